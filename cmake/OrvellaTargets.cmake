@@ -110,7 +110,7 @@ endfunction()
 # The objects of one level of the library: built with the widget library only from the framework
 # level up. A level whose flags equal a lower one's reuses that level's precompiled header.
 function(orvella_add_level name)
-    cmake_parse_arguments(ARG "" "PCH;PCH_FROM" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "RUNS_WEB_ENGINE" "PCH;PCH_FROM" "SOURCES;LINK" ${ARGN})
     orvella_order_for_unity(sources ${ARG_SOURCES})
     add_library(${name} OBJECT ${sources})
     orvella_set_warnings(${name})
@@ -131,7 +131,7 @@ endfunction()
 # compiled without optimisation, which halves its compile time; the library code they call stays
 # optimised. Their precompiled header is their own (PCH) or another test executable's (PCH_FROM).
 function(orvella_add_test name)
-    cmake_parse_arguments(ARG "" "PCH;PCH_FROM" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "RUNS_WEB_ENGINE" "PCH;PCH_FROM" "SOURCES;LINK" ${ARGN})
     orvella_order_for_unity(sources ${ARG_SOURCES})
     add_executable(${name} ${sources})
     orvella_set_warnings(${name})
@@ -143,8 +143,14 @@ function(orvella_add_test name)
     else()
         target_precompile_headers(${name} PRIVATE "${ARG_PCH}")
     endif()
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(ARG_RUNS_WEB_ENGINE AND ORVELLA_SANITIZE)
+        # The engine's own code deletes through mismatched types; scripts/sanitize says why only
+        # this flag can spare it.
+        list(APPEND properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ${properties})
 endfunction()

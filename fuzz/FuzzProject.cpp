@@ -2,17 +2,41 @@
 
 #include "FuzzProcess.h"
 
+#include "base/AppState.h"
 #include "base/XmlUtils.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TemplateDesigner.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSize>
 
 #include <memory>
 
 namespace orvella::fuzz {
+
+std::unique_ptr<DigitalCanvas> FuzzProject::newComposite(TemplateDesigner *&designer)
+{
+    ImageProject &imageProject = project();
+    AppState::setProject(&imageProject);
+    static TemplateDesigner shared(nullptr, QSize(500, 400));
+    designer = &shared;
+    const QString templates = QDir(imageProject.getProjectDir()).filePath(QStringLiteral("Templates"));
+    FuzzProcess::removeInHome(QDir(FuzzProcess::home()).relativeFilePath(templates));
+    DigitalCanvas::Result made = DigitalCanvas::newCanvas(&imageProject, &shared);
+    if (!made)
+        FuzzProcess::fail(QStringLiteral("no composite to import into: ") + made.errorMessage());
+    std::unique_ptr<DigitalCanvas> canvas = std::move(made).value();
+    canvas->setCanvasWidth(5.0);
+    canvas->setCanvasHeight(4.0);
+    canvas->setSize(QSize(500, 400));
+    shared.setDigitalCanvas(canvas.get());
+    return canvas;
+}
 
 std::shared_ptr<OrvelLab> FuzzProject::newLab()
 {

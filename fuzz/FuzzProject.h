@@ -5,8 +5,10 @@
 #include <memory>
 
 namespace orvella {
+class DigitalCanvas;
 class ImageProject;
 class OrvelLab;
+class TemplateDesigner;
 }
 
 namespace orvella::fuzz {
@@ -20,6 +22,10 @@ public:
     static ImageProject &project();
     // A new lab like the project's, for readers that keep what they read in the lab itself.
     static std::shared_ptr<OrvelLab> newLab();
+    // A fresh composite of the project, 5 by 4 inches at 500 by 400 pixels, shown in the designer of
+    // that size (shared by the process), with the project's templates folder emptied, for the
+    // readers that import into a composite. The caller takes it out of the designer when done.
+    static std::unique_ptr<DigitalCanvas> newComposite(TemplateDesigner *&designer);
 };
 
 } // namespace orvella::fuzz

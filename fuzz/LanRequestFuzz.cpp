@@ -1,28 +1,12 @@
 #include "FuzzProcess.h"
+#include "FuzzStream.h"
 
 #include "lan/LanWire.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 using namespace orvella;
-
-namespace {
-
-// The bytes as the stream a server or a client reads, counting what the reader took.
-LanWire::Reader lanFuzzReader(const QByteArray &bytes, qsizetype &taken)
-{
-    taken = 0;
-    return LanWire::Reader([&bytes, &taken](char *data, qint64 maxSize) {
-        const qint64 count = qMin<qint64>(maxSize, bytes.size() - taken);
-        std::memcpy(data, bytes.constData() + taken, size_t(count));
-        taken += count;
-        return count;
-    });
-}
-
-} // namespace
 
 // What a peer sends the file server, and what a server sends a client. A request the server takes
 // must be the very bytes the writer makes of what was read (the separator's value aside).
@@ -30,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     qsizetype taken = 0;
-    LanWire::Reader requestReader = lanFuzzReader(bytes, taken);
+    LanWire::Reader requestReader = fuzz::streamOf(bytes, bytes.size(), taken);
     QString reason;
     const std::optional<LanWire::Request> request = LanWire::readRequest(requestReader, &reason);
     if (request) {
@@ -46,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::FuzzProcess::fail(QStringLiteral("a refused request without a reason"));
     }
 
-    LanWire::Reader replyReader = lanFuzzReader(bytes, taken);
+    LanWire::Reader replyReader = fuzz::streamOf(bytes, bytes.size(), taken);
     LanWire::readReply(replyReader, &reason);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "FuzzProcess.h"
+#include "FuzzStream.h"
 
 #include "labupload/UploadOrder.h"
 #include "lan/LanWire.h"
@@ -7,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 using namespace orvella;
 
@@ -15,19 +15,6 @@ namespace {
 
 // The length of the file whose upload the server resumes: a resume offset is only taken within it.
 constexpr qint64 kUploadedFileLength = 2500000;
-
-// The bytes as the lab server's stream reaches the client, in pieces of at most the given size
-// (a socket hands over what has arrived), counting what the client took.
-LanWire::Reader uploadReplyReader(const QByteArray &bytes, qint64 piece, qsizetype &taken)
-{
-    taken = 0;
-    return LanWire::Reader([&bytes, piece, &taken](char *data, qint64 maxSize) {
-        const qint64 count = qMin(qMin(maxSize, piece), qint64(bytes.size() - taken));
-        std::memcpy(data, bytes.constData() + taken, size_t(count));
-        taken += count;
-        return count;
-    });
-}
 
 } // namespace
 
@@ -42,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
 
     qsizetype taken = 0;
-    LanWire::Reader idReader = uploadReplyReader(bytes, piece, taken);
+    LanWire::Reader idReader = fuzz::streamOf(bytes, piece, taken);
     const IoResult<QString> id = UploadOrder::readUploadId(idReader);
     if (id) {
         const std::optional<QByteArray> written = LanWire::encodeText(id.value());
@@ -52,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::FuzzProcess::fail(QStringLiteral("a refused upload id without a reason"));
     }
 
-    LanWire::Reader offsetReader = uploadReplyReader(bytes, piece, taken);
+    LanWire::Reader offsetReader = fuzz::streamOf(bytes, piece, taken);
     const IoResult<qint64> offset = UploadOrder::readResumeOffset(offsetReader, kUploadedFileLength);
     if (offset) {
         if (taken != 8 || offset.value() != qFromBigEndian<qint64>(bytes.constData()))

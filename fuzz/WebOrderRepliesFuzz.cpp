@@ -6,6 +6,7 @@
 #include "storefront/WebOrder.h"
 
 #include <QDirIterator>
+#include <QUrl>
 
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ImageProject &project = fuzz::FuzzProject::project();
     const QStringList before = filesBelow(project.getProjectDir());
 
-    const QString idText = lines.first();
-    const QStringList ids = WebOrder::getOrderIDs(idText);
+    // The ids arrive percent-encoded when the web engine sent the link's address so: they are
+    // decoded once, then split.
+    const QString idText = lines.first().contains(QLatin1Char('%'))
+                               ? QUrl::fromPercentEncoding(lines.first().toUtf8())
+                               : lines.first();
+    const QStringList ids = WebOrder::getOrderIDs(lines.first());
     if (idText.contains(QLatin1String("|*|"))) {
         for (const QString &id : ids) {
             if (id.isEmpty() || id.contains(QLatin1String("|*|")))

@@ -34,16 +34,6 @@ QString feeField(const QString &planId)
 
 } // namespace
 
-const QStringList &StorefrontOptionsController::shownPlanIds()
-{
-    static const QStringList ids = {QStringLiteral("5"),
-                                    QStringLiteral("6"),
-                                    QStringLiteral("2"),
-                                    QStringLiteral("7"),
-                                    QStringLiteral("1")};
-    return ids;
-}
-
 StorefrontOptionsController::StorefrontOptionsController(RegistrationDataModel &model, QObject *parent)
     : QObject(parent)
     , m_model(model)

@@ -28,9 +28,6 @@ public:
     static constexpr char CHOOSE_STOREFRONT_BILLING_PLAN[] = "choose_storefront_billing_plan";
     static constexpr char NO_PLAN[] = "4";
 
-    // The plans of the screen in its order, and the fee field each shows.
-    static const QStringList &shownPlanIds();
-
     // The model is not owned and outlives the controller.
     explicit StorefrontOptionsController(RegistrationDataModel &model, QObject *parent = nullptr);
 

@@ -4,7 +4,7 @@
 #include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
 #include "framework/ComponentBorder.h"
-#include "base/AppState.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "project/ImageProject.h"
 
@@ -84,6 +84,7 @@ QWidget *AlbumOpen::buildWelcome()
     auto *openButton = new QPushButton(QStringLiteral("Open"), panel);
     openButton->setToolTip(QStringLiteral("Open the selected album"));
     connect(openButton, &QPushButton::clicked, this, &AlbumOpen::openAlbum);
+    DialogDefaults::setMainAction(openButton);
     layout->addWidget(openButton, QStringLiteral("5,10,5,11"));
     return panel;
 }

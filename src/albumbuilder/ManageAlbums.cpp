@@ -7,7 +7,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
-#include "base/AppState.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "project/ImageProject.h"
 #include "widgets/ResourcePack.h"
@@ -114,6 +114,7 @@ void ManageAlbums::buildDisplay()
 
     auto *deleteButton = new QPushButton(QStringLiteral("Delete Album"), panel);
     connect(deleteButton, &QPushButton::clicked, this, &ManageAlbums::deleteSelectedAlbum);
+    DialogDefaults::keepOffReturn(deleteButton);
     layout->addWidget(deleteButton, QStringLiteral("3,3,3,4"));
 
     auto *help = new QToolButton(panel);
@@ -129,6 +130,7 @@ void ManageAlbums::buildDisplay()
     auto *close = new QPushButton(QStringLiteral("Close Window"), panel);
     close->setToolTip(QStringLiteral("Close the Manage Albums window."));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    DialogDefaults::setMainAction(close);
     layout->addWidget(close, QStringLiteral("3,13"));
 }
 

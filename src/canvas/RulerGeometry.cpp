@@ -169,8 +169,13 @@ void RulerGeometry::paint(QPainter &g) const
             if (tick.label.isEmpty())
                 continue;
             const QString label = side < 0 ? QStringLiteral("-") + tick.label : tick.label;
-            g.drawText(QPointF(x - 2 - textWidth(label), 9 - tick.length), label);
-            g.drawText(QPointF(x - 2 - textWidth(label), h + tick.length), label);
+            // A label at the left edge would stand in the corner, over the side band's label:
+            // it goes inside the edge's tick instead.
+            double left = x - 2 - textWidth(label);
+            if (left < 0.0)
+                left = x + 2;
+            g.drawText(QPointF(left, 9 - tick.length), label);
+            g.drawText(QPointF(left, h + tick.length), label);
         }
     }
     // Below the centre, then above it; the upper half counts negative.
@@ -183,8 +188,12 @@ void RulerGeometry::paint(QPainter &g) const
             if (tick.label.isEmpty())
                 continue;
             const QString label = side < 0 ? QStringLiteral("-") + tick.label : tick.label;
-            g.drawText(QPointF(-tick.length, y - 2), label);
-            g.drawText(QPointF(w + tick.length - textWidth(label), y - 2), label);
+            // Likewise a label at the top edge goes below its tick, out of the corner.
+            double baseline = y - 2;
+            if (baseline - metrics.ascent() < 0.0)
+                baseline = y + 2 + metrics.ascent();
+            g.drawText(QPointF(-tick.length, baseline), label);
+            g.drawText(QPointF(w + tick.length - textWidth(label), baseline), label);
         }
     }
 }

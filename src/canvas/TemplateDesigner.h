@@ -26,6 +26,7 @@ class DigitalCanvas;
 class CropSet;
 class ImageArea;
 class ImageData;
+class ImageProject;
 class Layer;
 class TemplateGroup;
 
@@ -92,6 +93,10 @@ public:
     bool isInteractive() const { return m_views && !m_renderingInstance; }
     // "Composite Designer", with ": name.comp" when the name is neither null nor empty.
     static QString windowTitleFor(const QString &name);
+    // The library's thumbnail of a template: its template.xml opened again at the side given and
+    // rendered as a template thumbnail into thumb.jpg beside it. The designer and project may be
+    // null (off screen, outside a project).
+    static IoStatus writeTemplateThumb(TemplateDesigner *designer, ImageProject *project, const QString &xml, int side);
     // Shows the title in the views' window; nothing off screen.
     void setWindowTitle(const QString &name);
     // The new-layer tool: the user is drawing a new layer. Tells the views' tool button.

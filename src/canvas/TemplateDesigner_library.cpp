@@ -225,6 +225,7 @@ IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const 
         question.text = QStringLiteral("<html>Do you want to swap the current template or <p>create a new Composite Image?");
         question.messageKind = UserDialogs::QUESTION_MESSAGE;
         question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Swap Template"), QStringLiteral("Create New")};
+        question.initialButton = 1;
         const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
         const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
         if (option == 2) {
@@ -392,20 +393,9 @@ IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
     if (!status)
         return status;
 
-    DigitalCanvas::Result thumbCanvas
-        = DigitalCanvas::open(offScreen.get(), AppState::getProject(), xml, false, thumbSize);
-    if (!thumbCanvas)
-        return thumbCanvas.status();
-    DigitalCanvas &thumb = *thumbCanvas.value();
-    thumb.setSize(thumb.getCanvasDimension());
-    thumb.setGeneratingTemplateThumb(true);
-    const QImage picture = thumb.generateImage();
-    thumb.flush();
-    if (picture.isNull())
-        return IoStatus::failure(xml, QStringLiteral("no thumbnail could be rendered"));
-    const ImageStatus written = ImageUtils::saveJPEG(picture, QDir(folder).filePath(QStringLiteral("thumb.jpg")), 0.95f);
-    if (!written)
-        return IoStatus::failure(target, written.errorMessage());
+    const IoStatus thumbnail = writeTemplateThumb(offScreen.get(), AppState::getProject(), xml, thumbSize);
+    if (!thumbnail)
+        return thumbnail;
 
     const IoStatus published = staged.value().publish();
     if (!published)
@@ -568,6 +558,28 @@ void TemplateDesigner::resetTemplateGroups()
 {
     m_userGroups.clear();
     openTemplateGroups();
+}
+
+IoStatus TemplateDesigner::writeTemplateThumb(TemplateDesigner *designer,
+                                              ImageProject *project,
+                                              const QString &xml,
+                                              int side)
+{
+    DigitalCanvas::Result thumbCanvas = DigitalCanvas::open(designer, project, xml, false, side);
+    if (!thumbCanvas)
+        return thumbCanvas.status();
+    DigitalCanvas &thumb = *thumbCanvas.value();
+    thumb.setSize(thumb.getCanvasDimension());
+    thumb.setGeneratingTemplateThumb(true);
+    const QImage picture = thumb.generateImage();
+    thumb.flush();
+    if (picture.isNull())
+        return IoStatus::failure(xml, QStringLiteral("no thumbnail could be rendered"));
+    const QString thumbFile = QFileInfo(xml).dir().filePath(QStringLiteral("thumb.jpg"));
+    const ImageStatus written = ImageUtils::saveJPEG(picture, thumbFile, 0.95f);
+    if (!written)
+        return IoStatus::failure(thumbFile, written.errorMessage());
+    return IoStatus::success();
 }
 
 } // namespace orvella

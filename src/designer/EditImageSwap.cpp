@@ -1,5 +1,6 @@
 #include "designer/EditImageSwap.h"
 
+#include "base/settings/SystemPlatform.h"
 #include "designer/EditImage.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/TableLayout.h"
@@ -7,6 +8,14 @@
 #include <utility>
 
 namespace orvella {
+
+TableLayout *EditImageSwap::newDesignerLayout(QWidget *host, int templatePanelHeight, double bottomRow)
+{
+    return new TableLayout({10, TableLayout::FILL, 10},
+                           {10, 0, 0, TableLayout::FILL, 10,
+                            double(SystemPlatform::isMac() ? 220 : templatePanelHeight), bottomRow},
+                           host);
+}
 
 EditImageSwap::EditImageSwap(QWidget &host, TableLayout &layout, TemplateDesignerPanel &designer,
                              QWidget &templatePanel, std::function<void()> returned)

@@ -30,6 +30,11 @@ public:
     EditImageSwap(const EditImageSwap &) = delete;
     EditImageSwap &operator=(const EditImageSwap &) = delete;
 
+    // The layout of a designer window on the host, as the swap expects it: margins of 10, the
+    // designer's cell "1,3", the template panel's "1,5" of templatePanelHeight (220 on the Mac) and
+    // a bottom row of bottomRow.
+    static TableLayout *newDesignerLayout(QWidget *host, int templatePanelHeight, double bottomRow);
+
     // The edit panel on the area's image and crop mask in place of the designer and the template
     // panel.
     void showEditImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,

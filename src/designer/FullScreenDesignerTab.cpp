@@ -2,7 +2,6 @@
 
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "base/settings/DesignerSwitches.h"
-#include "base/settings/SystemPlatform.h"
 #include "canvas/TemplateDesigner.h"
 #include "designer/EditImageSwap.h"
 #include "designer/FullScreenDesignerWindow.h"
@@ -72,10 +71,7 @@ void FullScreenDesignerTab::init(const Parts &parts)
     m_designer = parts.designer;
     m_templates = parts.templates;
     m_composites = parts.composites;
-    auto *layout = new TableLayout({10, TableLayout::FILL, 10},
-                                   {10, 0, 0, TableLayout::FILL, 10,
-                                    double(SystemPlatform::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
-                                   this);
+    auto *layout = EditImageSwap::newDesignerLayout(this, TEMPLATE_PANEL_HEIGHT, 10);
     m_designer->designer().setSnapToGridEnabled(DesignerSwitches::getEnableSnapToGrid());
     m_lightTable = new AlbumLightTablePanel(m_mainWindow, false, this);
     m_tabs = TemplatePanelTabs::build(this, m_templates, m_lightTable, m_composites);

@@ -227,10 +227,7 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
     setWindowTitle(QStringLiteral("Composite Designer"));
     auto *content = new QWidget(this);
     Parts parts;
-    parts.layout = new TableLayout({10, TableLayout::FILL, 10},
-                                   {10, 0, 0, TableLayout::FILL, 10,
-                                    double(SystemPlatform::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
-                                   content);
+    parts.layout = EditImageSwap::newDesignerLayout(content, TEMPLATE_PANEL_HEIGHT, 10);
     setCentralWidget(content);
     parts.designer = new TemplateDesignerPanel(*this, m_owner, content);
     const QString snap

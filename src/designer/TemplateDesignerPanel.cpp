@@ -25,6 +25,7 @@
 #include "templates/ui/CreateNewComposite.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/SavedCompositeThumbs.h"
+#include "widgets/LightSurface.h"
 #include "widgets/OvColorChooser.h"
 #include "widgets/ResourcePack.h"
 
@@ -47,14 +48,19 @@ namespace {
 
 const QString kSmallFont = QStringLiteral("Ariel");
 
+// The small face of the designer's labels, beside a widget of the given face.
+QFont designerSmallFont(const QFont &beside)
+{
+    QFont font(kSmallFont);
+    font.setPointSizeF(beside.pointSizeF() * 0.85);
+    return font;
+}
+
 QLabel *designerLabel(QWidget *parent, const QString &text, bool small)
 {
     auto *label = new QLabel(text, parent);
-    if (small) {
-        QFont font(kSmallFont);
-        font.setPointSizeF(label->font().pointSizeF() * 0.85);
-        label->setFont(font);
-    }
+    if (small)
+        label->setFont(designerSmallFont(label->font()));
     return label;
 }
 
@@ -109,8 +115,7 @@ void TemplateDesignerPanel::buildDisplay()
 
     m_holder = new QWidget(this);
     m_holder->setObjectName(QStringLiteral("canvasholder"));
-    m_holder->setAutoFillBackground(true);
-    m_holder->setPalette(QPalette(QColor(240, 240, 240)));
+    LightSurface::apply(m_holder, QColor(240, 240, 240));
     m_layout->addWidget(m_holder, QStringLiteral("3,3,3,6"));
     m_ruler = new RulerPanel(*m_designer, m_holder);
     m_ruler->setViewport(m_holder);
@@ -281,7 +286,8 @@ QWidget *TemplateDesignerPanel::buildLayersPanel()
     unit->setCheckable(true);
     unit->setChecked(true);
     unit->setFocusPolicy(Qt::NoFocus);
-    unit->setFont(designerLabel(panel, QString(), true)->font());
+    // The labels' small face, without an empty label left lying over the panel's top.
+    unit->setFont(designerSmallFont(unit->font()));
     connect(unit, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("swapunitofmeasure")); });
     m_unitToggle = unit;
     grid->addWidget(unit, QStringLiteral("1,3,3,3"));

@@ -9,6 +9,7 @@
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
+#include "widgets/LightSurface.h"
 
 #include <QCheckBox>
 #include <QScrollArea>
@@ -23,32 +24,20 @@ namespace {
 constexpr int kGroupDisplayEdge = 10;
 constexpr int kGroupDisplayRow = 22;
 
-// White under any theme, with dark text; a check box fills its background in the button colour.
-void groupDisplayWhite(QWidget *widget)
-{
-    widget->setAutoFillBackground(true);
-    QPalette colours = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
-        colours.setColor(role, Qt::white);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
-        colours.setColor(role, Qt::black);
-    widget->setPalette(colours);
-}
-
 } // namespace
 
 ImageGroupDisplay::ImageGroupDisplay(ImageEditor *editor)
     : m_editor(editor)
 {
     m_listPanel = new QWidget;
-    groupDisplayWhite(m_listPanel);
+    LightSurface::apply(m_listPanel);
     m_listGrid = new TableLayout(
         {kGroupDisplayEdge, TableLayout::FILL, kGroupDisplayEdge}, {kGroupDisplayEdge}, m_listPanel);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(m_listPanel);
     scroll->setWidgetResizable(true);
-    groupDisplayWhite(scroll->viewport());
+    LightSurface::apply(scroll->viewport());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -87,7 +76,7 @@ void ImageGroupDisplay::updateGroupList()
             const QString name = group->getGroupName();
             m_groups.insert(name, group.get());
             auto *box = new QCheckBox(escapeMnemonics(name), m_listPanel);
-            groupDisplayWhite(box);
+            LightSurface::apply(box);
             box->setFocusPolicy(Qt::NoFocus);
             connect(box, &QCheckBox::toggled, this, [this, name](bool ticked) {
                 itemStateChanged(name, ticked);

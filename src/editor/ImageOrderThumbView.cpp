@@ -14,6 +14,8 @@
 #include "order/ImageOrder.h"
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
+#include "widgets/LightSurface.h"
+#include "widgets/SelectionLook.h"
 
 #include <QColor>
 #include <QLabel>
@@ -117,7 +119,7 @@ void ImageOrderThumbView::OrderThumb::setAsSelected(bool selected)
 {
     orderThumbSetColour(this, QPalette::Window, selected ? getHighLightColor() : getNormalColor());
     if (m_caption)
-        orderThumbSetColour(m_caption, QPalette::WindowText, selected ? Qt::white : Qt::black);
+        orderThumbSetColour(m_caption, QPalette::WindowText, selected ? SelectionLook::text() : QColor(Qt::black));
 }
 
 QColor ImageOrderThumbView::OrderThumb::getNormalColor() const
@@ -144,7 +146,7 @@ QColor ImageOrderThumbView::OrderThumb::getHighLightColor() const
     case CropSet::PARENT_WEB:
         return {0, 150, 0};
     default:
-        return {0, 0, 255};
+        return SelectionLook::background();
     }
 }
 
@@ -285,8 +287,7 @@ ImageOrderThumbView::~ImageOrderThumbView()
 
 void ImageOrderThumbView::buildView()
 {
-    setAutoFillBackground(true);
-    orderThumbSetColour(this, QPalette::Window, Qt::white);
+    LightSurface::apply(this);
     ComponentBorder::applyLine(this, kOrderThumbGray);
     m_grid = new TableLayout({}, {TableLayout::FILL}, this);
 }

@@ -9,6 +9,7 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
@@ -408,7 +409,9 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
 
     m_cancel
         = new QPushButton(m_mode == EDITOR_MODE ? QStringLiteral("Cancel") : QStringLiteral("Cancel Order"));
-    m_ok = new QPushButton(QStringLiteral("OK"));
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    DialogDefaults::setMainAction(ok);
+    m_ok = ok;
     layout->addWidget(m_cancel, QStringLiteral("5,11"));
     layout->addWidget(m_ok, QStringLiteral("7,11"));
 

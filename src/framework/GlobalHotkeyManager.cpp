@@ -142,7 +142,11 @@ QWidget *GlobalHotkeyManager::getParentWindow(QWidget *component)
     return top;
 }
 
-bool GlobalHotkeyManager::eventFilter(QObject *watched, QEvent *event)
+// The filter sees every object of the program, the web engine's too, whose classes are built
+// without run-time type information: the undefined-behaviour sanitizer's type check cannot tell
+// them from a wrong type and stops at the first call on them. AddressSanitizer still checks every
+// access here.
+__attribute__((no_sanitize("vptr"))) bool GlobalHotkeyManager::eventFilter(QObject *watched, QEvent *event)
 {
     if (!watched->isWidgetType())
         return false;

@@ -10,24 +10,18 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include <algorithm>
 #include <iostream>
 
 namespace orvella {
 
 LineStyleDialog::LineStyleDialog(WindowViewListener *parentListener, QWidget *owner, const QString &okCommand)
-    : DialogPane(parentListener, owner, QString::fromLatin1(TTagLineStyleEditor), kOkCancelMode)
+    : StyleDialogPane(parentListener,
+                      owner,
+                      QString::fromLatin1(TTagLineStyleEditor),
+                      okCommand,
+                      QString::fromLatin1(TTagLineColorEditor),
+                      true)
 {
-    construct(30, okCommand);
-}
-
-void LineStyleDialog::construct(int maxSize, const QString &okCommand)
-{
-    GuiThreadCheck::assertGuiThread("LineStyleDialog::construct");
-    mMaxLineSize = std::max(30, maxSize);
-    setDialogForeBtnCTag(okCommand);
-    setResizable(false);
-    setModal(true);
 }
 
 void LineStyleDialog::setLineStyle(const LineStyle &style)
@@ -39,20 +33,9 @@ void LineStyleDialog::setLineStyle(const LineStyle &style)
         updateDialog();
 }
 
-void LineStyleDialog::showDialogPane()
+void LineStyleDialog::resetWorkingStyle()
 {
-    GuiThreadCheck::assertGuiThread("LineStyleDialog::showDialogPane");
     mTempLineStyle = mBaseLineStyle.value_or(LineStyle());
-    updateDialog();
-    DialogPane::showDialogPane();
-}
-
-void LineStyleDialog::hideDialogPane()
-{
-    GuiThreadCheck::assertGuiThread("LineStyleDialog::hideDialogPane");
-    // An editor left open would change a working copy its caller has already read.
-    mTintEditor.close();
-    DialogPane::hideDialogPane();
 }
 
 void LineStyleDialog::loadDialogPane(WindowForm *contentForm)
@@ -79,20 +62,14 @@ void LineStyleDialog::loadDialogPane(WindowForm *contentForm)
     mLineViewerLsl = contentForm->loadLslComponent(QString(""), QStringLiteral("1,3,3,3"), 0);
     mLineViewerLsl->setObjectName(QStringLiteral("lineViewer"));
     WindowForm::loadBorder(mLineViewerLsl, QString(""), WindowForm::kSimpleExternalBorder);
-    mLineViewerLsl->setAutoFillBackground(true);
-    QPalette palette = mLineViewerLsl->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    mLineViewerLsl->setPalette(palette);
-    // The preview takes the space the other rows give it and never resizes the dialog.
-    mLineViewerLsl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    loadPreviewLook(mLineViewerLsl);
 
     mSetLineSizeCbx = contentForm->loadCbxComponent(QString::fromLatin1(TTagSetLineSizeCbx),
                                                     QString::fromLatin1(CTagSetLineSizeCbx),
                                                     QStringLiteral("1,7"),
                                                     QStringLiteral("1,5"),
                                                     WindowForm::ComponentHeadCaption);
-    loadLineSizes();
+    loadSizeItems(mSetLineSizeCbx, 1, kMaxLineSize);
     mSetLineTintTsb = contentForm->loadTfbComponent(QString::fromLatin1(TTagSetLineTintBtn),
                                                     QString::fromLatin1(CTagSetLineTintBtn),
                                                     QStringLiteral("3,7"),
@@ -103,15 +80,9 @@ void LineStyleDialog::loadDialogPane(WindowForm *contentForm)
     updateDialog();
 }
 
-void LineStyleDialog::loadLineSizes()
-{
-    for (int size = 1; size <= mMaxLineSize; ++size)
-        mSetLineSizeCbx->addItem(QString::number(double(size), 'f', 1), float(size));
-}
-
 void LineStyleDialog::dropDialogPane()
 {
-    mTintEditor.close();
+    closeTintEditor();
     mSetLineSizeCbx = nullptr;
     mSetLineTintTsb = nullptr;
     mLineViewerLbl = nullptr;
@@ -123,31 +94,24 @@ void LineStyleDialog::updateDialogPane()
     GuiThreadCheck::assertGuiThread("LineStyleDialog::updateDialogPane");
     if (!mLineViewerLsl)
         return;
-    for (int i = 0; i < mSetLineSizeCbx->count(); ++i) {
-        if (mSetLineSizeCbx->itemData(i).toFloat() == mTempLineStyle.getLineSize()) {
-            mSetLineSizeCbx->setCurrentIndex(i);
-            break;
-        }
-    }
+    const int sizeIndex = indexOfSize(mSetLineSizeCbx, mTempLineStyle.getLineSize());
+    if (sizeIndex >= 0)
+        mSetLineSizeCbx->setCurrentIndex(sizeIndex);
     mLineViewerLsl->updateLineStyle(mTempLineStyle);
     mSetLineTintTsb->updateTintStyle(mTempLineStyle.getLineTint());
-    if (TableLayout *layout = contentForm() ? contentForm()->layoutManager() : nullptr)
-        layout->invalidate();
+    invalidateContentLayout();
 }
 
 void LineStyleDialog::handleActionEvent(const WindowEvent &event)
 {
     const QString &command = event.command;
+    if (handleTintEditorCommand(command))
+        return;
     if (command == QLatin1String(CTagSetLineSizeCbx)) {
         if (mSetLineSizeCbx && mSetLineSizeCbx->currentIndex() >= 0)
             updateLineSize(mSetLineSizeCbx->currentData().toFloat());
     } else if (command == QLatin1String(CTagSetLineTintBtn)) {
         loadTintEditor();
-    } else if (command == QLatin1String(CTagSaveTintEditor)) {
-        updateLineTint();
-        mTintEditor.release();
-    } else if (command == QLatin1String(CTagDropTintEditor)) {
-        mTintEditor.release();
     } else if (command == dialogForeCTag()) {
         std::cout << "mDialogForeCTag" << std::endl;
     } else if (command == dialogBackCTag()) {
@@ -162,33 +126,9 @@ void LineStyleDialog::updateLineSize(float size)
     updateDialog();
 }
 
-void LineStyleDialog::updateLineTint()
+void LineStyleDialog::applyTint(const QColor &tint)
 {
-    GuiThreadCheck::assertGuiThread("LineStyleDialog::updateLineTint");
-    if (const std::optional<QColor> tint = mTintEditor.color()) {
-        mTempLineStyle.setLineTint(*tint);
-        updateDialog();
-    }
-}
-
-void LineStyleDialog::loadTintEditor()
-{
-    GuiThreadCheck::assertGuiThread("LineStyleDialog::loadTintEditor");
-    mTintEditor.open(
-        mSetLineTintTsb, QString::fromLatin1(TTagLineColorEditor), true, dialogPaneListener(), this);
-}
-
-void LineStyleDialog::dropTintEditor(bool save)
-{
-    GuiThreadCheck::assertGuiThread("LineStyleDialog::dropTintEditor");
-    if (save)
-        updateLineTint();
-    mTintEditor.close();
-}
-
-OvColorChooser *LineStyleDialog::tintEditor() const
-{
-    return mTintEditor.editor();
+    mTempLineStyle.setLineTint(tint);
 }
 
 } // namespace orvella

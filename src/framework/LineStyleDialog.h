@@ -1,7 +1,6 @@
 #pragma once
 
-#include "framework/DialogPane.h"
-#include "framework/TintEditorHolder.h"
+#include "framework/StyleDialogPane.h"
 #include "proofing/LineStyle.h"
 
 #include <QString>
@@ -14,7 +13,6 @@ class QLabel;
 namespace orvella {
 
 class LineStyleLabel;
-class OvColorChooser;
 class TintFacetButton;
 
 // The modal editor of a line style: width and tint over a preview line. As TextStyleDialog: the
@@ -24,7 +22,7 @@ class TintFacetButton;
 // "cancel", the colour editor's commands.
 //
 // At most one colour editor is open at a time; it closes with the dialog. GUI thread only.
-class LineStyleDialog : public DialogPane
+class LineStyleDialog : public StyleDialogPane
 {
     Q_OBJECT
 
@@ -36,8 +34,6 @@ public:
     static constexpr char TTagLineViewerLbl[] = "Line Preview:";
     static constexpr char CTagSetLineSizeCbx[] = "set-line-size";
     static constexpr char CTagSetLineTintBtn[] = "set-line-tint";
-    static constexpr char CTagSaveTintEditor[] = "OK";
-    static constexpr char CTagDropTintEditor[] = "cancel";
 
     // The parent listener is not owned and outlives the dialog; the owner may be null.
     LineStyleDialog(WindowViewListener *parentListener, QWidget *owner, const QString &okCommand);
@@ -45,46 +41,38 @@ public:
     // The base of every later show; the working copy becomes a copy of it at once.
     void setLineStyle(const LineStyle &style);
     const LineStyle &getLineStyle() const { return mTempLineStyle; }
-    int maxLineSize() const { return mMaxLineSize; }
+    int maxLineSize() const { return kMaxLineSize; }
 
-    void showDialogPane() override;
-    void hideDialogPane() override;
     void updateDialogPane() override;
     void handleActionEvent(const WindowEvent &event) override;
 
     void updateLineSize(float size);
     // Takes the open colour editor's colour; nothing without an editor.
-    void updateLineTint();
-    // Opens the colour editor unless one is open.
-    void loadTintEditor();
-    // Closes the open colour editor, applying its colour first when save is true.
-    void dropTintEditor(bool save);
+    void updateLineTint() { takeEditorTint(); }
 
     // Null until the forms are built and after they are dropped.
     QLabel *lineViewerCaption() const { return mLineViewerLbl; }
     LineStyleLabel *lineViewer() const { return mLineViewerLsl; }
     QComboBox *lineSizeBox() const { return mSetLineSizeCbx; }
     TintFacetButton *lineTintButton() const { return mSetLineTintTsb; }
-    // Null while no colour editor is open.
-    OvColorChooser *tintEditor() const;
 
 protected:
     void loadDialogPane(WindowForm *contentForm) override;
     void dropDialogPane() override;
+    void resetWorkingStyle() override;
+    void applyTint(const QColor &tint) override;
+    TintFacetButton *tintButton() const override { return mSetLineTintTsb; }
 
 private:
-    void construct(int maxSize, const QString &okCommand);
-    void loadLineSizes();
 
     std::optional<LineStyle> mBaseLineStyle;
     LineStyle mTempLineStyle;
-    int mMaxLineSize = 30;
+    static constexpr int kMaxLineSize = 30;
     // Children of the content form while it is built.
     QComboBox *mSetLineSizeCbx = nullptr;
     TintFacetButton *mSetLineTintTsb = nullptr;
     QLabel *mLineViewerLbl = nullptr;
     LineStyleLabel *mLineViewerLsl = nullptr;
-    TintEditorHolder mTintEditor;
 };
 
 } // namespace orvella

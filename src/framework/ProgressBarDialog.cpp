@@ -28,11 +28,12 @@ ProgressBarDialog::ProgressBarDialog(QWidget *owner, int maximum, const QRect &r
     GuiThreadCheck::assertGuiThread("ProgressBarDialog");
     m_dialog = new QDialog(owner);
     m_dialog->setModal(modal);
-    m_bar = new ThreadSafeProgressBar(maximum);
-    m_bar->setRepaintOnChange(!SystemPlatform::isMac());
+    auto *bar = new ThreadSafeProgressBar(maximum);
+    bar->setRepaintOnChange(!SystemPlatform::isMac());
+    setProgressBar(bar);
     auto *layout = new QHBoxLayout(m_dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bar);
+    layout->addWidget(bar);
     m_dialog->move(locationOver(reference));
     m_dialog->setFixedSize(WIDTH, HEIGHT);
     layout->activate();
@@ -94,59 +95,9 @@ void ProgressBarDialog::dispose()
     onDialog([](QDialog *dialog) { dialog->hide(); });
 }
 
-void ProgressBarDialog::setMaximum(int maximum)
-{
-    m_bar->setProgressMaximum(maximum);
-}
-
-void ProgressBarDialog::setValue(int value)
-{
-    m_bar->setProgressValue(value);
-}
-
-void ProgressBarDialog::setString(const QString &text)
-{
-    m_bar->setProgressText(text);
-}
-
-void ProgressBarDialog::setStringPainted(bool painted)
-{
-    m_bar->setProgressTextPainted(painted);
-}
-
-bool ProgressBarDialog::getIsStringPainted()
-{
-    return m_bar->isProgressTextPainted();
-}
-
-void ProgressBarDialog::configProgressTick(int maximum)
-{
-    setMaximum(maximum);
-}
-
-void ProgressBarDialog::updateProgressTick(int tick)
-{
-    setValue(tick);
-}
-
-void ProgressBarDialog::updateProgressText(const QString &text)
-{
-    setString(text);
-}
-
 void ProgressBarDialog::hideProgressBar()
 {
     setVisible(false);
-}
-
-int ProgressBarDialog::getCurrentProgressTick()
-{
-    return m_bar->progressValue();
-}
-
-int ProgressBarDialog::getMaximumProgressTick()
-{
-    return m_bar->progressMaximum();
 }
 
 void ProgressBarDialog::updateBriefingText(const QString &text)
@@ -154,28 +105,9 @@ void ProgressBarDialog::updateBriefingText(const QString &text)
     setTitle(text);
 }
 
-void ProgressBarDialog::hideBriefingBar() {}
-
 void ProgressBarDialog::initProgressBar()
 {
     setStringPainted(true);
-}
-
-void ProgressBarDialog::stopProgressBar() {}
-
-bool ProgressBarDialog::continueProcessing()
-{
-    return true;
-}
-
-bool ProgressBarDialog::continueProcessing(bool)
-{
-    return true;
-}
-
-QWidget *ProgressBarDialog::getParentWindow()
-{
-    return nullptr;
 }
 
 } // namespace orvella

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/TaskbarListener.h"
+#include "framework/ProgressBarListener.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -15,8 +15,6 @@ class QWidget;
 
 namespace orvella {
 
-class ThreadSafeProgressBar;
-
 // A progress bar in a small dialog of its own (325 by 50 pixels, not resizable), placed over the
 // window whose work it follows. Work reports into it through the task-bar progress interface; it
 // never asks the work to stop.
@@ -26,7 +24,7 @@ class ThreadSafeProgressBar;
 // Threads: made on the GUI thread. The progress calls, the getters, the dialog operations (showing,
 // title, modality, dispose) and destruction are accepted from any thread: on the GUI thread they act
 // at once, elsewhere they are queued without waiting.
-class ProgressBarDialog : public TaskbarListener
+class ProgressBarDialog : public ProgressBarListener
 {
 public:
     static constexpr int WIDTH = 325;
@@ -46,7 +44,6 @@ public:
 
     // GUI thread: the widgets themselves.
     QDialog *dialog() const { return m_dialog; }
-    ThreadSafeProgressBar *progressBar() const { return m_bar; }
 
     void setVisible(bool visible);
     void setModal(bool modal);
@@ -55,38 +52,18 @@ public:
     // Hides the dialog for good; it is deleted with this object.
     void dispose();
 
-    void setMaximum(int maximum);
-    // Elsewhere than on a Mac the bar repaints at once, even while the GUI thread is busy.
-    void setValue(int value);
-    void setString(const QString &text);
-    void setStringPainted(bool painted);
-    bool getIsStringPainted();
-
-    void configProgressTick(int maximum) override;
-    // Tick n shows as value n.
-    void updateProgressTick(int tick) override;
-    void updateProgressText(const QString &text) override;
     // Hides the whole dialog.
     void hideProgressBar() override;
-    int getCurrentProgressTick() override;
-    int getMaximumProgressTick() override;
     // The dialog has no briefing bar: the briefing is its title.
     void updateBriefingText(const QString &text) override;
-    void hideBriefingBar() override;
     // The bar shows its text from now on.
     void initProgressBar() override;
-    void stopProgressBar() override;
-    bool continueProcessing() override;
-    bool continueProcessing(bool flag) override;
-    // These dialogs lie in no window pane: null.
-    QWidget *getParentWindow() override;
 
 private:
     void onDialog(std::function<void(QDialog *)> action);
 
     // A child of the owner, deleted with this object unless the owner took it along first.
     QPointer<QDialog> m_dialog;
-    ThreadSafeProgressBar *m_bar = nullptr; // child of the dialog
     QRect m_reference;
 };
 

@@ -11,39 +11,18 @@
 #include <QFontDatabase>
 #include <QLabel>
 
-#include <algorithm>
 #include <cmath>
 
 namespace orvella {
 
-namespace {
-
-int indexOfSize(const QComboBox *box, float size)
-{
-    for (int i = 0; i < box->count(); ++i) {
-        if (box->itemData(i).toFloat() == size)
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
-
 TextStyleDialog::TextStyleDialog(WindowViewListener *parentListener, QWidget *owner, const QString &okCommand)
-    : DialogPane(parentListener, owner, QString::fromLatin1(TTagTextStyleEditor), kOkCancelMode)
+    : StyleDialogPane(parentListener,
+                      owner,
+                      QString::fromLatin1(TTagTextStyleEditor),
+                      okCommand,
+                      QString::fromLatin1(TextTintFacetEditor),
+                      false)
 {
-    construct(std::nullopt, 24, okCommand);
-}
-
-void TextStyleDialog::construct(const std::optional<TextStyle> &style, int maxSize, const QString &okCommand)
-{
-    GuiThreadCheck::assertGuiThread("TextStyleDialog::construct");
-    mMaxFontSize = std::max(24, maxSize);
-    mBaseTextStyle = style;
-    mTempTextStyle = style.value_or(TextStyle());
-    setDialogForeBtnCTag(okCommand);
-    setResizable(false);
-    setModal(true);
 }
 
 void TextStyleDialog::setTextStyle(const TextStyle &style)
@@ -55,20 +34,9 @@ void TextStyleDialog::setTextStyle(const TextStyle &style)
         updateDialog();
 }
 
-void TextStyleDialog::showDialogPane()
+void TextStyleDialog::resetWorkingStyle()
 {
-    GuiThreadCheck::assertGuiThread("TextStyleDialog::showDialogPane");
     mTempTextStyle = mBaseTextStyle.value_or(TextStyle());
-    updateDialog();
-    DialogPane::showDialogPane();
-}
-
-void TextStyleDialog::hideDialogPane()
-{
-    GuiThreadCheck::assertGuiThread("TextStyleDialog::hideDialogPane");
-    // An editor left open would change a working copy its caller has already read.
-    mTintEditor.close();
-    DialogPane::hideDialogPane();
 }
 
 void TextStyleDialog::loadDialogPane(WindowForm *contentForm)
@@ -98,14 +66,8 @@ void TextStyleDialog::loadDialogPane(WindowForm *contentForm)
     mFontViewerLbl
         = contentForm->loadLblComponent(QString::fromLatin1(TextStyleViewLbl), QStringLiteral("1,1,5,1"));
     mFontViewerLbl->setObjectName(QStringLiteral("fontViewer"));
-    mFontViewerLbl->setAutoFillBackground(true);
-    QPalette palette = mFontViewerLbl->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    mFontViewerLbl->setPalette(palette);
-    // The preview follows the chosen font; it must not resize the dialog, so it takes the space
-    // the other rows give it.
-    mFontViewerLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // The preview follows the chosen font; it must not resize the dialog.
+    loadPreviewLook(mFontViewerLbl);
 
     mSetFontNameCbx = contentForm->loadCbxComponent(QString::fromLatin1(TextSetFontNameCbx),
                                                     QString::fromLatin1(CTagSetFontName),
@@ -159,14 +121,13 @@ void TextStyleDialog::loadFontNames()
 
 void TextStyleDialog::loadFontSizes()
 {
-    for (int size = 8; size <= mMaxFontSize; ++size)
-        mSetFontSizeCbx->addItem(QString::number(double(size), 'f', 1), float(size));
+    loadSizeItems(mSetFontSizeCbx, 8, kMaxFontSize);
     mSetFontSizeCbx->setCurrentIndex(indexOfSize(mSetFontSizeCbx, std::floor(mTempTextStyle.getFontSize())));
 }
 
 void TextStyleDialog::dropDialogPane()
 {
-    mTintEditor.close();
+    closeTintEditor();
     mSetFontNameCbx = nullptr;
     mSetFontSizeCbx = nullptr;
     mSetFontTintTsb = nullptr;
@@ -196,13 +157,14 @@ void TextStyleDialog::updateDialogPane()
     mSetFontTintTsb->updateTintStyle(mTempTextStyle.getFontTint());
     mSetFontBoldChk->setChecked(mTempTextStyle.hasBoldFontFace());
     mSetFontItlcChk->setChecked(mTempTextStyle.hasItlcFontFace());
-    if (TableLayout *layout = contentForm() ? contentForm()->layoutManager() : nullptr)
-        layout->invalidate();
+    invalidateContentLayout();
 }
 
 void TextStyleDialog::handleActionEvent(const WindowEvent &event)
 {
     const QString &command = event.command;
+    if (handleTintEditorCommand(command))
+        return;
     if (command == QLatin1String(CTagSetFontName)) {
         if (mSetFontNameCbx && mSetFontNameCbx->currentIndex() >= 0)
             updateFontName(mSetFontNameCbx->currentText());
@@ -217,11 +179,6 @@ void TextStyleDialog::handleActionEvent(const WindowEvent &event)
     } else if (command == QLatin1String(CTagSetItlcFace)) {
         if (mSetFontItlcChk)
             updateItlcFace(mSetFontItlcChk->isChecked());
-    } else if (command == QLatin1String(CTagSaveTintEditor)) {
-        updateFontTint();
-        mTintEditor.release();
-    } else if (command == QLatin1String(CTagDropTintEditor)) {
-        mTintEditor.release();
     }
 }
 
@@ -259,33 +216,9 @@ void TextStyleDialog::updateItlcFace(bool on)
     updateDialog();
 }
 
-void TextStyleDialog::updateFontTint()
+void TextStyleDialog::applyTint(const QColor &tint)
 {
-    GuiThreadCheck::assertGuiThread("TextStyleDialog::updateFontTint");
-    if (const std::optional<QColor> tint = mTintEditor.color()) {
-        mTempTextStyle.setFontTint(*tint);
-        updateDialog();
-    }
-}
-
-void TextStyleDialog::loadTintEditor()
-{
-    GuiThreadCheck::assertGuiThread("TextStyleDialog::loadTintEditor");
-    mTintEditor.open(
-        mSetFontTintTsb, QString::fromLatin1(TextTintFacetEditor), false, dialogPaneListener(), this);
-}
-
-void TextStyleDialog::dropTintEditor(bool save)
-{
-    GuiThreadCheck::assertGuiThread("TextStyleDialog::dropTintEditor");
-    if (save)
-        updateFontTint();
-    mTintEditor.close();
-}
-
-OvColorChooser *TextStyleDialog::tintEditor() const
-{
-    return mTintEditor.editor();
+    mTempTextStyle.setFontTint(tint);
 }
 
 } // namespace orvella

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "framework/DialogPane.h"
-#include "framework/TintEditorHolder.h"
+#include "framework/StyleDialogPane.h"
 #include "proofing/TextStyle.h"
 
 #include <QString>
@@ -14,7 +13,6 @@ class QLabel;
 
 namespace orvella {
 
-class OvColorChooser;
 class TintFacetButton;
 
 // The modal editor of a text style: font family, size, bold, italic and tint over a preview line.
@@ -26,7 +24,7 @@ class TintFacetButton;
 // caller's OK command must be none of those.
 //
 // At most one colour editor is open at a time; it closes with the dialog. GUI thread only.
-class TextStyleDialog : public DialogPane
+class TextStyleDialog : public StyleDialogPane
 {
     Q_OBJECT
 
@@ -44,8 +42,6 @@ public:
     static constexpr char CTagSetFontTint[] = "set-font-tint";
     static constexpr char CTagSetBoldFace[] = "set-bold-face";
     static constexpr char CTagSetItlcFace[] = "set-itlc-face";
-    static constexpr char CTagSaveTintEditor[] = "OK";
-    static constexpr char CTagDropTintEditor[] = "cancel";
 
     // The parent listener is not owned and outlives the dialog; the owner may be null.
     TextStyleDialog(WindowViewListener *parentListener, QWidget *owner, const QString &okCommand);
@@ -53,10 +49,8 @@ public:
     // The base of every later show; the working copy becomes a copy of it at once.
     void setTextStyle(const TextStyle &style);
     const TextStyle &getTextStyle() const { return mTempTextStyle; }
-    int maxFontSize() const { return mMaxFontSize; }
+    int maxFontSize() const { return kMaxFontSize; }
 
-    void showDialogPane() override;
-    void hideDialogPane() override;
     void updateDialogPane() override;
     void handleActionEvent(const WindowEvent &event) override;
 
@@ -65,11 +59,7 @@ public:
     void updateBoldFace(bool on);
     void updateItlcFace(bool on);
     // Takes the open colour editor's colour; nothing without an editor.
-    void updateFontTint();
-    // Opens the colour editor unless one is open.
-    void loadTintEditor();
-    // Closes the open colour editor, applying its colour first when save is true.
-    void dropTintEditor(bool save);
+    void updateFontTint() { takeEditorTint(); }
 
     // Null until the forms are built and after they are dropped.
     QLabel *fontViewerLabel() const { return mFontViewerLbl; }
@@ -78,21 +68,21 @@ public:
     TintFacetButton *fontTintButton() const { return mSetFontTintTsb; }
     QCheckBox *boldFaceBox() const { return mSetFontBoldChk; }
     QCheckBox *italicFaceBox() const { return mSetFontItlcChk; }
-    // Null while no colour editor is open.
-    OvColorChooser *tintEditor() const;
 
 protected:
     void loadDialogPane(WindowForm *contentForm) override;
     void dropDialogPane() override;
+    void resetWorkingStyle() override;
+    void applyTint(const QColor &tint) override;
+    TintFacetButton *tintButton() const override { return mSetFontTintTsb; }
 
 private:
-    void construct(const std::optional<TextStyle> &style, int maxSize, const QString &okCommand);
     void loadFontNames();
     void loadFontSizes();
 
     std::optional<TextStyle> mBaseTextStyle;
     TextStyle mTempTextStyle;
-    int mMaxFontSize = 24;
+    static constexpr int kMaxFontSize = 24;
     // Children of the content form while it is built.
     QComboBox *mSetFontNameCbx = nullptr;
     QComboBox *mSetFontSizeCbx = nullptr;
@@ -100,7 +90,6 @@ private:
     QCheckBox *mSetFontBoldChk = nullptr;
     QCheckBox *mSetFontItlcChk = nullptr;
     QLabel *mFontViewerLbl = nullptr;
-    TintEditorHolder mTintEditor;
 };
 
 } // namespace orvella

@@ -1,8 +1,9 @@
 #include "framework/ThreadDialog.h"
 
 #include "base/AppState.h"
-#include "framework/ProgressBarDialog.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/ClearPlacement.h"
+#include "framework/ProgressBarDialog.h"
 #include "framework/ThreadSafeProgressBar.h"
 
 #include <QHBoxLayout>
@@ -63,6 +64,13 @@ void ThreadDialog::setString(const QString &text)
 void ThreadDialog::setStringPainted(bool painted)
 {
     m_bar->setProgressTextPainted(painted);
+}
+
+void ThreadDialog::showEvent(QShowEvent *event)
+{
+    DisposableDialog::showEvent(event);
+    if (parentWidget())
+        ClearPlacement::moveClear(this, parentWidget()->window());
 }
 
 } // namespace orvella

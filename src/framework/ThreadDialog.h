@@ -46,6 +46,10 @@ public:
     // GUI thread.
     ThreadSafeProgressBar *progressBar() const { return m_bar; }
 
+protected:
+    // Wherever it was placed, a progress window hides no control of the window it follows.
+    void showEvent(QShowEvent *event) override;
+
 private:
     ThreadDialog(QWidget *minimizeOwner, QWidget *owner, int maximum, const QRect &reference, bool modal);
 

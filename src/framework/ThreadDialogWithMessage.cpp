@@ -1,5 +1,7 @@
 #include "framework/ThreadDialogWithMessage.h"
 
+#include "framework/ClearPlacement.h"
+
 #include "base/AppState.h"
 #include "framework/TableLayout.h"
 #include "framework/ProgressBarDialog.h"
@@ -49,7 +51,8 @@ ThreadDialogWithMessage::ThreadDialogWithMessage(QWidget *owner,
                                                  Building)
     : DisposableDialog(AppState::getDialogParent(), owner, QString(""), modal, nativeModal)
 {
-    m_bar = new ThreadSafeProgressBar(maximum);
+    auto *bar = new ThreadSafeProgressBar(maximum);
+    setProgressBar(bar);
     QWidget *content = getContentPane();
     auto *layout
         = new TableLayout({30, TableLayout::FILL, 30}, {15, TableLayout::PREFERRED, 10, 30, 15}, content);
@@ -62,7 +65,7 @@ ThreadDialogWithMessage::ThreadDialogWithMessage(QWidget *owner,
         m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         layout->addWidget(m_messageLabel, QStringLiteral("1,1,2,1"));
     }
-    layout->addWidget(m_bar, QStringLiteral("1,3"));
+    layout->addWidget(bar, QStringLiteral("1,3"));
     move(locationOver(reference, width, height));
     setResizable(false);
     const QSize preferred = layout->sizeHint();
@@ -86,50 +89,9 @@ void ThreadDialogWithMessage::setLocation(const QRect &reference)
     move(ProgressBarDialog::locationOver(reference));
 }
 
-void ThreadDialogWithMessage::setMaximum(int maximum)
-{
-    m_bar->setProgressMaximum(maximum);
-}
-
-void ThreadDialogWithMessage::setValue(int value)
-{
-    if (m_bar)
-        m_bar->setProgressValue(value);
-}
-
-void ThreadDialogWithMessage::setString(const QString &text)
-{
-    m_bar->setProgressText(text);
-}
-
-void ThreadDialogWithMessage::setStringPainted(bool painted)
-{
-    m_bar->setProgressTextPainted(painted);
-}
-
-bool ThreadDialogWithMessage::getIsStringPainted()
-{
-    return m_bar->isProgressTextPainted();
-}
-
-void ThreadDialogWithMessage::configProgressTick(int maximum)
-{
-    setMaximum(maximum);
-}
-
-void ThreadDialogWithMessage::updateProgressTick(int tick)
-{
-    setValue(tick);
-}
-
-void ThreadDialogWithMessage::updateProgressText(const QString &text)
-{
-    setString(text);
-}
-
 void ThreadDialogWithMessage::hideProgressBar()
 {
-    ThreadSafeProgressBar *bar = m_bar;
+    ThreadSafeProgressBar *bar = progressBar();
     if (UiUtils::isGuiThread())
         bar->hide();
     else
@@ -137,37 +99,15 @@ void ThreadDialogWithMessage::hideProgressBar()
             bar, [bar] { bar->hide(); }, Qt::QueuedConnection);
 }
 
-int ThreadDialogWithMessage::getCurrentProgressTick()
-{
-    return m_bar->progressValue();
-}
-
-int ThreadDialogWithMessage::getMaximumProgressTick()
-{
-    return m_bar->progressMaximum();
-}
-
 void ThreadDialogWithMessage::updateBriefingText(const QString &) {}
-
-void ThreadDialogWithMessage::hideBriefingBar() {}
 
 void ThreadDialogWithMessage::initProgressBar() {}
 
-void ThreadDialogWithMessage::stopProgressBar() {}
-
-bool ThreadDialogWithMessage::continueProcessing()
+void ThreadDialogWithMessage::showEvent(QShowEvent *event)
 {
-    return true;
-}
-
-bool ThreadDialogWithMessage::continueProcessing(bool)
-{
-    return true;
-}
-
-QWidget *ThreadDialogWithMessage::getParentWindow()
-{
-    return nullptr;
+    DisposableDialog::showEvent(event);
+    if (parentWidget())
+        ClearPlacement::moveClear(this, parentWidget()->window());
 }
 
 } // namespace orvella

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/TaskbarListener.h"
 #include "framework/DisposableDialog.h"
+#include "framework/ProgressBarListener.h"
 
 #include <QRect>
 #include <QString>
@@ -10,8 +10,6 @@ class QLabel;
 
 namespace orvella {
 
-class ThreadSafeProgressBar;
-
 // A titled progress dialog of a caller-chosen size with a message line above its bar, centred
 // horizontally over the reference rectangle with its bottom edge on the rectangle's centre line.
 // Shown by a thread of its own like ThreadDialog (run), and a task-bar progress receiver that never
@@ -19,7 +17,7 @@ class ThreadSafeProgressBar;
 //
 // Threads: made on the GUI thread. run, the bar and progress operations, the getters and dispose are
 // accepted from any thread; dispose is the last call (the dialog deletes itself).
-class ThreadDialogWithMessage : public DisposableDialog, public TaskbarListener
+class ThreadDialogWithMessage : public DisposableDialog, public ProgressBarListener
 {
     Q_OBJECT
 
@@ -49,33 +47,18 @@ public:
     // GUI thread: places the dialog as ProgressBarDialog places its own.
     void setLocation(const QRect &reference);
 
-    // Any thread.
-    void setMaximum(int maximum);
-    void setValue(int value);
-    void setString(const QString &text);
-    void setStringPainted(bool painted);
-    bool getIsStringPainted();
-
-    void configProgressTick(int maximum) override;
-    void updateProgressTick(int tick) override;
-    void updateProgressText(const QString &text) override;
-    // Hides the bar only; the message and the dialog stay.
+    // Any thread. Hides the bar only; the message and the dialog stay.
     void hideProgressBar() override;
-    int getCurrentProgressTick() override;
-    int getMaximumProgressTick() override;
+    // The dialog's title stays: nothing.
     void updateBriefingText(const QString &text) override;
-    void hideBriefingBar() override;
     void initProgressBar() override;
-    void stopProgressBar() override;
-    bool continueProcessing() override;
-    bool continueProcessing(bool flag) override;
-    // This dialog lies in no window pane: null.
-    QWidget *getParentWindow() override;
 
-    // GUI thread.
-    ThreadSafeProgressBar *progressBar() const { return m_bar; }
-    // Null when the message was null or empty.
+    // GUI thread. Null when the message was null or empty.
     QLabel *messageLabel() const { return m_messageLabel; }
+
+protected:
+    // Wherever it was placed, a progress window hides no control of the window it follows.
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Building
@@ -92,8 +75,7 @@ private:
                             bool nativeModal,
                             Building);
 
-    ThreadSafeProgressBar *m_bar = nullptr; // child of the content pane
-    QLabel *m_messageLabel = nullptr;       // child of the content pane
+    QLabel *m_messageLabel = nullptr; // child of the content pane
 };
 
 } // namespace orvella

@@ -27,9 +27,9 @@ class ImageProject;
 class ImportInstance;
 class LabOrderLogin;
 class Order;
-class OrderBuildProgress;
 class OrderData;
 class OrvelLab;
+class WorkProgress;
 class ZipPartWriter;
 
 // Told when an upload build is complete.
@@ -241,7 +241,7 @@ protected:
     bool m_partLargerThanLimit = false;
     int m_chooserResult = -1;
 
-    std::unique_ptr<OrderBuildProgress> m_progress; // made on the GUI thread, closed by the builder
+    std::unique_ptr<WorkProgress> m_progress; // made on the GUI thread, closed by the builder
     std::atomic<bool> m_cancelled{false};
 
     // High-resolution copying (BuildOrderFile_copy.cpp): its fields go here.

@@ -1,35 +1,17 @@
 #include "labupload/OrderBuildWindows.h"
 
-#include <mutex>
+#include "base/InstalledInstance.h"
 
 namespace orvella {
 
-namespace {
-
-std::mutex &windowsMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<OrderBuildWindows> &windowsSlot()
-{
-    static std::shared_ptr<OrderBuildWindows> windows;
-    return windows;
-}
-
-} // namespace
-
 std::shared_ptr<OrderBuildWindows> OrderBuildWindows::installed()
 {
-    std::lock_guard lock(windowsMutex());
-    return windowsSlot();
+    return InstalledInstance<OrderBuildWindows>::get();
 }
 
 void OrderBuildWindows::install(std::shared_ptr<OrderBuildWindows> windows)
 {
-    std::lock_guard lock(windowsMutex());
-    windowsSlot() = std::move(windows);
+    InstalledInstance<OrderBuildWindows>::set(std::move(windows));
 }
 
 } // namespace orvella

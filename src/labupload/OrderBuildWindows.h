@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/WorkProgress.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,24 +14,8 @@ namespace orvella {
 
 class OrvelLab;
 
-// The small progress window of an order build, as the builder sees it.
-//
-// Threads: every call may come from any thread; an implementation hands widget work to the GUI
-// thread without waiting. close is the last call.
-class OrderBuildProgress
-{
-public:
-    virtual ~OrderBuildProgress() = default;
-
-    virtual void setTitle(const QString &title) = 0;
-    virtual void setMaximum(int maximum) = 0;
-    virtual void setValue(int value) = 0;
-    virtual void setString(const QString &text) = 0;
-    // Hides the window for good.
-    virtual void close() = 0;
-    // The window, as the owner of the build's questions; null once it is gone. GUI thread.
-    virtual QWidget *window() const = 0;
-};
+// The small progress window of an order build; its window owns the build's questions.
+using OrderBuildProgress = WorkProgress;
 
 // The windows an order build opens besides messages and questions: its progress window, the lab
 // login prompt and the folder chooser of "Move Order". The windows level installs the real ones;

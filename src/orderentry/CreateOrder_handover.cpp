@@ -15,6 +15,7 @@
 #include "partnerlab/TarrowsOrderData.h"
 #include "partnerlab/UploadTarrowsOrder.h"
 #include "partnerlab/ui/TarrowsOrderServicesDisplay.h"
+#include "shell/ImageMain.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

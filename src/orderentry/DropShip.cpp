@@ -5,6 +5,7 @@
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "order/Order.h"
 #include "order/OrderData.h"
@@ -142,6 +143,8 @@ void DropShip::buildDropShipInfo(QWidget *owner, bool modal)
         button->setObjectName(action);
         QObject::connect(
             button, &QPushButton::clicked, m_dialog, [this, action] { actionPerformed(action); });
+        if (action == QLatin1String(SAVE_AND_CLOSE))
+            DialogDefaults::setMainAction(button);
         buttons->addWidget(button);
     }
     buttons->addStretch();

@@ -10,6 +10,7 @@
 #include "lab/Package.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
+#include "widgets/LightSurface.h"
 
 #include <QApplication>
 #include <QColor>
@@ -68,10 +69,8 @@ ImageOrderQuickDisplay::ImageOrderQuickDisplay(ImageEditor *editor)
     : m_editor(editor)
     , m_productGroup(ProductGroup::getAllProductsGroup())
 {
-    setAutoFillBackground(true);
-    setQuickDisplayColour(this, QPalette::Window, Qt::white);
-    // The rows' names and prices stand on white whatever the program's theme.
-    setQuickDisplayColour(this, QPalette::WindowText, Qt::black);
+    // The rows' names, prices and fields stand on white whatever the program's theme.
+    LightSurface::apply(this);
     m_layout = new TableLayout(quickDisplayColumns(), quickDisplayRows(), this);
 }
 
@@ -87,8 +86,8 @@ QScrollArea *ImageOrderQuickDisplay::getScrollPane()
         m_scrollPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scrollPane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_scrollPane->verticalScrollBar()->setSingleStep(kScrollStep);
+        LightSurface::apply(m_scrollPane);
         m_scrollPane->viewport()->setAutoFillBackground(true);
-        setQuickDisplayColour(m_scrollPane->viewport(), QPalette::Window, Qt::white);
     }
     return m_scrollPane;
 }

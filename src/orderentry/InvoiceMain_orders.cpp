@@ -12,6 +12,7 @@
 #include "orderentry/CreateOrder.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/PrintInvoice.h"
+#include "shell/ImageMain.h"
 
 #include <QComboBox>
 

@@ -3,7 +3,6 @@
 
 #include "orderentry/SetupPackages.h"
 
-#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
 #include "base/PlainText.h"
@@ -13,21 +12,18 @@
 #include "lab/Package.h"
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
+#include "orderentry/SetupDialogWindow.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
-#include "widgets/ResourcePack.h"
+#include "widgets/LightSurface.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -48,35 +44,6 @@ void setupPackagesShowQuantity(QLineEdit *field, int quantity)
 }
 
 } // namespace
-
-// The dialog window: the close box and Escape run the dialog's own closing, which decides whether
-// it closes; the quantity fields' focus changes reach the dialog object through this filter.
-class SetupPackages::Window final : public QDialog
-{
-public:
-    Window(QWidget *owner, SetupPackages *setup)
-        : QDialog(owner)
-        , m_setup(setup)
-    {}
-
-    void reject() override { m_setup->windowClosing(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *field = qobject_cast<QLineEdit *>(watched);
-        if (field && event->type() == QEvent::FocusIn) {
-            m_setup->focusGained(field);
-        } else if (field && event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            m_setup->focusLost(field, reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
-        }
-        return QDialog::eventFilter(watched, event);
-    }
-
-private:
-    SetupPackages *m_setup; // owns this window
-};
 
 SetupPackages::SetupPackages(ImageMain *mainWindow)
     : m_mainWindow(mainWindow)
@@ -108,10 +75,18 @@ void SetupPackages::init()
 
 void SetupPackages::buildDisplay()
 {
-    QWidget *owner = m_mainWindow ? static_cast<QWidget *>(m_mainWindow) : AppState::getDialogParent();
-    m_dialog = new Window(owner, this);
-    m_dialog->setWindowTitle(QString::fromLatin1(kSetupPackagesTitle));
-    m_dialog->setModal(true);
+    auto *window = new SetupDialogWindow(
+        m_mainWindow,
+        QString::fromLatin1(kSetupPackagesTitle),
+        [this] { windowClosing(); },
+        [this](QLineEdit *field, bool gained, Qt::FocusReason reason) {
+            if (gained)
+                focusGained(field);
+            else
+                focusLost(field, reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
+        });
+    m_dialog = window;
+    const auto action = [this](const QString &command) { actionPerformed(command); };
 
     auto *grid = new TableLayout({50, 200, 50}, {0.10, 0.05, 0.07, 0.05, 0.35, 0.09, 0.10, 0.09, 0.10}, m_dialog);
     grid->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Packages"), m_dialog),
@@ -121,10 +96,7 @@ void SetupPackages::buildDisplay()
     auto *buttons = new TableLayout({0.02, 0.64, 0.05, 0.12, 0.02, 0.12, 0.02}, {TableLayout::FILL}, buttonRow);
     m_chooser = new QComboBox(buttonRow);
     m_chooser->setObjectName(QStringLiteral("selectpackage"));
-    QPalette white = m_chooser->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Button, Qt::white);
-    m_chooser->setPalette(white);
+    m_chooser->setPalette(LightSurface::palette());
     for (const std::shared_ptr<Package> &package : m_packages)
         m_chooser->addItem(package->getDescription());
     QObject::connect(m_chooser, &QComboBox::currentIndexChanged, m_dialog, [this] {
@@ -132,20 +104,13 @@ void SetupPackages::buildDisplay()
             actionPerformed(QStringLiteral("selectpackage"));
     });
     buttons->addWidget(m_chooser, QStringLiteral("1,0"));
-    const struct
-    {
-        const char *icon;
-        const char *command;
-        const char *cell;
-    } iconButtons[] = {{"Plus.gif", "addpackage", "3,0"}, {"Minus.gif", "delpackage", "5,0"}};
-    for (const auto &entry : iconButtons) {
-        auto *button = new QToolButton(buttonRow);
-        const QString command = QString::fromLatin1(entry.command);
-        button->setObjectName(command);
-        button->setIcon(ResourcePack::getImageIcon(QString::fromLatin1(entry.icon)));
-        QObject::connect(button, &QToolButton::clicked, m_dialog, [this, command] { actionPerformed(command); });
-        buttons->addWidget(button, QString::fromLatin1(entry.cell));
-    }
+    window->addPlusMinusButtons(buttonRow,
+                                buttons,
+                                QStringLiteral("addpackage"),
+                                QStringLiteral("3,0"),
+                                QStringLiteral("delpackage"),
+                                QStringLiteral("5,0"),
+                                action);
     grid->addWidget(buttonRow, QStringLiteral("1,2"));
 
     auto *sizes = new QGroupBox(QStringLiteral(" Sizes "), m_dialog);
@@ -156,28 +121,19 @@ void SetupPackages::buildDisplay()
     sizesGrid->addWidget(pane, QStringLiteral("1,1"));
     grid->addWidget(sizes, QStringLiteral("1,4,1,7"));
 
-    auto *save = new QPushButton(QStringLiteral("Save && Close"), m_dialog);
-    save->setObjectName(QStringLiteral("saveandclose"));
-    QObject::connect(save, &QPushButton::clicked, m_dialog, [this] { actionPerformed(QStringLiteral("saveandclose")); });
-    grid->addWidget(save, QStringLiteral("1,8"));
+    grid->addWidget(window->newSaveAndCloseButton(m_dialog, action), QStringLiteral("1,8"));
 
     m_chooser->setCurrentIndex(m_chooser->count() > 0 ? 0 : -1);
     selectPackage();
     if (m_currentPackage)
         enableTextFields();
-    m_dialog->resize(WIDTH, HEIGHT);
-    if (owner)
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, owner));
+    window->placeOverOwner(WIDTH, HEIGHT);
 }
 
 QWidget *SetupPackages::initializeTable()
 {
     auto *table = new QWidget;
-    table->setAutoFillBackground(true);
-    QPalette white = table->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    table->setPalette(white);
+    LightSurface::apply(table);
     QList<double> rows;
     for (std::size_t row = 0; row <= m_sizes.size(); ++row)
         rows << TableLayout::PREFERRED;
@@ -205,12 +161,7 @@ QWidget *SetupPackages::initializeTable()
 
 void SetupPackages::setVisible(bool visible)
 {
-    if (!m_dialog)
-        return;
-    if (visible)
-        m_dialog->exec();
-    else
-        m_dialog->hide();
+    SetupDialogWindow::setShown(m_dialog, visible);
 }
 
 void SetupPackages::actionPerformed(const QString &command)
@@ -221,7 +172,7 @@ void SetupPackages::actionPerformed(const QString &command)
         addPackage();
     else if (command == QLatin1String("delpackage"))
         removePackage();
-    else if (command == QLatin1String("saveandclose"))
+    else if (command == QLatin1String(SetupDialogWindow::CTagSaveAndClose))
         saveAndClose();
 }
 

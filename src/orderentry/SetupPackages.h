@@ -67,7 +67,6 @@ public:
     static QString emptyPackagesText(const QStringList &descriptions);
 
 private:
-    class Window;
     class SaveTask;
 
     void init();

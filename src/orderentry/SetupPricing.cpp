@@ -16,24 +16,22 @@
 #include "lab/PriceList.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/InvoiceMain.h"
+#include "orderentry/SetupDialogWindow.h"
 #include "project/ImageProject.h"
 #include "project/ProjectPreferences.h"
 #include "shell/ImageMain.h"
-#include "widgets/ResourcePack.h"
+#include "widgets/LightSurface.h"
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -46,46 +44,11 @@ constexpr int kPricingRowHeight = 22;
 QCheckBox *setupPricingWhiteBox(const QString &text, QWidget *parent)
 {
     auto *box = new QCheckBox(text, parent);
-    box->setAutoFillBackground(true);
-    // A button fills its background in the button colour.
-    QPalette white = box->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
-        white.setColor(role, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::ButtonText, Qt::black);
-    box->setPalette(white);
+    LightSurface::apply(box);
     return box;
 }
 
 } // namespace
-
-// The dialog window: the close box and Escape close as "Save & Close" does; the price fields' focus
-// changes reach the dialog object through this filter.
-class SetupPricing::Window final : public QDialog
-{
-public:
-    Window(QWidget *owner, SetupPricing *setup)
-        : QDialog(owner)
-        , m_setup(setup)
-    {}
-
-    void reject() override { m_setup->close(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (auto *field = qobject_cast<QLineEdit *>(watched)) {
-            if (event->type() == QEvent::FocusIn)
-                m_setup->priceFocusGained(field);
-            else if (event->type() == QEvent::FocusOut)
-                m_setup->priceFocusLost(field);
-        }
-        return QDialog::eventFilter(watched, event);
-    }
-
-private:
-    SetupPricing *m_setup; // owns this window
-};
 
 SetupPricing::SetupPricing(ImageMain *mainWindow, bool includePackages)
     : m_mainWindow(mainWindow)
@@ -120,30 +83,32 @@ std::shared_ptr<PriceList> SetupPricing::findList(const QString &listId) const
 
 void SetupPricing::buildDisplay()
 {
-    QWidget *owner = m_mainWindow ? static_cast<QWidget *>(m_mainWindow) : AppState::getDialogParent();
-    m_dialog = new Window(owner, this);
-    m_dialog->setWindowTitle(QStringLiteral("Setup Pricing"));
-    m_dialog->setModal(true);
+    // The close box and Escape close as "Save & Close" does.
+    auto *window = new SetupDialogWindow(
+        m_mainWindow,
+        QStringLiteral("Setup Pricing"),
+        [this] { close(); },
+        [this](QLineEdit *field, bool gained, Qt::FocusReason) {
+            if (gained)
+                priceFocusGained(field);
+            else
+                priceFocusLost(field);
+        });
+    m_dialog = window;
+    const auto action = [this](const QString &command) { actionPerformed(command); };
     auto *grid = new TableLayout({10, 130, 30, 2, 30, 60, 50, 150, 15},
                                  {10, 30, 10, 25, 250, 25, 5, 15, 5, 28, 10},
                                  m_dialog);
     grid->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Setup Price Lists"), m_dialog),
                     QStringLiteral("1,1,7,1"));
     grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Price Lists"), m_dialog), QStringLiteral("1,3"));
-    const struct
-    {
-        const char *icon;
-        const char *command;
-        const char *cell;
-    } iconButtons[] = {{"Plus.gif", "addpricelist", "2,3"}, {"Minus.gif", "removepricelist", "4,3"}};
-    for (const auto &entry : iconButtons) {
-        auto *button = new QToolButton(m_dialog);
-        const QString command = QString::fromLatin1(entry.command);
-        button->setObjectName(command);
-        button->setIcon(ResourcePack::getImageIcon(QString::fromLatin1(entry.icon)));
-        QObject::connect(button, &QToolButton::clicked, m_dialog, [this, command] { actionPerformed(command); });
-        grid->addWidget(button, QString::fromLatin1(entry.cell));
-    }
+    window->addPlusMinusButtons(m_dialog,
+                                grid,
+                                QStringLiteral("addpricelist"),
+                                QStringLiteral("2,3"),
+                                QStringLiteral("removepricelist"),
+                                QStringLiteral("4,3"),
+                                action);
 
     m_table = new QTableView(m_dialog);
     m_table->setObjectName(QStringLiteral("pricelists"));
@@ -185,25 +150,15 @@ void SetupPricing::buildDisplay()
 
     auto *buttonRow = new QWidget(m_dialog);
     auto *buttons = new TableLayout({0.5, TableLayout::PREFERRED, 0.5}, {TableLayout::PREFERRED}, buttonRow);
-    auto *save = new QPushButton(QStringLiteral("Save && Close"), buttonRow);
-    save->setObjectName(QStringLiteral("saveandclose"));
-    QObject::connect(save, &QPushButton::clicked, m_dialog, [this] { actionPerformed(QStringLiteral("saveandclose")); });
-    buttons->addWidget(save, QStringLiteral("1,0"));
+    buttons->addWidget(window->newSaveAndCloseButton(buttonRow, action), QStringLiteral("1,0"));
     grid->addWidget(buttonRow, QStringLiteral("0,9,8,9"));
 
-    m_dialog->resize(WIDTH, HEIGHT);
-    if (owner)
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, owner));
+    window->placeOverOwner(WIDTH, HEIGHT);
 }
 
 void SetupPricing::setVisible(bool visible)
 {
-    if (!m_dialog)
-        return;
-    if (visible)
-        m_dialog->exec();
-    else
-        m_dialog->hide();
+    SetupDialogWindow::setShown(m_dialog, visible);
 }
 
 void SetupPricing::actionPerformed(const QString &command)
@@ -212,7 +167,7 @@ void SetupPricing::actionPerformed(const QString &command)
         addPriceList();
     else if (command == QLatin1String("removepricelist"))
         removePriceList();
-    else if (command == QLatin1String("saveandclose"))
+    else if (command == QLatin1String(SetupDialogWindow::CTagSaveAndClose))
         close();
     else if (command == QLatin1String("showPriceList"))
         m_pricingVisibilityChanged = true;
@@ -300,21 +255,15 @@ void SetupPricing::updateSelectedListPanel()
     // The sizes keep the list's order: sizes have no order of their own.
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("sizepanel"));
-    panel->setAutoFillBackground(true);
-    // Dark text on white, the price fields white too, whatever the theme.
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    panel->setPalette(white);
+    LightSurface::apply(panel);
     QList<double> rows{5, kPricingRowHeight};
     for (std::size_t index = 0; index < m_shownSizes.size(); ++index)
         rows << kPricingRowHeight;
     rows << TableLayout::FILL << 5;
     auto *grid = new TableLayout({3, 68, 13, 60, 5, 20}, rows, panel);
     grid->addWidget(new QLabel(QStringLiteral("<html><b>Size"), panel), QStringLiteral("1,1,c,f"));
-    grid->addWidget(new QLabel(QStringLiteral("<html><b>Price"), panel), QStringLiteral("3,1"));
+    // The heading keeps to its word, so the "All:" box right of it stands clear of it.
+    grid->addWidget(new QLabel(QStringLiteral("<html><b>Price"), panel), QStringLiteral("3,1,l,f"));
     bool allVisible = true;
     for (std::size_t index = 0; index < m_shownSizes.size(); ++index) {
         const std::shared_ptr<ImageSize> &size = m_shownSizes[index];

@@ -53,7 +53,6 @@ public:
     void close();
 
 private:
-    class Window;
 
     void buildDisplay();
     void setPriceListsModel();

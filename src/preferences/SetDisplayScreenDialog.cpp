@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/settings/ProjectionPreferences.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "image/ImageUtils.h"
 
@@ -71,6 +72,7 @@ SetDisplayScreenDialog::SetDisplayScreenDialog(int displayId, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &SetDisplayScreenDialog::storeChoice);
     buttonLayout->addWidget(cancel, QStringLiteral("0,0"));
     buttonLayout->addWidget(ok, QStringLiteral("2,0"));
+    DialogDefaults::setMainAction(ok);
     layout->addWidget(buttons, QStringLiteral("1,5"));
 
     const QSize panel = screens->sizeHint();

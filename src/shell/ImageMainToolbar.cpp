@@ -1,6 +1,7 @@
 #include "shell/ImageMainToolbar.h"
 
 #include "base/settings/SystemPlatform.h"
+#include "framework/ClearPlacement.h"
 #include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
 #include "shell/PlatformCalls.h"
@@ -72,6 +73,8 @@ ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
     setFixedSize(layout->sizeHint());
     const QRect main = mainWindow->frameGeometry();
     move(main.x() + main.width() - 320, main.y() + (SystemPlatform::isMac() ? 30 : 20));
+    // The tab row and the module's own buttons stay in view.
+    ClearPlacement::moveClear(this, mainWindow);
     show();
     raise();
 }

@@ -1,35 +1,17 @@
 #include "storefront/StorefrontUploadWindows.h"
 
-#include <mutex>
+#include "base/InstalledInstance.h"
 
 namespace orvella {
 
-namespace {
-
-std::mutex &storefrontWindowsMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<StorefrontUploadWindows> &storefrontWindowsSlot()
-{
-    static std::shared_ptr<StorefrontUploadWindows> windows;
-    return windows;
-}
-
-} // namespace
-
 std::shared_ptr<StorefrontUploadWindows> StorefrontUploadWindows::installed()
 {
-    const std::lock_guard lock(storefrontWindowsMutex());
-    return storefrontWindowsSlot();
+    return InstalledInstance<StorefrontUploadWindows>::get();
 }
 
 void StorefrontUploadWindows::install(std::shared_ptr<StorefrontUploadWindows> windows)
 {
-    const std::lock_guard lock(storefrontWindowsMutex());
-    storefrontWindowsSlot() = std::move(windows);
+    InstalledInstance<StorefrontUploadWindows>::set(std::move(windows));
 }
 
 } // namespace orvella

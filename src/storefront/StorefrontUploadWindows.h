@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/WorkProgress.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,24 +11,8 @@ class QWidget;
 
 namespace orvella {
 
-// The progress window of a storefront upload run, as the run sees it.
-//
-// Threads: every call may come from any thread; an implementation hands widget work to the GUI
-// thread without waiting. close is the last call.
-class StorefrontUploadProgress
-{
-public:
-    virtual ~StorefrontUploadProgress() = default;
-
-    virtual void setTitle(const QString &title) = 0;
-    virtual void setMaximum(int maximum) = 0;
-    virtual void setValue(int value) = 0;
-    virtual void setString(const QString &text) = 0;
-    // Hides the window for good.
-    virtual void close() = 0;
-    // The window, as the owner of the stop question; null once it is gone. GUI thread.
-    virtual QWidget *window() const = 0;
-};
+// The progress window of a storefront upload run; its window owns the stop question.
+using StorefrontUploadProgress = WorkProgress;
 
 // The windows of a storefront upload run besides its messages and questions: the progress window
 // (an untitled bar for an event upload, a titled one with a message for a sample storefront) and

@@ -8,6 +8,7 @@
 #include "project/ImageProject.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
+#include "storefront/StorefrontUploadQuestions.h"
 #include "storefront/WebAlbumUtils.h"
 
 namespace orvella {
@@ -111,22 +112,11 @@ bool UploadStorefrontImages::checkTooManyImages()
         qsizetype total = 0;
         for (const ImageGroup *group : std::as_const(m_groups))
             total += group->getImageList().size();
-        if (total <= capacity.value())
-            return false;
-        UiUtils::showMessageLater(
-            m_parent,
-            QStringLiteral(
-                "<html>You have selected too many images to put in your online <p>event. This event can "
-                "have %1 images. Please remove <p>%2 images and then try to update again.")
-                .arg(capacity.value())
-                .arg(total - capacity.value()),
-            QStringLiteral("Too many images"),
-            UserDialogs::WARNING_MESSAGE);
-        return true;
+        return StorefrontUploadQuestions::warnOfTooManyImages(m_parent, total, capacity.value());
     }
     const QString firstFailure = capacity.errorMessage();
     Console::errorLog(firstFailure);
-    QString note = uploadedNote()
+    QString note = StorefrontUploadQuestions::uploadedNote()
                    + QStringLiteral(", but <p>first we must find out how many images your online "
                                     "event can hold. <p><p>");
     const IoResult<WebAlbumUtils::Lines> sent
@@ -160,15 +150,7 @@ bool UploadStorefrontImages::checkForEmptyGroups()
     };
     if (std::none_of(m_groups.cbegin(), m_groups.cend(), isEmpty))
         return false;
-    UserDialogs::Message question = UserDialogs::Message::cancelOrContinue(
-        m_parent,
-        QStringLiteral("Remove Empty Groups?"),
-        QStringLiteral(
-            "<html>Warning: We have detected that you have one or more <p>groups that do not have any "
-            "images in them. If you <p>continue these groups will be removed. Press Cancel <p>to stop "
-            "updating the online event server and keep the <p>groups, or Continue to remove the groups "
-            "and continue <p>updating the online event server."),
-        UserDialogs::WARNING_MESSAGE);
+    const UserDialogs::Message question = StorefrontUploadQuestions::removeEmptyGroups(m_parent);
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
     if (answer && answer.value().option == 0)
         return true;
@@ -204,14 +186,6 @@ void UploadStorefrontImages::cancelUpload()
 {
     m_stop = true;
     setProgressString(QStringLiteral("Cancelling upload. Please wait..."));
-}
-
-QString UploadStorefrontImages::uploadedNote()
-{
-    return QStringLiteral(
-        "PLEASE NOTE: the online event server has been updated with the <p>groups and image sequences you "
-        "have "
-        "chosen. All that is left is <p>upload the images to the server that are not there yet");
 }
 
 } // namespace orvella

@@ -23,8 +23,8 @@ class CropSet;
 class ImageData;
 class ImageGroup;
 class ImageProject;
-class StorefrontUploadProgress;
 class WaitClock;
+class WorkProgress;
 
 // One storefront upload run for one event: the event's groups are sent, then every image the
 // service lacks is rendered in the sizes "zoom", "low_res" and "thumb", sent, charged and its
@@ -160,8 +160,6 @@ private:
     ImageResult<QImage> highResSource(ImageData &image) const;
     static void watermark(QImage &zoom);
 
-    // The note of the stop question and the messages: the groups are on the service already.
-    static QString uploadedNote();
     void eventUploadSteps(bool clear, bool crop, bool watermark);
     void quickAlbumSteps();
     // Runs the steps and handles a failure that is not one of the requests'.
@@ -181,7 +179,7 @@ private:
     void progressCloseRequested();
     void startThread(std::function<void()> body);
 
-    void withProgress(const std::function<void(StorefrontUploadProgress &)> &call) const;
+    void withProgress(const std::function<void(WorkProgress &)> &call) const;
     void setProgressString(const QString &text) const;
     void closeProgress();
 
@@ -198,7 +196,7 @@ private:
     std::unique_ptr<WaitClock> m_ownClock;
     WaitClock *m_clock;
     mutable std::mutex m_progressMutex;
-    std::shared_ptr<StorefrontUploadProgress> m_progress; // guarded by m_progressMutex
+    std::shared_ptr<WorkProgress> m_progress; // guarded by m_progressMutex
 };
 
 } // namespace orvella

@@ -10,6 +10,7 @@
 #include "lan/FileDispatcher.h"
 #include "project/ImageProject.h"
 #include "project/LocateImageQuestion.h"
+#include "storefront/StorefrontUploadQuestions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,10 +71,10 @@ int UploadStorefrontImages::locateAllHighResFiles(const QList<std::shared_ptr<Im
             continue;
         }
         if (!asked) {
-            UserDialogs::Message question;
-            question.parent = m_parent;
-            question.title = QStringLiteral("Unable to locate high resolution images.");
-            question.text = QStringLiteral(
+            const UserDialogs::Message question = StorefrontUploadQuestions::warning(
+                m_parent,
+                QStringLiteral("Unable to locate high resolution images."),
+                QStringLiteral(
                 "<html>The program was unable to locate your original high resolution images.<p>Uploading "
                 "images "
                 "using anything other than the lowest image quality option<p>requires the use of these high "
@@ -81,10 +82,9 @@ int UploadStorefrontImages::locateAllHighResFiles(const QList<std::shared_ptr<Im
                 "below. "
                 "Otherwise, please<p>select 'Cancel Upload' and then change your desired image quality to "
                 "the<p>"
-                "lowest option.");
-            question.messageKind = UserDialogs::WARNING_MESSAGE;
-            question.buttonTexts = {QStringLiteral("Cancel Upload"), QStringLiteral("Locate Images")};
-            question.initialButton = 1;
+                "lowest option."),
+                {QStringLiteral("Cancel Upload"), QStringLiteral("Locate Images")},
+                1);
             const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
             if (answer && answer.value().option == 0) {
                 showCancelled();

@@ -10,6 +10,7 @@
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "storefront/ActiveUploads.h"
+#include "storefront/StorefrontUploadQuestions.h"
 #include "storefront/StorefrontUploadWindows.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
@@ -357,21 +358,12 @@ void UploadStorefrontImages::progressCloseRequested()
         closeProgress();
         return;
     }
-    UserDialogs::Message question;
+    QWidget *parent = nullptr;
     {
         const std::lock_guard lock(m_progressMutex);
-        question.parent = m_progress ? m_progress->window() : nullptr;
+        parent = m_progress ? m_progress->window() : nullptr;
     }
-    question.title = QStringLiteral("Stop Image Upload?");
-    question.text
-        = QStringLiteral("<html><b>Do you want to stop uploading images?</b><p><p>") + uploadedNote()
-          + QStringLiteral(
-              ". <p>You can stop this process and resume the image upload at <p>any time by pressing the "
-              "Save Changes & Server button again. <p><p>Pressing Yes will stop uploading images, and "
-              "pressing No will <p>continue with the upload process.<p>");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
-    question.initialButton = 1;
+    const UserDialogs::Message question = StorefrontUploadQuestions::stopImageUpload(parent, 1);
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
     if (!answer) {
         Console::errorLog(QStringLiteral(" ERROR TRYING TO SHOW THE CANCEL UPLOAD DIALOG ")
@@ -387,7 +379,7 @@ void UploadStorefrontImages::showUploadConnectionError(const QString &errorText)
     UiUtils::showMessageLater(
         m_parent,
         QStringLiteral("<html><b>WARNING: Connection to the online event server was lost!</b><p><p>")
-            + uploadedNote()
+            + StorefrontUploadQuestions::uploadedNote()
             + QStringLiteral(
                 ". <p>You can stop this process and resume the image upload at <p>any time by pressing "
                 "the Save Changes & Update Server button again. <p><p>We recommend that you wait a minute "

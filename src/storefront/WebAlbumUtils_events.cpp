@@ -47,6 +47,18 @@ std::optional<int> eventCount(const QStringList &lines)
     return NumberText::toInt(lines.constFirst(), NumberText::Whole::DigitsOnly);
 }
 
+// The count on line 1 of a count request's reply; without a reply, the failure that noReply makes,
+// and without a count on line 1, what badCount makes of the lines.
+template<typename NoReply, typename BadCount>
+WebAlbumUtils::Count replyCount(const IoResult<QStringList> &reply, NoReply noReply, BadCount badCount)
+{
+    if (!reply)
+        return noReply();
+    if (const std::optional<int> count = eventCount(reply.value()))
+        return *count;
+    return badCount(reply.value());
+}
+
 // The event id followed, per image, by the separator, the encoded name, the separator and the
 // label; the names sent, with the id of the first image of each.
 struct EventPost
@@ -131,11 +143,12 @@ WebAlbumUtils::Count WebAlbumUtils::getMaxNumAlbumImages(const QString &eventId)
     if (eventId.isNull())
         return -1;
     const IoResult<QStringList> reply = request(api_page(), GET_MAX_ALBUM_IMAGES, {eventId});
-    if (!reply)
-        return reply.status();
-    if (const std::optional<int> count = eventCount(reply.value()))
-        return *count;
-    return IoStatus::failure(QLatin1String("Problem get max num images ") + listText(reply.value()));
+    return replyCount(
+        reply,
+        [&reply] { return reply.status(); },
+        [](const QStringList &lines) {
+            return IoStatus::failure(QLatin1String("Problem get max num images ") + listText(lines));
+        });
 }
 
 IoResult<QString> WebAlbumUtils::getNumberCurrentEvents(const QString &accountId)
@@ -303,12 +316,10 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedImages(const QString &orderId)
 {
     if (orderId.isNull())
         return -1;
-    const IoResult<QStringList> reply = request(api_page(), GET_NUM_ORDERED_IMAGES, {orderId});
-    if (!reply)
-        return EventOrderIncomplete(kStorefrontServerProblem);
-    if (const std::optional<int> count = eventCount(reply.value()))
-        return *count;
-    return EventOrderIncomplete(kStorefrontOrderedImagesProblem + listText(reply.value()));
+    return replyCount(
+        request(api_page(), GET_NUM_ORDERED_IMAGES, {orderId}),
+        [] { return EventOrderIncomplete(kStorefrontServerProblem); },
+        [](const QStringList &lines) { return EventOrderIncomplete(kStorefrontOrderedImagesProblem + listText(lines)); });
 }
 
 IoResult<EventLines> WebAlbumUtils::getOrderedImages(const QString &orderId)
@@ -324,13 +335,16 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedImageSizes(const QString &order
         return -1;
     const IoResult<QStringList> reply
         = request(api_page(), GET_NUM_ORDERED_IMAGE_SIZES, {orderId, imageName});
-    if (!reply)
-        return EventOrderIncomplete(QLatin1String("Problem accessing the server to get the orders for ")
-                                    + imageName + QLatin1String("the error was :") + reply.errorMessage());
-    if (const std::optional<int> count = eventCount(reply.value()))
-        return *count;
-    return EventOrderIncomplete(QLatin1String("Problem getting num orders for image ") + imageName
-                                + QLatin1String(" please report ") + listText(reply.value()));
+    return replyCount(
+        reply,
+        [&reply, &imageName] {
+            return EventOrderIncomplete(QLatin1String("Problem accessing the server to get the orders for ")
+                                        + imageName + QLatin1String("the error was :") + reply.errorMessage());
+        },
+        [&imageName](const QStringList &lines) {
+            return EventOrderIncomplete(QLatin1String("Problem getting num orders for image ") + imageName
+                                        + QLatin1String(" please report ") + listText(lines));
+        });
 }
 
 IoResult<EventLines> WebAlbumUtils::getOrderedImageSizes(const QString &orderId, const QString &imageName)
@@ -344,10 +358,10 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedAlbums(const QString &orderId)
 {
     if (orderId.isNull())
         return -1;
-    const IoResult<QStringList> reply = request(api_page(), GET_NUM_WEB_ALBUMS, {orderId});
-    if (!reply)
-        return EventOrderIncomplete(kStorefrontServerProblem + QLatin1Char(' '));
-    return eventCount(reply.value()).value_or(0);
+    return replyCount(
+        request(api_page(), GET_NUM_WEB_ALBUMS, {orderId}),
+        [] { return EventOrderIncomplete(kStorefrontServerProblem + QLatin1Char(' ')); },
+        [](const QStringList &) { return 0; });
 }
 
 IoResult<EventLines> WebAlbumUtils::getOrderedAlbums(const QString &orderId)
@@ -361,12 +375,10 @@ WebAlbumUtils::Count WebAlbumUtils::getNumAlbumImages(const QString &orderId, co
 {
     if (orderId.isNull() || albumId.isNull())
         return -1;
-    const IoResult<QStringList> reply = request(api_page(), GET_NUM_WEB_ALBUM_IMAGES, {orderId, albumId});
-    if (!reply)
-        return EventOrderIncomplete(kStorefrontServerProblem + QLatin1Char(' '));
-    if (const std::optional<int> count = eventCount(reply.value()))
-        return *count;
-    return EventOrderIncomplete(kStorefrontOrderedImagesProblem + listText(reply.value()));
+    return replyCount(
+        request(api_page(), GET_NUM_WEB_ALBUM_IMAGES, {orderId, albumId}),
+        [] { return EventOrderIncomplete(kStorefrontServerProblem + QLatin1Char(' ')); },
+        [](const QStringList &lines) { return EventOrderIncomplete(kStorefrontOrderedImagesProblem + listText(lines)); });
 }
 
 IoResult<EventLines> WebAlbumUtils::getAlbumImages(const QString &orderId, const QString &albumId)

@@ -131,8 +131,6 @@ OvComboBox::OvComboBox(const QColor &background, const QColor &foreground, QWidg
 OvComboBox::OvComboBox(QWidget *parent)
     : QComboBox(parent)
     , m_paintSelected(platformPaintSelected())
-    , m_defaultBackground(Qt::white)
-    , m_defaultForeground(Qt::black)
 {
     GuiThreadCheck::assertGuiThread("OvComboBox");
     init();
@@ -162,7 +160,7 @@ void OvComboBox::init()
 {
     m_renderer = new OvCellRenderer(this);
     setItemDelegate(m_renderer);
-    if (m_paintSelected == PaintSelectedDefaults)
+    if (m_paintSelected == PaintSelectedDefaults && m_defaultBackground.isValid())
         setOwnBackground(m_defaultBackground);
 }
 
@@ -204,7 +202,7 @@ OvComboBox::ItemPtr OvComboBox::getSelectedItem() const
 
 OvComboBox::RenderOptions &OvComboBox::optionsAt(int index)
 {
-    return m_renderOptions.try_emplace(index, m_defaultBackground, m_defaultForeground).first->second;
+    return m_renderOptions.try_emplace(index, getDefaultBackground(), getDefaultForeground()).first->second;
 }
 
 void OvComboBox::setBackground(int index, const QColor &color)
@@ -267,7 +265,7 @@ OvComboBox::RenderOptions OvComboBox::getRenderOptions(int index) const
     const auto found = m_renderOptions.find(index);
     if (found != m_renderOptions.end())
         return found->second;
-    return RenderOptions(m_defaultBackground, m_defaultForeground);
+    return RenderOptions(getDefaultBackground(), getDefaultForeground());
 }
 
 int OvComboBox::getIndex(const ItemPtr &item) const
@@ -286,6 +284,16 @@ int OvComboBox::getLastIndex() const
 {
     GuiThreadCheck::assertGuiThread("OvComboBox::getLastIndex");
     return count() - 1;
+}
+
+QColor OvComboBox::getDefaultBackground() const
+{
+    return m_defaultBackground.isValid() ? m_defaultBackground : palette().color(QPalette::Base);
+}
+
+QColor OvComboBox::getDefaultForeground() const
+{
+    return m_defaultForeground.isValid() ? m_defaultForeground : palette().color(QPalette::Text);
 }
 
 QColor OvComboBox::separatorColor()

@@ -122,8 +122,10 @@ public:
 
     void setDefaultBackground(const QColor &color);
     void setDefaultForeground(const QColor &color);
-    QColor getDefaultBackground() const { return m_defaultBackground; }
-    QColor getDefaultForeground() const { return m_defaultForeground; }
+    // A box given no colours takes a field's colours from its palette (white and black on a light
+    // look, the theme's own on the dark one), read when asked, so it follows the surface it stands on.
+    QColor getDefaultBackground() const;
+    QColor getDefaultForeground() const;
 
     // On Mac OS the mode stays 0 whatever is asked.
     void setPaintSelected(int mode);
@@ -149,6 +151,7 @@ private:
 
     std::map<int, RenderOptions> m_renderOptions;
     int m_paintSelected;
+    // Invalid until given: then the palette's field colours stand for them.
     QColor m_defaultBackground;
     QColor m_defaultForeground;
     OvCellRenderer *m_renderer = nullptr; // owned through Qt parenting

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -92,6 +93,24 @@ TEST_F(ManageAlbumsTest, TheDialogListsTheAlbumsAndExplainsDeleting)
 
         test::clickButton(&dialog, QStringLiteral("Close Window"));
     });
+}
+
+TEST_F(ManageAlbumsTest, TheDialogOpensWithTheFocusOffDeleteAndReturnClosesIt)
+{
+    addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
+    const auto before = AlbumFixture::snapshot(kit->project->getProjectDir());
+
+    showManageAlbums([this](ManageAlbums &dialog) {
+        QWidget *focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+        EXPECT_NE(focus, test::findButton(&dialog, "Delete Album"));
+        dialog.getAlbumList()->setCurrentRow(0);
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user->shownTitled(QStringLiteral("Are you sure?")).empty());
+        EXPECT_FALSE(dialog.isVisible());
+    });
+
+    EXPECT_EQ(AlbumFixture::snapshot(kit->project->getProjectDir()), before);
 }
 
 TEST_F(ManageAlbumsTest, DeleteWithoutAnAlbumToDeleteWarnsAndAsksNothing)

@@ -2,6 +2,7 @@
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
+#include "canvas/ui/DigitalCanvasView.h"
 #include "designer/CompositePsdExport.h"
 #include "designer/FullScreenDesignerWindow.h"
 #include "designer/RulerPanel.h"

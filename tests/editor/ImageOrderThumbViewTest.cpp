@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectFixture.h"
+#include "widgets/SelectionLook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -205,11 +206,11 @@ TEST_F(ImageOrderThumbViewTest, ColoursFollowTheMaskKindAndAClickSelects)
         QColor selected;
     };
     const std::vector<Case> cases = {
-        {CropSet::PARENT_EDIT_ORDER, Qt::white, QColor(0, 0, 255)},
+        {CropSet::PARENT_EDIT_ORDER, Qt::white, SelectionLook::background()},
         {CropSet::PARENT_ALBUM, QColor(255, 230, 230), QColor(230, 0, 0)},
         {CropSet::PARENT_PROOF, QColor(255, 255, 230), QColor(200, 180, 130)},
         {CropSet::PARENT_WEB, QColor(230, 255, 230), QColor(0, 150, 0)},
-        {CropSet::PARENT_COMPOSITE, Qt::white, QColor(0, 0, 255)},
+        {CropSet::PARENT_COMPOSITE, Qt::white, SelectionLook::background()},
     };
     const std::shared_ptr<ImageSize> other = m_kit->size(QStringLiteral("8x10"));
     order(crop(), other, 1);

@@ -2,6 +2,7 @@
 
 #include "base/FileUtils.h"
 
+#include "support/CreationModes.h"
 #include "support/FakeWebServer.h"
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
@@ -51,6 +52,24 @@ TEST_F(ResourceRequestTest, CopiesTheReplyLineByLineAndLogsTheScriptOnly)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].queryValue(QStringLiteral("account")), QStringLiteral("studio 7"));
     EXPECT_EQ(requests[0].queryValue(QStringLiteral("password")), QStringLiteral("s&cret"));
+}
+
+// The documents it stores hold customers' names and addresses (the storefront's order list):
+// nobody else may open them, not even for the moment between creating and narrowing.
+TEST_F(ResourceRequestTest, TheStoredDocumentIsTheOwnersFromItsFirstByte)
+{
+    server.setFunctionReply(QStringLiteral("/phov_api.php"), QStringLiteral("get_orders"),
+                            "<orders><order name=\"Ann Smith\" city=\"Lyon\"/></orders>");
+    const QString file = pathInHome(QStringLiteral("market-order-list.xml"));
+    const test::NoUmask noUmask;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "a new file" : "an existing one replaced");
+        test::CreationModes modes(file);
+        ASSERT_TRUE(ListRequest(QStringLiteral("studio"), QStringLiteral("pw")).submitForMetadataDocument(file));
+        for (const mode_t mode : modes.stop())
+            EXPECT_EQ(mode, mode_t(0600)) << "a file made open to others";
+        EXPECT_EQ(QFileInfo(file).permissions().toInt() & 0x0077, 0) << "group and others may open it";
+    }
 }
 
 TEST_F(ResourceRequestTest, AnEmptyRequestOrAFailedOneWritesNoFile)

@@ -1,6 +1,7 @@
 #include "ScreenshotRun.h"
 
 #include "support/TextFit.h"
+#include "support/WindowCheck.h"
 
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsTemplates.h"
@@ -197,13 +198,20 @@ bool ScreenshotRun::save(const QString &name, const QPixmap &picture)
     }
     if (!m_written.contains(name))
         m_written << name;
-    // What the picture shows is every window on the screen; a text cut off in any of them is the
-    // picture's fault.
-    QStringList cut;
-    for (const QWidget *window : QApplication::topLevelWidgets())
-        cut << test::TextFit::overflowing(window);
-    if (!cut.isEmpty()) {
-        fail(name, QStringLiteral("text runs past its widget: ") + cut.join(QStringLiteral("; ")));
+    // What the picture shows is every window on the screen; a text cut off or a control hidden
+    // under another in any of them is the picture's fault. Faint indicators and missing default
+    // buttons are reported beside it without failing the picture.
+    QStringList faults;
+    QStringList notes;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        faults << test::TextFit::overflowing(window) << test::WindowCheck::cutHeaders(window)
+               << test::WindowCheck::overlapping(window);
+        notes << test::WindowCheck::faintIndicators(window) << test::WindowCheck::withoutDefaultButton(window);
+    }
+    if (!notes.isEmpty())
+        report(QStringLiteral("screenshot %1 noted: %2").arg(name, notes.join(QStringLiteral("; "))));
+    if (!faults.isEmpty()) {
+        fail(name, QStringLiteral("text or control not whole: ") + faults.join(QStringLiteral("; ")));
         return false;
     }
     return true;

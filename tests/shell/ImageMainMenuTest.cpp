@@ -338,8 +338,11 @@ TEST_F(ImageMainMenuTest, CloseProjectClosesTheOpenProjectAndFreesItsLock)
 
     EXPECT_TRUE(waitUntil([] { return ImageMain::getProject() == nullptr; }));
     EXPECT_TRUE(waitUntil([this] { return window().windowTitle() == QLatin1String("Ov Photaria"); }));
-    test::LockHolder next(ProjectLock::lockFilePath(folder));
-    EXPECT_TRUE(next.holds()) << "the lock was not given back";
+    // The lock goes back as the closing ends, which on a busy machine may follow the title.
+    EXPECT_TRUE(waitUntil([&folder] {
+        test::LockHolder next(ProjectLock::lockFilePath(folder));
+        return next.holds();
+    })) << "the lock was not given back";
 }
 
 TEST_F(ImageMainMenuTest, QuickToolsIsTickedExactlyWhileItsPaletteShowsAcrossProjects)

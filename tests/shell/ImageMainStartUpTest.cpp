@@ -139,8 +139,22 @@ TEST_F(ImageMainStartUpTest, TheQuickToolsPaletteSitsByTheTopRightCornerAndItsOw
     QWidget *palette = test::findWindow(QStringLiteral("Quick Tools"));
     ASSERT_NE(palette, nullptr);
     EXPECT_EQ(palette, main.getQuickTools());
+    // By the top right corner, over none of the tabs and none of the buttons beneath them.
     const QRect frame = main.frameGeometry();
-    EXPECT_EQ(palette->pos(), QPoint(frame.x() + frame.width() - 320, frame.y() + 20));
+    const QRect placed = palette->frameGeometry();
+    EXPECT_GT(placed.center().x(), frame.center().x());
+    EXPECT_LT(placed.center().y(), frame.center().y());
+    const QTabBar *tabs = main.getTabbedPane()->tabBar();
+    for (int index = 0; index < tabs->count(); ++index) {
+        const QRect tab = tabs->tabRect(index);
+        EXPECT_FALSE(placed.intersects(QRect(tabs->mapToGlobal(tab.topLeft()), tab.size()))) << index;
+    }
+    for (const QAbstractButton *button : main.findChildren<QAbstractButton *>()) {
+        if (button->window() == &main && button->isVisibleTo(&main)) {
+            EXPECT_FALSE(placed.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                << button->text().toStdString() << " " << button->toolTip().toStdString();
+        }
+    }
     EXPECT_FALSE(palette->isModal());
     EXPECT_EQ(palette->minimumSize(), palette->maximumSize()) << "not resizable";
     EXPECT_TRUE(palette->testAttribute(Qt::WA_ShowWithoutActivating));

@@ -1,5 +1,7 @@
 #include "support/TextFit.h"
 
+#include "support/WindowCheck.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -16,18 +18,6 @@ namespace {
 
 // A pixel of slack for rounding between the font's metrics and the layout's cells.
 constexpr int kTextFitSlack = 1;
-
-QString textFitWidgetName(const QWidget &widget)
-{
-    const QString kind = QString::fromLatin1(widget.metaObject()->className());
-    return widget.objectName().isEmpty() ? kind : kind + QLatin1Char(' ') + widget.objectName();
-}
-
-QString textFitWindowName(const QWidget &window)
-{
-    return window.windowTitle().isEmpty() ? textFitWidgetName(window)
-                                          : QLatin1Char('"') + window.windowTitle() + QLatin1Char('"');
-}
 
 // The room a label's text needs: its own size rules (margins, indent, rich text) at its width.
 QSize textFitLabelNeeds(const QLabel &label)
@@ -73,8 +63,8 @@ QStringList TextFit::overflowing(const QWidget *window)
         if (!wide && !tall)
             return;
         found << QStringLiteral("%1: %2 \"%3\" needs %4 x %5, has %6 x %7")
-                     .arg(textFitWindowName(*window),
-                          textFitWidgetName(widget),
+                     .arg(WindowCheck::windowName(*window),
+                          WindowCheck::widgetName(widget),
                           text.simplified().left(80))
                      .arg(needs.width())
                      .arg(needs.height())

@@ -279,7 +279,7 @@ TEST_F(OvComboBoxTest, DefaultsFollowTheBoxInModeOneOnly)
 {
     OvComboBox box;
     EXPECT_EQ(box.getPaintSelected(), 1);
-    EXPECT_EQ(box.palette().color(QPalette::Button), QColor(Qt::white));
+    EXPECT_EQ(box.getDefaultBackground(), box.palette().color(QPalette::Base));
 
     box.setDefaultBackground(kYellow);
     box.setDefaultForeground(kBlue);

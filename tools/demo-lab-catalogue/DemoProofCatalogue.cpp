@@ -7,6 +7,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
+#include "canvas/TemplateDesigner.h"
 #include "image/ImageUtils.h"
 
 #include <QColor>
@@ -138,20 +139,9 @@ IoStatus writeDemoTemplate(DigitalCanvas &canvas, const QString &folder, const Q
     if (!written)
         return written;
 
-    DigitalCanvas::Result reopened = DigitalCanvas::open(nullptr, nullptr, xml, false, kThumbSide);
-    if (!reopened)
-        return reopened.status();
-    DigitalCanvas &thumb = *reopened.value();
-    thumb.setSize(thumb.getCanvasDimension());
-    thumb.setGeneratingTemplateThumb(true);
-    const QImage picture = thumb.generateImage();
-    thumb.flush();
-    if (picture.isNull())
-        return IoStatus::failure(xml, QStringLiteral("no thumbnail could be rendered"));
-    const QString thumbFile = QDir(folder).filePath(QStringLiteral("thumb.jpg"));
-    const ImageStatus saved = ImageUtils::saveJPEG(picture, thumbFile, 0.9f);
-    if (!saved)
-        return IoStatus::failure(thumbFile, saved.errorMessage());
+    const IoStatus thumbnail = TemplateDesigner::writeTemplateThumb(nullptr, nullptr, xml, kThumbSide);
+    if (!thumbnail)
+        return thumbnail;
 
     IoResult<std::unique_ptr<ZipWriter>> zip = ZipWriter::create(archive);
     if (!zip)

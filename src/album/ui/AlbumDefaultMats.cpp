@@ -8,6 +8,7 @@
 #include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "widgets/OvComboBox.h"
+#include "widgets/SelectionLook.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -123,9 +124,8 @@ QWidget *AlbumDefaultMats::buildControlPane()
     auto *buttons = new QWidget(pane);
     auto *buttonLayout = new TableLayout({5, 95, 15, 100, 5}, {TableLayout::FILL}, buttons);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), buttons);
-    // A push button shows no markup: the text is laid out as the markup would break it.
-    auto *save = new QPushButton(mac ? QStringLiteral("Save and Close") : QStringLiteral("Save and\nClose"),
-                                 buttons);
+    // One line, as "Cancel" beside it: broken onto two it stood taller than its neighbour.
+    auto *save = new QPushButton(QStringLiteral("Save and Close"), buttons);
     cancel->setAutoDefault(false);
     save->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &AlbumDefaultMats::cancelSelection);
@@ -188,7 +188,7 @@ void AlbumDefaultMats::showSelectedMat(AlbumMatDefaultMats &tile)
     if (m_selected)
         m_selected->setBackground(Qt::black);
     m_selected = &tile;
-    tile.setBackground(Qt::blue);
+    tile.setBackground(SelectionLook::background());
     m_defaults.insert(m_currentNumber, tile.getMatLayoutID());
     std::vector<std::unique_ptr<AlbumMatDefaultMats>> preview;
     preview.push_back(makeTile(tile.getMatLayoutID(), QSize(PREVIEW, PREVIEW), false, QSize(50, 50)));

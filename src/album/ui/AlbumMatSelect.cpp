@@ -2,6 +2,7 @@
 
 #include "album/AlbumCompany.h"
 #include "album/ui/ShowAllMats.h"
+#include "widgets/SelectionLook.h"
 
 #include <QPainter>
 #include <QPen>
@@ -57,7 +58,7 @@ void AlbumMatSelect::paintMat(QPainter &painter)
     if (m_favorite) {
         painter.setPen(QPen(Qt::red, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     } else {
-        painter.setPen(QPen(getBackground() == QColor(Qt::blue) ? Qt::blue : Qt::black, 0));
+        painter.setPen(QPen(getBackground() == SelectionLook::background() ? SelectionLook::background() : QColor(Qt::black), 0));
     }
     painter.drawRect(frame);
     painter.restore();

@@ -14,6 +14,7 @@
 #include "base/AppState.h"
 #include "framework/TableLayout.h"
 #include "widgets/OvComboBox.h"
+#include "widgets/SelectionLook.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -349,7 +350,7 @@ void ShowAllMats::showSelectedMat(AlbumMatSelect &tile)
         m_selectedTile->setBackground(Qt::black);
     m_selectedTile = &tile;
     m_selectedLayoutId = tile.getMatLayoutID();
-    tile.setBackground(Qt::blue);
+    tile.setBackground(SelectionLook::background());
     m_display->repaint();
 }
 

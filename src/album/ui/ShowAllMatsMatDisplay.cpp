@@ -1,6 +1,7 @@
 #include "album/ui/ShowAllMatsMatDisplay.h"
 
 #include "album/ui/AlbumMatSelect.h"
+#include "widgets/LightSurface.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -15,10 +16,7 @@ ShowAllMats::MatDisplay::Panel::Panel(QWidget *parent)
     : ScrollablePanel(parent)
 {
     setScrollIncrement(ShowAllMats::TILE_SIZE);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
+    LightSurface::apply(this);
     setMouseTracking(false);
 }
 

@@ -76,8 +76,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        // Centred across the column, standing on the bottom of the heading row; a name longer
-        // than the row loses its end rather than its start.
+        // Centred across the column, standing on the bottom of the heading row.
         m_icon.paintIcon(this,
                          &painter,
                          (width() - m_icon.getIconWidth()) / 2,
@@ -192,12 +191,16 @@ QWidget *TarrowsOrderServicesDisplay::getMatrixDisplay(QWidget *parent)
 
     auto *matrix = new QWidget(parent);
     auto *grid = new TableLayout({10, 160, 10, kPartnerSizeColumnWidth}, {10, 40, 10, kPartnerServiceRowHeight}, matrix);
+    int headingHeight = 40;
     for (std::size_t index = 0; index < sizes.size(); ++index) {
         const int column = 3 + int(index);
         grid->insertColumn(column, kPartnerSizeColumnWidth);
-        grid->addWidget(new PartnerSizeHeading(sizes[index]->getZeroPrecisionName(), matrix),
-                        QStringLiteral("%1,1").arg(column));
+        auto *heading = new PartnerSizeHeading(sizes[index]->getZeroPrecisionName(), matrix);
+        headingHeight = std::max(headingHeight, heading->sizeHint().height());
+        grid->addWidget(heading, QStringLiteral("%1,1").arg(column));
     }
+    // The heading row grows to the longest size name, which it would otherwise cut at the top.
+    grid->setRowSize(1, headingHeight);
     for (std::size_t index = 0; index < m_matrixServices.size(); ++index) {
         const std::shared_ptr<DisplayableService> &service = m_matrixServices[index];
         const int row = 3 + int(index);

@@ -10,6 +10,7 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/SystemPlatform.h"
 #include "editor/ImageEditor.h"
+#include "framework/DialogDefaults.h"
 #include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
@@ -181,10 +182,11 @@ void ManageProjects::buildDisplay()
                                    {TableLayout::PREFERRED, 8, TableLayout::PREFERRED, 8, TableLayout::PREFERRED,
                                     TableLayout::FILL},
                                    actions);
-    column->addWidget(actionRow(QStringLiteral("<html>Delete Project"), QStringLiteral("Delete Project FAQ"),
-                                QStringLiteral("Delete Project Instructions"), deleteHelpText(),
-                                &ManageProjects::deleteProject),
-                      QStringLiteral("0,0"));
+    QWidget *deleteRow = actionRow(QStringLiteral("<html>Delete Project"), QStringLiteral("Delete Project FAQ"),
+                                   QStringLiteral("Delete Project Instructions"), deleteHelpText(),
+                                   &ManageProjects::deleteProject);
+    DialogDefaults::keepOffReturn(deleteRow->findChild<QPushButton *>());
+    column->addWidget(deleteRow, QStringLiteral("0,0"));
     column->addWidget(actionRow(QStringLiteral("<html>Backup Project"), QStringLiteral("Backup Project FAQ"),
                                 QStringLiteral("Backup Project FAQ"), backupHelpText(),
                                 static_cast<void (ManageProjects::*)()>(&ManageProjects::backupProject)),
@@ -207,6 +209,7 @@ void ManageProjects::buildDisplay()
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setToolTip(QStringLiteral("Close the Manage Projects window."));
     connect(close, &QPushButton::clicked, this, [this] { QDialog::close(); });
+    DialogDefaults::setMainAction(close);
     m_layout->addWidget(close, QStringLiteral("3,7"));
 }
 

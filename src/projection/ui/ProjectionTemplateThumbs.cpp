@@ -8,6 +8,7 @@
 #include "projection/ui/ProjectionControlRow.h"
 #include "projection/ui/ProjectionSalesDesigner.h"
 #include "templates/DigitalTemplateThumb.h"
+#include "templates/ui/ThumbFlowPanel.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -24,6 +25,9 @@ ProjectionTemplateThumbs::ProjectionTemplateThumbs(FullScreenProjection &window,
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ProjectionCanvas::backgroundColor());
     setPalette(colours);
+    // The frames stand on the projection's own colour, not on a browser's white.
+    panel()->setPalette(colours);
+    scrollArea()->viewport()->setPalette(colours);
     const int rowHeight = SystemPlatform::isMac() ? 22 : 20;
     auto *layout = new TableLayout({TableLayout::FILL}, {double(rowHeight), TableLayout::FILL}, this);
     auto *row = new QWidget(this);

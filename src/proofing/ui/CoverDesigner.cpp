@@ -8,6 +8,7 @@
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextLayer.h"
 #include "framework/GuiThreadCheck.h"
+#include "designer/EditImageSwap.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowEventBridge.h"
@@ -54,10 +55,7 @@ void CoverDesigner::buildDisplay()
 {
     auto *content = new QWidget(this);
     Parts parts;
-    parts.layout = new TableLayout({10, TableLayout::FILL, 10},
-                                   {10, 0, 0, TableLayout::FILL, 10,
-                                    double(SystemPlatform::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 70},
-                                   content);
+    parts.layout = EditImageSwap::newDesignerLayout(content, TEMPLATE_PANEL_HEIGHT, 70);
     setCentralWidget(content);
     m_editor = new CoverEditor(*this, m_mainWindow, content);
     parts.designer = m_editor;

@@ -44,8 +44,7 @@ int fillFilterList(QComboBox *list, const QStringList &texts, int selected)
 } // namespace
 
 ProofDesignStepForm::ProofDesignStepForm(WindowViewListener *listener, const FolioProofCatalog *catalog)
-    : WindowForm(listener, QStringLiteral("Design"))
-    , m_catalog(catalog)
+    : ProofStepForm(listener, QStringLiteral("Design"), catalog)
 {}
 
 ProofDesignStepForm::~ProofDesignStepForm() = default;
@@ -55,26 +54,18 @@ bool ProofDesignStepForm::loadWindowView()
     GuiThreadCheck::assertGuiThread("ProofDesignStepForm::loadWindowView");
     const double external = kExternalBorder;
     const double internal = kInternalBorder();
-    for (const double column : {external,
-                                TableLayout::FILL,
-                                internal,
-                                TableLayout::PREFERRED,
-                                internal,
-                                TableLayout::FILL,
-                                external})
-        addLayoutColumn(column);
-    for (const double row : {external,
-                             TableLayout::PREFERRED,
-                             internal,
-                             TableLayout::PREFERRED,
-                             internal,
-                             0.0,
-                             0.0,
-                             TableLayout::FILL,
-                             internal,
-                             TableLayout::PREFERRED,
-                             external})
-        addLayoutRow(row);
+    addStepLayout({external, TableLayout::FILL, internal, TableLayout::PREFERRED, internal, TableLayout::FILL, external},
+                  {external,
+                   TableLayout::PREFERRED,
+                   internal,
+                   TableLayout::PREFERRED,
+                   internal,
+                   0.0,
+                   0.0,
+                   TableLayout::FILL,
+                   internal,
+                   TableLayout::PREFERRED,
+                   external});
     addPaneCaption(QStringLiteral("Select and Customize Product Design..."), QStringLiteral("1,1,5,1,L,B"));
 
     WindowForm *filters = loadWindowForm();
@@ -97,13 +88,12 @@ bool ProofDesignStepForm::loadWindowView()
         filters->addLayoutRow(row);
     const auto filterList
         = [filters](const char *caption, const char *command, const char *cell, const char *captionCell) {
-              QComboBox *list = filters->loadCbxComponent(QString::fromLatin1(caption),
+              return namedAfter(filters->loadCbxComponent(QString::fromLatin1(caption),
                                                           QString::fromLatin1(command),
                                                           QString::fromLatin1(cell),
                                                           QString::fromLatin1(captionCell),
-                                                          caption[0] ? ComponentHeadCaption : 0);
-              list->setObjectName(QString::fromLatin1(command));
-              return list;
+                                                          caption[0] ? ComponentHeadCaption : 0),
+                                command);
           };
     m_typeList = filterList("Style", CTagLoadTypeFilter, "3,1,f,c", "1,1,r,c");
     m_sizeList = filterList("Page Size", CTagLoadSizeFilter, "7,1,f,c", "5,1,r,c");
@@ -115,11 +105,11 @@ bool ProofDesignStepForm::loadWindowView()
     m_viewer->loadWindow();
     addComponent(m_viewer, QStringLiteral("1,7,5,7"));
 
-    m_customize = loadBtnComponent(QStringLiteral("Customize"),
-                                   QString::fromLatin1(CTagLoadCoverDesigner),
-                                   QStringLiteral("3,9,c,c"),
-                                   0);
-    m_customize->setObjectName(QString::fromLatin1(CTagLoadCoverDesigner));
+    m_customize = namedAfter(loadBtnComponent(QStringLiteral("Customize"),
+                                              QString::fromLatin1(CTagLoadCoverDesigner),
+                                              QStringLiteral("3,9,c,c"),
+                                              0),
+                             CTagLoadCoverDesigner);
     m_customize->setEnabled(false);
     m_customize->hide();
     return true;
@@ -159,8 +149,8 @@ bool ProofDesignStepForm::showsDesignTemplate() const
 void ProofDesignStepForm::rebuildTypes()
 {
     m_types.clear();
-    if (m_catalog) {
-        for (const std::shared_ptr<FolioTemplate> &folio : m_catalog->getTemplates()) {
+    if (catalog()) {
+        for (const std::shared_ptr<FolioTemplate> &folio : catalog()->getTemplates()) {
             if (folio->getProductType() && folio->getSize() && folio->getSpan())
                 addDistinctChoice(m_types, *folio->getProductType());
         }
@@ -180,8 +170,8 @@ void ProofDesignStepForm::rebuildTypes()
 void ProofDesignStepForm::rebuildSizes()
 {
     m_sizes.clear();
-    if (m_catalog && m_choice.type) {
-        for (const std::shared_ptr<FolioTemplate> &folio : m_catalog->getTemplates()) {
+    if (catalog() && m_choice.type) {
+        for (const std::shared_ptr<FolioTemplate> &folio : catalog()->getTemplates()) {
             if (folio->getProductType() == m_choice.type && folio->getSize() && folio->getSpan())
                 addDistinctChoice(m_sizes, *folio->getSize());
         }
@@ -203,8 +193,8 @@ void ProofDesignStepForm::rebuildSizes()
 void ProofDesignStepForm::rebuildSpans()
 {
     m_spans.clear();
-    if (m_catalog && m_choice.size) {
-        for (const std::shared_ptr<FolioTemplate> &folio : m_catalog->getTemplates()) {
+    if (catalog() && m_choice.size) {
+        for (const std::shared_ptr<FolioTemplate> &folio : catalog()->getTemplates()) {
             if (folio->getProductType() == m_choice.type && folio->getSize() == m_choice.size
                 && folio->getSpan())
                 addDistinctChoice(m_spans, *folio->getSpan());
@@ -225,8 +215,8 @@ void ProofDesignStepForm::rebuildSpans()
 void ProofDesignStepForm::rebuildTemplates()
 {
     m_templates.clear();
-    if (m_catalog && m_choice.span) {
-        for (const std::shared_ptr<FolioTemplate> &folio : m_catalog->getTemplates()) {
+    if (catalog() && m_choice.span) {
+        for (const std::shared_ptr<FolioTemplate> &folio : catalog()->getTemplates()) {
             if (folio->getProductType() == m_choice.type && folio->getSize() == m_choice.size
                 && folio->getSpan() == m_choice.span)
                 m_templates.push_back(folio.get());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/WindowForm.h"
+#include "proofing/ui/ProofStepForm.h"
 #include "proofing/ProductSize.h"
 #include "proofing/ProductSpan.h"
 #include "proofing/ProductType.h"
@@ -17,7 +17,6 @@ class QPushButton;
 
 namespace orvella {
 
-class FolioProofCatalog;
 class FolioTemplate;
 class FolioViewerForm;
 class ProofDesign;
@@ -33,7 +32,7 @@ class ProofLayout;
 // opening the cover designer.
 //
 // GUI thread only. The catalogue, portfolio and design are not owned and outlive their use here.
-class ProofDesignStepForm : public WindowForm
+class ProofDesignStepForm : public ProofStepForm
 {
     Q_OBJECT
 
@@ -59,9 +58,7 @@ public:
     // only for a template with a cover.
     void refresh();
 
-    // Takes the commands of this step; true when the command was one of them.
-    bool handleStepCommand(const WindowEvent &event);
-    void handleActionEvent(const WindowEvent &event) override { handleStepCommand(event); }
+    bool handleStepCommand(const WindowEvent &event) override;
 
     // Null before loadWindow and after dropWindow.
     QComboBox *typeList() const { return m_typeList; }
@@ -75,7 +72,6 @@ public:
     const FolioTemplate *chosenTemplate() const { return m_choice.folio; }
 
 Q_SIGNALS:
-    void designModified();
     void coverDesignerRequested();
 
 private:
@@ -104,7 +100,6 @@ private:
     void updateCustomize();
     void filterChanged(QComboBox *list);
 
-    const FolioProofCatalog *m_catalog; // not owned
     ProofLayout *m_layout = nullptr;    // not owned
     ProofDesign *m_design = nullptr;    // not owned
     Choice m_choice;

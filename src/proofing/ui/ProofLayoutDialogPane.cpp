@@ -2,6 +2,10 @@
 
 #include "framework/GuiThreadCheck.h"
 #include "framework/WindowEvent.h"
+#include "framework/WindowForm.h"
+#include "proofing/ProofLayout.h"
+
+#include <QLineEdit>
 
 namespace orvella {
 
@@ -29,6 +33,30 @@ void ProofLayoutDialogPane::handleActionEvent(const WindowEvent &event)
         return;
     writeToLayout();
     setPassCode();
+}
+
+void ProofLayoutDialogPane::loadTextField(WindowForm *form, const LayoutTextField &text)
+{
+    *text.field = form->loadTxtComponent(QString::fromLatin1(text.caption),
+                                         QString(),
+                                         text.cell,
+                                         text.captionCell,
+                                         WindowForm::ComponentHeadCaption);
+    (*text.field)->setObjectName(QString::fromLatin1(text.name));
+}
+
+void ProofLayoutDialogPane::fillTextFields(const std::vector<LayoutTextField> &texts) const
+{
+    for (const LayoutTextField &text : texts)
+        (*text.field)->setText((mLayout.*text.get)());
+}
+
+void ProofLayoutDialogPane::writeTextFields(const std::vector<LayoutTextField> &texts, bool nullAsEmpty) const
+{
+    for (const LayoutTextField &text : texts) {
+        const QString value = (*text.field)->text();
+        (mLayout.*text.set)(nullAsEmpty && value.isNull() ? QString("") : value);
+    }
 }
 
 } // namespace orvella

@@ -24,8 +24,7 @@ constexpr int kOptionCropSets = 3;
 } // namespace
 
 ProofOptionsStepForm::ProofOptionsStepForm(WindowViewListener *listener, const FolioProofCatalog *catalog)
-    : WindowForm(listener, QStringLiteral("Options"))
-    , m_catalog(catalog)
+    : ProofStepForm(listener, QStringLiteral("Options"), catalog)
 {}
 
 ProofOptionsStepForm::~ProofOptionsStepForm() = default;
@@ -35,18 +34,16 @@ bool ProofOptionsStepForm::loadWindowView()
     GuiThreadCheck::assertGuiThread("ProofOptionsStepForm::loadWindowView");
     const double external = kExternalBorder;
     const double internal = kInternalBorder();
-    for (const double column : {external, TableLayout::FILL, external})
-        addLayoutColumn(column);
-    for (const double row : {external,
-                             TableLayout::PREFERRED,
-                             internal,
-                             TableLayout::PREFERRED,
-                             internal,
-                             TableLayout::PREFERRED,
-                             internal,
-                             TableLayout::PREFERRED,
-                             TableLayout::FILL})
-        addLayoutRow(row);
+    addStepLayout({external, TableLayout::FILL, external},
+                  {external,
+                   TableLayout::PREFERRED,
+                   internal,
+                   TableLayout::PREFERRED,
+                   internal,
+                   TableLayout::PREFERRED,
+                   internal,
+                   TableLayout::PREFERRED,
+                   TableLayout::FILL});
     addPaneCaption(QStringLiteral("Select Image Options..."), QStringLiteral("1,1"));
 
     // The three option forms side by side, each in its border: the first two as wide as their
@@ -68,35 +65,30 @@ bool ProofOptionsStepForm::loadWindowView()
         options->addComponent(form, cell);
         return form;
     };
-    const auto named = [](auto *widget, const char *command) {
-        widget->setObjectName(QString::fromLatin1(command));
-        return widget;
-    };
-
     WindowForm *borders = optionForm(QStringLiteral("1,1,f,f"), 3);
-    m_imageBorders = named(borders->loadChkComponent(QStringLiteral("Image Borders"),
+    m_imageBorders = namedAfter(borders->loadChkComponent(QStringLiteral("Image Borders"),
                                                      QString::fromLatin1(CTagImageBordersOption),
                                                      QStringLiteral("1,1,c,c"),
                                                      0),
                            CTagImageBordersOption);
-    m_lineStyle = named(borders->loadLsbComponent(QStringLiteral("Line Style"),
+    m_lineStyle = namedAfter(borders->loadLsbComponent(QStringLiteral("Line Style"),
                                                   QString::fromLatin1(CTagEditBordersFormat),
                                                   QStringLiteral("3,1,c,c"),
                                                   0),
                         CTagEditBordersFormat);
 
     WindowForm *captions = optionForm(QStringLiteral("3,1,f,f"), 5);
-    m_imageCaption = named(captions->loadChkComponent(QStringLiteral("Image Captions"),
+    m_imageCaption = namedAfter(captions->loadChkComponent(QStringLiteral("Image Captions"),
                                                       QString::fromLatin1(CTagImageCaptionOption),
                                                       QStringLiteral("1,1,c,c"),
                                                       0),
                            CTagImageCaptionOption);
-    m_groupCaption = named(captions->loadChkComponent(QStringLiteral("Group Captions"),
+    m_groupCaption = namedAfter(captions->loadChkComponent(QStringLiteral("Group Captions"),
                                                       QString::fromLatin1(CTagGroupCaptionOption),
                                                       QStringLiteral("1,3,c,c"),
                                                       0),
                            CTagGroupCaptionOption);
-    m_textStyle = named(captions->loadTsbComponent(QStringLiteral("Text Style"),
+    m_textStyle = namedAfter(captions->loadTsbComponent(QStringLiteral("Text Style"),
                                                    QString::fromLatin1(CTagEditCaptionFormat),
                                                    QStringLiteral("3,1,3,3,c,c"),
                                                    0),
@@ -107,7 +99,7 @@ bool ProofOptionsStepForm::loadWindowView()
         = {"Full Frame Crop", "Center Frame Crop", "First User Defined Crop"};
     const char *cropCommands[kOptionCropSets] = {CTagSimpleCropSet, CTagCenterCropSet, CTagCustomCropSet};
     for (int crop = 0; crop < kOptionCropSets; ++crop) {
-        m_crops[crop] = named(crops->loadRdoComponent(QString::fromLatin1(cropTexts[crop]),
+        m_crops[crop] = namedAfter(crops->loadRdoComponent(QString::fromLatin1(cropTexts[crop]),
                                                       QString::fromLatin1(cropCommands[crop]),
                                                       QStringLiteral("1,%1").arg(2 * crop + 1),
                                                       0),
@@ -163,17 +155,17 @@ int ProofOptionsStepForm::productType() const
 
 bool ProofOptionsStepForm::bordersSupported() const
 {
-    return m_catalog && m_catalog->hasBordersSupport(productType());
+    return catalog() && catalog()->hasBordersSupport(productType());
 }
 
 bool ProofOptionsStepForm::imageCaptionSupported() const
 {
-    return m_catalog && m_catalog->hasImageCaptionSupport(productType());
+    return catalog() && catalog()->hasImageCaptionSupport(productType());
 }
 
 bool ProofOptionsStepForm::groupCaptionSupported() const
 {
-    return m_catalog && m_catalog->hasGroupCaptionSupport(productType());
+    return catalog() && catalog()->hasGroupCaptionSupport(productType());
 }
 
 void ProofOptionsStepForm::updateEnabling()
@@ -225,8 +217,8 @@ void ProofOptionsStepForm::rebuildServices()
         form->addLayoutColumn(column);
     form->addLayoutRow(0.0);
     const int type = productType();
-    if (m_catalog && m_design) {
-        const std::vector<FolioProofCatalog::FolioServiceList> &lists = m_catalog->getServices();
+    if (catalog() && m_design) {
+        const std::vector<FolioProofCatalog::FolioServiceList> &lists = catalog()->getServices();
         for (int list = 0; list < int(lists.size()); ++list) {
             const FolioProofCatalog::FolioServiceList &service = lists[size_t(list)];
             if (!service.hasProductSupport(type) || service.options.empty())
@@ -265,7 +257,7 @@ void ProofOptionsStepForm::serviceChosen(const QWidget *source)
     for (const ServiceRow &row : m_services) {
         if (row.items != source)
             continue;
-        const FolioProofCatalog::FolioServiceList &service = m_catalog->getServices()[size_t(row.list)];
+        const FolioProofCatalog::FolioServiceList &service = catalog()->getServices()[size_t(row.list)];
         const int index = row.items->currentIndex();
         if (index < 0 || index >= int(service.options.size()))
             return;

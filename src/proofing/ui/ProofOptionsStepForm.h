@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/WindowForm.h"
+#include "proofing/ui/ProofStepForm.h"
 #include "framework/WindowViewListener.h"
 
 #include <QPointer>
@@ -15,7 +15,6 @@ class QRadioButton;
 
 namespace orvella {
 
-class FolioProofCatalog;
 class LineStyleButton;
 class LineStyleDialog;
 class ProofDesign;
@@ -33,7 +32,7 @@ class TextStyleDialog;
 // is announced by designModified.
 //
 // GUI thread only. The catalogue and design are not owned and outlive their use here.
-class ProofOptionsStepForm : public WindowForm
+class ProofOptionsStepForm : public ProofStepForm
 {
     Q_OBJECT
 
@@ -63,9 +62,7 @@ public:
     // lists, storing each list's shown item on the design.
     void refresh();
 
-    // Takes the commands of this step; true when the command was one of them.
-    bool handleStepCommand(const WindowEvent &event);
-    void handleActionEvent(const WindowEvent &event) override { handleStepCommand(event); }
+    bool handleStepCommand(const WindowEvent &event) override;
 
     // Null before loadWindow and after dropWindow.
     QCheckBox *imageBordersBox() const { return m_imageBorders; }
@@ -79,9 +76,6 @@ public:
     // Null until first opened.
     LineStyleDialog *lineStyleDialog() const { return m_lineDialog.get(); }
     TextStyleDialog *textStyleDialog() const { return m_textDialog.get(); }
-
-Q_SIGNALS:
-    void designModified();
 
 private:
     // Hears the style dialogs: their OK commands, and their own commands, which it ignores.
@@ -121,7 +115,6 @@ private:
     void editLineStyle();
     void editTextStyle();
 
-    const FolioProofCatalog *m_catalog; // not owned
     ProofDesign *m_design = nullptr;    // not owned
     DialogListener m_dialogListener{this};
     std::unique_ptr<LineStyleDialog> m_lineDialog;

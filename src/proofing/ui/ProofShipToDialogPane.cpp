@@ -17,6 +17,22 @@ ProofShipToDialogPane::ProofShipToDialogPane(WindowViewListener *parentListener,
     : ProofLayoutDialogPane(parentListener, owner, QStringLiteral("Drop Shipping Information"), layout)
 {}
 
+// The line edits in the order they are built: name and addresses, then city and zip beside the state.
+std::vector<ProofLayoutDialogPane::LayoutTextField> ProofShipToDialogPane::textFields()
+{
+    const auto cell = [](const char *text) { return QString::fromLatin1(text); };
+    return {{&mNameTxt, "Name:", "shipToName", cell("3,1"), cell("1,1"), &ProofLayout::getShipToName,
+             &ProofLayout::setShipToName},
+            {&mAddress1Txt, "Address 1:", "shipToAddress1", cell("3,3"), cell("1,3"),
+             &ProofLayout::getShipToAddress1, &ProofLayout::setShipToAddress1},
+            {&mAddress2Txt, "Address 2:", "shipToAddress2", cell("3,5"), cell("1,5"),
+             &ProofLayout::getShipToAddress2, &ProofLayout::setShipToAddress2},
+            {&mCityTxt, "City:", "shipToCity", cell("0,2"), cell("0,0"), &ProofLayout::getShipToCity,
+             &ProofLayout::setShipToCity},
+            {&mZipTxt, "Zip:", "shipToZip", cell("4,2"), cell("4,0"), &ProofLayout::getShipToZip,
+             &ProofLayout::setShipToZip}};
+}
+
 void ProofShipToDialogPane::loadDialogPane(WindowForm *contentForm)
 {
     GuiThreadCheck::assertGuiThread("ProofShipToDialogPane::loadDialogPane");
@@ -35,16 +51,9 @@ void ProofShipToDialogPane::loadDialogPane(WindowForm *contentForm)
     for (const double column : {external, TableLayout::PREFERRED, internal, 240.0, external})
         contentForm->addLayoutColumn(column);
 
-    const int caption = WindowForm::ComponentHeadCaption;
-    const auto field = [caption](WindowForm *form, const char *text, const char *name, const QString &cell,
-                                 const QString &captionCell) {
-        QLineEdit *input = form->loadTxtComponent(QString::fromLatin1(text), QString(), cell, captionCell, caption);
-        input->setObjectName(QString::fromLatin1(name));
-        return input;
-    };
-    mNameTxt = field(contentForm, "Name:", "shipToName", QStringLiteral("3,1"), QStringLiteral("1,1"));
-    mAddress1Txt = field(contentForm, "Address 1:", "shipToAddress1", QStringLiteral("3,3"), QStringLiteral("1,3"));
-    mAddress2Txt = field(contentForm, "Address 2:", "shipToAddress2", QStringLiteral("3,5"), QStringLiteral("1,5"));
+    const std::vector<LayoutTextField> texts = textFields();
+    for (int index = 0; index < 3; ++index)
+        loadTextField(contentForm, texts[index]);
 
     // City, state and zip side by side, each caption above its input.
     WindowForm *place = contentForm->loadWindowForm();
@@ -52,22 +61,21 @@ void ProofShipToDialogPane::loadDialogPane(WindowForm *contentForm)
         place->addLayoutRow(row);
     for (const double column : {TableLayout::FILL, internal, TableLayout::PREFERRED, internal, 80.0})
         place->addLayoutColumn(column);
-    mCityTxt = field(place, "City:", "shipToCity", QStringLiteral("0,2"), QStringLiteral("0,0"));
-    mStateCbx = place->loadCbxComponent(
-        QStringLiteral("State:"), QString(), QStringLiteral("2,2"), QStringLiteral("2,0"), caption);
+    loadTextField(place, texts[3]);
+    mStateCbx = place->loadCbxComponent(QStringLiteral("State:"),
+                                        QString(),
+                                        QStringLiteral("2,2"),
+                                        QStringLiteral("2,0"),
+                                        WindowForm::ComponentHeadCaption);
     mStateCbx->setObjectName(QStringLiteral("shipToState"));
     mStateCbx->addItems(QStringList{QString("")} + SystemUtils::getStateAbbreviations());
-    mZipTxt = field(place, "Zip:", "shipToZip", QStringLiteral("4,2"), QStringLiteral("4,0"));
+    loadTextField(place, texts[4]);
     contentForm->addComponent(place, QStringLiteral("1,7,3,7"));
 }
 
 void ProofShipToDialogPane::fillFromLayout()
 {
-    mNameTxt->setText(layout().getShipToName());
-    mAddress1Txt->setText(layout().getShipToAddress1());
-    mAddress2Txt->setText(layout().getShipToAddress2());
-    mCityTxt->setText(layout().getShipToCity());
-    mZipTxt->setText(layout().getShipToZip());
+    fillTextFields(textFields());
     // An empty or unknown state selects the empty entry.
     const QString &state = layout().getShipToState();
     mStateCbx->setCurrentIndex(state.isEmpty() ? 0 : std::max(0, mStateCbx->findText(state)));
@@ -85,12 +93,8 @@ void ProofShipToDialogPane::dropDialogPane()
 
 void ProofShipToDialogPane::writeToLayout()
 {
-    layout().setShipToName(mNameTxt->text());
-    layout().setShipToAddress1(mAddress1Txt->text());
-    layout().setShipToAddress2(mAddress2Txt->text());
-    layout().setShipToCity(mCityTxt->text());
+    writeTextFields(textFields(), false);
     layout().setShipToState(mStateCbx->currentText());
-    layout().setShipToZip(mZipTxt->text());
 }
 
 } // namespace orvella

@@ -11,19 +11,39 @@
 
 namespace orvella {
 
-namespace {
-
-// The portfolio keeps its studio value for a null text, so an emptied field goes in as "".
-QString studioText(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
-}
-
-} // namespace
-
 ProofStudioDialogPane::ProofStudioDialogPane(WindowViewListener *parentListener, QWidget *owner, ProofLayout &layout)
     : ProofLayoutDialogPane(parentListener, owner, QStringLiteral("Contact Information & Notes"), layout)
 {}
+
+// One line edit a row, from the top.
+std::vector<ProofLayoutDialogPane::LayoutTextField> ProofStudioDialogPane::textFields()
+{
+    const struct
+    {
+        QLineEdit **field;
+        const char *caption;
+        const char *name;
+        const QString &(ProofLayout::*get)() const;
+        void (ProofLayout::*set)(const QString &);
+    } rows[] = {{&mContactNameTxt, "Studio Contact Name:", "studioContactName", &ProofLayout::getStudioContactName,
+                 &ProofLayout::setStudioContactName},
+                {&mAccountTxt, "Lab Account Number:", "studioAccountIden", &ProofLayout::getStudioAccountIden,
+                 &ProofLayout::setStudioAccountIden},
+                {&mOrderNumberTxt, "Lab Order Number:", "studioOrderNumber", &ProofLayout::getStudioOrderNumber,
+                 &ProofLayout::setStudioOrderNumber},
+                {&mPhoneTxt, "Phone Number:", "studioContactPhone", &ProofLayout::getStudioContactPhone,
+                 &ProofLayout::setStudioContactPhone},
+                {&mEmailTxt, "eMail Address:", "studioContactEmail", &ProofLayout::getStudioContactEmail,
+                 &ProofLayout::setStudioContactEmail}};
+    std::vector<LayoutTextField> texts;
+    int row = 1;
+    for (const auto &entry : rows) {
+        texts.push_back({entry.field, entry.caption, entry.name, QStringLiteral("3,%1").arg(row),
+                         QStringLiteral("1,%1").arg(row), entry.get, entry.set});
+        row += 2;
+    }
+    return texts;
+}
 
 void ProofStudioDialogPane::loadDialogPane(WindowForm *contentForm)
 {
@@ -40,26 +60,8 @@ void ProofStudioDialogPane::loadDialogPane(WindowForm *contentForm)
     for (const double column : {external, TableLayout::PREFERRED, internal, 260.0, external})
         contentForm->addLayoutColumn(column);
 
-    const struct
-    {
-        const char *caption;
-        const char *name;
-        QLineEdit **field;
-    } fields[] = {{"Studio Contact Name:", "studioContactName", &mContactNameTxt},
-                  {"Lab Account Number:", "studioAccountIden", &mAccountTxt},
-                  {"Lab Order Number:", "studioOrderNumber", &mOrderNumberTxt},
-                  {"Phone Number:", "studioContactPhone", &mPhoneTxt},
-                  {"eMail Address:", "studioContactEmail", &mEmailTxt}};
-    int row = 1;
-    for (const auto &field : fields) {
-        *field.field = contentForm->loadTxtComponent(QString::fromLatin1(field.caption),
-                                                     QString(),
-                                                     QStringLiteral("3,%1").arg(row),
-                                                     QStringLiteral("1,%1").arg(row),
-                                                     WindowForm::ComponentHeadCaption);
-        (*field.field)->setObjectName(QString::fromLatin1(field.name));
-        row += 2;
-    }
+    for (const LayoutTextField &text : textFields())
+        loadTextField(contentForm, text);
     contentForm->loadLblComponent(QStringLiteral("Notes To Lab:"), QStringLiteral("1,11,l,t"));
     mNotesTxa = contentForm->loadTxaComponent(QString(), QString(), QStringLiteral("3,11"), 0x1);
     mNotesTxa->setObjectName(QStringLiteral("notesToLab"));
@@ -67,11 +69,7 @@ void ProofStudioDialogPane::loadDialogPane(WindowForm *contentForm)
 
 void ProofStudioDialogPane::fillFromLayout()
 {
-    mContactNameTxt->setText(layout().getStudioContactName());
-    mAccountTxt->setText(layout().getStudioAccountIden());
-    mOrderNumberTxt->setText(layout().getStudioOrderNumber());
-    mPhoneTxt->setText(layout().getStudioContactPhone());
-    mEmailTxt->setText(layout().getStudioContactEmail());
+    fillTextFields(textFields());
     mNotesTxa->setPlainText(layout().getNotesToLab());
 }
 
@@ -87,12 +85,10 @@ void ProofStudioDialogPane::dropDialogPane()
 
 void ProofStudioDialogPane::writeToLayout()
 {
-    layout().setStudioContactName(studioText(mContactNameTxt->text()));
-    layout().setStudioAccountIden(studioText(mAccountTxt->text()));
-    layout().setStudioOrderNumber(studioText(mOrderNumberTxt->text()));
-    layout().setStudioContactPhone(studioText(mPhoneTxt->text()));
-    layout().setStudioContactEmail(studioText(mEmailTxt->text()));
-    layout().setNotesToLab(studioText(mNotesTxa->toPlainText()));
+    // The portfolio keeps its studio value for a null text, so an emptied field goes in as "".
+    writeTextFields(textFields(), true);
+    const QString notes = mNotesTxa->toPlainText();
+    layout().setNotesToLab(notes.isNull() ? QString("") : notes);
 }
 
 } // namespace orvella

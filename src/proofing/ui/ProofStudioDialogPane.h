@@ -34,6 +34,8 @@ protected:
     void writeToLayout() override;
 
 private:
+    std::vector<LayoutTextField> textFields();
+
     // Children of the content form while it is built.
     QLineEdit *mContactNameTxt = nullptr;
     QLineEdit *mAccountTxt = nullptr;

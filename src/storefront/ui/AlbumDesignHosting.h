@@ -4,10 +4,15 @@
 #include "project/AlbumReview.h"
 #include "project/ImageProject.h"
 #include "storefront/HostedAlbumRequests.h"
+#include "storefront/ui/HostingCalls.h"
+#include "storefront/ui/HostingExtension.h"
+#include "storefront/ui/HostingLists.h"
+#include "storefront/ui/HostingSetup.h"
+#include "storefront/ui/HostingStatus.h"
+#include "storefront/ui/HostingWelcomePage.h"
+#include "storefront/ui/ImageSelectPanel.h"
 
-#include <QFrame>
 #include <QList>
-#include <QMap>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -15,29 +20,23 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-
-class QCheckBox;
-class QComboBox;
-class QDialog;
-class QLineEdit;
 
 namespace orvella {
 
-class HostedAlbumUpload;
 class ImageData;
-class ImageGroup;
 class WebAlbumManager;
 
-// The album design hosting panel of the storefront screen: a welcome page with the designs hosted
-// for the open project, the two set-up steps (what to host; title, password and options), the
-// upload status page, and the extension, deletion, re-upload and customer feedback of hosted
-// designs. The upload itself runs on a worker (HostedAlbumUpload) behind a progress window that
-// asks before it cancels.
+// The album design hosting panel of the storefront screen: it shows its pages one at a time under
+// their Back button and runs the commands of their buttons. The pages are classes of their own:
+// the welcome page with the designs hosted for the open project (HostingWelcomePage), the two
+// set-up steps (HostingSetup), the upload status (HostingStatus), the panorama selection
+// (HostingPanoramaDialog) and the extension (HostingExtension); the panel itself deletes hosted
+// designs, opens their customer feedback and starts the upload, which runs on a worker
+// (HostedAlbumUpload) behind a progress window that asks before it cancels.
 //
 // The status requests that decide what a page lists run on a background task, the page built
 // when they are done; the other requests of a command run on one as well, and a failure of one
-// asks "Trouble Connecting" before the command runs again.
+// asks "Trouble Connecting" before the command runs again (HostingCalls).
 //
 // GUI thread. It listens to the project's album and group lists while it lives.
 class AlbumDesignHosting : public QWidget,
@@ -45,29 +44,12 @@ class AlbumDesignHosting : public QWidget,
                            public ImageProject::ImageGroupListChanged
 {
 public:
+    using ImageSelectPanel = orvella::ImageSelectPanel;
+
     static constexpr int PAGE_WIDTH = 600;
     static constexpr int PAGE_HEIGHT = 500;
-    static constexpr int MAX_UPLOADS = 200;
-    static constexpr int SHOWN_NAME_LENGTH = 25;
-
-    // A tile of the panorama selection: the image's thumbnail beside a check box that a click
-    // anywhere on the tile flips; a ticked tile is highlighted.
-    class ImageSelectPanel : public QFrame
-    {
-    public:
-        ImageSelectPanel(const QImage &thumbnail, int smallSize, QWidget *parent = nullptr);
-        bool isSelected() const;
-        QCheckBox *checkBox() const { return m_box; }
-
-    protected:
-        void mouseReleaseEvent(QMouseEvent *event) override;
-        void paintEvent(QPaintEvent *event) override;
-
-    private:
-        QImage m_thumbnail;
-        int m_cell;
-        QCheckBox *m_box; // child
-    };
+    static constexpr int MAX_UPLOADS = HostingSetup::MAX_UPLOADS;
+    static constexpr int SHOWN_NAME_LENGTH = HostingWelcomePage::SHOWN_NAME_LENGTH;
 
     // The screen's hosting panel over the open project, showing the welcome page.
     AlbumDesignHosting(QWidget *mainWindow, WebAlbumManager &manager);
@@ -99,35 +81,11 @@ public:
 
 private:
     class UploadDisplay;
-    struct Hosted;
 
-    // The request's value on the GUI thread; an input/output failure asks to try again, which
-    // runs the command again.
-    template<typename Result>
-    void request(std::function<IoResult<Result>()> work,
-                 std::function<void(Result)> done,
-                 std::function<void()> again);
-    bool askTryAgain(const QString &description);
-    void showConnectionError(const QString &description);
-    void warn(const QString &text, const QString &title);
-    void inform(const QString &text, const QString &title);
-
-    void findAvailAlbums();
-    void loadGroups();
     // On the GUI thread: the list reloaded, and step 1 built again if shown, else dropped.
-    void listChanged(void (AlbumDesignHosting::*reload)());
-    // Which of the albums and groups have an active record.
-    std::function<IoResult<Hosted>()> hostedLookup() const;
+    void listChanged(void (HostingLists::*reload)(const ImageProject *));
     void showPage(QWidget *strip, QWidget *page);
     QWidget *backStrip(const QString &command);
-    QWidget *welcomePage(const Hosted &hosted);
-    QWidget *getEditAlbumPanel(const Hosted &hosted);
-    QWidget *step1Page(const Hosted &hosted);
-    QWidget *step2Page(bool reupload, const QString &name, const QString &type);
-    void checkUploadObjectSelection();
-    // Step 2 for a design of that many pages or images, or the warning of the limit or of none.
-    void
-    toStep2Within(qsizetype count, const QString &overLimit, const QString &none, const QString &noneTitle);
     void uploadAlbum(bool reupload, const QString &name, const QString &type);
     void checkPhotographerStatus(std::function<void()> start);
     void startUpload(bool reupload, const QString &name, const QString &type);
@@ -140,10 +98,9 @@ private:
                           std::function<void(const AlbumReview &)> then);
     void checkIfLocalAlbumStillOnline(const QString &name, const QString &type);
     void checkExtendAlbumDesign(const QString &command, const QString &name, const QString &type);
-    void extendAlbum();
     void checkDeleteAlbumDesign(const QString &command, const QString &name, const QString &type);
     void showCustomerFeedback(const QString &command, const QString &name, const QString &type);
-    QString homepageAddress() const;
+    HostingPageKit::Command command();
 
     QWidget *m_mainWindow;      // not owned
     WebAlbumManager &m_manager; // not owned; owns this panel's place
@@ -151,23 +108,13 @@ private:
     ImageProject *m_project; // not owned; the project open at construction
     std::shared_ptr<HostedAlbumRequests> m_requests;
     int m_smallSize;
-    QMap<QString, QString> m_albumTable;
-    QStringList m_groups; // names
-    QString m_selectedAlbum;
-    QString m_selectedGroup;
-    QPointer<QWidget> m_step1Page;
-    QPointer<QLineEdit> m_titleField;
-    QPointer<QLineEdit> m_passwordField;
-    QPointer<QCheckBox> m_allowComments;
-    QPointer<QCheckBox> m_addCover;
-    QPointer<QCheckBox> m_panoramas;
-    QString m_homepageName;
     QPointer<QWidget> m_currentPage;
     QPointer<QWidget> m_strip;
-    std::optional<AlbumReview> m_recordInWork;
-    QPointer<QDialog> m_extensionDialog;
-    QPointer<QComboBox> m_durations;
-    const QStringList m_durationChoices;
+    HostingCalls m_calls;
+    HostingLists m_lists;
+    HostingSetup m_setup;
+    HostingStatus m_status;
+    HostingExtension m_extension;
 };
 
 } // namespace orvella

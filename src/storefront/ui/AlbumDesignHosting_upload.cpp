@@ -1,37 +1,22 @@
 #include "storefront/ui/AlbumDesignHosting.h"
 
+#include "account/ui/RegistrationManager.h"
+#include "base/BackgroundCall.h"
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "framework/ThreadDialog.h"
-#include "image/ImageData.h"
 #include "storefront/HostedAlbumUpload.h"
 #include "storefront/WebAlbumPreferences.h"
+#include "storefront/ui/WebAlbumManager.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <atomic>
 
 namespace orvella {
 
 namespace {
-
-constexpr int kHostingPanoramaDialogSide = 420;
-constexpr int kHostingTilesWidth = 380;
-constexpr int kHostingScrollStep = 50;
-const QColor kHostingTileHighlight(92, 128, 176);
-const QColor kHostingTileBorder(150, 150, 150);
 
 // Closing the progress window hides it and asks, on the GUI thread, whether to cancel.
 class HostingCloseAsksToCancel : public QObject
@@ -182,7 +167,7 @@ public:
         const QPointer<AlbumDesignHosting> panel = m_panel;
         UiUtils::invokeLater([panel, description] {
             if (panel)
-                panel->showConnectionError(description);
+                panel->m_calls.showConnectionError(description);
         });
     }
 
@@ -215,24 +200,70 @@ private:
     std::atomic<ThreadDialog *> m_dialog{nullptr};
 };
 
+void AlbumDesignHosting::uploadAlbum(bool reupload, const QString &name, const QString &type)
+{
+    const QString title = m_setup.title();
+    qsizetype first = 0;
+    while (first < title.size() && title.at(first).unicode() <= 0x20)
+        ++first;
+    if (first == title.size()) {
+        m_calls.warn(QStringLiteral("Please enter a title for your album design."),
+                     QStringLiteral("Enter Title"));
+        return;
+    }
+    checkPhotographerStatus([this, reupload, name, type] { startUpload(reupload, name, type); });
+}
+
+void AlbumDesignHosting::checkPhotographerStatus(std::function<void()> start)
+{
+    const std::shared_ptr<HostedAlbumRequests> requests = m_requests;
+    BackgroundCall::start<IoResult<QString>>(
+        this,
+        [requests] { return requests->getHomepageName(); },
+        [this, requests, start](IoResult<QString> name) {
+            if (!name) {
+                m_calls.showConnectionError(name.errorMessage());
+                start();
+                return;
+            }
+            if (!name.value().isNull()) {
+                m_status.setHomepageName(name.value());
+                start();
+                return;
+            }
+            UserDialogs::Message notice;
+            notice.parent = m_currentPage;
+            notice.title = QStringLiteral("Setup Storefront Homepage");
+            notice.text = QStringLiteral(
+                "<html>We have detected that you have not yet chosen a web <p>address for your Orvella "
+                "Storefront "
+                "Homepage. Your <p>Storefront Homepage is where your album designs will <p>be hosted so your "
+                "customer can find them. Please use <p>the following screen to setup your Storefront "
+                "Homepage.");
+            notice.messageKind = UserDialogs::INFORMATION_MESSAGE;
+            notice.buttonTexts = {QStringLiteral("Continue")};
+            UiUtils::askAndWait(notice);
+            m_manager.openAccountDialog(
+                m_currentPage,
+                QString::fromLatin1(RegistrationManager::PARTIAL_PROCESS_CHOOSE_STOREFRONT_HOMEPAGE));
+            BackgroundCall::start<IoResult<QString>>(
+                this,
+                [requests] { return requests->getHomepageName(); },
+                [this, start](IoResult<QString> again) {
+                    if (!again) {
+                        m_calls.showConnectionError(again.errorMessage());
+                        start();
+                    } else if (!again.value().isNull()) {
+                        m_status.setHomepageName(again.value());
+                        start();
+                    }
+                });
+        });
+}
+
 void AlbumDesignHosting::startUpload(bool reupload, const QString &name, const QString &type)
 {
-    HostedAlbumUpload::Job job;
-    job.reupload = reupload;
-    const bool group
-        = reupload ? type == QLatin1String(HostedAlbumRequests::LIGHT_TABLE_GROUP) : m_selectedAlbum.isNull();
-    job.name = reupload ? name : (group ? m_selectedGroup : m_selectedAlbum);
-    job.type = reupload ? type
-                        : QString::fromLatin1(group ? HostedAlbumRequests::LIGHT_TABLE_GROUP
-                                                    : HostedAlbumRequests::MATTED_ALBUM);
-    job.albumFolder = group ? QString() : m_albumTable.value(job.name);
-    if (group && m_project)
-        job.images = HostedAlbumUpload::groupImages(*m_project, job.name);
-    job.settings.title = m_titleField ? m_titleField->text() : QString("");
-    job.settings.password = m_passwordField ? m_passwordField->text() : QString("");
-    job.settings.allowComments = m_allowComments && m_allowComments->isChecked();
-    job.settings.addCover = m_addCover && m_addCover->isChecked();
-    job.panoramas = m_panoramas && m_panoramas->isChecked();
+    const HostedAlbumUpload::Job job = m_setup.job(reupload, name, type);
     resetComponetVals();
 
     auto display = std::make_shared<UploadDisplay>(this, m_mainWindow);
@@ -240,97 +271,6 @@ void AlbumDesignHosting::startUpload(bool reupload, const QString &name, const Q
         *m_requests, *display, WebAlbumPreferences::getUserPassword(), m_smallSize);
     display->setUpload(upload);
     std::make_shared<HostingUploadRun>(m_requests, display, upload, job)->start();
-}
-
-QList<int> AlbumDesignHosting::getImgsThatAre2Pages(const QList<std::shared_ptr<ImageData>> &images)
-{
-    QDialog dialog(m_mainWindow);
-    dialog.setWindowTitle(QStringLiteral("Select Panoramas"));
-    dialog.setModal(true);
-    dialog.setFixedSize(kHostingPanoramaDialogSide, kHostingPanoramaDialogSide);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *heading
-        = new QLabel(QStringLiteral("<html><font size=4>Please check the images that are panoramas."));
-    heading->setTextFormat(Qt::RichText);
-    layout->addWidget(heading);
-
-    auto *tiles = new QWidget;
-    tiles->setObjectName(QStringLiteral("panoramaTiles"));
-    auto *grid = new QGridLayout(tiles);
-    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QList<ImageSelectPanel *> panels;
-    const int tileWidth = m_smallSize + 10 + 5 + 20 + 2 * grid->spacing();
-    const int columns = std::max(1, kHostingTilesWidth / std::max(1, tileWidth));
-    for (const std::shared_ptr<ImageData> &image : images) {
-        auto *panel = new ImageSelectPanel(image->getThumbImage(false), m_smallSize);
-        panel->setObjectName(image->getID());
-        grid->addWidget(panel, int(panels.size()) / columns, int(panels.size()) % columns);
-        panels.append(panel);
-    }
-    auto *scroll = new QScrollArea;
-    scroll->setFixedWidth(kHostingTilesWidth + scroll->verticalScrollBar()->sizeHint().width());
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(tiles);
-    scroll->verticalScrollBar()->setSingleStep(kHostingScrollStep);
-    scroll->verticalScrollBar()->setPageStep(kHostingScrollStep);
-    layout->addWidget(scroll, 1, Qt::AlignHCenter);
-    auto *ok = new QPushButton(QStringLiteral("OK"));
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
-    dialog.move(UiUtils::getLocationRelativeTo(dialog.size(), getMainComponentBounds()));
-    dialog.exec();
-
-    QList<int> ticked;
-    for (qsizetype index = 0; index < panels.size(); ++index) {
-        if (panels.at(index)->isSelected())
-            ticked.append(int(index));
-    }
-    return ticked;
-}
-
-// ---- ImageSelectPanel -------------------------------------------------------------------------
-
-AlbumDesignHosting::ImageSelectPanel::ImageSelectPanel(const QImage &thumbnail,
-                                                       int smallSize,
-                                                       QWidget *parent)
-    : QFrame(parent)
-    , m_thumbnail(thumbnail)
-    , m_cell(smallSize + 10)
-    , m_box(new QCheckBox(this))
-{
-    setFixedSize(m_cell + 5 + 20 + 2, m_cell + 2);
-    m_box->setGeometry(m_cell + 1 + 5, (height() - 20) / 2, 20, 20);
-    connect(m_box, &QCheckBox::toggled, this, [this] { update(); });
-}
-
-bool AlbumDesignHosting::ImageSelectPanel::isSelected() const
-{
-    return m_box->isChecked();
-}
-
-void AlbumDesignHosting::ImageSelectPanel::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_box->toggle();
-    QFrame::mouseReleaseEvent(event);
-}
-
-void AlbumDesignHosting::ImageSelectPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(outline, 5, 5);
-    painter.fillPath(path, isSelected() ? kHostingTileHighlight : palette().window().color());
-    painter.setPen(kHostingTileBorder);
-    painter.drawPath(path);
-    if (m_thumbnail.isNull())
-        return;
-    const QImage shown
-        = m_thumbnail.width() > m_cell || m_thumbnail.height() > m_cell
-              ? m_thumbnail.scaled(m_cell, m_cell, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-              : m_thumbnail;
-    painter.drawImage(QPoint(1 + (m_cell - shown.width()) / 2, 1 + (m_cell - shown.height()) / 2), shown);
 }
 
 } // namespace orvella

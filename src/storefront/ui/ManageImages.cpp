@@ -8,6 +8,7 @@
 #include "framework/TableLayout.h"
 #include "lighttable/ImageCompare.h"
 #include "project/ImageProject.h"
+#include "storefront/StorefrontUploadQuestions.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/AvailableImages.h"
 #include "storefront/ui/AvailableImagesLightTable.h"
@@ -143,17 +144,16 @@ void ManageImages::showCompareImages(QWidget *list,
 void ManageImages::returnToManageAlbum()
 {
     if (m_selected->isChanged()) {
-        UserDialogs::Message question;
-        question.parent = this;
-        question.title = QStringLiteral("Return without saving?");
-        question.text = QStringLiteral(
-            "<html><b>Return without saving changes?</b><p><p>To save the changes you made to your online you "
-            "must push <p>the Save Changes & Update Server button. Returning to Edit Event<p>without doing so "
-            "will return the online event to the state it was <p>last saved in.<p><p>Press Yes to return "
-            "without saving, and No to stay on this screen.");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
-        question.initialButton = 1;
+        const UserDialogs::Message question = StorefrontUploadQuestions::warning(
+            this,
+            QStringLiteral("Return without saving?"),
+            QStringLiteral(
+                "<html><b>Return without saving changes?</b><p><p>To save the changes you made to your online you "
+                "must push <p>the Save Changes & Update Server button. Returning to Edit Event<p>without doing so "
+                "will return the online event to the state it was <p>last saved in.<p><p>Press Yes to return "
+                "without saving, and No to stay on this screen."),
+            {QStringLiteral("Yes"), QStringLiteral("No")},
+            1);
         const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
         if (!answer || answer.value().option != 0)
             return;

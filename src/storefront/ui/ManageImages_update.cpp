@@ -10,6 +10,7 @@
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
+#include "storefront/StorefrontUploadQuestions.h"
 #include "storefront/UploadStorefrontImages.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
@@ -331,18 +332,7 @@ void ManageImages::checkedUpdate(bool clearFirst, bool limitKnown, int limit)
 
 bool ManageImages::checkTooManyImages(int limit)
 {
-    const int count = m_selected->getTotalNumSelectedImages();
-    if (count <= limit)
-        return false;
-    UiUtils::showMessageLater(this,
-                              QStringLiteral("<html>You have selected too many images to put in your online <p>event. "
-                                             "This event can have ")
-                                  + QString::number(limit) + QStringLiteral(" images. Please remove <p>")
-                                  + QString::number(count - limit)
-                                  + QStringLiteral(" images and then try to update again."),
-                              QStringLiteral("Too many images"),
-                              UserDialogs::WARNING_MESSAGE);
-    return true;
+    return StorefrontUploadQuestions::warnOfTooManyImages(this, m_selected->getTotalNumSelectedImages(), limit);
 }
 
 bool ManageImages::checkForEmptyGroups()
@@ -354,14 +344,7 @@ bool ManageImages::checkForEmptyGroups()
     }
     if (empty.empty())
         return false;
-    const UserDialogs::Message question = UserDialogs::Message::cancelOrContinue(
-        this,
-        QStringLiteral("Remove Empty Groups?"),
-        QStringLiteral("<html>Warning: We have detected that you have one or more <p>groups that do not have any "
-                       "images in them. If you <p>continue these groups will be removed. Press Cancel <p>to stop "
-                       "updating the online event server and keep the <p>groups, or Continue to remove the groups "
-                       "and continue <p>updating the online event server."),
-        UserDialogs::WARNING_MESSAGE);
+    const UserDialogs::Message question = StorefrontUploadQuestions::removeEmptyGroups(this);
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
     if (!answer || answer.value().option != 1)
         return true;
@@ -418,17 +401,7 @@ void ManageImages::progressCloseRequested()
         m_progress = nullptr;
         return;
     }
-    UserDialogs::Message question;
-    question.parent = m_progress;
-    question.title = QStringLiteral("Stop Image Upload?");
-    question.text = QStringLiteral(
-        "<html><b>Do you want to stop uploading images?</b><p><p>PLEASE NOTE: the online event server has been "
-        "updated with the <p>groups and image sequences you have chosen. All that is left is <p>upload the images "
-        "to the server that are not there yet. <p>You can stop this process and resume the image upload at <p>any "
-        "time by pressing the Save Changes & Server button again. <p><p>Pressing Yes will stop uploading images, "
-        "and pressing No will <p>continue with the upload process.<p>");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
+    const UserDialogs::Message question = StorefrontUploadQuestions::stopImageUpload(m_progress, -1);
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
     if (answer && answer.value().option == 0)
         cancelUpload();

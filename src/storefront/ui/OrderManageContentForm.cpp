@@ -7,10 +7,13 @@
 #include "storefront/OrderManageTool.h"
 #include "storefront/ui/MarketOrderTreeModel.h"
 #include "storefront/ui/OrderManagePane.h"
+#include "widgets/LightSurface.h"
+#include "widgets/SelectionLook.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -32,8 +35,13 @@ QFont orderRowFont(int points, bool bold, bool italic)
     return font;
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
+constexpr char kOwnColourProperty[] = "own-text-colour";
+
+// A label's own colour is kept, so it returns when its row is no longer selected.
+void setTextColour(QWidget *widget, const QColor &colour, bool own = true)
 {
+    if (own)
+        widget->setProperty(kOwnColourProperty, colour);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
@@ -83,9 +91,7 @@ bool OrderManageContentForm::loadWindowView()
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setIndentation(kIndent);
     m_tree->setUniformRowHeights(false);
-    QPalette palette = m_tree->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    m_tree->setPalette(palette);
+    LightSurface::apply(m_tree);
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (QWidget *row = m_tree->indexWidget(index))
             row->setStyleSheet(QStringLiteral("QLabel { border-bottom: 1px solid rgb(0, 0, 143); }"));
@@ -96,6 +102,22 @@ bool OrderManageContentForm::loadWindowView()
     });
     addComponent(m_tree, QStringLiteral("1,1"));
     return true;
+}
+
+void OrderManageContentForm::markRowSelected(const QModelIndex &index, bool selected)
+{
+    QWidget *row = index.isValid() ? m_tree->indexWidget(index) : nullptr;
+    if (!row)
+        return;
+    // An event's row is its own label; an order's row holds its labels.
+    QList<QLabel *> labels = row->findChildren<QLabel *>();
+    if (auto *label = qobject_cast<QLabel *>(row))
+        labels.append(label);
+    for (QLabel *label : std::as_const(labels)) {
+        const QVariant own = label->property(kOwnColourProperty);
+        if (own.isValid())
+            setTextColour(label, selected ? SelectionLook::text() : own.value<QColor>(), false);
+    }
 }
 
 bool OrderManageContentForm::showWindowView()
@@ -110,6 +132,11 @@ void OrderManageContentForm::updateWindowView()
     if (!m_model || m_model->list() != list) {
         auto model = std::make_unique<MarketOrderTreeModel>(list);
         m_tree->setModel(model.get());
+        connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &current, const QModelIndex &previous) {
+                    markRowSelected(previous, false);
+                    markRowSelected(current, true);
+                });
         m_model = std::move(model);
         m_current.reset();
         buildRows();
@@ -157,10 +184,8 @@ QWidget *OrderManageContentForm::orderRow(const std::shared_ptr<MarketOrder> &or
     row->loadWindow();
     row->setProperty(kOrderProperty, order->getOrderNumber());
     row->setObjectName(QStringLiteral("market-order-row"));
-    // The row's white, and dark fields on it, whatever the look and feel.
-    row->setAttribute(Qt::WA_StyledBackground, true);
-    row->setStyleSheet(QStringLiteral("QWidget#market-order-row { background: white; }"
-                                      "QLineEdit { background: white; color: black; }"));
+    // Clear, so the list's selection shows through it.
+    row->setPalette(LightSurface::palette());
     for (const double size : {TableLayout::PREFERRED, 4.0, TableLayout::PREFERRED, 4.0, TableLayout::FILL, 4.0, 80.0,
                               4.0, 80.0, 4.0, TableLayout::PREFERRED})
         row->addLayoutColumn(size);

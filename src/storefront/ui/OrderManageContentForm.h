@@ -12,6 +12,8 @@ class QCheckBox;
 class QPushButton;
 class QTreeView;
 
+class QModelIndex;
+
 namespace orvella {
 
 class MarketOrder;
@@ -48,6 +50,8 @@ public:
     QWidget *rowOf(const MarketOrder &order) const;
 
 private:
+    // The row's labels take the selection's text colour while it is the current row.
+    void markRowSelected(const QModelIndex &index, bool selected);
     QWidget *eventRow(int eventIndex);
     QWidget *orderRow(const std::shared_ptr<MarketOrder> &order);
     void buildRows();

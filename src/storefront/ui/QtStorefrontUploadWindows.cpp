@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/ClearPlacement.h"
 #include "framework/CloseToQuestion.h"
 #include "framework/DialogProgress.h"
 #include "framework/TableLayout.h"
@@ -131,6 +132,8 @@ std::unique_ptr<StorefrontUploadProgress> QtStorefrontUploadWindows::showProgres
     placeTopRight(shown, window);
     shown->show();
     placeTopRight(shown, window);
+    if (window)
+        ClearPlacement::moveClear(shown, window);
     return progress;
 }
 

@@ -40,6 +40,7 @@ DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_panel = new ThumbFlowPanel(
         [this](QPainter &g, int index, const QRect &cell) { paintCell(g, index, cell); }, m_scroll);
+    m_panel->setCellTip([this](int index) { return m_shown[std::size_t(index)]->getName(); });
     m_scroll->setWidget(m_panel);
     connect(m_panel, &ThumbFlowPanel::cellPressed, this, &DigitalTemplateThumbs::pressed);
     connect(m_panel, &ThumbFlowPanel::cellReleased, this, &DigitalTemplateThumbs::released);

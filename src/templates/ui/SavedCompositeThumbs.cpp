@@ -86,6 +86,7 @@ SavedCompositeThumbs::SavedCompositeThumbs(TemplateDesigner &designer, QWidget *
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_panel = new ThumbFlowPanel([this](QPainter &g, int index, const QRect &cell) { paintCell(g, index, cell); },
                                  m_scroll);
+    m_panel->setCellTip([this](int index) { return m_cells[std::size_t(index)].image->getName(); });
     m_scroll->setWidget(m_panel);
     layout->addWidget(m_scroll, withButtons ? QStringLiteral("0,4") : QStringLiteral("0,0"));
 

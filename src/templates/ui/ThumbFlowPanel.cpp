@@ -1,8 +1,11 @@
 #include "templates/ui/ThumbFlowPanel.h"
 
+#include "widgets/LightSurface.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -12,10 +15,7 @@ ThumbFlowPanel::ThumbFlowPanel(CellPainter painter, QWidget *parent)
     : QWidget(parent)
     , m_painter(std::move(painter))
 {
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    LightSurface::apply(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -26,6 +26,20 @@ void ThumbFlowPanel::setCellCount(int count)
     m_count = count;
     updateGeometry();
     update();
+}
+
+bool ThumbFlowPanel::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || !m_tip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int index = cellAt(help->pos());
+    const QString tip = index >= 0 ? m_tip(index) : QString();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this, cellRect(index));
+    return true;
 }
 
 int ThumbFlowPanel::columns(int width) const

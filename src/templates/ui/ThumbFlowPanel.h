@@ -22,10 +22,13 @@ public:
     static constexpr int GAP = 5;
 
     using CellPainter = std::function<void(QPainter &g, int index, const QRect &cell)>;
+    using CellTip = std::function<QString(int index)>;
 
     ThumbFlowPanel(CellPainter painter, QWidget *parent);
 
     void setCellCount(int count);
+    // The tool tip over a cell: its whole name, which the cell may show cut.
+    void setCellTip(CellTip tip) { m_tip = std::move(tip); }
     int getCellCount() const { return m_count; }
     QRect cellRect(int index) const;
     // The cell under the point, or -1.
@@ -45,6 +48,7 @@ Q_SIGNALS:
     void cellsShown(int first, int last);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -54,6 +58,7 @@ private:
     int columns(int width) const;
 
     CellPainter m_painter;
+    CellTip m_tip;
     int m_count = 0;
 };
 

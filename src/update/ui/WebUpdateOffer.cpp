@@ -1,5 +1,6 @@
 #include "update/ui/WebUpdateOffer.h"
 
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 
 #include <QGuiApplication>
@@ -74,6 +75,7 @@ WebUpdateOffer::WebUpdateOffer(QWidget *owner,
         close();
         onUpdate();
     });
+    DialogDefaults::setMainAction(update);
     grid->addWidget(update, QStringLiteral("4,7"));
 }
 

@@ -16,6 +16,7 @@
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
 #include "base/settings/DataHome.h"
+#include "widgets/SelectionLook.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -175,7 +176,7 @@ TEST_F(AlbumDefaultMatsTest, AChoiceForTwoIsShownAgainAfterVisitingFour)
         clickTile(dialog, 0);
         EXPECT_EQ(shownMatId(dialog), "8");
         ASSERT_EQ(previewed(dialog), QStringList({AlbumFixture::matKey("8")}));
-        EXPECT_EQ(dialog.getMatPane()->getTiles().at(0)->getBackground(), QColor(Qt::blue));
+        EXPECT_EQ(dialog.getMatPane()->getTiles().at(0)->getBackground(), SelectionLook::background());
 
         step(dialog, Qt::Key_Down);
         EXPECT_EQ(dialog.getCurrentNumber(), 4);
@@ -246,7 +247,7 @@ TEST_F(AlbumDefaultMatsTest, SaveAndCloseWritesEveryNumbersDefaultAndNewSidesSta
         EXPECT_EQ(previewed(dialog), QStringList({AlbumFixture::matKey("7")}));
         step(dialog, Qt::Key_Down);
         clickTile(dialog, 0);
-        test::clickButton(&dialog, QStringLiteral("Save and\nClose"));
+        test::clickButton(&dialog, QStringLiteral("Save and Close"));
     });
     EXPECT_EQ(test::fileBytes(m_dm), "1=C1_M2_S3_7\n2=C1_M2_S3_8\n4=C1_M2_S3_10\n");
     QCoreApplication::processEvents();

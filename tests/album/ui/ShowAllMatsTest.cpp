@@ -15,6 +15,7 @@
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 #include "base/settings/DataHome.h"
+#include "widgets/SelectionLook.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -274,7 +275,7 @@ TEST_F(ShowAllMatsTest, ChoosingAMatReLaysTheSideAndHidesTheBrowser)
     ASSERT_EQ(selectPageLayout(3), browser);
     ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), test::AlbumFixture::matKey("10")));
     EXPECT_EQ(browser->getMatDisplay().getAllMatsPanel()->getTiles().at(2)->getBackground(),
-              QColor(Qt::blue));
+              SelectionLook::background());
     EXPECT_EQ(browser->getMatDisplay().getAllMatsPanel()->getTiles().at(2)->getToolTipText(), "10");
     // The choice outlives a refill that shows the mat no longer.
     ASSERT_NO_FATAL_FAILURE(chooseNumber(*browser, QStringLiteral("2 Images")));

@@ -151,6 +151,12 @@ protected:
 
     QString m_remoteFolder;
     mutable QString m_ownLoad;
+
+    // Shows the orders page with the ids 6001 and 6002 percent-encoded in its address, the
+    // storefront holding these orders, and checks the result page, the orders marked processed,
+    // the lab order made and the message shown (a null message: none, and an import).
+    void importEncodedIds(const QList<StoreOrder> &orders, const char *orderName, const char *success,
+                          const QString &message);
 };
 
 TEST_F(StorefrontOrderPageTest, TheOrderPageLoadsWhatItsFieldsAsk)
@@ -214,53 +220,39 @@ TEST_F(StorefrontOrderPageTest, AFailedImportShowsItsTextThenTheFailureResult)
     EXPECT_EQ(shown.front().message.text, QStringLiteral("Image is not in this project: IMG_9.JPG"));
 }
 
-TEST_F(StorefrontOrderPageTest, OrderIdsOfTheAddressAreImportedOneByOne)
+// The address carries the ids as the web engine sends a link of the page: each "|" as "%7C".
+// Each case is a test of its own: a reload the first import asks for can reach the page server
+// after the next case has set its page, on a busy machine.
+void StorefrontOrderPageTest::importEncodedIds(const QList<StoreOrder> &orders, const char *orderName,
+                                               const char *success, const QString &message)
 {
-    // The address carries the ids as the web engine sends a link of the page: each "|" as "%7C".
     const QString result = store.server.url(FakeStorefront::path(68)) + QStringLiteral("?id=71&success=");
-    struct Case
-    {
-        const char *name;
-        const char *orderName;
-        QList<StoreOrder> orders;
-        const char *success;
-        QString message; // null: none shown
-    };
-    const Case cases[] = {
-        {"two known orders",
-         "known",
-         {StoreOrder{"6001", {WebImage{"IMG_1.JPG", {"8x10=2"}}}, {}},
-          StoreOrder{"6002", {WebImage{"IMG_2.JPG", {"5x7=1"}}}, {}}},
-         "true",
-         QString()},
-        {"orders the storefront does not know",
-         "unknown",
-         {StoreOrder{"6001", {}, {}}, StoreOrder{"6002", {}, {}}},
-         "false",
-         QStringLiteral(
-             "The storefront holds no images or albums for these orders, so nothing was downloaded.")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        store.serveWebOrders(c.orders);
-        const int orders = project().getNumberOfOrders();
-        const qsizetype processed = store.processedOrders().size();
-        const std::size_t messages = ScriptedUser::current().shownTitled(QStringLiteral("Message")).size();
-        const qsizetype mark = readPage(68,
-                                        orderPage({{"order_ids", QString()}, {"order_name", c.orderName}}),
-                                        QStringLiteral("&order_ids=6001%7C*%7C6002"));
-        EXPECT_EQ(waitForLoads(mark, 1).join('\n'),
-                  result + QLatin1String(c.success) + QStringLiteral("&PHPSESSID=s77"));
-        const bool imported = c.message.isNull();
-        EXPECT_EQ(store.processedOrders().mid(processed),
-                  imported ? QStringList({"6001", "6002"}) : QStringList());
-        EXPECT_EQ(project().getNumberOfOrders(), orders + (imported ? 1 : 0));
-        const auto shown = ScriptedUser::current().shownTitled(QStringLiteral("Message"));
-        ASSERT_EQ(shown.size(), messages + (imported ? 0 : 1));
-        if (!imported) {
-            EXPECT_EQ(shown.back().message.text, c.message);
-        }
+    store.serveWebOrders(orders);
+    const int before = project().getNumberOfOrders();
+    const qsizetype mark = readPage(68, orderPage({{"order_ids", QString()}, {"order_name", orderName}}),
+                                    QStringLiteral("&order_ids=6001%7C*%7C6002"));
+    EXPECT_EQ(waitForLoads(mark, 1).join('\n'), result + QLatin1String(success) + QStringLiteral("&PHPSESSID=s77"));
+    const bool imported = message.isNull();
+    EXPECT_EQ(store.processedOrders(), imported ? QStringList({"6001", "6002"}) : QStringList());
+    EXPECT_EQ(project().getNumberOfOrders(), before + (imported ? 1 : 0));
+    const auto shown = ScriptedUser::current().shownTitled(QStringLiteral("Message"));
+    ASSERT_EQ(shown.size(), imported ? 0u : 1u);
+    if (!imported) {
+        EXPECT_EQ(shown.back().message.text, message);
     }
+}
+
+TEST_F(StorefrontOrderPageTest, EncodedIdsOfKnownOrdersAreImportedOneByOne)
+{
+    importEncodedIds({StoreOrder{"6001", {WebImage{"IMG_1.JPG", {"8x10=2"}}}, {}},
+                      StoreOrder{"6002", {WebImage{"IMG_2.JPG", {"5x7=1"}}}, {}}},
+                     "known", "true", QString());
+}
+
+TEST_F(StorefrontOrderPageTest, EncodedIdsOfOrdersTheStorefrontDoesNotKnowImportAndMarkNothing)
+{
+    importEncodedIds({StoreOrder{"6001", {}, {}}, StoreOrder{"6002", {}, {}}}, "unknown", "false",
+                     QStringLiteral("The storefront holds no images or albums for these orders, so nothing was downloaded."));
 }
 
 TEST_F(StorefrontOrderPageTest, AlbumImagesWithServicesAreListedInAScrollPane)

@@ -1,0 +1,96 @@
+#include "framework/ClearPlacement.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QWidget>
+
+#include <limits>
+
+namespace orvella {
+
+namespace {
+
+// Candidate places are tried on a grid this fine.
+constexpr int kClearPlacementStep = 8;
+
+bool clearPlacementIsControl(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return !label->text().isEmpty() || !label->pixmap().isNull();
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
+           || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+           || qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QTabBar *>(widget);
+}
+
+bool clearPlacementHidesNone(const QRect &frame, const QList<QRect> &controls)
+{
+    for (const QRect &control : controls) {
+        if (frame.intersects(control))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<QRect> ClearPlacement::controlsOf(const QWidget *served)
+{
+    QList<QRect> controls;
+    if (!served)
+        return controls;
+    for (const QWidget *child : served->findChildren<QWidget *>()) {
+        if (child->window() != served || !child->isVisibleTo(served) || !clearPlacementIsControl(child))
+            continue;
+        // A tab bar is as wide as its tabs only where it lies in a tab widget; elsewhere its tabs.
+        QRect local = child->rect();
+        if (const auto *tabs = qobject_cast<const QTabBar *>(child)) {
+            local = QRect();
+            for (int index = 0; index < tabs->count(); ++index)
+                local |= tabs->tabRect(index);
+        }
+        controls.append(QRect(child->mapToGlobal(local.topLeft()), local.size()));
+    }
+    return controls;
+}
+
+QPoint ClearPlacement::clearPlace(const QSize &size, const QPoint &preferred, const QRect &area,
+                                  const QList<QRect> &controls)
+{
+    if (clearPlacementHidesNone(QRect(preferred, size), controls))
+        return preferred;
+    QPoint best;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (int y = area.top(); y + size.height() <= area.bottom() + 1; y += kClearPlacementStep) {
+        for (int x = area.left(); x + size.width() <= area.right() + 1; x += kClearPlacementStep) {
+            const QPoint place(x, y);
+            const QPoint away = place - preferred;
+            const qint64 distance = qint64(away.x()) * away.x() + qint64(away.y()) * away.y();
+            if (distance < bestDistance && clearPlacementHidesNone(QRect(place, size), controls)) {
+                best = place;
+                bestDistance = distance;
+            }
+        }
+    }
+    if (bestDistance != std::numeric_limits<qint64>::max())
+        return best;
+    int lowest = area.top();
+    for (const QRect &control : controls)
+        lowest = qMax(lowest, control.bottom() + 1);
+    return QPoint(preferred.x(), lowest);
+}
+
+void ClearPlacement::moveClear(QWidget *window, const QWidget *served)
+{
+    if (!window || !served)
+        return;
+    const QRect frame = window->frameGeometry();
+    const QPoint place = clearPlace(frame.size(), frame.topLeft(), served->geometry(), controlsOf(served));
+    window->move(window->pos() + (place - frame.topLeft()));
+}
+
+} // namespace orvella

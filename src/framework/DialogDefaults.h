@@ -1,0 +1,22 @@
+#pragma once
+
+class QPushButton;
+
+namespace orvella {
+
+// Which push button of a dialog Return presses. A dialog that names no default gets Qt's choice:
+// the first auto-default button after the focus widget, which in a row of "Cancel" before the
+// main action is "Cancel", and a push button that takes the focus becomes the default while it
+// holds it. GUI thread only.
+class DialogDefaults
+{
+public:
+    // Return presses `main` while no other push button holds the focus; a dialog whose first
+    // focusable widget is a push button opens with the focus on `main`.
+    static void setMainAction(QPushButton *main);
+    // Return never presses `button`, not even while it holds the focus (Space and a click still
+    // do): a button that destroys what the person has is pressed on purpose only.
+    static void keepOffReturn(QPushButton *button);
+};
+
+} // namespace orvella
