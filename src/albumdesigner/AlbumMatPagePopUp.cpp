@@ -4,7 +4,6 @@
 #include "album/AlbumViews.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "framework/MainWindowServices.h"
-#include "shell/ImageMain.h"
 
 #include <QMenu>
 
@@ -35,7 +34,7 @@ void AlbumMatPagePopUp::hide()
 
 void AlbumMatPagePopUp::addCompositeDesignerItem(QMenu &menu)
 {
-    if (!ImageMain::isCompositeDesignerShown())
+    if (!MainWindowServices::isCompositeDesignerShown())
         return;
     QAction *designer = menu.addAction(QStringLiteral("Composite Designer"));
     const MainWindowServices *mainWindow = MainWindowServices::instance();

@@ -6,9 +6,9 @@
 #include "base/UserDialogs.h"
 #include "browser/Browser.h"
 #include "browser/ProjectLoader.h"
+#include "framework/MainWindowServices.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/WebOrder.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -96,8 +96,8 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
         return;
     }
 
-    const WebOrder::ImportResult result
-        = WebOrder::importOrders(*project, orderIds, orderName, albumId, &ImageMain::showOrderOnEditPanel);
+    const WebOrder::ImportResult result = WebOrder::importOrders(
+        *project, orderIds, orderName, albumId, &MainWindowServices::showOrderOnEditPanel);
     if (const IoStatus *failure = result.ioFailure()) {
         Console::log(QStringLiteral(" ERROR DOWNLOADING ORDER ") + failure->errorMessage());
         return;

@@ -8,6 +8,7 @@
 #include "editor/ImageEditor.h"
 #include "editor/RotateMismatchPanel.h"
 #include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
@@ -328,12 +329,12 @@ void ExternalEditTask::showPleaseWait()
     const std::shared_ptr<QPointer<QDialog>> holder = m_pleaseWait;
     const std::shared_ptr<EditorRoundTrip> trip = m_roundTrip;
     UiUtils::invokeAndWait([holder, trip] {
-        QDialog *dialog = UiUtils::buildPleaseWaitDialog(nullptr);
+        QDialog *dialog = WidgetUtils::buildPleaseWaitDialog(nullptr);
         if (!dialog)
             return;
         *holder = dialog;
         if (const QWidget *owner = trip->messageOwner())
-            dialog->move(UiUtils::getLocationRelativeTo(dialog, owner));
+            dialog->move(WidgetUtils::getLocationRelativeTo(dialog, owner));
         dialog->show();
     });
 }

@@ -8,6 +8,7 @@
 #include "editor/ImageNavigation.h"
 #include "editor/ImageOrderThumbView.h"
 #include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/ProductGroup.h"
@@ -164,7 +165,7 @@ void ImageEditor::setImageList(const ImageList &images)
         m_imagePane->setDisplayEnabled(false);
         enableEntireComponent(this, false);
         if (m_orderDisplay)
-            UiUtils::enableEntireComponent(m_orderDisplay, false);
+            WidgetUtils::enableEntireComponent(m_orderDisplay, false);
         m_imagePane->repaint();
     }
 }

@@ -8,6 +8,7 @@
 #include "framework/HotKeyAction.h"
 #include "framework/KeyStroke.h"
 #include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
@@ -163,7 +164,7 @@ void ImageEditor::setSelectedImageForTrashReset(const ImagePtr &image)
 void ImageEditor::deletePressed()
 {
     // The key belongs to a quantity field.
-    if (UiUtils::componentOrChildHasFocus(m_orderDisplay))
+    if (WidgetUtils::componentOrChildHasFocus(m_orderDisplay))
         return;
     putImageInTrash();
     m_imagePane->repaint();

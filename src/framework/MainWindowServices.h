@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 #include <vector>
 
@@ -12,9 +14,12 @@ class AlbumMain;
 class ImageData;
 class ImageEditor;
 class ImageFiling;
+class ImageProject;
 class InvoiceMain;
 class LightTablePanel;
 class MinimizableWindow;
+class Order;
+class OrvelLab;
 class SystemCatalog;
 class WebAlbumManager;
 
@@ -22,10 +27,44 @@ class WebAlbumManager;
 // and the tabs. The shell's main window implements it and installs itself while it lives, so a
 // view reaches the window through this interface and never includes the shell.
 //
-// GUI thread, like the window; instance() may be asked from any thread.
+// The session calls (openProject ... showOrderOnEditPanel) work with no window open: they go to
+// the shell's Session, which the shell installs at its start and the test kit at its own.
+//
+// GUI thread, like the window; instance() may be asked from any thread, and the session calls
+// from the threads the shell's own calls allow.
 class MainWindowServices
 {
 public:
+    // What the shell does whether or not its window is open.
+    class Session
+    {
+    public:
+        // Opens the project in the main window: null, or the holder of its lock when another has it.
+        virtual QString openProject(std::shared_ptr<ImageProject> project) = 0;
+        // Closes the open project; false when a module kept it open.
+        virtual bool closeProject() = 0;
+        // The open project's owner, or none.
+        virtual std::shared_ptr<ImageProject> getProjectOwner() = 0;
+        virtual void setLab(std::shared_ptr<OrvelLab> lab) = 0;
+        virtual bool isCompositeDesignerShown() = 0;
+        virtual void systemExit() = 0;
+        virtual void showOrderOnEditPanel(Order &order) = 0;
+
+    protected:
+        ~Session() = default;
+    };
+
+    // Installs the session; not owned, it outlives every call.
+    static void installSession(Session *session);
+
+    static QString openProject(std::shared_ptr<ImageProject> project);
+    static bool closeProject();
+    static std::shared_ptr<ImageProject> getProjectOwner();
+    static void setLab(std::shared_ptr<OrvelLab> lab);
+    static bool isCompositeDesignerShown();
+    static void systemExit();
+    static void showOrderOnEditPanel(Order &order);
+
     // The main window while it lives, else null.
     static MainWindowServices *instance();
     // The shell installs its window when it is made and null when it goes.
@@ -33,6 +72,8 @@ public:
 
     // The module panels of the main window while it lives, else null.
     static LightTablePanel *lightTablePanel();
+    // The window as a widget; null for null.
+    static QWidget *windowOf(MainWindowServices *window);
     static ImageEditor *imageEditorPanel();
 
     virtual QWidget *asWidget() = 0;

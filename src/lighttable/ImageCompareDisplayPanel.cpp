@@ -311,6 +311,11 @@ bool ImageCompare::DisplayPanel::getIsSelected() const
     return m_selected || (m_shown && m_view->hasSinglePane());
 }
 
+bool ImageCompare::DisplayPanel::framesAsTarget(const ComparePanel *surface) const
+{
+    return getIsSelected() && m_surface == surface;
+}
+
 ImageCompare::ImagePtr ImageCompare::DisplayPanel::getImageData() const
 {
     return m_surface->getImagePtr();

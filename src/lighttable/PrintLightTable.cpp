@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "framework/PrintPreview.h"
+#include "framework/WidgetUtils.h"
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/PrintThumbnails.h"
 #include "project/group/ImageGroup.h"
@@ -53,7 +54,7 @@ PrintLightTable::PrintLightTable(LightTablePanel *panel, QWidget *owner)
     layout->addWidget(this);
     m_dialog->resize(350, 225);
     if (QWidget *main = AppState::getDialogParent())
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, main));
+        m_dialog->move(WidgetUtils::getLocationRelativeTo(m_dialog, main));
     m_dialog->show();
 }
 

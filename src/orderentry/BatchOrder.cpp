@@ -16,7 +16,6 @@
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
-#include "shell/ImageMain.h"
 #include "widgets/OvComboBox.h"
 
 #include <QComboBox>
@@ -66,10 +65,10 @@ QPushButton *boldButton(const QString &caption, QWidget *parent)
 
 } // namespace
 
-BatchOrder::BatchOrder(ImageMain *mainWindow)
+BatchOrder::BatchOrder(MainWindowServices *mainWindow)
 {
     Q_ASSERT(UiUtils::isGuiThread());
-    m_dialog = new QDialog(mainWindow);
+    m_dialog = new QDialog(MainWindowServices::windowOf(mainWindow));
     m_dialog->setWindowTitle(QStringLiteral("Batch Order"));
     m_dialog->setModal(true);
     m_dialog->setFixedSize(WIDTH, HEIGHT);
@@ -77,7 +76,8 @@ BatchOrder::BatchOrder(ImageMain *mainWindow)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildDisplay());
     if (mainWindow)
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog->size(), mainWindow->frameGeometry()));
+        m_dialog->move(
+            UiUtils::getLocationRelativeTo(m_dialog->size(), mainWindow->asWidget()->frameGeometry()));
     m_dialog->exec();
 }
 

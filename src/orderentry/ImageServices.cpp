@@ -6,6 +6,7 @@
 #include "editor/ImageEditor.h"
 #include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -234,7 +235,7 @@ void ImageServices::buildDialog(QWidget *owner)
 
     resize(WIDTH, HEIGHT);
     if (QWidget *reference = owner ? owner : parentWidget())
-        move(UiUtils::getLocationRelativeTo(this, reference));
+        move(WidgetUtils::getLocationRelativeTo(this, reference));
 }
 
 void ImageServices::saveAndClose()

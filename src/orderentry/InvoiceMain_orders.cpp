@@ -12,7 +12,6 @@
 #include "orderentry/CreateOrder.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/PrintInvoice.h"
-#include "shell/ImageMain.h"
 
 #include <QComboBox>
 
@@ -50,7 +49,7 @@ void editorTakesCurrentOrder(ImageProject &project)
 bool InvoiceMain::closeAlbumToContinue(const QString &question)
 {
     UserDialogs::Message message;
-    message.parent = m_mainWindow;
+    message.parent = m_mainWindow->asWidget();
     message.title = QStringLiteral("Close Album?");
     message.text = question;
     message.messageKind = UserDialogs::WARNING_MESSAGE;
@@ -102,12 +101,12 @@ void InvoiceMain::openOrder(Order *order)
     ImageProject *project = AppState::getProject();
     if (!project || !order)
         return;
-    m_mainWindow->setCursor(Qt::WaitCursor);
+    m_mainWindow->asWidget()->setCursor(Qt::WaitCursor);
     project->setCurrentOrder(order);
     editorTakesCurrentOrder(*project);
     setPane();
     project->saveProject();
-    m_mainWindow->unsetCursor();
+    m_mainWindow->asWidget()->unsetCursor();
 }
 
 void InvoiceMain::addOrderPressed()
@@ -133,7 +132,7 @@ void InvoiceMain::addOrder()
     if (!project)
         return;
     UserDialogs::Message ask;
-    ask.parent = m_mainWindow;
+    ask.parent = m_mainWindow->asWidget();
     ask.title = QStringLiteral("Order Name");
     ask.text = QStringLiteral("What would you like to name the new Order?");
     ask.messageKind = UserDialogs::QUESTION_MESSAGE;
@@ -150,7 +149,7 @@ void InvoiceMain::addOrder()
     project = AppState::getProject();
     if (!project)
         return;
-    m_mainWindow->setCursor(Qt::WaitCursor);
+    m_mainWindow->asWidget()->setCursor(Qt::WaitCursor);
     project->addOrder(name);
     project->setCurrentOrder(project->getCurrentOrder());
     editorTakesCurrentOrder(*project);
@@ -158,7 +157,7 @@ void InvoiceMain::addOrder()
     if (m_chooser)
         m_chooser->setCurrentIndex(project->getCurrentOrderNumber() - 1);
     project->saveProject();
-    m_mainWindow->unsetCursor();
+    m_mainWindow->asWidget()->unsetCursor();
 }
 
 void InvoiceMain::showCreateOrder()

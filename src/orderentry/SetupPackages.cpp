@@ -7,6 +7,7 @@
 #include "base/NumberText.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
@@ -14,7 +15,6 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/SetupDialogWindow.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 #include "widgets/LightSurface.h"
 
 #include <QComboBox>
@@ -45,7 +45,7 @@ void setupPackagesShowQuantity(QLineEdit *field, int quantity)
 
 } // namespace
 
-SetupPackages::SetupPackages(ImageMain *mainWindow)
+SetupPackages::SetupPackages(MainWindowServices *mainWindow)
     : m_mainWindow(mainWindow)
 {
     Q_ASSERT(UiUtils::isGuiThread());
@@ -76,7 +76,7 @@ void SetupPackages::init()
 void SetupPackages::buildDisplay()
 {
     auto *window = new SetupDialogWindow(
-        m_mainWindow,
+        MainWindowServices::windowOf(m_mainWindow),
         QString::fromLatin1(kSetupPackagesTitle),
         [this] { windowClosing(); },
         [this](QLineEdit *field, bool gained, Qt::FocusReason reason) {

@@ -8,6 +8,7 @@
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
 #include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -42,11 +43,11 @@ protected:
             if (!m_dialog)
                 return;
             m_dialog->setCursor(Qt::WaitCursor);
-            m_wait = UiUtils::buildPleaseWaitDialog(m_dialog);
+            m_wait = WidgetUtils::buildPleaseWaitDialog(m_dialog);
             if (m_wait) {
                 m_wait->setWindowModality(Qt::ApplicationModal);
                 m_wait->adjustSize();
-                m_wait->move(UiUtils::getLocationRelativeTo(m_wait, m_dialog));
+                m_wait->move(WidgetUtils::getLocationRelativeTo(m_wait, m_dialog));
                 m_wait->show();
             }
         });

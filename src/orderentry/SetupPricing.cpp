@@ -19,7 +19,6 @@
 #include "orderentry/SetupDialogWindow.h"
 #include "project/ImageProject.h"
 #include "project/ProjectPreferences.h"
-#include "shell/ImageMain.h"
 #include "widgets/LightSurface.h"
 
 #include <QCheckBox>
@@ -50,7 +49,7 @@ QCheckBox *setupPricingWhiteBox(const QString &text, QWidget *parent)
 
 } // namespace
 
-SetupPricing::SetupPricing(ImageMain *mainWindow, bool includePackages)
+SetupPricing::SetupPricing(MainWindowServices *mainWindow, bool includePackages)
     : m_mainWindow(mainWindow)
     , m_includePackages(includePackages)
 {
@@ -85,7 +84,7 @@ void SetupPricing::buildDisplay()
 {
     // The close box and Escape close as "Save & Close" does.
     auto *window = new SetupDialogWindow(
-        m_mainWindow,
+        MainWindowServices::windowOf(m_mainWindow),
         QStringLiteral("Setup Pricing"),
         [this] { close(); },
         [this](QLineEdit *field, bool gained, Qt::FocusReason) {

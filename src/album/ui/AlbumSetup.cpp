@@ -8,8 +8,8 @@
 #include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
 #include "base/PlainText.h"
-#include "base/UiUtils.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "project/ImageProject.h"
 
 #include <QComboBox>
@@ -90,7 +90,7 @@ void AlbumSetup::buildDisplay()
     layout->addWidget(m_stack, QStringLiteral("0,0"));
     resize(WIDTH, HEIGHT);
     if (QWidget *owner = parentWidget())
-        move(UiUtils::getLocationRelativeTo(this, owner));
+        move(WidgetUtils::getLocationRelativeTo(this, owner));
     showPage(1);
 }
 

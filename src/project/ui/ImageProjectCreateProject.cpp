@@ -10,7 +10,9 @@
 #include "base/settings/RemoteHost.h"
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPreferences.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "lab/ui/ChooseLab.h"
 #include "project/ImageProject.h"
 #include "project/OrvellaHistoryRemoteProjectFinder.h"
@@ -18,7 +20,6 @@
 #include "project/ui/ImageProjectImport.h"
 #include "project/ui/ProjectOpening.h"
 #include "shell/CloseSynchronizer.h"
-#include "shell/ImageMain.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -64,7 +65,7 @@ private:
     ImageProjectCreateProject &m_owner;
 };
 
-ImageProjectCreateProject::ImageProjectCreateProject(ImageMain *mainWindow,
+ImageProjectCreateProject::ImageProjectCreateProject(MainWindowServices *mainWindow,
                                                      std::shared_ptr<OrvellaHistory> history)
     : m_mainWindow(mainWindow)
     , m_history(std::move(history))
@@ -72,7 +73,7 @@ ImageProjectCreateProject::ImageProjectCreateProject(ImageMain *mainWindow,
 {
     // A refused close shows nothing; the synchroniser is closed all the same, so that a caller
     // waiting on it goes on.
-    if (!ImageMain::closeProject() || !m_history) {
+    if (!MainWindowServices::closeProject() || !m_history) {
         m_closed->close();
         return;
     }
@@ -106,11 +107,11 @@ void ImageProjectCreateProject::fireSearchResult(const Host &, int)
 void ImageProjectCreateProject::runDialog()
 {
     {
-        Dialog dialog(*this, m_mainWindow);
+        Dialog dialog(*this, MainWindowServices::windowOf(m_mainWindow));
         m_dialog = &dialog;
         buildNewProject();
         if (m_mainWindow)
-            dialog.move(UiUtils::getLocationRelativeTo(&dialog, m_mainWindow));
+            dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, m_mainWindow->asWidget()));
         dialog.exec();
         m_dialog = nullptr;
         m_nameField = nullptr;
@@ -120,7 +121,7 @@ void ImageProjectCreateProject::runDialog()
         m_nextButton = nullptr;
     }
     if (m_created)
-        ImageProjectImport::open(m_mainWindow, AppState::getProject());
+        ImageProjectImport::open(MainWindowServices::windowOf(m_mainWindow), AppState::getProject());
     if (m_chooseLab) {
         // The chooser creates, opens and hands over to Add Images; the events run meanwhile.
         ChooseLab chooser(m_mainWindow, m_name, false);
@@ -359,7 +360,7 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
         created->addGroup(*group);
 
     const std::shared_ptr<ImageProject> project(std::move(created));
-    const QString holder = ImageMain::openProject(project);
+    const QString holder = MainWindowServices::openProject(project);
     if (!holder.isNull() && !holder.isEmpty()) {
         // Only another installation that took the new folder's lock meanwhile gets here.
         project->terminateImport();
@@ -387,7 +388,7 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
     if (m_mainWindow) {
         m_mainWindow->createMenuBar();
         m_mainWindow->updateLayout();
-        m_mainWindow->update();
+        m_mainWindow->asWidget()->update();
     }
     m_dialog->unsetCursor();
     return true;

@@ -8,6 +8,7 @@
 #include "base/settings/RememberedFolders.h"
 #include "base/settings/StudioPreferences.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "project/ImageProject.h"
 #include "project/ImportDirectory.h"
 #include "widgets/OvFileChooser.h"
@@ -75,10 +76,10 @@ void ImageProjectImport::open(QWidget *mainWindow, ImageProject *project)
     }
     ImageProjectImport dialog(mainWindow, project);
     if (mainWindow)
-        dialog.move(UiUtils::getLocationRelativeTo(&dialog, mainWindow));
+        dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, mainWindow));
     if (project->attemptResumeImport())
         return;
-    UiUtils::addEscCloseListener(&dialog);
+    WidgetUtils::addEscCloseListener(&dialog);
     dialog.exec();
     dialog.close();
 }

@@ -14,13 +14,13 @@
 #include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
+#include "framework/WidgetUtils.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectBackup.h"
 #include "project/ProjectFolderName.h"
 #include "project/ui/ProjectOpening.h"
-#include "shell/ImageMain.h"
 #include "widgets/OvFileChooser.h"
 #include "widgets/ResourcePack.h"
 #include "widgets/TableSorter.h"
@@ -115,19 +115,19 @@ ManageProjects::ProjectModel::rowFor(const std::shared_ptr<const OrvellaHistory:
 
 // ---- Building -----------------------------------------------------------------------------------
 
-void ManageProjects::open(ImageMain *mainWindow)
+void ManageProjects::open(MainWindowServices *mainWindow)
 {
-    QPointer<ImageMain> window(mainWindow);
-    UiUtils::invokeAndWait([window] {
+    const QPointer<QWidget> window(MainWindowServices::windowOf(mainWindow));
+    UiUtils::invokeAndWait([window, mainWindow] {
         if (!window)
             return;
-        auto *dialog = new ManageProjects(window.data());
+        auto *dialog = new ManageProjects(mainWindow);
         dialog->showDialog();
     });
 }
 
-ManageProjects::ManageProjects(ImageMain *mainWindow)
-    : QDialog(mainWindow)
+ManageProjects::ManageProjects(MainWindowServices *mainWindow)
+    : QDialog(MainWindowServices::windowOf(mainWindow))
     , m_mainWindow(mainWindow)
     , m_lastFolder(FileUtils::getDesktop())
 {
@@ -216,7 +216,7 @@ void ManageProjects::buildDisplay()
 void ManageProjects::showDialog()
 {
     if (m_mainWindow)
-        move(UiUtils::getLocationRelativeTo(this, m_mainWindow));
+        move(WidgetUtils::getLocationRelativeTo(this, m_mainWindow->asWidget()));
     show();
     m_table->setFocus(Qt::OtherFocusReason);
 }
@@ -282,7 +282,7 @@ void ManageProjects::refreshMainWindow()
     if (!m_mainWindow)
         return;
     m_mainWindow->createMenuBar();
-    m_mainWindow->update();
+    m_mainWindow->asWidget()->update();
 }
 
 // ---- Closing ------------------------------------------------------------------------------------
@@ -304,7 +304,7 @@ void ManageProjects::closeEvent(QCloseEvent *event)
     if (m_mainWindow) {
         refreshMainWindow();
         m_mainWindow->updateLayout();
-        m_mainWindow->repaint();
+        m_mainWindow->asWidget()->repaint();
     }
     deleteLater();
 }
@@ -366,7 +366,7 @@ void ManageProjects::runDelete(const std::shared_ptr<const OrvellaHistory::Entry
             self->setCursor(Qt::WaitCursor);
     });
     const ImageProject *open = AppState::getProject();
-    if (open && open->getProjectName() == entry->getProjectName() && !ImageMain::closeProject()) {
+    if (open && open->getProjectName() == entry->getProjectName() && !MainWindowServices::closeProject()) {
         UiUtils::invokeLater([self] {
             if (self) {
                 self->unsetCursor();
@@ -646,8 +646,10 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
         if (opened.kind != ImageProject::OpenResult::Kind::Halted) {
             Console::log(QStringLiteral(" error loading project ") + opened.message);
             if (!opened.shown)
-                UiUtils::showMessageLater(m_mainWindow, ProjectOpening::loadErrorText(opened.message),
-                                          QStringLiteral("Error Loading Project"), UserDialogs::ERROR_MESSAGE);
+                UiUtils::showMessageLater(MainWindowServices::windowOf(m_mainWindow),
+                                          ProjectOpening::loadErrorText(opened.message),
+                                          QStringLiteral("Error Loading Project"),
+                                          UserDialogs::ERROR_MESSAGE);
         }
         opened.project.reset();
         finish(false);
@@ -684,8 +686,10 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
         const IoStatus saved = project->saveProjectNow();
         if (!saved) {
             Console::log(QStringLiteral(" error loading project ") + saved.errorMessage());
-            UiUtils::showMessageLater(m_mainWindow, ProjectOpening::loadErrorText(saved.errorMessage()),
-                                      QStringLiteral("Error Loading Project"), UserDialogs::ERROR_MESSAGE);
+            UiUtils::showMessageLater(MainWindowServices::windowOf(m_mainWindow),
+                                      ProjectOpening::loadErrorText(saved.errorMessage()),
+                                      QStringLiteral("Error Loading Project"),
+                                      UserDialogs::ERROR_MESSAGE);
             project->waitForSaves();
             project.reset();
             finish(false);

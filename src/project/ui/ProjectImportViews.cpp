@@ -4,6 +4,7 @@
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
 #include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ui/AddingImagesDialog.h"
@@ -111,7 +112,7 @@ ProjectImportViews::createProgressWindow(std::function<void()> closeRequested)
 std::unique_ptr<ImportViews::Window> ProjectImportViews::showPleaseWait(Window *over)
 {
     QWidget *owner = over && over->dialogParent() ? over->dialogParent() : AppState::getDialogParent();
-    QDialog *pleaseWait = UiUtils::buildPleaseWaitDialog(owner);
+    QDialog *pleaseWait = WidgetUtils::buildPleaseWaitDialog(owner);
     if (!pleaseWait)
         return nullptr;
     pleaseWait->setWindowModality(Qt::ApplicationModal);

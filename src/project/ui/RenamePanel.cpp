@@ -6,6 +6,7 @@
 #include "editor/ImageEditor.h"
 #include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
@@ -165,7 +166,7 @@ RenamePanel::RenamePanel(
     else
         buildBatchRenamePane();
     if (m_project && m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION) {
-        UiUtils::enableEntireComponent(this, false);
+        WidgetUtils::enableEntireComponent(this, false);
         setUpListenersForContainer(this);
     }
 }
@@ -271,7 +272,7 @@ QDialog *renamePanelDialog(QWidget *owner, const QString &title)
 void renamePanelShow(QDialog *dialog, QWidget *owner)
 {
     if (owner)
-        dialog->move(UiUtils::getLocationRelativeTo(dialog, owner));
+        dialog->move(WidgetUtils::getLocationRelativeTo(dialog, owner));
     dialog->show();
 }
 

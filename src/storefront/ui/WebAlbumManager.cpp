@@ -14,6 +14,7 @@
 #include "framework/MainWindowServices.h"
 #include "framework/MessageDialog.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "storefront/ActiveUploads.h"
@@ -520,7 +521,7 @@ void WebAlbumManager::enterAccount(std::function<void()> afterLogin)
     m_entering = true;
     QDialog *wait = getConnectionMessageDialog();
     wait->show();
-    UiUtils::enableEntireComponent(m_mainPanel, false);
+    WidgetUtils::enableEntireComponent(m_mainPanel, false);
     const bool showing = m_mainPanel->isVisible();
     const QPointer<QWidget> screen = m_mainPanel;
     QPointer<QDialog> notice = wait;
@@ -561,7 +562,7 @@ void WebAlbumManager::endEntry(QDialog *wait)
 {
     if (wait)
         wait->close();
-    UiUtils::enableEntireComponent(m_mainPanel, true);
+    WidgetUtils::enableEntireComponent(m_mainPanel, true);
     m_entering = false;
 }
 

@@ -14,7 +14,6 @@
 #include "framework/ThreadDialogWithMessage.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "lab/OrvelLab.h"
-#include "shell/ImageMain.h"
 #include "update/FileReplacement.h"
 #include "update/MaskFileUpdateCompare.h"
 #include "update/RestartProgram.h"
@@ -410,7 +409,7 @@ void WebUpdate::install(const QList<UpdateFile> &list)
 void WebUpdate::moveVersion5TempFiles(bool cleanUp)
 {
     RestartProgram::start(cleanUp);
-    ImageMain::systemExit();
+    MainWindowServices::systemExit();
 }
 
 namespace {
@@ -423,7 +422,7 @@ void showUpdateFailureAndExit(const QString &title, const QString &text)
     message.text = text;
     message.messageKind = UserDialogs::ERROR_MESSAGE;
     UiUtils::askAndWait(message, UiUtils::NullParent::NoWindow);
-    ImageMain::systemExit();
+    MainWindowServices::systemExit();
 }
 
 } // namespace
