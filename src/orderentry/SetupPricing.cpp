@@ -19,6 +19,7 @@
 #include "project/ProjectPreferences.h"
 #include "shell/ImageMain.h"
 #include "widgets/LightSurface.h"
+#include "widgets/WholeRowScrollArea.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -26,7 +27,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -134,7 +134,8 @@ void SetupPricing::buildDisplay()
 
     m_listTitle = new QLabel(m_dialog);
     grid->addWidget(m_listTitle, QStringLiteral("6,3,7,3"));
-    m_sizePane = new QScrollArea(m_dialog);
+    // Under the panel's top gap, the heading and every size take one row height.
+    m_sizePane = new WholeRowScrollArea(kPricingRowHeight, 5, m_dialog);
     m_sizePane->setWidgetResizable(true);
     grid->addWidget(m_sizePane, QStringLiteral("6,4,7,4"));
 
@@ -303,6 +304,7 @@ void SetupPricing::updateSelectedListPanel()
     // The old panel goes with the scroll pane's takeWidget; its fields may still hold the focus.
     delete m_sizePane->takeWidget();
     m_sizePane->setWidget(panel);
+    m_sizePane->fitView();
 }
 
 void SetupPricing::priceFocusGained(QLineEdit *field)

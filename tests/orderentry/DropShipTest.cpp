@@ -213,6 +213,25 @@ TEST_F(DropShipTest, SaveAndCloseNamesTheFirstMissingValueAndLeavesDropShippingA
     }
 }
 
+TEST_F(DropShipTest, ReturnInAFieldSavesAndClosesRatherThanLeavingDropShippingOff)
+{
+    data.setDropShip(false);
+    std::unique_ptr<DropShip> dropShip = makeDialog();
+    whileShown(*dropShip, [&](QDialog &dialog) {
+        type(dialog, "setdsname", QStringLiteral("Ann Lee"));
+        type(dialog, "setdsaddress1", QStringLiteral("1 Elm St"));
+        type(dialog, "setdscity", QStringLiteral("Dayton"));
+        chooseState(dialog, QStringLiteral("OH"));
+        type(dialog, "setdszip", QStringLiteral("45402"));
+        test::pressKey(field(dialog, "setdszip"), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(test::ScriptedUser::current().shown().empty());
+    EXPECT_TRUE(data.getDropShip()) << "Return is Save & Close, not Do Not Drop Ship";
+    EXPECT_EQ(data.getDropShipZip(), "45402");
+    EXPECT_EQ(spy.calls, 1);
+}
+
 TEST_F(DropShipTest, APickedRecipientFillsTheFormAndUnpickingEmptiesItButKeepsServiceAndInvoice)
 {
     data.setDropShipService(QStringLiteral("Express"));
