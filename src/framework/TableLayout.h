@@ -30,7 +30,8 @@ public:
     static constexpr double FILL = -1.0;
     static constexpr double PREFERRED = -2.0;
     static constexpr double MINIMUM = -3.0;
-    // What a caption label (its text ends in ":") keeps clear between itself and its control.
+    // What a caption label (its text ends in ":") keeps clear between itself and its control,
+    // unless its cell spans fixed pixel columns only.
     static constexpr int CAPTION_GAP = 6;
 
     enum class Align { Start, Centre, End, Fill }; // left or top, centre, right or bottom, fill

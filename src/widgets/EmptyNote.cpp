@@ -57,6 +57,10 @@ protected:
     {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
             refresh();
+        // A view tells no one of a model set later; its next paint shows it, and the line follows
+        // once that paint is over.
+        else if (event->type() == QEvent::Paint && m_view && m_view->model() != m_model)
+            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 

@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -230,6 +231,27 @@ TEST_F(DropShipTest, ReturnInAFieldSavesAndClosesRatherThanLeavingDropShippingOf
     EXPECT_TRUE(data.getDropShip()) << "Return is Save & Close, not Do Not Drop Ship";
     EXPECT_EQ(data.getDropShipZip(), "45402");
     EXPECT_EQ(spy.calls, 1);
+}
+
+TEST_F(DropShipTest, TheSavedRecipientsSayWhenThereAreNone)
+{
+    const QString none = QStringLiteral("No recipients saved with this order yet.");
+    const auto notes = [&none](const QDialog &dialog) {
+        int shown = 0;
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            shown += label->text() == none && label->isVisible();
+        return shown;
+    };
+    for (const bool withOrder : {true, false}) {
+        SCOPED_TRACE(withOrder);
+        if (!withOrder)
+            AppState::setProject(nullptr);
+        std::unique_ptr<DropShip> dropShip = makeDialog();
+        whileShown(*dropShip, [&](QDialog &dialog) {
+            EXPECT_EQ(dialog.findChild<QCheckBox *>(QStringLiteral("0")) != nullptr, withOrder);
+            EXPECT_EQ(notes(dialog), withOrder ? 0 : 1);
+        });
+    }
 }
 
 TEST_F(DropShipTest, APickedRecipientFillsTheFormAndUnpickingEmptiesItButKeepsServiceAndInvoice)
