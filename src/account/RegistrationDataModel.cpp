@@ -1,5 +1,6 @@
 #include "account/RegistrationDataModel.h"
 
+#include "base/XmlCharacters.h"
 #include "base/XmlUtils.h"
 
 #include <pugixml.hpp>
@@ -33,7 +34,8 @@ std::unique_ptr<pugi::xml_document> RegistrationDataModel::toXML() const
     for (auto entry = m_customerData.cbegin(); entry != m_customerData.cend(); ++entry) {
         pugi::xml_node attribute = XmlUtils::createNode(root, QString::fromLatin1(XML_CUSTOMER_ATTRIBUTE),
                                                         entry.value().isNull() ? QStringLiteral("") : entry.value());
-        attribute.append_attribute(XML_KEY).set_value(XmlUtils::xmlCharacters(entry.key()).toUtf8().constData());
+        attribute.append_attribute(XML_KEY).set_value(
+            XmlCharacters::xmlCharacters(entry.key()).toUtf8().constData());
     }
     return document;
 }

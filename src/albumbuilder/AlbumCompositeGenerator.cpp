@@ -13,6 +13,7 @@
 #include "base/settings/PreferencesFile.h"
 #include "framework/ProgressBarDialog.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowForm.h"
 #include "image/ImageData.h"
@@ -201,7 +202,7 @@ AlbumCompositeGenerator::AlbumCompositeGenerator(QWidget *mainWindow, ImageProje
     // The cover never takes part.
     if (kept.size() >= 2)
         m_pages = kept.mid(1);
-    UiUtils::addEscCloseListener(this);
+    WidgetUtils::addEscCloseListener(this);
 }
 
 AlbumCompositeGenerator::~AlbumCompositeGenerator()

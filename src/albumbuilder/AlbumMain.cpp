@@ -11,13 +11,14 @@
 #include "albumdesigner/BuildAlbumFullScreen.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
 #include "albumdesigner/MovePageDialog.h"
+#include "base/AppState.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 #include "lighttable/LightTablePanel.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QAction>
 #include <QCursor>
@@ -347,14 +348,14 @@ QWidget *AlbumMain::getDialogParent()
 
 void AlbumMain::repaintLightTable()
 {
-    if (LightTablePanel *panel = ImageMain::getLightTablePanel())
+    if (LightTablePanel *panel = MainWindowServices::lightTablePanel())
         panel->update();
 }
 
 void AlbumMain::updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
                                           const std::shared_ptr<CropSet> &crop)
 {
-    ImageEditor *editor = ImageMain::getImageEditor();
+    ImageEditor *editor = MainWindowServices::imageEditorPanel();
     if (!editor || !image || editor->getImageData() != image)
         return;
     editor->updateCropSetList();
@@ -364,12 +365,12 @@ void AlbumMain::updateImageEditorCropSets(const std::shared_ptr<ImageData> &imag
 
 void AlbumMain::openOrder(Order &order)
 {
-    ImageMain *main = ImageMain::instance();
+    MainWindowServices *main = MainWindowServices::instance();
     if (InvoiceMain *invoices = main ? main->getInvoiceMain() : nullptr) {
         invoices->openOrder(&order);
         return;
     }
-    if (ImageProject *project = ImageMain::getProject()) {
+    if (ImageProject *project = AppState::getProject()) {
         project->setCurrentOrder(&order);
         project->saveProject();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "album/AlbumViews.h"
+#include "albumdesigner/BuildAlbumFullScreen.h"
 
 #include <QImage>
 #include <QMap>
@@ -25,7 +26,6 @@ namespace orvella {
 
 class AlbumStripView;
 class BuildAlbum;
-class BuildAlbumFullScreen;
 class FullScreenAlbumDesigner;
 class ImageDragAutoScrollPane;
 
@@ -40,7 +40,7 @@ class ImageDragAutoScrollPane;
 //
 // GUI thread, except getLowResImage; the summary's file is written on a worker of its own, which
 // reaches the person only through UiUtils.
-class AlbumMain : public QObject, public AlbumViews
+class AlbumMain : public QObject, public AlbumViews, public BuildAlbumFullScreen::Owner
 {
 public:
     // Not counting the ".." that a longer title ends with.
@@ -77,7 +77,7 @@ public:
     // The same teardown without the title and the menu.
     void closeBuildAlbum();
     // The open album's strip, or null.
-    BuildAlbum *getBuildAlbum() const { return m_buildAlbum.get(); }
+    BuildAlbum *getBuildAlbum() const override { return m_buildAlbum.get(); }
     AlbumStripView *getStripView() const { return m_stripView; }
     ImageDragAutoScrollPane *getScrollPane() const;
     // The new-album action: the question about an order with prints, then the new-album wizard
@@ -98,9 +98,9 @@ public:
     // ---- The full-screen album designer ------------------------------------------------------
 
     // "Full Screen Designer": opens the designer with the open album's first spread.
-    void launchFullScreenDesigner();
+    void launchFullScreenDesigner() override;
     // The designer window, or null before it is opened and after it is gone.
-    FullScreenAlbumDesigner *getFullScreenAlbumDesigner() const;
+    FullScreenAlbumDesigner *getFullScreenAlbumDesigner() const override;
     bool isInFullScreenAlbumDesigner() const override { return m_inFullScreenAlbumDesigner; }
     // The open album's large page views.
     BuildAlbumFullScreen &getFullScreenPages() const { return *m_fullScreenPages; }

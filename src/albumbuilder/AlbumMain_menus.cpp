@@ -5,20 +5,22 @@
 #include "album/ui/AlbumSetup.h"
 #include "albumbuilder/AlbumCompositeGenerator.h"
 #include "albumbuilder/AlbumOpen.h"
-#include "albumbuilder/ImageOrderCorrelation.h"
 #include "albumbuilder/AlbumPrint.h"
 #include "albumbuilder/AlbumSlideShow.h"
+#include "albumbuilder/ImageOrderCorrelation.h"
 #include "albumbuilder/ManageAlbums.h"
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
-#include "base/settings/PreferencesFile.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/DesignerSwitches.h"
 #include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
+#include "framework/MainWindowServices.h"
+#include "framework/MenuText.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QAction>
 #include <QIcon>
@@ -56,7 +58,7 @@ QMenuBar *AlbumMain::createMenuBar()
         for (const AlbumMenuItem &row : items) {
             const QString text = QString::fromLatin1(row.text);
             QAction *item
-                = menu->addAction(row.mnemonic ? ImageMain::menuText(text, QLatin1Char(row.mnemonic)) : text);
+                = menu->addAction(row.mnemonic ? MenuText::menuText(text, QLatin1Char(row.mnemonic)) : text);
             item->setObjectName(QString::fromLatin1(row.command));
             item->setEnabled(row.live);
             connect(item, &QAction::triggered, this, [this, item] { actionPerformed(item->objectName()); });
@@ -65,7 +67,7 @@ QMenuBar *AlbumMain::createMenuBar()
         }
     };
 
-    m_fileMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("File"), QLatin1Char('I')));
+    m_fileMenu = bar->addMenu(MenuText::menuText(QStringLiteral("File"), QLatin1Char('I')));
     m_fileMenu->setAccessibleDescription(QStringLiteral("Album File"));
     addItems(m_fileMenu,
              {{"New Album", 'N', "newalbum", true, false},
@@ -78,7 +80,7 @@ QMenuBar *AlbumMain::createMenuBar()
     m_editAlbumItem = m_fileMenu->findChild<QAction *>(QStringLiteral("editalbum"));
     m_editAlbumItem->setEnabled(m_buildAlbum != nullptr);
 
-    m_viewMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("View"), QLatin1Char('W')));
+    m_viewMenu = bar->addMenu(MenuText::menuText(QStringLiteral("View"), QLatin1Char('W')));
     m_viewMenu->setAccessibleDescription(QStringLiteral("Album View"));
     addItems(m_viewMenu,
              {{"Album Slideshow", 0, "albumslideshow", true, false},
@@ -92,9 +94,9 @@ QMenuBar *AlbumMain::createMenuBar()
     m_generateCompositesItem = m_viewMenu->findChild<QAction *>(QStringLiteral("generatecomposites"));
     m_generateCompositesItem->setEnabled(m_buildAlbum != nullptr);
 
-    m_settingsMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("Settings"), QLatin1Char('T')));
+    m_settingsMenu = bar->addMenu(MenuText::menuText(QStringLiteral("Settings"), QLatin1Char('T')));
     QAction *infoAbove = m_settingsMenu->addAction(
-        ImageMain::menuText(QStringLiteral("Show Info Above Album Page"), QLatin1Char('S')));
+        MenuText::menuText(QStringLiteral("Show Info Above Album Page"), QLatin1Char('S')));
     infoAbove->setObjectName(QStringLiteral("showimageabovealbumpage"));
     infoAbove->setCheckable(true);
     infoAbove->setChecked(DesignerSwitches::getInfoAboveAlbumPages());
@@ -169,8 +171,8 @@ void AlbumMain::actionPerformed(const QString &command)
             UiUtils::showMessageLater(getDialogParent(), QStringLiteral("Please open an album to print."),
                                       QStringLiteral("Open Album First"), UserDialogs::WARNING_MESSAGE);
     } else if (command == QLatin1String("generatecomposites")) {
-        if (m_buildAlbum && ImageMain::getProject())
-            AlbumCompositeGenerator::open(getDialogParent(), *ImageMain::getProject(), *m_buildAlbum);
+        if (m_buildAlbum && AppState::getProject())
+            AlbumCompositeGenerator::open(getDialogParent(), *AppState::getProject(), *m_buildAlbum);
     } else if (command == QLatin1String("closesummarydialog")) {
         if (m_summaryDialog)
             m_summaryDialog->close();
@@ -179,7 +181,7 @@ void AlbumMain::actionPerformed(const QString &command)
 
 void AlbumMain::showSetupAlbum()
 {
-    const ImageProject *project = ImageMain::getProject();
+    const ImageProject *project = AppState::getProject();
     const Order *order = project ? project->getCurrentOrder() : nullptr;
     if (order && order->getTotalNumOrderedPrints() > 0 && !MessageSwitches::getNoNewAlbumReminder()) {
         const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
@@ -216,7 +218,7 @@ void AlbumMain::closeBuildAlbumCommand()
 {
     closeAlbumFile();
     // Hiding the column also releases the Quick Tools palette's Album Builder toggle.
-    if (auto *main = qobject_cast<ImageMain *>(m_mainWindow))
+    if (auto *main = dynamic_cast<MainWindowServices *>(m_mainWindow))
         main->showBuildAlbum(false);
 }
 

@@ -10,6 +10,7 @@
 #include "base/settings/SystemPlatform.h"
 #include "framework/DisposableDialog.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "widgets/SummaryFileChooser.h"
@@ -262,7 +263,7 @@ void AlbumMain::showSummary()
     dialog->setSize(400, 410);
     dialog->setResizable(false);
     if (m_mainWindow)
-        dialog->move(UiUtils::getLocationRelativeTo(dialog, m_mainWindow));
+        dialog->move(WidgetUtils::getLocationRelativeTo(dialog, m_mainWindow));
     m_summaryDialog = dialog;
     dialog->show();
 }

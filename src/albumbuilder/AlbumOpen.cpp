@@ -2,11 +2,11 @@
 
 #include "album/AlbumFiling.h"
 #include "albumbuilder/AlbumMain.h"
+#include "base/AppState.h"
 #include "framework/ComponentBorder.h"
 #include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -31,7 +31,7 @@ AlbumOpen::AlbumOpen(AlbumMain &builder)
     layout->addWidget(buildWelcome(), QStringLiteral("0,0"));
     setFixedSize(WIDTH, HEIGHT);
     // The top-left corner lies 200 pixels left of and above the main window's centre.
-    if (const QWidget *mainWindow = ImageMain::instance())
+    if (const QWidget *mainWindow = AppState::getDialogParent())
         move(mainWindow->geometry().center() - QPoint(200, 200));
 }
 
@@ -43,7 +43,7 @@ QString AlbumOpen::noAlbumsEntry()
 QStringList AlbumOpen::findAvailAlbums()
 {
     m_albumFolders.clear();
-    const ImageProject *project = ImageMain::getProject();
+    const ImageProject *project = AppState::getProject();
     if (!project)
         return {noAlbumsEntry()};
     AlbumFiling::AlbumList albums = AlbumFiling::getAlbumList(*project);

@@ -1,11 +1,11 @@
 #include "albumbuilder/AlbumPrint.h"
 
 #include "albumbuilder/AlbumStructureExport.h"
+#include "base/AppState.h"
 #include "base/SystemResources.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/PrintPreview.h"
 #include "framework/TableLayout.h"
-#include "shell/ImageMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +73,7 @@ void AlbumPrint::buildPanel()
 
     setPrintSize(m_sizeNames.first());
     setFixedSize(WIDTH, HEIGHT);
-    if (const QWidget *mainWindow = ImageMain::mainWindow()) {
+    if (const QWidget *mainWindow = AppState::getDialogParent()) {
         const QRect frame = mainWindow->geometry();
         move(frame.x() + frame.width() / 2 - WIDTH / 2, frame.y() + frame.height() / 2 - HEIGHT / 2);
     }

@@ -3,13 +3,13 @@
 #include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 #include "widgets/ResourcePack.h"
 
 #include <QDir>
@@ -68,7 +68,7 @@ ManageAlbums::ManageAlbums(AlbumMain &builder)
     buildDisplay();
     resize(WIDTH, HEIGHT);
     // The top-left corner lies 200 pixels left of and 135 above the main window's centre.
-    if (const QWidget *mainWindow = ImageMain::instance())
+    if (const QWidget *mainWindow = AppState::getDialogParent())
         move(mainWindow->geometry().center() - QPoint(200, 135));
 }
 
@@ -139,7 +139,7 @@ void ManageAlbums::setAlbumList()
     m_albumFolders.clear();
     m_list->clear();
     QStringList names;
-    if (const ImageProject *project = ImageMain::getProject()) {
+    if (const ImageProject *project = AppState::getProject()) {
         AlbumFiling::AlbumList albums = AlbumFiling::getAlbumList(*project);
         names = albums.names;
         m_albumFolders = albums.folders;
@@ -181,7 +181,7 @@ void ManageAlbums::deleteAlbum(const QString &name)
     if (!answer.ok() || answer.value().option != 1)
         return;
 
-    const ImageProject *project = ImageMain::getProject();
+    const ImageProject *project = AppState::getProject();
     const auto folder = m_albumFolders.constFind(name);
     if (!project || folder == m_albumFolders.cend()) {
         setAlbumList();
@@ -236,7 +236,7 @@ std::unique_ptr<BuildAlbum> ManageAlbums::removeAlbumsOrders(const QString &albu
             return loaded;
         }
     }
-    UiUtils::showMessageLater(ImageMain::instance(),
+    UiUtils::showMessageLater(AppState::getDialogParent(),
                               ordersNotRemovedText(),
                               QStringLiteral("Could not remove orders!"),
                               UserDialogs::WARNING_MESSAGE);

@@ -4,13 +4,13 @@
 #include "albumdesigner/AlbumLightTableMouseListener.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
+#include "base/AppState.h"
 #include "base/settings/ImagePreferences.h"
 #include "designer/FlushAlbumDesigner.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "project/ui/ProjectGroupWidgets.h"
 #include "project/ui/RenamePanel.h"
-#include "shell/ImageMain.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -90,7 +90,7 @@ void AlbumLightTable::popup(const QPoint &globalPos)
     });
     connect(menu->addAction(QStringLiteral("Rename")), &QAction::triggered, this, [this] { renameSelected(); });
     ImageProject *project = m_panel.getProject();
-    if (project && ImageMain::isProjectionIntegrated()) {
+    if (project && AppState::isProjectionIntegrated()) {
         QMenu *ranking = ProjectGroupWidgets::createRankingMenu(
             this, *project, m_panel.getSelectedGroup(), getSelectedImages(), [this] { refresh(); });
         ranking->setParent(menu, ranking->windowFlags());

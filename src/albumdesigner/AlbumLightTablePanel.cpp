@@ -1,6 +1,7 @@
 #include "albumdesigner/AlbumLightTablePanel.h"
 
 #include "albumdesigner/AlbumLightTable.h"
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/GlobalHotkeyManager.h"
@@ -13,7 +14,6 @@
 #include "project/group/ImageGroupListener.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
-#include "shell/ImageMain.h"
 #include "widgets/OvComboBox.h"
 
 #include <QGridLayout>
@@ -77,8 +77,8 @@ int albumLightTableFindScroll(int maximum, int position, int listSize, int compo
 
 AlbumLightTablePanel::AlbumLightTablePanel(QWidget *owner, bool showComposites, QWidget *parent)
     : QWidget(parent)
-    , m_mainWindow(ImageMain::mainWindow())
-    , m_project(ImageMain::getProject())
+    , m_mainWindow(AppState::getDialogParent())
+    , m_project(AppState::getProject())
     , m_owner(owner)
     , m_showComposites(showComposites)
     , m_watch(std::make_unique<Watch>(this))
@@ -92,7 +92,7 @@ AlbumLightTablePanel::AlbumLightTablePanel(QWidget *owner, bool showComposites, 
 AlbumLightTablePanel::~AlbumLightTablePanel()
 {
     // A project closed before the panel has gone with its groups.
-    if (m_project && m_project == ImageMain::getProject()) {
+    if (m_project && m_project == AppState::getProject()) {
         stopListening();
         m_project->removeListener(m_watch.get());
     }
@@ -152,7 +152,7 @@ void AlbumLightTablePanel::addKeyListeners()
             panel->showCompareImages();
     }));
 
-    if (m_project && ImageMain::isProjectionIntegrated())
+    if (m_project && AppState::isProjectionIntegrated())
         m_table->installEventFilter(this);
 }
 
@@ -192,7 +192,7 @@ bool AlbumLightTablePanel::eventFilter(QObject *watched, QEvent *event)
 
 void AlbumLightTablePanel::setProject(ImageProject *project)
 {
-    if (m_project && m_project != project && m_project == ImageMain::getProject()) {
+    if (m_project && m_project != project && m_project == AppState::getProject()) {
         stopListening();
         m_project->removeListener(m_watch.get());
     }

@@ -5,7 +5,7 @@
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "editor/ImageEditor.h"
-#include "shell/ImageMain.h"
+#include "framework/MainWindowServices.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -100,7 +100,7 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
         showSpreadFullScreen(event.position().toPoint());
         return;
     }
-    ImageMain *mainWindow = ImageMain::instance();
+    MainWindowServices *mainWindow = MainWindowServices::instance();
     if (!hit || !mainWindow)
         return;
     const QString location = hit.side->overShape(hit.point);
@@ -116,7 +116,7 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
         return;
     album.changeCursor(Qt::WaitCursor);
     mainWindow->editImage(placed->second);
-    if (ImageEditor *editor = ImageMain::getImageEditor())
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
         editor->setCurrentCropSet(hit.side->getCropSet(location));
     album.changeCursor(Qt::ArrowCursor);
 }

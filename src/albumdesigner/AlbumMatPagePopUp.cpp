@@ -3,7 +3,7 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumViews.h"
 #include "albumdesigner/AlbumStripView.h"
-#include "shell/ImageMain.h"
+#include "framework/MainWindowServices.h"
 
 #include <QMenu>
 
@@ -34,10 +34,10 @@ void AlbumMatPagePopUp::hide()
 
 void AlbumMatPagePopUp::addCompositeDesignerItem(QMenu &menu)
 {
-    if (!ImageMain::isCompositeDesignerShown())
+    if (!MainWindowServices::isCompositeDesignerShown())
         return;
     QAction *designer = menu.addAction(QStringLiteral("Composite Designer"));
-    const ImageMain *mainWindow = ImageMain::instance();
+    const MainWindowServices *mainWindow = MainWindowServices::instance();
     QWidget *window = mainWindow ? mainWindow->getTemplateDesigner() : nullptr;
     designer->setEnabled(window != nullptr);
     if (window) {

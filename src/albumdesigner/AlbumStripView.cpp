@@ -6,11 +6,11 @@
 #include "albumdesigner/AlbumMatPageMouseListener.h"
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/MainWindowServices.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
-#include "shell/ImageMain.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -248,7 +248,7 @@ void AlbumStripView::setPageImageDragged(bool dragged, const QString &matId, con
     m_pageImageDragged = dragged;
     m_draggedMatId = matId;
     m_draggedImageId = imageId;
-    if (const LightTablePanel *panel = ImageMain::getLightTablePanel()) {
+    if (const LightTablePanel *panel = MainWindowServices::lightTablePanel()) {
         if (LightTable *table = panel->getLightTable())
             table->setDragging(false);
     }

@@ -5,11 +5,10 @@
 #include "album/AlbumMatPagePanorama.h"
 #include "album/BuildAlbum.h"
 #include "album/FullScreenClone.h"
-#include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumFullScreen.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
-#include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/WidgetUtils.h"
 #include "shell/PlatformCalls.h"
 
 #include <QKeyEvent>
@@ -77,7 +76,7 @@ void addToView(AlbumFullScreen &view, const PageClone &page, const std::shared_p
 
 } // namespace
 
-BuildAlbumFullScreen::BuildAlbumFullScreen(AlbumMain &albumMain)
+BuildAlbumFullScreen::BuildAlbumFullScreen(Owner &albumMain)
     : m_albumMain(albumMain)
 {}
 
@@ -337,7 +336,7 @@ QWidget *BuildAlbumFullScreen::createAlbumFullScreenContainer()
     layout->setContentsMargins(0, 0, 0, 0);
     window->resize(PLAIN_WINDOW_SIZE, PLAIN_WINDOW_SIZE);
     if (SystemPlatform::isMac())
-        UiUtils::setDimensionToPercentageOfScreen(window, 0.98);
+        WidgetUtils::setDimensionToPercentageOfScreen(window, 0.98);
     else
         PlatformCalls::setMaximizedBoth(window);
     // Escape anywhere in the window closes it.

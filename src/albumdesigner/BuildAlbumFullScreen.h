@@ -11,7 +11,6 @@ class QWidget;
 namespace orvella {
 
 class AlbumFullScreen;
-class AlbumMain;
 class AlbumMat;
 class BuildAlbum;
 class FullScreenAlbumDesigner;
@@ -23,13 +22,32 @@ class FullScreenAlbumDesigner;
 class BuildAlbumFullScreen
 {
 public:
+    // What the pages ask of the album builder that keeps them (AlbumMain): the open album, the
+    // designer window and a parent for messages. The builder owns the pages and calls them; the
+    // pages reach back through this only.
+    class Owner
+    {
+    public:
+        // The open album's strip, or null.
+        virtual BuildAlbum *getBuildAlbum() const = 0;
+        // The designer window, or null before it is opened and after it is gone.
+        virtual FullScreenAlbumDesigner *getFullScreenAlbumDesigner() const = 0;
+        virtual bool isInFullScreenAlbumDesigner() const = 0;
+        // Opens the designer with the open album's first spread.
+        virtual void launchFullScreenDesigner() = 0;
+        virtual QWidget *getDialogParent() = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
     // The plain window's margins around its pages, across and down.
     static constexpr int PLAIN_WINDOW_MARGIN_WIDTH = 10;
     static constexpr int PLAIN_WINDOW_MARGIN_HEIGHT = 50;
     // The plain window's size before it is maximised.
     static constexpr int PLAIN_WINDOW_SIZE = 600;
 
-    explicit BuildAlbumFullScreen(AlbumMain &albumMain);
+    explicit BuildAlbumFullScreen(Owner &albumMain);
     ~BuildAlbumFullScreen();
     BuildAlbumFullScreen(const BuildAlbumFullScreen &) = delete;
     BuildAlbumFullScreen &operator=(const BuildAlbumFullScreen &) = delete;
@@ -83,7 +101,7 @@ private:
     void relayoutContainer() const;
     void clearContainer() const;
 
-    AlbumMain &m_albumMain;
+    Owner &m_albumMain;
     QPointer<AlbumFullScreen> m_view;
     QPointer<QWidget> m_container;
     QPointer<QWidget> m_plainWindow; // the plain window made last; deletes itself when closed

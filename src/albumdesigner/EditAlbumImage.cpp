@@ -2,6 +2,7 @@
 
 #include "album/AlbumMatPage.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
+#include "base/AppState.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -15,7 +16,6 @@
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 #include "widgets/ServicesBorder.h"
 
 #include <QLineEdit>
@@ -32,7 +32,7 @@ EditAlbumImage::EditAlbumImage(FullScreenDesigner &designer, QWidget *mainWindow
     : QWidget(parent)
     , m_designer(designer)
     , m_mainWindow(mainWindow)
-    , m_project(ImageMain::getProject())
+    , m_project(AppState::getProject())
     , m_display(new ImageDisplay)
     , m_bwButton(new QPushButton(QStringLiteral("Black && White")))
     , m_sepiaButton(new QPushButton(QStringLiteral("Sepia")))

@@ -4,13 +4,14 @@
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/EditAlbumImage.h"
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
-#include "shell/ImageMain.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -120,7 +121,7 @@ void FullScreenAlbumDesigner::buildDisplay(QWidget *mainWindow)
     m_mainLayout->addWidget(m_pagePanel, QStringLiteral("3,3"));
     m_albumColumn = buildAlbumColumn();
     m_mainLayout->addWidget(m_albumColumn, QStringLiteral("1,3,1,5"));
-    if (ImageMain *main = ImageMain::instance())
+    if (MainWindowServices *main = MainWindowServices::instance())
         main->showAlbumColumn(false);
     setCentralWidget(m_mainPanel);
 
@@ -257,7 +258,7 @@ void FullScreenAlbumDesigner::actionPerformed(const QString &command)
 {
     if (command != QLatin1String("viewslideshow"))
         return;
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     ImageGroup *group = project ? project->getGroupObjectByName(project->getLastAccessedGroup()) : nullptr;
     SlideShow::startShow(group ? group->getImageDataList() : SlideShow::ImageList(), this);
 }
@@ -287,7 +288,7 @@ void FullScreenAlbumDesigner::closeDesigner()
     m_albumMain.exitFullScreenDesigner();
     returnFrame();
     m_albumMain.setInFullScreenAlbumDesigner(false);
-    if (ImageMain *main = ImageMain::instance())
+    if (MainWindowServices *main = MainWindowServices::instance())
         main->showAlbumColumn(true);
 }
 

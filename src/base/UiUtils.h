@@ -12,32 +12,25 @@
 #include <functional>
 #include <memory>
 
-class QDialog;
 class QIcon;
 class QWidget;
 
 namespace orvella {
 
 // The program's helpers around the GUI thread: handing work to it, telling and asking the person
-// at the screen, and small chores on widgets and windows. No state of its own besides the
+// at the screen, and centring a size over a rectangle. No state of its own besides the
 // presenter every message goes through (UserDialogs; the test kit replaces it) and the watch of
 // message parents.
 //
-// Files: the hand-off, the presenter and parent watch, the messages and questions, and centring a
-// size over a rectangle are in base/UiUtils.cpp and need no widget library. The calls that build or
-// touch widgets (buildPleaseWaitDialog, addEscCloseListener, setDialogUndecorated,
-// enableEntireComponent, componentOrChildHasFocus, getLocationRelativeTo of two widgets and
-// setDimensionToPercentageOfScreen) are in framework/UiUtils_widgets.cpp, and showResolutionWarning,
-// which changes the open project, is in framework/UiUtils_project.cpp: for the framework and the
-// views only.
+// The calls that build or touch widgets, and the check-box message that changes the open project,
+// are WidgetUtils in the framework: this part needs no widget library.
 //
 // Threads: invokeLater, invokeAndWait, the presenter and watch accessors and showMessageLater may
 // be called from any thread. showMessageAndWait blocks its caller until the message is closed; on
 // the GUI thread it shows the message modally there. The asking operations (check-box messages,
 // the input prompt) belong to the GUI thread; called elsewhere they hand the dialog to the GUI
-// thread and wait for the answer. showNonModalMessage and buildPleaseWaitDialog may be called from
-// any thread, and make their dialogs on the GUI thread. Everything else touches widgets and is for
-// the GUI thread only.
+// thread and wait for the answer. showNonModalMessage may be called from any thread, and makes its
+// dialog on the GUI thread. Centring a size touches no widget and may be called anywhere.
 //
 // Message and option kinds, and option results, are the numbers of UserDialogs. The modal
 // messages and questions stand a null parent for the main window, when there is one.
@@ -120,18 +113,6 @@ public:
                                      const QIcon &icon,
                                      const QStringList &buttonTexts,
                                      int initialButton);
-    // The check-box message with "Don't show this message again for the rest of this project";
-    // ticked, it turns the open project's resolution check off and saves the project. Returns the
-    // option result. Defined with the framework (framework/UiUtils_project.cpp): the project is a
-    // document, above this level.
-    static int showResolutionWarning(QWidget *parent,
-                                     const QString &message,
-                                     const QString &title,
-                                     int optionKind,
-                                     int messageKind,
-                                     const QIcon &icon,
-                                     const QStringList &buttonTexts,
-                                     int initialButton);
     // A one-line prompt: returns the field's text when the dialog closed, whichever button closed
     // it, or null when the text could not be read. A null initial text starts the field empty.
     static QString showGetInputText(QWidget *parent,
@@ -147,30 +128,8 @@ public:
     // returns at once. Owned by the owner when that is a window.
     static void showNonModalMessage(QWidget *owner, const QString &message, const QString &title);
 
-    // The small "Please Wait..." dialog, titled "Updating", neither shown nor placed. The caller
-    // owns it (it is also a child of the owner when that is a window) and touches it on the GUI
-    // thread only. Null when it could not be made on the GUI thread.
-    static QDialog *buildPleaseWaitDialog(QWidget *owner);
-
-    // Escape closes the dialog: "CLOSE_WINDOW" in its hot-key maps.
-    static void addEscCloseListener(QDialog *dialog);
-
-    // Without title bar and border. Works only before the dialog is first shown; afterwards the
-    // refusal is logged and the dialog keeps its frame. Nothing for null.
-    static void setDialogUndecorated(QDialog *dialog, bool undecorated);
-
-    // Enables or disables the container, every widget inside it and their widgets, but not the
-    // windows it owns. Always true.
-    static bool enableEntireComponent(QWidget *container, bool enabled);
-    // True when the widget or a widget inside it (in the same window) has the keyboard focus.
-    static bool componentOrChildHasFocus(const QWidget *component);
-
     // The top-left point that centres a thing of the size over the rectangle, never negative.
     static QPoint getLocationRelativeTo(const QSize &size, const QRect &reference);
-    // The same for a widget's current size over another widget's bounds.
-    static QPoint getLocationRelativeTo(const QWidget *toPlace, const QWidget *reference);
-    // Sizes the window to the share of its screen (1.0 = the whole screen) and centres it there.
-    static void setDimensionToPercentageOfScreen(QWidget *window, double fraction);
 };
 
 } // namespace orvella

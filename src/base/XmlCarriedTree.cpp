@@ -1,6 +1,6 @@
 #include "base/XmlCarriedTree.h"
 
-#include "base/XmlUtils.h"
+#include "base/XmlCharacters.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,7 +45,7 @@ QByteArray carriedUtf8(const char *text)
         else
             ++i;
     }
-    return XmlUtils::xmlCharacters(QString::fromUtf8(bytes)).toUtf8();
+    return XmlCharacters::xmlCharacters(QString::fromUtf8(bytes)).toUtf8();
 }
 
 // Visits every node of the tree below and including the root, in document order, until the visit

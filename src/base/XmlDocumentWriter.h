@@ -12,7 +12,7 @@ namespace orvella {
 // attribute escaped. The file is replaced atomically, so a failed write leaves the previous one.
 //
 // What is written always reads back as the tree held it: characters XML 1.0 cannot carry are
-// dropped (XmlUtils::xmlCharacters), and a carriage return, and a tab or line feed in an
+// dropped (XmlCharacters::xmlCharacters), and a carriage return, and a tab or line feed in an
 // attribute, are written as character references, which parsers do not normalise.
 class XmlDocumentWriter
 {

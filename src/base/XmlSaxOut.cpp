@@ -1,5 +1,7 @@
 #include "base/XmlSaxOut.h"
 
+#include "base/XmlCharacters.h"
+
 #include <QSaveFile>
 
 namespace orvella {
@@ -72,7 +74,7 @@ void XmlUtils::SaxOut::write(const QString &text)
 {
     if (hasError())
         return;
-    const QByteArray bytes = XmlUtils::xmlCharacters(text).toUtf8();
+    const QByteArray bytes = XmlCharacters::xmlCharacters(text).toUtf8();
     if (m_file->write(bytes) != bytes.size())
         m_error = m_file->errorString();
 }

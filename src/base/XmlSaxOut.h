@@ -16,7 +16,7 @@ namespace orvella {
 // values are escaped here, so callers pass them raw; `emit` alone writes its text unescaped.
 // Nothing is indented: line breaks appear only where the caller asks for them. Whatever is
 // written, names and `emit` included, keeps only the text XML 1.0 can carry
-// (XmlUtils::xmlCharacters), so the file always reads back.
+// (XmlCharacters::xmlCharacters), so the file always reads back.
 //
 // The file is replaced only when `endDocument` succeeds; until then, or after any failure, the
 // previous file stays as it was. One instance per file, used from one thread.

@@ -3,6 +3,7 @@
 #include "base/ArchiveBudget.h"
 #include "base/PlainText.h"
 #include "base/XmlCarriedTree.h"
+#include "base/XmlCharacters.h"
 
 #include <QFile>
 
@@ -46,7 +47,7 @@ bool isText(const pugi::xml_node &node)
 
 QString escapedXmlText(const QString &text, bool attribute)
 {
-    const QString carried = XmlUtils::xmlCharacters(text);
+    const QString carried = XmlCharacters::xmlCharacters(text);
     QString escaped;
     escaped.reserve(carried.size());
     for (const QChar c : carried) {
@@ -116,8 +117,9 @@ IoResult<std::unique_ptr<pugi::xml_document>> XmlUtils::parseDocument(const QByt
 
 pugi::xml_node XmlUtils::createNode(pugi::xml_node parent, const QString &tag, const QString &value)
 {
-    pugi::xml_node element = parent.append_child(xmlCharacters(tag).toUtf8().constData());
-    element.append_child(pugi::node_pcdata).set_value(xmlCharacters(value).toUtf8().constData());
+    pugi::xml_node element = parent.append_child(XmlCharacters::xmlCharacters(tag).toUtf8().constData());
+    element.append_child(pugi::node_pcdata)
+        .set_value(XmlCharacters::xmlCharacters(value).toUtf8().constData());
     return element;
 }
 
@@ -142,40 +144,13 @@ void XmlUtils::setNodeData(const pugi::xml_node &start, const QString &tag, cons
     const pugi::xml_node element = singleElementBelow(start, tag);
     pugi::xml_node child = element.first_child();
     if (child && isText(child))
-        child.set_value(xmlCharacters(value).toUtf8().constData());
+        child.set_value(XmlCharacters::xmlCharacters(value).toUtf8().constData());
 }
 
 void XmlUtils::appendMapKeysAndValues(pugi::xml_node parent, const QMap<QString, QString> &table)
 {
     for (auto entry = table.cbegin(); entry != table.cend(); ++entry)
         createNode(parent, entry.key(), entry.value());
-}
-
-bool XmlUtils::isXmlCharacter(char32_t c)
-{
-    if (c < 0x20)
-        return c == u'\t' || c == u'\n' || c == u'\r';
-    return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
-}
-
-QString XmlUtils::xmlCharacters(const QString &text)
-{
-    QString kept;
-    bool dropped = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const bool carried = pair || isXmlCharacter(c.unicode());
-        if (!carried && !dropped) {
-            kept = text.left(i);
-            dropped = true;
-        }
-        if (carried && dropped)
-            kept += pair ? text.mid(i, 2) : QString(c);
-        if (pair)
-            ++i;
-    }
-    return dropped ? kept : text;
 }
 
 QString XmlUtils::escape(const QString &text)

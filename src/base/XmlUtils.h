@@ -50,13 +50,6 @@ public:
     // One element per entry, named by the key and holding the value (a null value gives empty text).
     static void appendMapKeysAndValues(pugi::xml_node parent, const QMap<QString, QString> &table);
 
-    // Whether XML 1.0 can carry the character: tab, line feed, carriage return, and everything
-    // from U+0020 up except the surrogates, U+FFFE and U+FFFF.
-    static bool isXmlCharacter(char32_t c);
-    // The text XML 1.0 can carry: every other character, a lone surrogate included, is dropped.
-    // Every writer passes what it writes through this, so a written file always reads back.
-    static QString xmlCharacters(const QString &text);
-
     // The text XML 1.0 can carry, with & < > " and ' replaced by their entities and a carriage
     // return as "&#13;": a parser reads a raw one back as a line feed.
     static QString escape(const QString &text);

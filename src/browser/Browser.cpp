@@ -1,5 +1,6 @@
 #include "browser/Browser.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -16,7 +17,6 @@
 #include "lab/PriceList.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
-#include "shell/ImageMain.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -126,7 +126,7 @@ QString Browser::getGroupString(ImageProject *project)
 
 QString Browser::getPriceListString()
 {
-    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    const std::shared_ptr<OrvelLab> lab = AppState::getLab();
     if (!lab)
         return QString("");
     QStringList items;
@@ -242,7 +242,7 @@ IoResult<bool> Browser::checkPageActions(const QUrl &address)
     case 23: {
         if (query.contains(QLatin1String("phov_lab_id")))
             return true;
-        const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+        const std::shared_ptr<OrvelLab> lab = AppState::getLab();
         setSettingURL();
         setPage(text(address) + queryJoin(address) + QLatin1String("phov_lab_id=")
                 + WebAlbumUtils::encode(lab ? lab->getLabID() : QString("")));
@@ -290,7 +290,7 @@ bool Browser::addLabIdProjectInfoAndPriceListsToForms(const QString &query, cons
     if (query.contains(QLatin1String("phov_lab_id")))
         return true;
     ImageProject *project = m_owner.project();
-    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    const std::shared_ptr<OrvelLab> lab = AppState::getLab();
     setSettingURL();
     setPage(text(address) + QLatin1String("&phov_lab_id=") + WebAlbumUtils::encode(lab ? lab->getLabID() : QString(""))
             + QLatin1String("&phov_project_id=") + projectId() + QLatin1String("&phov_project_name=")

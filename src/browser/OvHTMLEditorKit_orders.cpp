@@ -1,13 +1,14 @@
 #include "browser/OvHTMLEditorKit.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "browser/Browser.h"
 #include "browser/ProjectLoader.h"
+#include "framework/MainWindowServices.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/WebOrder.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -78,7 +79,7 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
     const QString projectId = value("phov_project_id");
     const QString orderIds = value("order_ids");
     const QString albumId = value("album_id");
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (projectId.isNull() || !project || project->getProjectID() != projectId || orderIds.isNull()
         || albumId.isNull()) {
         loadPage(addressText);
@@ -95,8 +96,8 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
         return;
     }
 
-    const WebOrder::ImportResult result
-        = WebOrder::importOrders(*project, orderIds, orderName, albumId, &ImageMain::showOrderOnEditPanel);
+    const WebOrder::ImportResult result = WebOrder::importOrders(
+        *project, orderIds, orderName, albumId, &MainWindowServices::showOrderOnEditPanel);
     if (const IoStatus *failure = result.ioFailure()) {
         Console::log(QStringLiteral(" ERROR DOWNLOADING ORDER ") + failure->errorMessage());
         return;

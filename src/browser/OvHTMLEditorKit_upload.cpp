@@ -9,7 +9,6 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/PriceList.h"
-#include "shell/ImageMain.h"
 #include "storefront/ActiveUploads.h"
 #include "storefront/UploadStorefrontImages.h"
 #include "storefront/WebAlbumPreferences.h"
@@ -81,7 +80,7 @@ void OvHTMLEditorKit::uploadPriceLists()
     const QMap<QString, QString> fields = getHiddenFields();
     if (fieldValue(fields, QStringLiteral("phov_import_pricelists")) != QLatin1String("true"))
         return;
-    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    const std::shared_ptr<OrvelLab> lab = AppState::getLab();
     if (lab) {
         for (const std::shared_ptr<PriceList> &list : PriceList::getPriceLists(lab)) {
             const QString sizes = priceListSizesText(*list);
@@ -142,7 +141,7 @@ void OvHTMLEditorKit::uploadSelectedImageGroups()
         return;
     }
     WebAlbumManager &owner = m_browser.getWebAlbumManager();
-    auto run = std::make_shared<UploadStorefrontImages>(ImageMain::getProject(),
+    auto run = std::make_shared<UploadStorefrontImages>(AppState::getProject(),
                                                         groups,
                                                         eventId,
                                                         accountIdOrEmpty(),

@@ -10,11 +10,11 @@
 #include "base/settings/SystemPreferences.h"
 #include "browser/Browser.h"
 #include "browser/OvHTMLEditorKit.h"
+#include "framework/MainWindowServices.h"
 #include "framework/ProgressBarDialog.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
 #include "project/ui/ProjectOpening.h"
-#include "shell/ImageMain.h"
 #include "storefront/ui/WebAlbumManager.h"
 
 #include <memory>
@@ -62,7 +62,7 @@ QVariant ProjectLoader::construct()
 
 void ProjectLoader::run()
 {
-    ImageProject *open = ImageMain::getProject();
+    ImageProject *open = AppState::getProject();
     if (open && open->getProjectID() == m_projectId) {
         reload(m_address);
         return;
@@ -112,13 +112,13 @@ void ProjectLoader::run()
     // Closing drops the screen's panel (its page-loading thread stops before the project goes);
     // the reload below then finds no panel and the screen shows its home page.
     bool closed = false;
-    UiUtils::invokeAndWait([&closed] { closed = ImageMain::closeProject(); });
+    UiUtils::invokeAndWait([&closed] { closed = MainWindowServices::closeProject(); });
     if (!closed)
         return;
     QString lock;
     UiUtils::invokeAndWait([this, &lock, &project] {
         m_owner.setNoReload(true);
-        lock = ImageMain::openProject(project);
+        lock = MainWindowServices::openProject(project);
         m_owner.setNoReload(false);
     });
     if (lock.isNull()) {

@@ -1,5 +1,6 @@
 #include "designer/EditImage.h"
 
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "canvas/DigitalCanvas.h"
@@ -16,7 +17,6 @@
 #include "lab/Service.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 #include "widgets/ServicesBorder.h"
 
 #include <QMouseEvent>
@@ -72,7 +72,7 @@ EditImage::EditImage(QWidget *parent,
 EditImage::EditImage(QWidget *parent, TemplateDesigner &designer, Unplaced)
     : QWidget(parent)
     , m_designer(designer)
-    , m_project(ImageMain::getProject())
+    , m_project(AppState::getProject())
     , m_display(new ImageDisplay)
     , m_bwButton(new QPushButton(QStringLiteral("Black && White")))
     , m_sepiaButton(new QPushButton(QStringLiteral("Sepia")))

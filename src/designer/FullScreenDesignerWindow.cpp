@@ -11,10 +11,11 @@
 #include "designer/EditImageSwap.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "designer/TemplatePanelTabs.h"
+#include "framework/MainWindowServices.h"
+#include "framework/MenuText.h"
 #include "framework/TableLayout.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "lighttable/SlideShow.h"
-#include "shell/ImageMain.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/ImportPSDFile.h"
 #include "templates/ui/ManageTemplates.h"
@@ -106,7 +107,7 @@ QRect FullScreenDesignerWindow::frameRect(const QRect &screen)
 QAction *FullScreenDesignerWindow::addItem(
     QMenu *menu, const QString &text, QChar mnemonic, const QString &command, const QKeySequence &shortcut)
 {
-    QAction *item = menu->addAction(mnemonic.isNull() ? text : ImageMain::menuText(text, mnemonic));
+    QAction *item = menu->addAction(mnemonic.isNull() ? text : MenuText::menuText(text, mnemonic));
     item->setData(command);
     if (!shortcut.isEmpty()) {
         item->setShortcut(shortcut);
@@ -118,7 +119,7 @@ QAction *FullScreenDesignerWindow::addItem(
 
 QAction *FullScreenDesignerWindow::addCheckItem(QMenu *menu, const QString &text, QChar mnemonic, bool checked)
 {
-    QAction *item = menu->addAction(ImageMain::menuText(text, mnemonic));
+    QAction *item = menu->addAction(MenuText::menuText(text, mnemonic));
     item->setCheckable(true);
     item->setChecked(checked);
     return item;
@@ -127,7 +128,7 @@ QAction *FullScreenDesignerWindow::addCheckItem(QMenu *menu, const QString &text
 void FullScreenDesignerWindow::buildMenu()
 {
     QMenuBar *bar = menuBar();
-    m_file = bar->addMenu(ImageMain::menuText(QStringLiteral("File"), QLatin1Char('F')));
+    m_file = bar->addMenu(MenuText::menuText(QStringLiteral("File"), QLatin1Char('F')));
     addItem(m_file, QStringLiteral("New Composite"), QLatin1Char('N'), QStringLiteral("newcomposite"),
             QKeySequence(Qt::CTRL | Qt::Key_N));
     m_file->addSeparator();
@@ -139,7 +140,7 @@ void FullScreenDesignerWindow::buildMenu()
     m_file->addSeparator();
     addItem(m_file, QStringLiteral("Close"), QChar(), QStringLiteral("close"));
 
-    m_edit = bar->addMenu(ImageMain::menuText(QStringLiteral("Edit"), QLatin1Char('E')));
+    m_edit = bar->addMenu(MenuText::menuText(QStringLiteral("Edit"), QLatin1Char('E')));
     m_undo = addItem(m_edit, QStringLiteral("Undo"), QLatin1Char('Z'), QStringLiteral("undo"),
                      QKeySequence(Qt::CTRL | Qt::Key_Z));
     m_undo->setEnabled(false);
@@ -168,10 +169,10 @@ void FullScreenDesignerWindow::buildMenu()
     m_edit->addSeparator();
     addItem(m_edit, QStringLiteral("Canvas Size"), QChar(), QStringLiteral("canvassize"));
 
-    m_view = bar->addMenu(ImageMain::menuText(QStringLiteral("View"), QLatin1Char('V')));
+    m_view = bar->addMenu(MenuText::menuText(QStringLiteral("View"), QLatin1Char('V')));
     m_showTools = addItem(m_view, QStringLiteral("Show / Hide Tools"), QLatin1Char('S'), QStringLiteral("showtools"));
     m_showTools->setEnabled(false);
-    m_gridOptions = m_view->addMenu(ImageMain::menuText(QStringLiteral("Grid Options"), QLatin1Char('G')));
+    m_gridOptions = m_view->addMenu(MenuText::menuText(QStringLiteral("Grid Options"), QLatin1Char('G')));
     m_showRuler = addCheckItem(m_gridOptions, QStringLiteral("Show Ruler"), QLatin1Char('R'), false);
     m_layerGuides = addCheckItem(m_gridOptions, QStringLiteral("Show Layer Guide Lines"), QLatin1Char('L'), false);
     m_customGuides = addCheckItem(m_gridOptions, QStringLiteral("Show Custom Guide Lines"), QLatin1Char('C'), false);
@@ -195,7 +196,7 @@ void FullScreenDesignerWindow::buildMenu()
         m_panel->repaint(designer().getDigitalCanvas());
     });
     connect(m_snapToGrid, &QAction::toggled, this, [this](bool checked) { snapToGridChanged(checked); });
-    m_zoomMenu = m_view->addMenu(ImageMain::menuText(QStringLiteral("Zoom"), QLatin1Char('Z')));
+    m_zoomMenu = m_view->addMenu(MenuText::menuText(QStringLiteral("Zoom"), QLatin1Char('Z')));
     addItem(m_zoomMenu, QStringLiteral("100%"), QChar(), QStringLiteral("zoom100"));
     m_zoomMenu->addSeparator();
     for (const char *percent : {" 25%", " 50%", "100%", "200%", "400%"}) {
@@ -206,7 +207,7 @@ void FullScreenDesignerWindow::buildMenu()
     m_view->addSeparator();
     addItem(m_view, QStringLiteral("View Slide Show"), QLatin1Char('V'), QStringLiteral("viewslideshow"));
 
-    m_templatesMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("Templates"), QLatin1Char('T')));
+    m_templatesMenu = bar->addMenu(MenuText::menuText(QStringLiteral("Templates"), QLatin1Char('T')));
     m_templatesMenu->addSeparator();
     addItem(m_templatesMenu, QStringLiteral("Save As Template..."), QLatin1Char('A'), QStringLiteral("savetemplateas"));
     m_manageTemplates = addItem(m_templatesMenu, QStringLiteral("Manage Templates"), QLatin1Char('M'),
@@ -215,7 +216,7 @@ void FullScreenDesignerWindow::buildMenu()
     addItem(m_templatesMenu, QStringLiteral("Import Background / PSD"), QLatin1Char('I'),
             QStringLiteral("importpsdfile"));
 
-    m_setup = bar->addMenu(ImageMain::menuText(QStringLiteral("Setup"), QLatin1Char('S')));
+    m_setup = bar->addMenu(MenuText::menuText(QStringLiteral("Setup"), QLatin1Char('S')));
     // Off until the main window hands over its preferences dialog.
     m_preferences = addItem(m_setup, QStringLiteral("Preferences"), QLatin1Char('P'), QStringLiteral("preferences"));
     m_preferences->setEnabled(false);
@@ -467,7 +468,7 @@ void FullScreenDesignerWindow::setToolsEnabled(bool enabled)
 void FullScreenDesignerWindow::compositeShown(bool shown)
 {
     m_saveAsPsd->setEnabled(shown);
-    ImageMain *main = m_ownersDesigner ? qobject_cast<ImageMain *>(m_owner) : nullptr;
+    MainWindowServices *main = m_ownersDesigner ? dynamic_cast<MainWindowServices *>(m_owner) : nullptr;
     if (!main)
         return;
     if (shown)

@@ -3,8 +3,8 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
-#include "base/settings/PreferencesFile.h"
 #include "base/settings/DesignerSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPlatform.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
@@ -13,8 +13,8 @@
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
 #include "canvas/ui/DigitalCanvasView.h"
-#include "designer/FullScreenDesigner.h"
 #include "designer/AlignmentVerifier.h"
+#include "designer/FullScreenDesigner.h"
 #include "designer/LayerPanel.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/RulerPanel.h"
@@ -22,6 +22,7 @@
 #include "designer/ShadowSettings.h"
 #include "designer/TextEditor.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "templates/ui/CreateNewComposite.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/SavedCompositeThumbs.h"
@@ -132,7 +133,7 @@ void TemplateDesignerPanel::buildDisplay()
     placeToolBar();
     installEventFilter(this);
     for (QWidget *part : {m_tools, m_layers, m_fullBar, m_shortBar})
-        UiUtils::enableEntireComponent(part, false);
+        WidgetUtils::enableEntireComponent(part, false);
     m_container.setToolsEnabled(false);
 }
 
@@ -336,7 +337,7 @@ void TemplateDesignerPanel::placeToolBar()
     m_layout->removeWidget(going);
     going->hide();
     m_layout->addWidget(coming, QStringLiteral("3,1"));
-    UiUtils::enableEntireComponent(coming, enabled);
+    WidgetUtils::enableEntireComponent(coming, enabled);
     coming->show();
     m_layout->setColumnSize(1, m_fullBarShown ? TOOLS_WIDTH : 0);
     m_tools->setVisible(m_fullBarShown);
@@ -370,7 +371,7 @@ void TemplateDesignerPanel::showHideTools()
 void TemplateDesignerPanel::setToolsEnabled(bool enabled)
 {
     for (QWidget *part : {m_tools, m_layers, m_fullBarShown ? m_fullBar : m_shortBar})
-        UiUtils::enableEntireComponent(part, enabled);
+        WidgetUtils::enableEntireComponent(part, enabled);
     m_container.setToolsEnabled(enabled);
     if (enabled)
         updateStepButtons();

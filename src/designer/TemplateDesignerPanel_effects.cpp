@@ -1,7 +1,6 @@
 #include "designer/TemplateDesignerPanel.h"
 
 #include "base/AppState.h"
-#include "base/UiUtils.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
@@ -12,6 +11,7 @@
 #include "designer/FullScreenDesigner.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/ShadowSettings.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WindowEvent.h"
 #include "widgets/OvColorChooser.h"
 #include "widgets/ResourcePack.h"
@@ -90,7 +90,7 @@ void TemplateDesignerPanel::showShadowDialog(bool show)
     if (show && canvas) {
         auto *dialog = new ShadowSettings(AppState::getProject(), *canvas, offsetBelow(m_maskDialog),
                                           m_container.getFrame(), this);
-        UiUtils::addEscCloseListener(dialog);
+        WidgetUtils::addEscCloseListener(dialog);
         connect(dialog, &ShadowSettings::closeRequested, this, [this] { showShadowDialog(false); });
         m_shadowDialog = dialog;
     }
@@ -110,7 +110,7 @@ void TemplateDesignerPanel::showMaskDialog(bool show)
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
     if (show && canvas) {
         auto *dialog = new MaskSettingsDialog(*canvas, offsetBelow(m_shadowDialog), m_container.getFrame(), this);
-        UiUtils::addEscCloseListener(dialog);
+        WidgetUtils::addEscCloseListener(dialog);
         connect(dialog, &MaskSettingsDialog::closeRequested, this, [this] { showMaskDialog(false); });
         m_maskDialog = dialog;
     }
@@ -283,7 +283,7 @@ void TemplateDesignerPanel::showOpacityDialog()
     QWidget *owner = m_container.getFrame() ? m_container.getFrame() : window();
     auto *dialog = new QDialog(owner, Qt::Tool);
     dialog->setObjectName(QStringLiteral("opacitywindow"));
-    UiUtils::setDialogUndecorated(dialog, true);
+    WidgetUtils::setDialogUndecorated(dialog, true);
     // The opacity field keeps the keys: what is typed there moves the slider.
     dialog->setAttribute(Qt::WA_ShowWithoutActivating);
     dialog->setFixedSize(40, 100);

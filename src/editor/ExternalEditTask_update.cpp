@@ -7,6 +7,8 @@
 #include "editor/EditorRoundTrip.h"
 #include "editor/ImageEditor.h"
 #include "editor/RotateMismatchPanel.h"
+#include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
@@ -14,7 +16,6 @@
 #include "lan/FileDispatcher.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QDialog>
 #include <QFile>
@@ -179,7 +180,7 @@ ExternalEditTask::SizeCheck ExternalEditTask::continueWithNewSize()
     };
     auto shown = std::make_shared<Shown>();
     UiUtils::invokeAndWait([shown, image] {
-        const ImageEditor *editor = ImageMain::getImageEditor();
+        const ImageEditor *editor = MainWindowServices::imageEditorPanel();
         if (!editor || editor->getImageData() != image || !editor->getCurrentCropSet()
             || !editor->getCurrentCropSet()->getCropSetLocation())
             return;
@@ -328,12 +329,12 @@ void ExternalEditTask::showPleaseWait()
     const std::shared_ptr<QPointer<QDialog>> holder = m_pleaseWait;
     const std::shared_ptr<EditorRoundTrip> trip = m_roundTrip;
     UiUtils::invokeAndWait([holder, trip] {
-        QDialog *dialog = UiUtils::buildPleaseWaitDialog(nullptr);
+        QDialog *dialog = WidgetUtils::buildPleaseWaitDialog(nullptr);
         if (!dialog)
             return;
         *holder = dialog;
         if (const QWidget *owner = trip->messageOwner())
-            dialog->move(UiUtils::getLocationRelativeTo(dialog, owner));
+            dialog->move(WidgetUtils::getLocationRelativeTo(dialog, owner));
         dialog->show();
     });
 }
@@ -352,7 +353,7 @@ void ExternalEditTask::refreshViews(bool onlyWhenShown)
     const std::shared_ptr<EditorRoundTrip> trip = m_roundTrip;
     const std::shared_ptr<ImageData> image = trip->image();
     UiUtils::invokeLater([trip, image, onlyWhenShown] {
-        if (ImageEditor *editor = ImageMain::getImageEditor()) {
+        if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
             if (!onlyWhenShown) {
                 editor->setImageData(image);
                 editor->setCropTypeButtons();

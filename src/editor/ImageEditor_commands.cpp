@@ -1,5 +1,6 @@
 #include "editor/ImageEditor.h"
 
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "editor/ImageDisplayPane.h"
@@ -7,13 +8,12 @@
 #include "editor/OpenImageInEditor.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
-#include "lighttable/ImageCompare.h"
 #include "lab/OrvelLab.h"
+#include "lighttable/ImageCompare.h"
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 #include "project/group/TrashGroup.h"
-#include "shell/ImageMain.h"
 #include "widgets/ServicesBorder.h"
 
 #include <QAbstractButton>
@@ -111,7 +111,7 @@ void ImageEditor::showServices()
                                   UserDialogs::INFORMATION_MESSAGE);
         return;
     }
-    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    const std::shared_ptr<OrvelLab> lab = AppState::getLab();
     if (!lab)
         return;
     if (lab->getLabID() == QLatin1String(kImageEditorGalleryLabId) && m_image->isCompositeImage()
@@ -206,7 +206,7 @@ void ImageEditor::trashPressed()
 
 void ImageEditor::setupLabProductComboBox()
 {
-    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    const std::shared_ptr<OrvelLab> lab = AppState::getLab();
     m_productGroups = lab ? lab->getLabProductGroups() : std::vector<ProductGroup>();
     delete m_productGroupChooser;
     m_productGroupChooser = nullptr;

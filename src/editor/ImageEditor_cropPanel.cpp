@@ -7,6 +7,7 @@
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageOrderThumbView.h"
 #include "editor/PackageCropSetCropper.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -506,14 +507,14 @@ void ImageEditor::checkSizeResolutions()
                   + QStringLiteral(" or press the \"Continue\" button to continue adding this print order.");
             buttons = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
         }
-        const int option = UiUtils::showResolutionWarning(self,
-                                                          text,
-                                                          QStringLiteral("Print area too small"),
-                                                          UserDialogs::DEFAULT_OPTION,
-                                                          UserDialogs::WARNING_MESSAGE,
-                                                          QIcon(),
-                                                          buttons,
-                                                          1);
+        const int option = WidgetUtils::showResolutionWarning(self,
+                                                              text,
+                                                              QStringLiteral("Print area too small"),
+                                                              UserDialogs::DEFAULT_OPTION,
+                                                              UserDialogs::WARNING_MESSAGE,
+                                                              QIcon(),
+                                                              buttons,
+                                                              1);
         if (!self)
             return;
         ImageProject *project = self->m_project;

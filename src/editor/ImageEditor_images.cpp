@@ -7,13 +7,14 @@
 #include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
 #include "editor/ImageOrderThumbView.h"
+#include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/ProductGroup.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
-#include "shell/ImageMain.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -164,7 +165,7 @@ void ImageEditor::setImageList(const ImageList &images)
         m_imagePane->setDisplayEnabled(false);
         enableEntireComponent(this, false);
         if (m_orderDisplay)
-            UiUtils::enableEntireComponent(m_orderDisplay, false);
+            WidgetUtils::enableEntireComponent(m_orderDisplay, false);
         m_imagePane->repaint();
     }
 }
@@ -229,7 +230,7 @@ void ImageEditor::takeImage(const ImagePtr &image)
 
     m_image = image;
     // The service rules of the documents ask which image the main window's editor shows.
-    if (ImageMain::getImageEditor() == this)
+    if (MainWindowServices::imageEditorPanel() == this)
         AppState::setEditorImage(image);
     m_proxyPending = false;
     if (image) {

@@ -7,12 +7,13 @@
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/HotKeyAction.h"
 #include "framework/KeyStroke.h"
+#include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,8 +79,8 @@ void ImageEditor::addListeners()
             editor->findImage();
             return;
         }
-        auto *main = qobject_cast<ImageMain *>(keyWindow);
-        LightTablePanel *lightTable = ImageMain::getLightTablePanel();
+        auto *main = dynamic_cast<MainWindowServices *>(keyWindow);
+        LightTablePanel *lightTable = MainWindowServices::lightTablePanel();
         if (!main || !lightTable || !main->getTabbedPane()
             || main->getTabbedPane()->currentWidget() != lightTable)
             return;
@@ -109,7 +110,7 @@ void ImageEditor::switchPreviewCrop()
 
 bool ImageEditor::isSelectedTab() const
 {
-    const auto *main = qobject_cast<const ImageMain *>(m_mainWindow);
+    const auto *main = dynamic_cast<const MainWindowServices *>(m_mainWindow);
     const QTabWidget *tabs = main ? main->getTabbedPane() : nullptr;
     return tabs && tabs->currentIndex() >= 0
            && tabs->currentIndex() == tabs->indexOf(const_cast<ImageEditor *>(this));
@@ -128,7 +129,7 @@ void ImageEditor::findImage()
     const ImageList candidates = m_imageNav->getImageList();
     for (const ImagePtr &image : candidates) {
         if (image && image->getName().toLower().contains(wanted)) {
-            if (ImageMain *main = qobject_cast<ImageMain *>(m_mainWindow))
+            if (MainWindowServices *main = dynamic_cast<MainWindowServices *>(m_mainWindow))
                 main->editImage(image);
             else
                 setImageData(image);
@@ -163,7 +164,7 @@ void ImageEditor::setSelectedImageForTrashReset(const ImagePtr &image)
 void ImageEditor::deletePressed()
 {
     // The key belongs to a quantity field.
-    if (UiUtils::componentOrChildHasFocus(m_orderDisplay))
+    if (WidgetUtils::componentOrChildHasFocus(m_orderDisplay))
         return;
     putImageInTrash();
     m_imagePane->repaint();

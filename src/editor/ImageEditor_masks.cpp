@@ -1,15 +1,15 @@
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
-#include "editor/ImageEditor.h"
-
 #include "base/UiUtils.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageDisplayPane.h"
+#include "editor/ImageEditor.h"
 #include "editor/ImageOrderThumbView.h"
 #include "editor/PackageCropSetCropper.h"
+#include "framework/MainWindowServices.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -20,7 +20,6 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
-#include "shell/ImageMain.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -37,7 +36,7 @@ constexpr int cropMasksOtherType = 4;
 // The album open in the album builder; null when none is.
 BuildAlbum *cropMasksOpenAlbum()
 {
-    const ImageMain *main = ImageMain::instance();
+    const MainWindowServices *main = MainWindowServices::instance();
     const AlbumMain *albums = main ? main->getAlbumMain() : nullptr;
     return albums ? albums->getBuildAlbum() : nullptr;
 }
@@ -45,7 +44,7 @@ BuildAlbum *cropMasksOpenAlbum()
 // Album masks count for the choice only while an album is open in the album builder.
 bool cropMasksAlbumIsOpen()
 {
-    const ImageMain *main = ImageMain::instance();
+    const MainWindowServices *main = MainWindowServices::instance();
     const AlbumMain *albums = main ? main->getAlbumMain() : nullptr;
     return albums && albums->isAlbumOpen();
 }

@@ -3,12 +3,12 @@
 #include "base/PlainText.h"
 #include "base/settings/ImagePreferences.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
-#include "shell/ImageMain.h"
 #include "widgets/LightSurface.h"
 
 #include <QCheckBox>
@@ -120,7 +120,7 @@ void ImageGroupDisplay::itemStateChanged(const QString &groupName, bool ticked)
         return;
     }
     const LightTablePanel *lightTable
-        = ImagePreferences::getShowAllImagesInEditOrder() ? nullptr : ImageMain::getLightTablePanel();
+        = ImagePreferences::getShowAllImagesInEditOrder() ? nullptr : MainWindowServices::lightTablePanel();
     if (!lightTable || lightTable->getCurrentGroup() != group) {
         group->remove(image);
         return;

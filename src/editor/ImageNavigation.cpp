@@ -1,10 +1,11 @@
 #include "editor/ImageNavigation.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "image/ImageData.h"
-#include "shell/ImageMain.h"
 #include "widgets/EmptyNote.h"
 #include "widgets/ResourcePack.h"
 
@@ -163,7 +164,7 @@ void ImageNavigation::move(int step)
     if (image == m_image)
         return;
     // The view shows the image and then tells the bar (setImageData).
-    if (ImageMain *main = ImageMain::instance())
+    if (MainWindowServices *main = MainWindowServices::instance())
         main->editImage(image);
 }
 
@@ -196,7 +197,7 @@ void ImageNavigation::setImageList(const ImageList &images)
 void ImageNavigation::showInfo()
 {
     if (!m_infoWindow) {
-        auto *window = new QDialog(ImageMain::mainWindow());
+        auto *window = new QDialog(AppState::getDialogParent());
         window->setWindowTitle(QStringLiteral("Image Information"));
         window->setModal(false);
         auto *content = new QVBoxLayout(window);
@@ -285,7 +286,7 @@ void ImageNavigation::selectorChosen(int index)
     const ImagePtr &image = m_imageList[static_cast<size_t>(index)];
     if (!image)
         return;
-    if (ImageMain *main = ImageMain::instance())
+    if (MainWindowServices *main = MainWindowServices::instance())
         main->editImage(image);
 }
 

@@ -1,13 +1,14 @@
 #include "editor/StandaloneTDImageEditor.h"
 
+#include "base/AppState.h"
 #include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -88,7 +89,7 @@ QToolBar *StandaloneTDImageEditor::buildToolBar()
     bar->addWidget(makeToolBarGap(bar, 7, 3));
 
     // The image information panel takes the information button's place in the production edition.
-    if (!ImageMain::isProductionEdition()) {
+    if (!AppState::isProductionEdition()) {
         navigation->getInfoButton()->setFocusPolicy(Qt::NoFocus);
         bar->addWidget(navigation->getInfoButton());
         bar->addWidget(makeToolBarGap(bar, 2, 1));
@@ -114,7 +115,7 @@ void StandaloneTDImageEditor::buildDisplay()
     grid->addWidget(m_imageInfoPanel, QStringLiteral("1,4,2,4"));
     grid->addWidget(getMyPanel(), QStringLiteral("4,0,4,5"));
 
-    const ImageProject *project = ImageMain::getProject();
+    const ImageProject *project = AppState::getProject();
     if (project && !project->getList().empty())
         setImageData(project->getList().front());
     buildExifDataPanel();
@@ -211,7 +212,7 @@ void StandaloneTDImageEditor::keepControlsInStep()
 void StandaloneTDImageEditor::paneDoubleClicked()
 {
     getImagePane()->unsetCursor();
-    if (auto *main = qobject_cast<ImageMain *>(getMainWindow()))
+    if (auto *main = dynamic_cast<MainWindowServices *>(getMainWindow()))
         main->goToImage(getImageData());
     setCheckRes(false);
 }

@@ -1,12 +1,13 @@
 #include "framework/DialogPane.h"
 
 #include "base/PlainText.h"
+#include "base/UiUtils.h"
 #include "framework/GuiThreadCheck.h"
+#include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowEventBridge.h"
 #include "framework/WindowForm.h"
-#include "framework/TableLayout.h"
-#include "base/UiUtils.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -190,7 +191,7 @@ void DialogPane::setDialogText(const QString &text)
 void DialogPane::centreOverOwner()
 {
     if (QWidget *owner = parentWidget()) {
-        move(UiUtils::getLocationRelativeTo(this, owner->window()));
+        move(WidgetUtils::getLocationRelativeTo(this, owner->window()));
     } else if (const QScreen *shown = screen()) {
         move(UiUtils::getLocationRelativeTo(frameGeometry().size(), shown->availableGeometry()));
     }

@@ -26,7 +26,7 @@ struct WindowEvent;
 // never sets one by itself.
 //
 // Forms are built on the first show and rebuilt after dropDialog (the close box drops the dialog).
-// Escape closes the dialog only where UiUtils::addEscCloseListener registered it.
+// Escape closes the dialog only where WidgetUtils::addEscCloseListener registered it.
 //
 // Threads: GUI thread only, except showDialog, which may be called from any thread: off the GUI
 // thread it has the GUI thread show the dialog and blocks until the showing is over (for a modal

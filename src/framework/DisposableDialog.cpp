@@ -1,11 +1,12 @@
 #include "framework/DisposableDialog.h"
 
+#include "base/SystemResources.h"
+#include "base/UiUtils.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/MinimizableWindow.h"
 #include "framework/TableLayout.h"
-#include "base/settings/SystemPlatform.h"
-#include "base/SystemResources.h"
-#include "base/UiUtils.h"
+#include "framework/WidgetUtils.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -58,7 +59,7 @@ DisposableDialog::DisposableDialog(
             m_ownerDisabled = true;
         }
     }
-    UiUtils::setDialogUndecorated(this, true);
+    WidgetUtils::setDialogUndecorated(this, true);
 }
 
 DisposableDialog::~DisposableDialog()

@@ -1,11 +1,12 @@
 #include "framework/PasswordDialog.h"
 
 #include "base/PlainText.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/PasswordModel.h"
 #include "framework/TableLayout.h"
-#include "base/UiUtils.h"
-#include "base/UserDialogs.h"
+#include "framework/WidgetUtils.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +50,7 @@ void PasswordDialog::init(QWidget *owner, PasswordModel *model)
     buildDisplay();
     adjustSize();
     if (owner)
-        move(UiUtils::getLocationRelativeTo(this, owner->window()));
+        move(WidgetUtils::getLocationRelativeTo(this, owner->window()));
     else if (const QScreen *shown = screen())
         move(UiUtils::getLocationRelativeTo(frameGeometry().size(), shown->availableGeometry()));
     setFixedSize(size());

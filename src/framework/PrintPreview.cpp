@@ -1,10 +1,10 @@
 #include "framework/PrintPreview.h"
 
+#include "base/AppState.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/Pageable.h"
 #include "framework/Printable2D.h"
-#include "base/AppState.h"
-#include "base/UiUtils.h"
+#include "framework/WidgetUtils.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,7 +98,7 @@ PrintPreview::PrintPreview(QWidget *owner, bool printMode)
     if (owner && owner->property(kPrintPreviewOverMainWindow).toBool() && AppState::getDialogParent())
         reference = AppState::getDialogParent();
     if (reference)
-        move(UiUtils::getLocationRelativeTo(this, reference));
+        move(WidgetUtils::getLocationRelativeTo(this, reference));
     show();
 }
 

@@ -1,15 +1,16 @@
 #include "framework/PromptUserAccountInfo.h"
 
 #include "base/AppState.h"
-#include "project/ImageProject.h"
-#include "framework/TableLayout.h"
 #include "base/BackgroundWorker.h"
-#include "lab/OrvelLab.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/net/WebUtils.h"
 #include "base/settings/CredentialStore.h"
 #include "base/settings/SystemPreferences.h"
+#include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
+#include "lab/OrvelLab.h"
+#include "project/ImageProject.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -236,7 +237,7 @@ QDialog *PromptUserAccountInfo::buildDialog()
 
     dialog->setFixedSize(369, 245);
     if (m_owner) {
-        dialog->move(UiUtils::getLocationRelativeTo(dialog, m_owner));
+        dialog->move(WidgetUtils::getLocationRelativeTo(dialog, m_owner));
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         dialog->move(UiUtils::getLocationRelativeTo(dialog->size(), screen->geometry()));
     }

@@ -1,5 +1,6 @@
 #include "lighttable/ImageCompare.h"
 
+#include "base/AppState.h"
 #include "base/SystemResources.h"
 #include "base/SystemUtils.h"
 #include "base/settings/SystemPlatform.h"
@@ -8,7 +9,6 @@
 #include "lighttable/ImageCompareComparePanel.h"
 #include "lighttable/ImageCompareDisplayPanel.h"
 #include "project/group/ImageGroup.h"
-#include "shell/ImageMain.h"
 #include "shell/PlatformCalls.h"
 #include "widgets/OvComboBox.h"
 
@@ -79,7 +79,7 @@ ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group)
     : QWidget(nullptr)
 {
     GuiThreadCheck::assertGuiThread("ImageCompare");
-    m_project = ImageMain::getProject();
+    m_project = AppState::getProject();
     const QRgb stored = QRgb(ViewerPreferences::getCompareImagesBackgroundColor());
     m_background = QColor(qRed(stored), qGreen(stored), qBlue(stored));
     m_text = textColorFor(m_background);
@@ -128,7 +128,7 @@ void ImageCompare::init(const ImageList &images, ImageGroup *group)
         screen.setHeight(screen.height() - 22);
     m_frame->resize(screen);
     if (!SystemPlatform::isMac()) {
-        if (QWidget *main = ImageMain::mainWindow())
+        if (QWidget *main = AppState::getDialogParent())
             m_frame->setWindowIcon(main->windowIcon());
     }
 

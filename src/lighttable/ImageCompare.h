@@ -42,6 +42,22 @@ public:
     using ImagePtr = std::shared_ptr<ImageData>;
     using ImageList = std::vector<ImagePtr>;
 
+    // Black and white and sepia, exclusive.
+    enum class ColourMode { Plain, BlackAndWhite, Sepia };
+
+    // What a surface asks of the pane it draws for: the surface is made by the pane and knows it
+    // through this only, so that the two need not know each other's class.
+    class SurfaceHost
+    {
+    public:
+        virtual ColourMode getColourMode() const = 0;
+        // Whether the surface is the selected pane's own, drawn with the wider frame.
+        virtual bool framesAsTarget(const ComparePanel *surface) const = 0;
+
+    protected:
+        ~SurfaceHost() = default;
+    };
+
     static constexpr int PANE_COUNT = 6;
     // The magnifier window's width and height.
     static constexpr int MAGNIFIER_SIZE = 300;

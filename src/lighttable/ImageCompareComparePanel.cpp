@@ -4,7 +4,6 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
-#include "lighttable/ImageCompareDisplayPanel.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
 #include "project/group/RankedImageGroup.h"
@@ -54,7 +53,7 @@ private:
 
 } // namespace
 
-ImageCompare::ComparePanel::ComparePanel(ImageCompare *view, DisplayPanel *pane, QWidget *parent)
+ImageCompare::ComparePanel::ComparePanel(ImageCompare *view, SurfaceHost *pane, QWidget *parent)
     : ImageDisplayPanel(nullptr, parent)
     , m_view(view)
     , m_pane(pane)
@@ -87,11 +86,11 @@ QImage ImageCompare::ComparePanel::makeRaster()
     if (raster.isNull())
         raster = m_image->getLowResImage();
     switch (m_pane->getColourMode()) {
-    case DisplayPanel::ColourMode::BlackAndWhite:
+    case ColourMode::BlackAndWhite:
         return ImageUtils::toBlackAndWhite(raster);
-    case DisplayPanel::ColourMode::Sepia:
+    case ColourMode::Sepia:
         return ImageUtils::toSepia(raster);
-    case DisplayPanel::ColourMode::Plain:
+    case ColourMode::Plain:
         break;
     }
     return raster;
@@ -131,7 +130,7 @@ void ImageCompare::ComparePanel::paintEvent(QPaintEvent *event)
     if (image.isEmpty())
         return;
     QPainter painter(this);
-    const int width = m_pane->getIsSelected() && m_pane->getSurface() == this ? 2 : 1;
+    const int width = m_pane->framesAsTarget(this) ? 2 : 1;
     QPen pen(Qt::white, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

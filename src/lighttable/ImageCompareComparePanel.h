@@ -20,12 +20,12 @@ namespace orvella {
 class ImageCompare::ComparePanel : public ImageDisplayPanel
 {
 public:
-    ComparePanel(ImageCompare *view, DisplayPanel *pane, QWidget *parent);
+    ComparePanel(ImageCompare *view, SurfaceHost *pane, QWidget *parent);
     ~ComparePanel() override;
 
     void setImageData(const ImagePtr &image);
     // The magnifier's surface follows the pane it is passed to.
-    void setPane(DisplayPanel *pane) { m_pane = pane; }
+    void setPane(SurfaceHost *pane) { m_pane = pane; }
     const ImagePtr &getImagePtr() const { return m_image; }
     QImage getImage() override;
     QSize getImageDimension() override;
@@ -39,7 +39,7 @@ private:
     QImage makeRaster();
 
     ImageCompare *m_view; // not owned
-    DisplayPanel *m_pane; // not owned
+    SurfaceHost *m_pane;  // not owned
     ImagePtr m_image;
     // The raster made for m_cachedFor in m_cachedMode at proxy version m_cachedVersion.
     QImage m_cached;

@@ -1,5 +1,6 @@
 #include "lighttable/ImageCompareDisplayPanel.h"
 
+#include "base/AppState.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
@@ -11,7 +12,6 @@
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
-#include "shell/ImageMain.h"
 #include "shell/PlatformCalls.h"
 #include "widgets/OvComboBox.h"
 
@@ -103,7 +103,7 @@ bool ImageCompare::DisplayPanel::RankingMouseListener::eventFilter(QObject *watc
 ImageCompare::DisplayPanel::DisplayPanel(ImageCompare *view, const ImagePtr &image, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
-    , m_project(ImageMain::getProject())
+    , m_project(AppState::getProject())
 {
     setObjectName(QStringLiteral("comparePane"));
     setFocusPolicy(Qt::ClickFocus);
@@ -309,6 +309,11 @@ void ImageCompare::DisplayPanel::move(int delta)
 bool ImageCompare::DisplayPanel::getIsSelected() const
 {
     return m_selected || (m_shown && m_view->hasSinglePane());
+}
+
+bool ImageCompare::DisplayPanel::framesAsTarget(const ComparePanel *surface) const
+{
+    return getIsSelected() && m_surface == surface;
 }
 
 ImageCompare::ImagePtr ImageCompare::DisplayPanel::getImageData() const

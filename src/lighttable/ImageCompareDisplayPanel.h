@@ -30,13 +30,12 @@ class ImageCompareListModel;
 //
 // GUI thread only. The ranking groups tell their changes on the thread that made them; the pane
 // follows on the GUI thread.
-class ImageCompare::DisplayPanel : public QWidget
+class ImageCompare::DisplayPanel : public QWidget, public ImageCompare::SurfaceHost
 {
 public:
     class RankingMouseListener;
 
-    // Black and white and sepia, exclusive.
-    enum class ColourMode { Plain, BlackAndWhite, Sepia };
+    using ColourMode = ImageCompare::ColourMode;
 
     DisplayPanel(ImageCompare *view, const ImagePtr &image, QWidget *parent);
     ~DisplayPanel() override;
@@ -68,7 +67,8 @@ public:
     ImageGroup *getSelectedGroup() const;
     ComparePanel *getSurface() const { return m_surface; }
     ImageCompare *getView() const { return m_view; }
-    ColourMode getColourMode() const;
+    ColourMode getColourMode() const override;
+    bool framesAsTarget(const ComparePanel *surface) const override;
     QToolButton *getBlackAndWhiteToggle() const { return m_bwToggle; }
     QToolButton *getSepiaToggle() const { return m_sepiaToggle; }
     QToolButton *getRankingButton() const { return m_rankingButton; }

@@ -1,12 +1,12 @@
 #include "lighttable/ImageCompareDisplayPanel.h"
 
 #include "base/PlainText.h"
+#include "framework/MainWindowServices.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
-#include "shell/ImageMain.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -85,7 +85,7 @@ QMenu *ImageCompare::DisplayPanel::showPopupMenu(const QPoint &globalPoint)
     };
     addLook(QStringLiteral("Black && White"), m_bwToggle, mode == ColourMode::BlackAndWhite);
     addLook(QStringLiteral("Sepia"), m_sepiaToggle, mode == ColourMode::Sepia);
-    if (LightTablePanel *lightTable = ImageMain::getLightTablePanel())
+    if (LightTablePanel *lightTable = MainWindowServices::lightTablePanel())
         menu->addMenu(lightTable->getGroupMenu());
     const QPointer<DisplayPanel> pane = this;
     QMenu *ranking = ProjectGroupWidgets::createRankingMenu(this, *m_project, getSelectedGroup(), {image}, [pane] {

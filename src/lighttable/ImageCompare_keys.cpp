@@ -3,6 +3,7 @@
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
 #include "framework/GlobalHotkeyManager.h"
+#include "framework/MainWindowServices.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompareComparePanel.h"
 #include "lighttable/ImageCompareDisplayPanel.h"
@@ -10,7 +11,6 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/group/RankedImageGroup.h"
-#include "shell/ImageMain.h"
 #include "widgets/OvComboBox.h"
 
 #include <QPointer>
@@ -120,7 +120,7 @@ void ImageCompare::trashImage(OvComboBox *imageSelector, const ImagePtr &image)
     const int row = list ? list->indexOf(image) : -1;
     if (row >= 0 && row + 1 < imageSelector->count())
         imageSelector->setCurrentIndex(row + 1);
-    if (ImageEditor *editor = ImageMain::getImageEditor())
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
         editor->setSelectedImageForTrashReset(image);
     m_project->trashImage(image);
     for (DisplayPanel *pane : m_panes)

@@ -1,11 +1,11 @@
 #include "lighttable/LightTableCellDelegate.h"
 
+#include "base/AppState.h"
 #include "base/SystemResources.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTableModel.h"
 #include "project/ImageProject.h"
 #include "project/group/RankedImageGroup.h"
-#include "shell/ImageMain.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -63,7 +63,7 @@ const QPixmap &LightTable::LightTableCellRenderer::shadowFor(const QSize &thumbS
 
 QString LightTable::LightTableCellRenderer::rankMarkNameFor(const ImageData &image) const
 {
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!project)
         return QString();
     for (const std::shared_ptr<RankedImageGroup> &ranking : project->getRankedImageGroups()) {

@@ -3,6 +3,7 @@
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "base/AppState.h"
+#include "framework/MainWindowServices.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/ImageDataDropTarget.h"
 #include "lighttable/LightTable.h"
@@ -10,7 +11,6 @@
 #include "project/ImageProject.h"
 #include "project/group/AlbumGroup.h"
 #include "project/group/ImageGroup.h"
-#include "shell/ImageMain.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -219,7 +219,7 @@ std::unique_ptr<ImageArrayTransfer> LightTableDnD::handleDragRecgonized(LightTab
         return nullptr;
     // An image of an album page is no longer what is dragged; that also ends this table's own
     // drag, which is set again right after.
-    if (const ImageMain *mainWindow = ImageMain::instance()) {
+    if (const MainWindowServices *mainWindow = MainWindowServices::instance()) {
         if (const AlbumMain *albums = mainWindow->getAlbumMain(); albums && albums->getStripView())
             albums->getStripView()->setPageImageDragged(false, QString(), QString());
     }

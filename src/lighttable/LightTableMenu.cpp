@@ -1,8 +1,10 @@
 #include "lighttable/LightTable.h"
 
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/net/BrowserControl.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTableDisplay.h"
 #include "lighttable/LightTablePanel.h"
@@ -11,7 +13,6 @@
 #include "project/group/TrashGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
 #include "project/ui/RenamePanel.h"
-#include "shell/ImageMain.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -40,15 +41,15 @@ void LightTable::popup(const QPoint &globalPos)
         const ImageList images = getSelectedImages();
         if (images.size() == 1)
             RenamePanel::spawnSingleRenameDialog(
-                ImageMain::mainWindow(), ImageMain::getProject(), images.front());
+                AppState::getDialogParent(), AppState::getProject(), images.front());
         else if (images.size() > 1)
-            RenamePanel::spawnMultipleRenameDialog(ImageMain::mainWindow(), ImageMain::getProject(), images);
+            RenamePanel::spawnMultipleRenameDialog(AppState::getDialogParent(), AppState::getProject(), images);
     });
     connect(tools->addAction(QStringLiteral("Update Thumbnails From Originals")),
             &QAction::triggered,
             this,
             [this] {
-                if (ImageProject *project = ImageMain::getProject())
+                if (ImageProject *project = AppState::getProject())
                     project->updateProxyImages(getSelectedImages());
             });
     if (selected.size() == 1 && !selected.front()->isCompositeImage()) {
@@ -59,10 +60,10 @@ void LightTable::popup(const QPoint &globalPos)
                 [this, image] { openContainingFolder(image); });
     }
 
-    LightTablePanel *panel = ImageMain::getLightTablePanel();
+    LightTablePanel *panel = MainWindowServices::lightTablePanel();
     if (QMenu *groups = panel ? panel->getGroupMenu() : nullptr)
         menu->addMenu(groups);
-    if (ImageProject *project = ImageMain::getProject()) {
+    if (ImageProject *project = AppState::getProject()) {
         QMenu *ranking = ProjectGroupWidgets::createRankingMenu(
             this, *project, panel ? panel->getSelectedGroup() : viewed, selected, [this] { refresh(); });
         ranking->setParent(menu, ranking->windowFlags());
@@ -84,7 +85,7 @@ void LightTable::rotateSelected(bool clockwise)
     setCursor(Qt::WaitCursor);
     for (const ImagePtr &image : images)
         image->rotate90(clockwise);
-    if (ImageEditor *editor = ImageMain::getImageEditor()) {
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
         const std::shared_ptr<ImageData> shown = editor->getImageData();
         if (shown && std::find(images.begin(), images.end(), shown) != images.end())
             editor->setImageData(shown);

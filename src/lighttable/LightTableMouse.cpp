@@ -1,7 +1,7 @@
 #include "lighttable/LightTable.h"
 
+#include "framework/MainWindowServices.h"
 #include "lighttable/LightTableModel.h"
-#include "shell/ImageMain.h"
 
 #include <QMouseEvent>
 
@@ -98,7 +98,7 @@ void LightTable::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const ImagePtr image = getSelectedImage();
-    ImageMain *main = ImageMain::instance();
+    MainWindowServices *main = MainWindowServices::instance();
     if (image && main)
         main->editImage(image);
 }

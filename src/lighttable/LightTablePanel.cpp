@@ -1,11 +1,13 @@
 #include "lighttable/LightTablePanel.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/ViewerPreferences.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTable.h"
@@ -17,10 +19,9 @@
 #include "project/group/OrderedImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashDeletion.h"
-#include "projection/ui/FullScreenProjection.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
-#include "shell/ImageMain.h"
+#include "projection/ui/FullScreenProjection.h"
 #include "widgets/OvComboBox.h"
 
 #include <QEvent>
@@ -189,7 +190,7 @@ LightTablePanel::ImageList LightTablePanel::getImageList()
         return {};
     listenToViewedGroup(viewed);
     m_project->setCurrentGroup(viewed);
-    if (ImageMain *window = ImageMain::instance()) {
+    if (MainWindowServices *window = MainWindowServices::instance()) {
         if (ImagePreferences::getShowAllImagesInEditOrder())
             window->setImageList(m_project->getList());
         else
@@ -216,7 +217,7 @@ void LightTablePanel::setImageList(const ImageList &images)
 void LightTablePanel::showSlideShow()
 {
     ImageGroup *current = getCurrentGroup();
-    SlideShow::startShow(current ? current->getImageDataList() : ImageList(), ImageMain::mainWindow());
+    SlideShow::startShow(current ? current->getImageDataList() : ImageList(), AppState::getDialogParent());
 }
 
 void LightTablePanel::refreshGrid()
@@ -244,7 +245,7 @@ void LightTablePanel::showCompareImages()
 {
     const ImageList selected = getSelectedImages();
     if (selected.empty()) {
-        UiUtils::showMessageLater(ImageMain::mainWindow(), QStringLiteral("Please select images to compare."),
+        UiUtils::showMessageLater(AppState::getDialogParent(), QStringLiteral("Please select images to compare."),
                                   QStringLiteral("Select images"), UserDialogs::WARNING_MESSAGE);
         return;
     }
@@ -257,7 +258,7 @@ void LightTablePanel::showProjection()
 {
     const ImageList selected = getSelectedImages();
     if (selected.empty()) {
-        UiUtils::showMessageLater(ImageMain::mainWindow(), QStringLiteral("Please select an image from the light table."),
+        UiUtils::showMessageLater(AppState::getDialogParent(), QStringLiteral("Please select an image from the light table."),
                                   QStringLiteral("Unable to Open Projection Screen"), UserDialogs::WARNING_MESSAGE);
         return;
     }
@@ -266,7 +267,7 @@ void LightTablePanel::showProjection()
     setCursor(Qt::WaitCursor);
     m_projectionShowing = true;
     const QPointer<LightTablePanel> panel(this);
-    new FullScreenProjection(ImageMain::mainWindow(), *m_project, selected.front(), [panel] {
+    new FullScreenProjection(AppState::getDialogParent(), *m_project, selected.front(), [panel] {
         if (panel)
             panel->setProjectionSalesWindowShowing(false);
     });
@@ -285,7 +286,7 @@ void LightTablePanel::rotateSelected(bool right)
     for (const ImagePtr &image : selected)
         image->rotate90(right);
     // The editor shows its image again, turned if it was one of them.
-    if (ImageEditor *editor = ImageMain::getImageEditor(); editor && editor->getImageData())
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel(); editor && editor->getImageData())
         editor->setImageData(editor->getImageData());
     refreshGrid();
     unsetCursor();
@@ -302,7 +303,7 @@ void LightTablePanel::toolBoxToggled(bool pressed)
 void LightTablePanel::showBox()
 {
     if (!m_toolBox)
-        m_toolBox = new LightTableToolBox(this, ImageMain::mainWindow());
+        m_toolBox = new LightTableToolBox(this, AppState::getDialogParent());
     m_toolBox->show();
     m_toolBox->raise();
     const QSignalBlocker blocker(m_toolBoxButton);

@@ -26,7 +26,7 @@ class OvComboBox;
 // group, the "Group" menu the grid's context menu offers, the keys of the grid, and the Tool Box
 // (Sort, Rename, Relink, Print). It keeps the grid in step with the open project's groups; a
 // repaint (QWidget::update, the background generator's call) shows thumbnails written since.
-// The main window gives it out (ImageMain::getLightTablePanel).
+// The main window gives it out (MainWindowServices::lightTablePanel).
 //
 // Files: construction, commands, keys and deleting in LightTablePanel.cpp; the chooser, the
 // "Group" menu and the group listeners in LightTablePanelGroups.cpp.

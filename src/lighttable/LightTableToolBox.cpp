@@ -3,6 +3,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "base/settings/ViewerPreferences.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/PrintLightTable.h"
@@ -108,7 +109,7 @@ LightTableToolBox::LightTableToolBox(LightTablePanel *panel, QWidget *owner)
     connect(this, &QDialog::finished, panel, [panel] { panel->hideBox(); });
     adjustSize();
     if (owner)
-        move(UiUtils::getLocationRelativeTo(this, owner));
+        move(WidgetUtils::getLocationRelativeTo(this, owner));
 }
 
 LightTableToolBox::~LightTableToolBox() = default;

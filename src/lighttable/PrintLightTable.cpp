@@ -1,11 +1,12 @@
 #include "lighttable/PrintLightTable.h"
 
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "framework/PrintPreview.h"
+#include "framework/WidgetUtils.h"
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/PrintThumbnails.h"
 #include "project/group/ImageGroup.h"
-#include "shell/ImageMain.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -37,14 +38,14 @@ PrintLightTable::PrintLightTable(LightTablePanel *panel, QWidget *owner)
             deleteLater();
         return;
     }
-    m_job = std::make_shared<PrintThumbnails>(ImageMain::getProject(), group->getImageList(), false);
+    m_job = std::make_shared<PrintThumbnails>(AppState::getProject(), group->getImageList(), false);
     buildDisplay();
     if (owner) {
         PrintPreview::centreOverMainWindow(*owner);
         setMinimumSize(230, 225);
         return;
     }
-    m_dialog = new QDialog(ImageMain::mainWindow());
+    m_dialog = new QDialog(AppState::getDialogParent());
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setWindowTitle(QStringLiteral("Print Reference Images"));
     m_dialog->setModal(true);
@@ -52,8 +53,8 @@ PrintLightTable::PrintLightTable(LightTablePanel *panel, QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(this);
     m_dialog->resize(350, 225);
-    if (QWidget *main = ImageMain::mainWindow())
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, main));
+    if (QWidget *main = AppState::getDialogParent())
+        m_dialog->move(WidgetUtils::getLocationRelativeTo(m_dialog, main));
     m_dialog->show();
 }
 
@@ -99,7 +100,7 @@ void PrintLightTable::actionPerformed(const QString &command)
             printLightTableRefuseEmpty();
             return;
         }
-        std::make_shared<PrintThumbnails>(ImageMain::getProject(), group->getImageList())->start();
+        std::make_shared<PrintThumbnails>(AppState::getProject(), group->getImageList())->start();
     } else if (command == QLatin1String("close")) {
         window()->close();
     }

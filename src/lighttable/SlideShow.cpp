@@ -6,13 +6,13 @@
 #include "base/WaitClock.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "framework/GuiThreadCheck.h"
+#include "framework/MainWindowServices.h"
 #include "image/ImageData.h"
 #include "lighttable/CtrlWindow.h"
 #include "lighttable/SlideShowState.h"
 #include "lighttable/SlideShowThread.h"
 #include "lighttable/audio/Mp3Player.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -83,14 +83,14 @@ SlideShow::SlideShow(const ImageList &images, QScreen *screen)
     setGeometry(bounds);
 
     const SlideShowSettings settings = SlideShowSettings::read();
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     std::shared_ptr<WaitClock> clock = slideShowTestClock();
     if (!clock)
         clock = std::make_shared<WaitClock>();
     const unsigned seed = slideShowTestSeed() ? *slideShowTestSeed() : std::random_device{}();
     m_state = std::make_shared<SlideShowState>(
         images, settings, bounds.size(), project ? project->getCurrentOrder() : nullptr, clock, seed);
-    m_state->projectHold = ImageMain::getProjectOwner();
+    m_state->projectHold = MainWindowServices::getProjectOwner();
     m_mp3Player = std::make_shared<Mp3Player>();
 
     m_state->setFrame(

@@ -1,10 +1,12 @@
 #include "orderentry/BatchOrder.h"
 
+#include "base/AppState.h"
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "order/BatchOrderBooking.h"
@@ -14,7 +16,6 @@
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
-#include "shell/ImageMain.h"
 #include "widgets/OvComboBox.h"
 
 #include <QComboBox>
@@ -64,10 +65,10 @@ QPushButton *boldButton(const QString &caption, QWidget *parent)
 
 } // namespace
 
-BatchOrder::BatchOrder(ImageMain *mainWindow)
+BatchOrder::BatchOrder(MainWindowServices *mainWindow)
 {
     Q_ASSERT(UiUtils::isGuiThread());
-    m_dialog = new QDialog(mainWindow);
+    m_dialog = new QDialog(MainWindowServices::windowOf(mainWindow));
     m_dialog->setWindowTitle(QStringLiteral("Batch Order"));
     m_dialog->setModal(true);
     m_dialog->setFixedSize(WIDTH, HEIGHT);
@@ -75,7 +76,8 @@ BatchOrder::BatchOrder(ImageMain *mainWindow)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildDisplay());
     if (mainWindow)
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog->size(), mainWindow->frameGeometry()));
+        m_dialog->move(
+            UiUtils::getLocationRelativeTo(m_dialog->size(), mainWindow->asWidget()->frameGeometry()));
     m_dialog->exec();
 }
 
@@ -114,7 +116,7 @@ QWidget *BatchOrder::buildDisplay()
     QObject::connect(faq, &QPushButton::clicked, m_panel, [this] { actionPerformed(QLatin1String(FAQ)); });
     grid->addWidget(faq, QStringLiteral("3,1,r,c"));
 
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     grid->addWidget(
         new QLabel(QStringLiteral("<html><strong>1) Select a group of images to order:</strong><html>"),
                    m_panel),
@@ -166,7 +168,7 @@ QComboBox *BatchOrder::getSizesCombo(bool square, SizeList &sizes)
 {
     auto *combo = new QComboBox(m_panel);
     sizes.clear();
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!project)
         return combo;
     const SizeList available = project->getAvailablePrintSizes(true);
@@ -220,7 +222,7 @@ bool BatchOrder::validateOrder(ImageGroup *group,
     inputs.rectangular = rectangular.get();
     inputs.square = square.get();
     inputs.quantity = quantity;
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     Order *order = project ? project->getCurrentOrder() : nullptr;
     if (quantity <= 0 && order) {
         inputs.hasBatchLines = std::any_of(images.begin(), images.end(), [&](const auto &image) {
@@ -249,7 +251,7 @@ void BatchOrder::generateOrder(ImageGroup *group,
                                const std::shared_ptr<ImageSize> &square,
                                int quantity)
 {
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     Order *order = project ? project->getCurrentOrder() : nullptr;
     if (!group || !order)
         return;
@@ -260,7 +262,7 @@ void BatchOrder::generateOrder(ImageGroup *group,
     booking.saveChangedRecords();
     // One notice for the whole batch: a showing Invoicing tab rebuilds once from it.
     project->orderChanged();
-    if (ImageEditor *editor = ImageMain::getImageEditor())
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
         editor->updateCropSetList();
     m_dialog->unsetCursor();
 
@@ -279,7 +281,7 @@ void BatchOrder::showFaq()
 
 void BatchOrder::close()
 {
-    if (ImageEditor *editor = ImageMain::getImageEditor()) {
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
         if (ImageOrderQuickDisplay *panel = editor->getOrderDisplay())
             panel->resetPrices();
     }

@@ -14,7 +14,7 @@ class QWidget;
 namespace orvella {
 
 class ImageGroup;
-class ImageMain;
+class MainWindowServices;
 class ImageSize;
 class OvComboBox;
 
@@ -34,7 +34,7 @@ public:
     static constexpr char CLOSE[] = "close";
 
     // Builds the panel and shows it modally over the main window; returns once it has closed.
-    explicit BatchOrder(ImageMain *mainWindow);
+    explicit BatchOrder(MainWindowServices *mainWindow);
     ~BatchOrder();
     BatchOrder(const BatchOrder &) = delete;
     BatchOrder &operator=(const BatchOrder &) = delete;

@@ -2,17 +2,18 @@
 
 #include "orderentry/CreateOrder.h"
 
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
 #include "orderentry/OrderLevelServicesOnlyDisplay.h"
 #include "partnerlab/TarrowsOrderData.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 #include "templates/CompositeSaveManager.h"
 
 #include <QButtonGroup>
@@ -52,20 +53,23 @@ QLabel *createOrderHeader(const QString &text)
 
 } // namespace
 
-void CreateOrder::showLater(ImageMain *main)
+void CreateOrder::showLater(MainWindowServices *main)
 {
-    QPointer<ImageMain> window(main);
-    UiUtils::invokeLater([window] {
-        if (window && ImageMain::getProject())
-            new CreateOrder(window.data());
+    const QPointer<QWidget> window(MainWindowServices::windowOf(main));
+    UiUtils::invokeLater([window, main] {
+        if (window && AppState::getProject())
+            new CreateOrder(main);
     });
 }
 
-CreateOrder::CreateOrder(ImageMain *main)
-    : DisposableDialog(main, main, QStringLiteral("Create Lab Order"), true)
+CreateOrder::CreateOrder(MainWindowServices *main)
+    : DisposableDialog(MainWindowServices::windowOf(main),
+                       MainWindowServices::windowOf(main),
+                       QStringLiteral("Create Lab Order"),
+                       true)
     , m_main(main)
-    , m_lab(ImageMain::getLab())
-    , m_project(ImageMain::getProject())
+    , m_lab(AppState::getLab())
+    , m_project(AppState::getProject())
     , m_order(m_project ? m_project->getCurrentOrder() : nullptr)
 {
     Q_ASSERT(UiUtils::isGuiThread());
@@ -77,7 +81,7 @@ CreateOrder::CreateOrder(ImageMain *main)
 
     setSize(420, SystemPlatform::isMac() ? 460 : 475);
     setResizable(false);
-    move(UiUtils::getLocationRelativeTo(size(), m_main->frameGeometry()));
+    move(UiUtils::getLocationRelativeTo(size(), m_main->asWidget()->frameGeometry()));
     auto *content = new QVBoxLayout(getContentPane());
     content->setContentsMargins(0, 0, 0, 0);
     m_pages = new QStackedWidget(getContentPane());

@@ -7,6 +7,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/StudioPreferences.h"
+#include "framework/MainWindowServices.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -14,7 +15,6 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/ProjectPreferences.h"
-#include "shell/ImageMain.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -72,7 +72,7 @@ bool CreateOrder::refuseDemoLab() const
     if (!m_main->isLabMissing() || m_lab->getLabID() != kDemoLabId)
         return false;
     UiUtils::showMessageLater(
-        m_main,
+        m_main->asWidget(),
         QStringLiteral(
             "<html>PLEASE NOTE: The Demo Lab that you used to create this project <p>is for "
             "demonstration purposes, and cannot be ordered from. <p>When you create a new project, "
@@ -171,7 +171,7 @@ bool CreateOrder::checkNumOrderedImages() const
     const int ordered = m_order->getTotalNumOrderedPrints();
     const int limit = m_lab->getMaxImagesPerOrder();
     if (ordered == 0) {
-        UiUtils::showMessageLater(m_main,
+        UiUtils::showMessageLater(m_main->asWidget(),
                                   QStringLiteral("Please order an image first."),
                                   QStringLiteral("Order image first"),
                                   UserDialogs::WARNING_MESSAGE);
@@ -212,7 +212,8 @@ void CreateOrder::showTooManyOrderedPrintsWarning(int ordered, int limit) const
           + QStringLiteral("Re-add the order that you removed from the first order to the <p>")
           + QStringLiteral("second order. </li><li>")
           + QStringLiteral("Create Lab Order for each order.</li></ol>Sorry for any inconvenience.");
-    UiUtils::showMessageLater(m_main, text, QStringLiteral("Order too big"), UserDialogs::WARNING_MESSAGE);
+    UiUtils::showMessageLater(
+        m_main->asWidget(), text, QStringLiteral("Order too big"), UserDialogs::WARNING_MESSAGE);
 }
 
 bool CreateOrder::readMediaSize()

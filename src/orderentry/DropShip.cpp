@@ -1,12 +1,13 @@
 #include "orderentry/DropShip.h"
 
-#include "base/PlainText.h"
 #include "base/AppState.h"
+#include "base/PlainText.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "order/Order.h"
 #include "order/OrderData.h"
 #include "project/ImageProject.h"
@@ -153,7 +154,7 @@ void DropShip::buildDropShipInfo(QWidget *owner, bool modal)
 
     m_dialog->resize(WIDTH, partnerLab ? PARTNER_LAB_HEIGHT : HEIGHT);
     if (parent)
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, parent));
+        m_dialog->move(WidgetUtils::getLocationRelativeTo(m_dialog, parent));
     // The close box and Escape leave the drop-ship switch as it was.
     QObject::connect(m_dialog, &QDialog::rejected, m_dialog, [this] { close(); });
 }

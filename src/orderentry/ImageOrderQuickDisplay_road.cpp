@@ -6,6 +6,7 @@
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -197,14 +198,14 @@ void ImageOrderQuickDisplay::lowResolutionUpdate(QLineEdit *field, const std::sh
         buttons = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
     }
     const QPointer<QLineEdit> watched(field);
-    const int option = UiUtils::showResolutionWarning(nullptr,
-                                                      text,
-                                                      QStringLiteral("Print area too small"),
-                                                      UserDialogs::DEFAULT_OPTION,
-                                                      UserDialogs::WARNING_MESSAGE,
-                                                      QIcon(),
-                                                      buttons,
-                                                      1);
+    const int option = WidgetUtils::showResolutionWarning(nullptr,
+                                                          text,
+                                                          QStringLiteral("Print area too small"),
+                                                          UserDialogs::DEFAULT_OPTION,
+                                                          UserDialogs::WARNING_MESSAGE,
+                                                          QIcon(),
+                                                          buttons,
+                                                          1);
     if (!watched)
         return;
     if (option == 1) {

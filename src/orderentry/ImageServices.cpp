@@ -4,7 +4,9 @@
 #include "base/UiUtils.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -16,7 +18,6 @@
 #include "order/ui/ServiceToggleBinder.h"
 #include "orderentry/FinishingServicesPanel.h"
 #include "projection/ui/FullScreenProjection.h"
-#include "shell/ImageMain.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -234,7 +235,7 @@ void ImageServices::buildDialog(QWidget *owner)
 
     resize(WIDTH, HEIGHT);
     if (QWidget *reference = owner ? owner : parentWidget())
-        move(UiUtils::getLocationRelativeTo(this, reference));
+        move(WidgetUtils::getLocationRelativeTo(this, reference));
 }
 
 void ImageServices::saveAndClose()
@@ -287,7 +288,7 @@ void ImageServices::saveAndClose()
         m_order->removeLabImageServices(imageKey + cropId);
     }
 
-    if (ImageEditor *editor = ImageMain::getImageEditor()) {
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
         editor->updateImageServices();
         if (m_cropSet->isBlackAndWhite() != m_wasBlackAndWhite || m_cropSet->isSepia() != m_wasSepia)
             editor->getImagePane()->update();

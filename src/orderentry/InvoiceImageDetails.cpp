@@ -1,9 +1,9 @@
 #include "orderentry/InvoiceImageDetails.h"
 
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "orderentry/InvoiceSnapshot.h"
-#include "shell/ImageMain.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -126,8 +126,8 @@ InvoiceImageDetails::InvoiceImageDetails(QWidget *parent)
         const ImageDetailPane *tile = m_model->tile(index);
         // A copy: leaving the tab releases the tiles while the editor takes the image.
         const std::shared_ptr<ImageData> image = tile ? tile->getImage() : nullptr;
-        if (image && ImageMain::instance())
-            ImageMain::instance()->editImage(image);
+        if (image && MainWindowServices::instance())
+            MainWindowServices::instance()->editImage(image);
     });
     layout->addWidget(m_view, QStringLiteral("1,1"));
 }

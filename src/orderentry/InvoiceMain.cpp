@@ -1,15 +1,16 @@
 #include "orderentry/InvoiceMain.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "framework/GuiThreadCheck.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "order/Order.h"
 #include "orderentry/InvoiceImageDetails.h"
 #include "orderentry/InvoiceOrderTable.h"
 #include "orderentry/InvoiceSnapshot.h"
-#include "shell/ImageMain.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -64,8 +65,8 @@ private:
     std::atomic<bool> m_skipTiles = false;
 };
 
-InvoiceMain::InvoiceMain(ImageMain *mainWindow)
-    : QWidget(mainWindow)
+InvoiceMain::InvoiceMain(MainWindowServices *mainWindow)
+    : QWidget(mainWindow->asWidget())
     , m_mainWindow(mainWindow)
     , m_layout(new TableLayout({10, TableLayout::FILL, 10}, {0, 28, 0.33, 0.66, 10}, this))
     , m_progress(new ThreadSafeProgressBar(100, this))
@@ -131,7 +132,7 @@ void InvoiceMain::setPane()
         m_rebuildAgain = true;
         return;
     }
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!project)
         return;
     buildToolBar(*project);

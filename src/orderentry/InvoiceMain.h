@@ -12,9 +12,9 @@ class QComboBox;
 
 namespace orvella {
 
-class ImageMain;
 class InvoiceImageDetails;
 class InvoiceOrderTable;
+class MainWindowServices;
 class Order;
 class TableLayout;
 class ThreadSafeProgressBar;
@@ -36,7 +36,7 @@ class InvoiceMain : public QWidget, public ImageProject::OrderListener
 
 public:
     // The main window keeps the panel as its child.
-    explicit InvoiceMain(ImageMain *mainWindow);
+    explicit InvoiceMain(MainWindowServices *mainWindow);
     ~InvoiceMain() override;
 
     // Rebuilds the panel for the main window's current project; nothing without one.
@@ -83,7 +83,7 @@ private:
     // Asks whether to close the open album before the order changes; true to go on.
     bool closeAlbumToContinue(const QString &question);
 
-    ImageMain *m_mainWindow; // not owned
+    MainWindowServices *m_mainWindow; // not owned
     TableLayout *m_layout;   // owned by this widget
     QPointer<QWidget> m_toolBar;
     QPointer<QComboBox> m_chooser;

@@ -3,14 +3,15 @@
 #include "orderentry/InvoiceMain.h"
 
 #include "albumbuilder/AlbumMain.h"
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "order/Order.h"
 #include "orderentry/CreateOrder.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/PrintInvoice.h"
-#include "shell/ImageMain.h"
 
 #include <QComboBox>
 
@@ -29,14 +30,14 @@ const QString kAddOrderQuestion = QStringLiteral(
 
 void updateEditorCropSets()
 {
-    if (ImageEditor *editor = ImageMain::getImageEditor())
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
         editor->updateCropSetList();
 }
 
 // The Edit/Order panel takes the project's current order and refills its fields.
 void editorTakesCurrentOrder(ImageProject &project)
 {
-    ImageEditor *editor = ImageMain::getImageEditor();
+    ImageEditor *editor = MainWindowServices::imageEditorPanel();
     if (ImageOrderQuickDisplay *quantities = editor ? editor->getOrderDisplay() : nullptr) {
         quantities->setOrder(project.getCurrentOrder());
         quantities->setTextFields();
@@ -48,7 +49,7 @@ void editorTakesCurrentOrder(ImageProject &project)
 bool InvoiceMain::closeAlbumToContinue(const QString &question)
 {
     UserDialogs::Message message;
-    message.parent = m_mainWindow;
+    message.parent = m_mainWindow->asWidget();
     message.title = QStringLiteral("Close Album?");
     message.text = question;
     message.messageKind = UserDialogs::WARNING_MESSAGE;
@@ -64,12 +65,12 @@ bool InvoiceMain::closeAlbumToContinue(const QString &question)
 
 void InvoiceMain::orderChosen(int index)
 {
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!project || index == project->getCurrentOrderNumber() - 1)
         return;
     QPointer<InvoiceMain> panel(this);
     auto switchOrder = [panel, index] {
-        ImageProject *open = ImageMain::getProject();
+        ImageProject *open = AppState::getProject();
         if (!panel || !open)
             return;
         const std::vector<Order *> orders = open->getAllOrders();
@@ -89,7 +90,7 @@ void InvoiceMain::orderChosen(int index)
         if (panel->closeAlbumToContinue(kSwitchOrderQuestion)) {
             switchOrder();
         } else if (panel->m_chooser) {
-            if (ImageProject *open = ImageMain::getProject())
+            if (ImageProject *open = AppState::getProject())
                 panel->m_chooser->setCurrentIndex(open->getCurrentOrderNumber() - 1);
         }
     });
@@ -97,15 +98,15 @@ void InvoiceMain::orderChosen(int index)
 
 void InvoiceMain::openOrder(Order *order)
 {
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!project || !order)
         return;
-    m_mainWindow->setCursor(Qt::WaitCursor);
+    m_mainWindow->asWidget()->setCursor(Qt::WaitCursor);
     project->setCurrentOrder(order);
     editorTakesCurrentOrder(*project);
     setPane();
     project->saveProject();
-    m_mainWindow->unsetCursor();
+    m_mainWindow->asWidget()->unsetCursor();
 }
 
 void InvoiceMain::addOrderPressed()
@@ -127,11 +128,11 @@ void InvoiceMain::addOrderPressed()
 
 void InvoiceMain::addOrder()
 {
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!project)
         return;
     UserDialogs::Message ask;
-    ask.parent = m_mainWindow;
+    ask.parent = m_mainWindow->asWidget();
     ask.title = QStringLiteral("Order Name");
     ask.text = QStringLiteral("What would you like to name the new Order?");
     ask.messageKind = UserDialogs::QUESTION_MESSAGE;
@@ -145,10 +146,10 @@ void InvoiceMain::addOrder()
         name = answer.value().text;
     }
     // The project may have closed while the question was open.
-    project = ImageMain::getProject();
+    project = AppState::getProject();
     if (!project)
         return;
-    m_mainWindow->setCursor(Qt::WaitCursor);
+    m_mainWindow->asWidget()->setCursor(Qt::WaitCursor);
     project->addOrder(name);
     project->setCurrentOrder(project->getCurrentOrder());
     editorTakesCurrentOrder(*project);
@@ -156,7 +157,7 @@ void InvoiceMain::addOrder()
     if (m_chooser)
         m_chooser->setCurrentIndex(project->getCurrentOrderNumber() - 1);
     project->saveProject();
-    m_mainWindow->unsetCursor();
+    m_mainWindow->asWidget()->unsetCursor();
 }
 
 void InvoiceMain::showCreateOrder()
@@ -166,7 +167,7 @@ void InvoiceMain::showCreateOrder()
 
 void InvoiceMain::printOrderSummary()
 {
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!project)
         return;
     auto *dialog = new PrintInvoice(m_mainWindow, project);

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -83,7 +84,7 @@ void OrderServicesDisplay::placeDialog(int width, int height)
 {
     m_dialog->resize(width, height);
     if (QWidget *parent = m_dialog->parentWidget())
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, parent));
+        m_dialog->move(WidgetUtils::getLocationRelativeTo(m_dialog, parent));
 }
 
 void OrderServicesDisplay::setupOrderedSizes()

@@ -1,10 +1,10 @@
 #include "orderentry/PrintInvoice.h"
 
-#include "base/UiUtils.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "orderentry/PrintWorkorder.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,8 +13,8 @@
 
 namespace orvella {
 
-PrintInvoice::PrintInvoice(ImageMain *mainWindow, ImageProject *project)
-    : QDialog(mainWindow)
+PrintInvoice::PrintInvoice(MainWindowServices *mainWindow, ImageProject *project)
+    : QDialog(MainWindowServices::windowOf(mainWindow))
     , m_project(project)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -50,7 +50,7 @@ PrintInvoice::PrintInvoice(ImageMain *mainWindow, ImageProject *project)
     layout->addWidget(buttons, QStringLiteral("1,5"));
 
     if (mainWindow)
-        move(UiUtils::getLocationRelativeTo(this, mainWindow));
+        move(WidgetUtils::getLocationRelativeTo(this, mainWindow->asWidget()));
 }
 
 PrintInvoice::~PrintInvoice() = default;

@@ -4,7 +4,7 @@
 
 namespace orvella {
 
-class ImageMain;
+class MainWindowServices;
 class ImageProject;
 
 // The modal "Print" dialog of the Invoicing tab: a short text and the "Print" and "Close" buttons.
@@ -16,7 +16,7 @@ class PrintInvoice : public QDialog
     Q_OBJECT
 
 public:
-    PrintInvoice(ImageMain *mainWindow, ImageProject *project);
+    PrintInvoice(MainWindowServices *mainWindow, ImageProject *project);
     ~PrintInvoice() override;
 
     // The buttons' commands: "print" and "close".

@@ -1,8 +1,8 @@
 #include "orderentry/SetupDialogWindow.h"
 
 #include "base/AppState.h"
-#include "base/UiUtils.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "widgets/ResourcePack.h"
 
 #include <QEvent>
@@ -81,7 +81,7 @@ void SetupDialogWindow::placeOverOwner(int width, int height)
 {
     resize(width, height);
     if (QWidget *owner = parentWidget())
-        move(UiUtils::getLocationRelativeTo(this, owner));
+        move(WidgetUtils::getLocationRelativeTo(this, owner));
 }
 
 void SetupDialogWindow::setShown(QDialog *window, bool visible)

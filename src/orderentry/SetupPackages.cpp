@@ -4,9 +4,10 @@
 #include "orderentry/SetupPackages.h"
 
 #include "base/Console.h"
-#include "base/PlainText.h"
 #include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/UiUtils.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
@@ -14,7 +15,6 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/SetupDialogWindow.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 #include "widgets/LightSurface.h"
 #include "widgets/WholeRowScrollArea.h"
 
@@ -47,7 +47,7 @@ void setupPackagesShowQuantity(QLineEdit *field, int quantity)
 
 } // namespace
 
-SetupPackages::SetupPackages(ImageMain *mainWindow)
+SetupPackages::SetupPackages(MainWindowServices *mainWindow)
     : m_mainWindow(mainWindow)
 {
     Q_ASSERT(UiUtils::isGuiThread());
@@ -62,7 +62,7 @@ SetupPackages::~SetupPackages()
 
 void SetupPackages::init()
 {
-    m_project = ImageMain::getProject();
+    m_project = AppState::getProject();
     m_lab = m_project ? m_project->getLab() : nullptr;
     if (m_lab) {
         for (const std::shared_ptr<ImageSize> &size : m_lab->getAvailableSizes()) {
@@ -78,7 +78,7 @@ void SetupPackages::init()
 void SetupPackages::buildDisplay()
 {
     auto *window = new SetupDialogWindow(
-        m_mainWindow,
+        MainWindowServices::windowOf(m_mainWindow),
         QString::fromLatin1(kSetupPackagesTitle),
         [this] { windowClosing(); },
         [this](QLineEdit *field, bool gained, Qt::FocusReason reason) {

@@ -7,6 +7,8 @@
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -15,7 +17,6 @@
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QDialog>
 
@@ -42,11 +43,11 @@ protected:
             if (!m_dialog)
                 return;
             m_dialog->setCursor(Qt::WaitCursor);
-            m_wait = UiUtils::buildPleaseWaitDialog(m_dialog);
+            m_wait = WidgetUtils::buildPleaseWaitDialog(m_dialog);
             if (m_wait) {
                 m_wait->setWindowModality(Qt::ApplicationModal);
                 m_wait->adjustSize();
-                m_wait->move(UiUtils::getLocationRelativeTo(m_wait, m_dialog));
+                m_wait->move(WidgetUtils::getLocationRelativeTo(m_wait, m_dialog));
                 m_wait->show();
             }
         });
@@ -202,7 +203,7 @@ void SetupPackages::updateOrders()
 
 void SetupPackages::refreshEditOrder()
 {
-    ImageEditor *editor = ImageMain::getImageEditor();
+    ImageEditor *editor = MainWindowServices::imageEditorPanel();
     if (!editor)
         return;
     if (ImageOrderQuickDisplay *panel = editor->getImageOrderQuickDisplay())

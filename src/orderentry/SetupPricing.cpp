@@ -1,12 +1,14 @@
 #include "orderentry/SetupPricing.h"
 
-#include "base/PlainText.h"
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -17,7 +19,6 @@
 #include "orderentry/SetupDialogWindow.h"
 #include "project/ImageProject.h"
 #include "project/ProjectPreferences.h"
-#include "shell/ImageMain.h"
 #include "widgets/LightSurface.h"
 #include "widgets/WholeRowScrollArea.h"
 
@@ -48,13 +49,13 @@ QCheckBox *setupPricingWhiteBox(const QString &text, QWidget *parent)
 
 } // namespace
 
-SetupPricing::SetupPricing(ImageMain *mainWindow, bool includePackages)
+SetupPricing::SetupPricing(MainWindowServices *mainWindow, bool includePackages)
     : m_mainWindow(mainWindow)
     , m_includePackages(includePackages)
 {
     Q_ASSERT(UiUtils::isGuiThread());
-    m_lab = ImageMain::getLab();
-    const ImageProject *project = ImageMain::getProject();
+    m_lab = AppState::getLab();
+    const ImageProject *project = AppState::getProject();
     if (project && project->getProjectPreferences())
         m_currentListId = project->getProjectPreferences()->getPriceListID();
     if (m_lab)
@@ -83,7 +84,7 @@ void SetupPricing::buildDisplay()
 {
     // The close box and Escape close as "Save & Close" does.
     auto *window = new SetupDialogWindow(
-        m_mainWindow,
+        MainWindowServices::windowOf(m_mainWindow),
         QStringLiteral("Setup Pricing"),
         [this] { close(); },
         [this](QLineEdit *field, bool gained, Qt::FocusReason) {
@@ -223,7 +224,7 @@ void SetupPricing::setSelectedPriceList(const std::shared_ptr<PriceList> &list)
         return;
     m_currentList = list;
     m_currentListId = list->getListID();
-    if (ImageProject *project = ImageMain::getProject()) {
+    if (ImageProject *project = AppState::getProject()) {
         if (ProjectPreferences *preferences = project->getProjectPreferences()) {
             preferences->setPriceListID(m_currentListId);
             preferences->savePreferences();
@@ -379,7 +380,7 @@ void SetupPricing::addPriceList()
         UiUtils::showMessageAndWait(m_dialog, refusal, QStringLiteral("Message"), UserDialogs::INFORMATION_MESSAGE);
     }
     const std::shared_ptr<PriceList> list
-        = m_lab ? PriceList::createPriceList(m_lab->getAvailableSizes(), m_lab, ImageMain::getProject(), name)
+        = m_lab ? PriceList::createPriceList(m_lab->getAvailableSizes(), m_lab, AppState::getProject(), name)
                 : nullptr;
     if (!list || !list->saveList()) {
         UiUtils::showMessageLater(m_dialog,
@@ -434,7 +435,7 @@ void SetupPricing::removePriceList()
 
 void SetupPricing::close()
 {
-    ImageEditor *editor = ImageMain::getImageEditor();
+    ImageEditor *editor = MainWindowServices::imageEditorPanel();
     if (editor && editor->getImageOrderQuickDisplay())
         editor->getImageOrderQuickDisplay()->resetPrices();
     if (m_mainWindow && m_mainWindow->getTabbedPane() && m_mainWindow->getInvoiceMain()

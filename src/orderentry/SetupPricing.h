@@ -16,7 +16,7 @@ class QTableView;
 
 namespace orvella {
 
-class ImageMain;
+class MainWindowServices;
 class ImageSize;
 class OrvelLab;
 class PriceList;
@@ -38,7 +38,7 @@ public:
     // Reads the lab, the project's list and the lab's lists (read from their folder when the cache
     // has none) and builds the dialog (not shown yet). With includePackages the packages are
     // listed among the sizes.
-    SetupPricing(ImageMain *mainWindow, bool includePackages);
+    SetupPricing(MainWindowServices *mainWindow, bool includePackages);
     ~SetupPricing();
     SetupPricing(const SetupPricing &) = delete;
     SetupPricing &operator=(const SetupPricing &) = delete;
@@ -70,7 +70,7 @@ private:
     void setAllVisible(bool visible);
     std::shared_ptr<PriceList> findList(const QString &listId) const;
 
-    ImageMain *m_mainWindow; // not owned
+    MainWindowServices *m_mainWindow; // not owned
     bool m_includePackages;
     std::shared_ptr<OrvelLab> m_lab;
     std::vector<std::shared_ptr<PriceList>> m_lists; // the lab's lists by id

@@ -2,15 +2,14 @@
 
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/ProjectionPreferences.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/ProjectionPreferences.h"
 #include "framework/ComponentBorder.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/ui/FindLabs.h"
 #include "preferences/SetDisplayScreenDialog.h"
 #include "preferences/UserPreferences.h"
-#include "shell/ImageMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "preferences/QuillExPrefs.h"
 
+#include "base/AppState.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -9,7 +10,6 @@
 #include "image/ImageSize.h"
 #include "order/QuillEx.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -67,7 +67,7 @@ QWidget *QuillExPrefs::buildSizesPnl()
 {
     auto *table = new QWidget;
     // Print sizes have no order of their own: the rows keep the order the lab lists them in.
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     const std::vector<std::shared_ptr<ImageSize>> sizes
         = project ? project->getAvailablePrintSizes(false) : std::vector<std::shared_ptr<ImageSize>>();
     QList<double> rows(qsizetype(sizes.size()), 22);

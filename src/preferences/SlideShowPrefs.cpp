@@ -1,15 +1,15 @@
 #include "preferences/SlideShowPrefs.h"
 
+#include "base/AppState.h"
 #include "base/ExampleFileFilter.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/RememberedFolders.h"
+#include "base/settings/SystemPreferences.h"
 #include "base/settings/ViewerPreferences.h"
 #include "framework/TableLayout.h"
 #include "lighttable/audio/AudioFileReader.h"
 #include "preferences/UserPreferences.h"
-#include "shell/ImageMain.h"
 #include "widgets/OvFileChooser.h"
 #include "widgets/spinner/SpinnerControl.h"
 #include "widgets/spinner/SpinnerNumberModel.h"
@@ -65,7 +65,7 @@ Button *slideShowButton(const QString &text, const QString &command)
 SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
     : PreferencesSection(dialog)
 {
-    const bool projection = ImageMain::isProjectionIntegrated();
+    const bool projection = AppState::isProjectionIntegrated();
     const double line = kSlideShowLine;
     const double gap = kSlideShowGap;
     // Rows 0 to 17 always; the music and playing options (rows 17 to 31) only with projection.

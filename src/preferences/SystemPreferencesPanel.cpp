@@ -1,8 +1,8 @@
 #include "preferences/SystemPreferencesPanel.h"
 
+#include "base/AppState.h"
 #include "framework/TableLayout.h"
 #include "preferences/UserPreferences.h"
-#include "shell/ImageMain.h"
 #include "widgets/spinner/SpinnerControl.h"
 #include "widgets/spinner/SpinnerNumberModel.h"
 
@@ -18,7 +18,7 @@ SystemPreferencesPanel::SystemPreferencesPanel(UserPreferences &dialog)
     TableLayout *grid = buildPanel(QStringLiteral("System Preferences"),
                                    {5, 180, 5, 75, TableLayout::FILL, 5},
                                    {5, 90, 5, 24, 30, 50, 24, 5});
-    const QString program = QString::fromLatin1(ImageMain::PROGRAM_NAME);
+    const QString program = QString::fromLatin1(AppState::PROGRAM_NAME);
     auto *about
         = new QLabel(QStringLiteral("<html><b>Program Memory</b><p>Please specify the amount of physical RAM "
                                     "(memory) this computer has. Using the field below you can adjust the "

@@ -1,16 +1,18 @@
 #include "preferences/UserPreferences.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/LauncherFile.h"
-#include "base/settings/ProjectionPreferences.h"
-#include "base/settings/PreferencesFile.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
+#include "base/settings/LauncherFile.h"
+#include "base/settings/PreferencesFile.h"
+#include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPlatform.h"
 #include "base/settings/ViewerPreferences.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lighttable/LightTable.h"
@@ -30,7 +32,6 @@
 #include "preferences/QuillExPrefs.h"
 #include "preferences/SlideShowPrefs.h"
 #include "preferences/SystemPreferencesPanel.h"
-#include "shell/ImageMain.h"
 #include "widgets/spinner/SpinnerListModel.h"
 
 #include <QFile>
@@ -75,9 +76,10 @@ std::optional<int> spinnerWholeNumber(SpinnerControl &spinner)
 
 } // namespace
 
-UserPreferences::UserPreferences(ImageMain *owner)
-    : QDialog(owner)
-    , m_owner(owner)
+UserPreferences::UserPreferences(MainWindowServices *owner)
+    : QDialog(owner ? owner->asWidget() : nullptr)
+    , m_owner(owner ? owner->asWidget() : nullptr)
+    , m_mainWindow(owner)
 {
     getLaxPrefs();
     m_quillEx = new QuillExPrefs(*this);
@@ -124,11 +126,11 @@ void UserPreferences::addMenu()
     append(new CompareImagesPrefs(*this));
     append(new OrderingPrefs(*this));
     append(new NetworkPrefs(*this));
-    if (ImageMain::isProjectionIntegrated())
+    if (AppState::isProjectionIntegrated())
         append(new ProjectionPrefs(*this));
     if (!mac)
         append(m_quillEx);
-    const auto lab = ImageMain::getLab();
+    const auto lab = AppState::getLab();
     if (lab && lab->getLabID() == QLatin1String("6"))
         append(new OtherPrefs(*this));
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -264,7 +266,7 @@ UserPreferences::Refresh UserPreferences::takeRefresh()
 
 void UserPreferences::refreshModules(const Refresh &refresh)
 {
-    LightTablePanel *panel = ImageMain::getLightTablePanel();
+    LightTablePanel *panel = MainWindowServices::lightTablePanel();
     if (refresh.lightTable && panel) {
         panel->updateBackgroundColor();
         if (LightTable *table = panel->getLightTable())
@@ -272,7 +274,7 @@ void UserPreferences::refreshModules(const Refresh &refresh)
     }
     if (refresh.lightTableList && panel)
         panel->setImageList(panel->getImageList());
-    ImageEditor *editor = ImageMain::getImageEditor();
+    ImageEditor *editor = MainWindowServices::imageEditorPanel();
     if (refresh.editor && editor) {
         editor->buildCropsPanel();
         editor->updateCropSetList();
@@ -282,7 +284,7 @@ void UserPreferences::refreshModules(const Refresh &refresh)
             layout->activate();
         editor->update();
     }
-    InvoiceMain *invoicing = m_owner ? m_owner->getInvoiceMain() : nullptr;
+    InvoiceMain *invoicing = m_mainWindow ? m_mainWindow->getInvoiceMain() : nullptr;
     if (refresh.invoicing && invoicing)
         invoicing->setPane();
 }
@@ -361,8 +363,8 @@ IoStatus UserPreferences::saveLaxPrefs()
     m_pendingLauncherChanges.remove(memoryKey());
     // The file now carries the new limit; the launcher reads it at the next start.
     PreferencesFile::putPreference(memoryKey(), megabytes);
-    const QString program = QString::fromLatin1(ImageMain::PROGRAM_NAME);
-    UiUtils::showMessageLater(ImageMain::mainWindow(),
+    const QString program = QString::fromLatin1(AppState::PROGRAM_NAME);
+    UiUtils::showMessageLater(AppState::getDialogParent(),
                               QStringLiteral("<html><b>PLEASE NOTE:</b> You must restart ") + program
                                   + QStringLiteral(" before the new <p>memory settings will take place."),
                               QStringLiteral("Restart ") + program,

@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 
 namespace orvella {
 
-class ImageMain;
+class MainWindowServices;
 class PreferencesSection;
 class QuillExPrefs;
 class SpinnerListModel;
@@ -37,10 +37,10 @@ public:
     static constexpr int kMaxMemoryMegabytes = 1256;
 
     // Builds the dialog over its owner (none: no owner), centred on it; exec() shows it.
-    explicit UserPreferences(ImageMain *owner);
+    explicit UserPreferences(MainWindowServices *owner);
     ~UserPreferences() override;
 
-    ImageMain *owner() const { return m_owner; }
+    QWidget *owner() const { return m_owner; }
 
     // The spinners whose values only Save & Close commits. A section that builds one hands it
     // over; a section not built leaves its spinner unset.
@@ -104,7 +104,8 @@ private:
     Refresh takeRefresh();
     void refreshModules(const Refresh &refresh);
 
-    ImageMain *m_owner = nullptr;
+    QWidget *m_owner = nullptr;
+    MainWindowServices *m_mainWindow = nullptr;
     QHash<QString, QString> m_pendingLauncherChanges;
     TableLayout *m_layout = nullptr;
     QTreeWidget *m_tree = nullptr;

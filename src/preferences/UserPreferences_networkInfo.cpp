@@ -2,9 +2,9 @@
 
 #include "preferences/UserPreferences.h"
 
+#include "framework/WidgetUtils.h"
 #include "preferences/PreferencesSection.h"
 
-#include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 
 #include <QDialog>
@@ -60,7 +60,7 @@ void UserPreferences::showInfoView(QWidget *owner)
     window->setFixedSize(500, 240);
     window->show();
     if (owner)
-        window->move(UiUtils::getLocationRelativeTo(window, owner));
+        window->move(WidgetUtils::getLocationRelativeTo(window, owner));
 }
 
 } // namespace orvella

@@ -3,6 +3,7 @@
 // update check; the log and the look; the program-wide state the window forwards to AppState.
 
 #include "shell/ImageMain.h"
+#include "framework/WidgetUtils.h"
 #include "lab/ui/ChooseLabForNorlithProjectConversion.h"
 #include "orderentry/ImageServices.h"
 #include "project/ConversionLabChooser.h"
@@ -14,8 +15,8 @@
 #include "base/Console.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
-#include "base/settings/PreferencesFile.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPlatform.h"
@@ -27,13 +28,12 @@
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/QtUserDialogs.h"
 #include "lab/OrvelLab.h"
-#include "labupload/OriginalReorientation.h"
 #include "labproducts/ShippedLabTemplates.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
-#include "lighttable/LightTablePanel.h"
-#include "labupload/ui/UploadProgressDialog.h"
+#include "labupload/OriginalReorientation.h"
 #include "labupload/ui/QtOrderBuildWindows.h"
-#include "storefront/ui/QtStorefrontUploadWindows.h"
+#include "labupload/ui/UploadProgressDialog.h"
+#include "lighttable/LightTablePanel.h"
 #include "order/ui/OrderOverlaysPanel.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
@@ -43,11 +43,13 @@
 #include "proofing/SystemCatalog.h"
 #include "shell/ErrorLog.h"
 #include "shell/FusionTheme.h"
+#include "shell/ImageMainSession.h"
 #include "shell/ImageMainState.h"
 #include "shell/ImageMainToolbar.h"
 #include "shell/ImageMainWelcome.h"
 #include "shell/PlatformCalls.h"
 #include "shell/SplashWindow.h"
+#include "storefront/ui/QtStorefrontUploadWindows.h"
 #include "storefront/ui/WebAlbumManager.h"
 #include "templates/StarterTemplates.h"
 #include "update/ui/WebUpdate.h"
@@ -114,6 +116,8 @@ ImageMain::ImageMain()
 
     state.mainWindow.store(this);
     AppState::setDialogParent(this);
+    MainWindowServices::install(this);
+    ImageMainSession::install();
     ImportViews::install(&state.importViews);
     ConversionLabChooser::install(&ChooseLabForNorlithProjectConversion::chooseFor);
     RotateMismatchPanel::installForOrders();
@@ -151,7 +155,7 @@ ImageMain::ImageMain()
     show();
 
     if (SystemPlatform::isMac()) {
-        UiUtils::setDimensionToPercentageOfScreen(this, 1.0);
+        WidgetUtils::setDimensionToPercentageOfScreen(this, 1.0);
     } else {
         if (const QScreen *display = screen())
             PlatformCalls::setMaximizedBounds(this, display->availableGeometry());
@@ -190,6 +194,7 @@ ImageMain::~ImageMain()
     ImageMain *self = this;
     if (ImageMainState::get().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);
+        MainWindowServices::install(nullptr);
         ImportViews::install(nullptr);
         ConversionLabChooser::install({});
         OriginalReorientation::install({});

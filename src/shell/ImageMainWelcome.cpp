@@ -4,6 +4,7 @@
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "project/ui/ImageProjectCreateProject.h"
 #include "project/ui/OpenProjectPanel.h"
 #include "project/ui/ProjectOpening.h"
@@ -137,7 +138,7 @@ void ImageMainWelcome::openProject()
     if (!entry)
         return;
     setProjectOpening(true);
-    UiUtils::enableEntireComponent(m_content, false);
+    WidgetUtils::enableEntireComponent(m_content, false);
     setCursor(Qt::WaitCursor);
 
     QPointer<ImageMainWelcome> self(this);
@@ -159,7 +160,7 @@ void ImageMainWelcome::openProject()
 
 void ImageMainWelcome::reEnable()
 {
-    UiUtils::enableEntireComponent(m_content, true);
+    WidgetUtils::enableEntireComponent(m_content, true);
     unsetCursor();
     setProjectOpening(false);
 }

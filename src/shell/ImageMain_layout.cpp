@@ -4,20 +4,20 @@
 #include "shell/ImageMain.h"
 
 #include "albumbuilder/AlbumMain.h"
-#include "base/UiUtils.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditor.h"
 #include "editor/ImageNavigation.h"
-#include "image/ImageData.h"
-#include "order/Order.h"
-#include "orderentry/ImageOrderQuickDisplay.h"
-#include "project/ImageProject.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
+#include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
+#include "order/Order.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/InvoiceMain.h"
+#include "project/ImageProject.h"
 #include "project/ui/ImageFiling.h"
 #include "shell/ImageMainToolbar.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -80,7 +80,7 @@ void imageMainSetChecked(QAbstractButton *button, bool checked)
 void imageMainEnable(QWidget *component, bool enabled)
 {
     if (component)
-        UiUtils::enableEntireComponent(component, enabled);
+        WidgetUtils::enableEntireComponent(component, enabled);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "designer/EditCanvasSize.h"
 #include "designer/FullScreenDesignerWindow.h"
 #include "editor/ImageEditor.h"
+#include "framework/MenuText.h"
 #include "lab/OrvelLab.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTablePanel.h"
@@ -101,19 +102,7 @@ private:
 
 QString ImageMain::menuText(const QString &text, QChar mnemonic)
 {
-    qsizetype at = text.indexOf(mnemonic, 0, Qt::CaseSensitive);
-    if (at < 0)
-        at = text.indexOf(mnemonic, 0, Qt::CaseInsensitive);
-    QString marked;
-    marked.reserve(text.size() + 4);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i == at)
-            marked += QLatin1Char('&');
-        if (text.at(i) == QLatin1Char('&'))
-            marked += QLatin1Char('&');
-        marked += text.at(i);
-    }
-    return marked;
+    return MenuText::menuText(text, mnemonic);
 }
 
 void ImageMain::createMenuBar()

@@ -11,9 +11,10 @@
 #include "base/UiUtils.h"
 #include "base/settings/RememberedFolders.h"
 #include "canvas/TemplateDesigner.h"
-#include "editor/ImageEditor.h"
-#include "lab/OrvelLab.h"
 #include "designer/FullScreenDesignerWindow.h"
+#include "editor/ImageEditor.h"
+#include "framework/WidgetUtils.h"
+#include "lab/OrvelLab.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/ImageCompare.h"
@@ -25,8 +26,8 @@
 #include "project/ProjectWork.h"
 #include "project/group/TrashDeletion.h"
 #include "project/ui/ImageFiling.h"
-#include "proofing/ui/ProofDesignTool.h"
 #include "projection/ui/FullScreenProjection.h"
+#include "proofing/ui/ProofDesignTool.h"
 #include "shell/ImageMainState.h"
 #include "storefront/ui/WebAlbumManager.h"
 #include "templates/CompositeSaveManager.h"
@@ -108,7 +109,7 @@ void imageMainPleaseWait(const std::function<void()> &wait)
     // Touched on the GUI thread only; shared so that a step that runs late finds it.
     auto dialog = std::make_shared<QPointer<QDialog>>();
     imageMainWindowStep([dialog](ImageMain &window) {
-        QDialog *pleaseWait = UiUtils::buildPleaseWaitDialog(&window);
+        QDialog *pleaseWait = WidgetUtils::buildPleaseWaitDialog(&window);
         *dialog = pleaseWait;
         if (pleaseWait) {
             pleaseWait->move(UiUtils::getLocationRelativeTo(pleaseWait->size(), window.frameGeometry()));

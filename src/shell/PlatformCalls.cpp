@@ -1,10 +1,10 @@
 #include "shell/PlatformCalls.h"
 
-#include "shell/FusionTheme.h"
 #include "base/TextReplace.h"
-#include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageDimensions.h"
+#include "shell/FusionTheme.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -63,7 +63,7 @@ void PlatformCalls::requestFocus(QWidget *component)
 
 void PlatformCalls::setDialogUndecorated(QDialog *dialog, bool undecorated)
 {
-    UiUtils::setDialogUndecorated(dialog, undecorated);
+    WidgetUtils::setDialogUndecorated(dialog, undecorated);
 }
 
 void PlatformCalls::setMaximizedBounds(QWidget *frame, const QRect &bounds)

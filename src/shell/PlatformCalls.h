@@ -35,7 +35,7 @@ public:
     static void setFocusable(QWidget *component, bool focusable);
     static void requestFocus(QWidget *component);
 
-    // The same as UiUtils::setDialogUndecorated.
+    // The same as WidgetUtils::setDialogUndecorated.
     static void setDialogUndecorated(QDialog *dialog, bool undecorated);
 
     // The window manager places a maximised window; what can be given to it is the largest

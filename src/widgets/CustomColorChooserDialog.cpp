@@ -1,10 +1,10 @@
 #include "widgets/CustomColorChooserDialog.h"
 
 #include "framework/GuiThreadCheck.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowViewListener.h"
 #include "widgets/CustomSwatchPanel.h"
-#include "base/UiUtils.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -59,7 +59,7 @@ CustomColorChooserDialog *CustomColorChooserDialog::createDialog(QWidget *parent
     });
     dialog->adjustSize();
     if (parent)
-        dialog->move(UiUtils::getLocationRelativeTo(dialog, parent));
+        dialog->move(WidgetUtils::getLocationRelativeTo(dialog, parent));
     return dialog;
 }
 

@@ -1,18 +1,19 @@
 #include "widgets/OvColorChooser.h"
 
 #include "base/AppState.h"
-#include "framework/GuiThreadCheck.h"
-#include "framework/WindowEvent.h"
-#include "widgets/CustomColorChooserDialog.h"
-#include "widgets/PaintedButton.h"
-#include "framework/TableLayout.h"
-#include "framework/GlobalHotkeyManager.h"
-#include "framework/HotKeyAction.h"
-#include "framework/KeyStroke.h"
-#include "base/settings/SystemPlatform.h"
 #include "base/SystemResources.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
+#include "base/settings/SystemPlatform.h"
+#include "framework/GlobalHotkeyManager.h"
+#include "framework/GuiThreadCheck.h"
+#include "framework/HotKeyAction.h"
+#include "framework/KeyStroke.h"
+#include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
+#include "framework/WindowEvent.h"
+#include "widgets/CustomColorChooserDialog.h"
+#include "widgets/PaintedButton.h"
 
 #include <QColorDialog>
 #include <QCursor>
@@ -118,7 +119,7 @@ OvColorChooser::OvColorChooser(QWidget *parent,
     QWidget *dialogParent = mEyeDropperWindow ? mEyeDropperWindow.data() : parent;
     mDialog = CustomColorChooserDialog::createDialog(dialogParent, title, modal, mChooser, this, this);
     if (parent)
-        mDialog->move(UiUtils::getLocationRelativeTo(mDialog, parent));
+        mDialog->move(WidgetUtils::getLocationRelativeTo(mDialog, parent));
     mDialog->installEventFilter(this);
     mDialog->show();
 }

@@ -1,13 +1,13 @@
 #include "widgets/OvFileChooser.h"
 
 #include "base/AppState.h"
-#include "framework/GuiThreadCheck.h"
-#include "widgets/OvImagePreview.h"
-#include "widgets/OvMyFileChooser.h"
-#include "framework/TableLayout.h"
 #include "base/ExampleFileFilter.h"
 #include "base/settings/SystemPlatform.h"
-#include "base/UiUtils.h"
+#include "framework/GuiThreadCheck.h"
+#include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
+#include "widgets/OvImagePreview.h"
+#include "widgets/OvMyFileChooser.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -169,7 +169,7 @@ int OvFileChooser::showOpenDialog(QWidget *parent)
         m_nativeDialog->setWindowTitle(QStringLiteral("Open"));
         m_nativeDialog->setAcceptMode(QFileDialog::AcceptOpen);
         if (parent)
-            m_nativeDialog->move(UiUtils::getLocationRelativeTo(m_nativeDialog, parent));
+            m_nativeDialog->move(WidgetUtils::getLocationRelativeTo(m_nativeDialog, parent));
         return show();
     }
     return chooser()->showOpenDialog(parent);
@@ -181,7 +181,7 @@ int OvFileChooser::showSaveDialog(QWidget *parent)
         m_nativeDialog->setWindowTitle(QStringLiteral("Save"));
         m_nativeDialog->setAcceptMode(QFileDialog::AcceptSave);
         if (parent)
-            m_nativeDialog->move(UiUtils::getLocationRelativeTo(m_nativeDialog, parent));
+            m_nativeDialog->move(WidgetUtils::getLocationRelativeTo(m_nativeDialog, parent));
         return show();
     }
     return chooser()->showSaveDialog(parent);

@@ -1,7 +1,7 @@
 #include "widgets/OvMyFileChooser.h"
 
 #include "framework/GuiThreadCheck.h"
-#include "base/UiUtils.h"
+#include "framework/WidgetUtils.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -120,11 +120,11 @@ void OvFileChooser::MyFileChooser::createDialog(QWidget *parent, const QString &
     m_shown = true;
     adjustSize();
     if (parent)
-        move(UiUtils::getLocationRelativeTo(this, parent));
+        move(WidgetUtils::getLocationRelativeTo(this, parent));
     if (m_dialogSize) {
         resize(*m_dialogSize);
         if (parent)
-            move(UiUtils::getLocationRelativeTo(this, parent));
+            move(WidgetUtils::getLocationRelativeTo(this, parent));
     }
 }
 

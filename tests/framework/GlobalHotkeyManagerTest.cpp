@@ -1,6 +1,6 @@
 #include "framework/GlobalHotkeyManager.h"
 
-#include "base/UiUtils.h"
+#include "framework/WidgetUtils.h"
 
 #include "support/TempHomeTest.h"
 
@@ -199,7 +199,7 @@ TEST_F(GlobalHotkeyManagerTest, EscapeInADialogIsLookedUpInTheDialogsOwnMap)
     auto *dialog = static_cast<QDialog *>(dialogWindow.widget);
     int finished = 0;
     QObject::connect(dialog, &QDialog::finished, dialog, [&finished] { ++finished; });
-    UiUtils::addEscCloseListener(dialog);
+    WidgetUtils::addEscCloseListener(dialog);
     ASSERT_EQ(manager().getInputMap(dialog)->value(KeyStroke::pressed(Qt::Key_Escape)), "CLOSE_WINDOW");
 
     QTest::keyClick(dialogWindow.field, Qt::Key_Escape);

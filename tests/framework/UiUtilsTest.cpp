@@ -1,8 +1,9 @@
 #include "base/UiUtils.h"
 
+#include "base/UserDialogs.h"
 #include "framework/OptionDialog.h"
 #include "framework/QtUserDialogs.h"
-#include "base/UserDialogs.h"
+#include "framework/WidgetUtils.h"
 
 #include "support/UiDriver.h"
 #include "support/EventWait.h"
@@ -96,7 +97,7 @@ TEST_F(UiUtilsTest, ThePleaseWaitDialogIsBuiltButNeitherShownNorPlaced)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<QDialog> dialog(UiUtils::buildPleaseWaitDialog(c.owner));
+        std::unique_ptr<QDialog> dialog(WidgetUtils::buildPleaseWaitDialog(c.owner));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->parentWidget(), c.expectedParent);
         EXPECT_EQ(dialog->windowTitle(), "Updating");
@@ -114,7 +115,7 @@ TEST_F(UiUtilsTest, ThePleaseWaitDialogIsBuiltButNeitherShownNorPlaced)
 TEST_F(UiUtilsTest, ThePleaseWaitDialogAskedForByAWorkerLivesOnTheGuiThread)
 {
     QDialog *built = nullptr;
-    Worker worker([&] { built = UiUtils::buildPleaseWaitDialog(nullptr); });
+    Worker worker([&] { built = WidgetUtils::buildPleaseWaitDialog(nullptr); });
     ASSERT_TRUE(waitUntil([&] { return worker.isFinished(); }));
     std::unique_ptr<QDialog> dialog(built);
     ASSERT_NE(dialog, nullptr);
@@ -135,11 +136,11 @@ TEST_F(UiUtilsTest, EnablingATreeReachesEveryNestedWidgetButNotOwnedWindows)
         return widget->testAttribute(Qt::WA_ForceDisabled);
     };
 
-    EXPECT_TRUE(UiUtils::enableEntireComponent(&panel, true));
+    EXPECT_TRUE(WidgetUtils::enableEntireComponent(&panel, true));
     for (const QWidget *widget : tree)
         EXPECT_TRUE(widget->isEnabled()) << widget->metaObject()->className();
 
-    EXPECT_TRUE(UiUtils::enableEntireComponent(&panel, false));
+    EXPECT_TRUE(WidgetUtils::enableEntireComponent(&panel, false));
     for (const QWidget *widget : tree)
         EXPECT_TRUE(disabledItself(widget)) << widget->metaObject()->className();
     EXPECT_FALSE(disabledItself(owned));
@@ -161,13 +162,13 @@ TEST_F(UiUtilsTest, FocusCountsInsideTheComponentOnly)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     inner->setFocus();
-    EXPECT_TRUE(UiUtils::componentOrChildHasFocus(panel));
-    EXPECT_TRUE(UiUtils::componentOrChildHasFocus(inner));
-    EXPECT_FALSE(UiUtils::componentOrChildHasFocus(outer));
+    EXPECT_TRUE(WidgetUtils::componentOrChildHasFocus(panel));
+    EXPECT_TRUE(WidgetUtils::componentOrChildHasFocus(inner));
+    EXPECT_FALSE(WidgetUtils::componentOrChildHasFocus(outer));
 
     outer->setFocus();
-    EXPECT_FALSE(UiUtils::componentOrChildHasFocus(panel));
-    EXPECT_TRUE(UiUtils::componentOrChildHasFocus(&window));
+    EXPECT_FALSE(WidgetUtils::componentOrChildHasFocus(panel));
+    EXPECT_TRUE(WidgetUtils::componentOrChildHasFocus(&window));
 }
 
 TEST_F(UiUtilsTest, CentringOverARectangleNeverGoesNegative)
@@ -194,7 +195,7 @@ TEST_F(UiUtilsTest, CentringOverARectangleNeverGoesNegative)
     reference.setGeometry(100, 100, 300, 200);
     QWidget placed;
     placed.resize(100, 50);
-    EXPECT_EQ(UiUtils::getLocationRelativeTo(&placed, &reference), QPoint(200, 175));
+    EXPECT_EQ(WidgetUtils::getLocationRelativeTo(&placed, &reference), QPoint(200, 175));
 }
 
 TEST_F(UiUtilsTest, AWindowTakesItsShareOfTheScreenCentred)
@@ -216,7 +217,7 @@ TEST_F(UiUtilsTest, AWindowTakesItsShareOfTheScreenCentred)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fraction);
-        UiUtils::setDimensionToPercentageOfScreen(&window, c.fraction);
+        WidgetUtils::setDimensionToPercentageOfScreen(&window, c.fraction);
         EXPECT_EQ(window.size(), c.expected.size());
         EXPECT_EQ(window.pos(), c.expected.topLeft());
     }

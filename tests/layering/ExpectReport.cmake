@@ -1,7 +1,8 @@
 # Runs the layering check on a tree and passes only when the check fails with exactly the expected
-# report. Arguments: PROGRAM, ROOT, HEADERS (the widget header list), EXPECTED (the report file).
+# report. Arguments: PROGRAM, ROOT, HEADERS (the widget header list), EXPECTED (the report file),
+# FLAGS (the check's options, may be empty).
 execute_process(
-    COMMAND "${PROGRAM}" "${ROOT}" "${HEADERS}"
+    COMMAND "${PROGRAM}" "${ROOT}" "${HEADERS}" ${FLAGS}
     RESULT_VARIABLE code
     OUTPUT_VARIABLE report
     ERROR_VARIABLE errors)

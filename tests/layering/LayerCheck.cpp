@@ -1,7 +1,10 @@
 // Reads every #include of the .h and .cpp files below a source root and reports, one line each,
 // every include that reaches above its file's level and every file whose folder has no level.
+// With --cycles it also names every include cycle: a class's files (X.h, X.cpp and the X_*.cpp
+// split by concern) are one unit, and units that reach each other through their includes, both
+// ways, form a cycle.
 //
-// Usage: orvella_layer_check <source root> <widget header list>
+// Usage: orvella_layer_check <source root> <widget header list> [--cycles]
 // The list names the headers of Qt Widgets and Qt Print Support, one a line, as the build found
 // them in the installed Qt. Exit 0 when the tree keeps its levels, 1 when it does not, 2 when it
 // cannot be checked.
@@ -20,6 +23,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -234,6 +239,79 @@ private:
     QSet<QString> mWidgetHeaders;
 };
 
+// The unit of a file given from the root: its folder and its class, the name before any "_".
+QString unitOf(const QString &file)
+{
+    const QString base = QFileInfo(file).completeBaseName();
+    const QString folder = folderOf(file);
+    const QString name = base.section(QLatin1Char('_'), 0, 0);
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+// The units that reach each other both ways through quoted includes of files below the root,
+// one line per cycle, its units sorted.
+QStringList includeCycles(const QDir &root, const QStringList &files)
+{
+    QHash<QString, QSet<QString>> edges;
+    for (const QString &file : files) {
+        QFile source(root.filePath(file));
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        const QString from = unitOf(file);
+        for (const Include &include : includesOf(QString::fromUtf8(source.readAll()))) {
+            const QString path = QDir::cleanPath(include.name);
+            if (!include.quoted || !QFileInfo::exists(root.filePath(path)))
+                continue;
+            const QString to = unitOf(path);
+            if (to != from)
+                edges[from].insert(to);
+        }
+    }
+    // Tarjan's strongly connected components.
+    QHash<QString, int> index;
+    QHash<QString, int> low;
+    QSet<QString> onStack;
+    QStringList stack;
+    QStringList cycles;
+    int next = 0;
+    std::function<void(const QString &)> visit = [&](const QString &unit) {
+        index[unit] = low[unit] = next++;
+        stack.append(unit);
+        onStack.insert(unit);
+        QStringList targets(edges.value(unit).begin(), edges.value(unit).end());
+        std::sort(targets.begin(), targets.end());
+        for (const QString &target : targets) {
+            if (!index.contains(target)) {
+                visit(target);
+                low[unit] = std::min(low[unit], low[target]);
+            } else if (onStack.contains(target)) {
+                low[unit] = std::min(low[unit], index[target]);
+            }
+        }
+        if (low[unit] != index[unit])
+            return;
+        QStringList component;
+        QString member;
+        do {
+            member = stack.takeLast();
+            onStack.remove(member);
+            component.append(member);
+        } while (member != unit);
+        if (component.size() > 1) {
+            std::sort(component.begin(), component.end());
+            cycles.append(QStringLiteral("include cycle: %1").arg(component.join(QLatin1String(", "))));
+        }
+    };
+    QStringList units(edges.keyBegin(), edges.keyEnd());
+    std::sort(units.begin(), units.end());
+    for (const QString &unit : units) {
+        if (!index.contains(unit))
+            visit(unit);
+    }
+    std::sort(cycles.begin(), cycles.end());
+    return cycles;
+}
+
 std::optional<QSet<QString>> readHeaderNames(const QString &listFile)
 {
     QFile list(listFile);
@@ -248,7 +326,7 @@ std::optional<QSet<QString>> readHeaderNames(const QString &listFile)
     return names;
 }
 
-int run(const QString &rootPath, const QString &listFile)
+int run(const QString &rootPath, const QString &listFile, bool withCycles)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -284,6 +362,12 @@ int run(const QString &rootPath, const QString &listFile)
             clean = false;
         }
     }
+    if (withCycles) {
+        for (const QString &line : includeCycles(root, files)) {
+            out << line << '\n';
+            clean = false;
+        }
+    }
     out.flush();
     return clean ? 0 : 1;
 }
@@ -293,9 +377,10 @@ int run(const QString &rootPath, const QString &listFile)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: orvella_layer_check <source root> <widget header list>\n");
+    const bool withCycles = argc == 4 && std::strcmp(argv[3], "--cycles") == 0;
+    if (argc != 3 && !withCycles) {
+        std::fprintf(stderr, "usage: orvella_layer_check <source root> <widget header list> [--cycles]\n");
         return 2;
     }
-    return orvella::run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    return orvella::run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), withCycles);
 }

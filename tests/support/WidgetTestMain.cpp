@@ -2,6 +2,7 @@
 #include "support/TestProcess.h"
 
 #include "framework/QtUserDialogs.h"
+#include "shell/ImageMainSession.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     orvella::QtUserDialogs::install();
+    // Views made without a main window still open and close projects through the shell.
+    orvella::ImageMainSession::install();
     orvella::test::ScriptedUser::install();
     return process.run(argc, argv);
 }

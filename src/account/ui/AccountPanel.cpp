@@ -1,7 +1,7 @@
 #include "account/ui/AccountPanel.h"
 
 #include "base/PlainText.h"
-#include "base/UiUtils.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowEventBridge.h"
 #include "widgets/HyperLinkButton.h"
@@ -32,7 +32,7 @@ QLabel *AccountPanel::label(const QString &text, QWidget *parent)
 
 void AccountPanel::showBusy(QWidget *widget, bool busy)
 {
-    UiUtils::enableEntireComponent(widget, !busy);
+    WidgetUtils::enableEntireComponent(widget, !busy);
     if (busy)
         widget->setCursor(Qt::WaitCursor);
     else

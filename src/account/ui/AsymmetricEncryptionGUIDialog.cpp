@@ -12,6 +12,7 @@
 #include "browser/OvHTMLEditorKit.h"
 #include "framework/MessageDialog.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -166,7 +167,7 @@ void AsymmetricEncryptionGUIDialog::makeWindow(const QString &title)
 void AsymmetricEncryptionGUIDialog::showWindow()
 {
     if (m_owner)
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, m_owner));
+        m_dialog->move(WidgetUtils::getLocationRelativeTo(m_dialog, m_owner));
     m_dialog->exec();
 }
 
@@ -336,7 +337,7 @@ void AsymmetricEncryptionGUIDialog::setWaiting(bool waiting)
 {
     if (!m_dialog)
         return;
-    UiUtils::enableEntireComponent(m_dialog, !waiting);
+    WidgetUtils::enableEntireComponent(m_dialog, !waiting);
     if (!waiting) {
         if (m_wait)
             m_wait->close();

@@ -20,8 +20,8 @@
 #include "base/net/WebServices.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/ServiceAddresses.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
-#include "shell/ImageMain.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 #include "widgets/HyperLinkButton.h"
@@ -419,7 +419,7 @@ void RegistrationManager::cancel()
 void RegistrationManager::cancelAndExit()
 {
     endProcess(false);
-    ImageMain::systemExit();
+    MainWindowServices::systemExit();
 }
 
 void RegistrationManager::close()

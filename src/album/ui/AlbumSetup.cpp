@@ -1,16 +1,16 @@
 #include "album/ui/AlbumSetup.h"
 
-#include "base/PlainText.h"
 #include "album/AlbumCompany.h"
 #include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
 #include "album/MatInformation.h"
 #include "album/ui/DemoAlbumCompany.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/UiUtils.h"
+#include "base/AppState.h"
+#include "base/PlainText.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -76,7 +76,7 @@ void AlbumSetup::construct()
     setObjectName(QStringLiteral("AlbumSetup"));
     setWindowTitle(QStringLiteral("New Album"));
     setModal(true);
-    if (ImageProject *project = ImageMain::getProject())
+    if (ImageProject *project = AppState::getProject())
         m_existingNames = AlbumFiling::getAlbumList(*project).names;
     if (!m_newMode)
         m_existingNames.removeOne(m_selections.value(QStringLiteral("AlbumNameID")));
@@ -90,7 +90,7 @@ void AlbumSetup::buildDisplay()
     layout->addWidget(m_stack, QStringLiteral("0,0"));
     resize(WIDTH, HEIGHT);
     if (QWidget *owner = parentWidget())
-        move(UiUtils::getLocationRelativeTo(this, owner));
+        move(WidgetUtils::getLocationRelativeTo(this, owner));
     showPage(1);
 }
 

@@ -2,13 +2,13 @@
 
 #include "album/AlbumFiling.h"
 #include "albumbuilder/AlbumMain.h"
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -69,7 +69,7 @@ void AlbumSetup::finishSetup()
 
 bool AlbumSetup::saveNewAlbum(QString &recordFile, QString &error)
 {
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!project) {
         error = QStringLiteral("no project is open");
         return false;

@@ -7,12 +7,13 @@
 #include "album/ui/ShowAllMatsMatDisplay.h"
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumStripView.h"
+#include "base/AppState.h"
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
-#include "shell/ImageMain.h"
+#include "framework/WidgetUtils.h"
 #include "widgets/OvComboBox.h"
 #include "widgets/SelectionLook.h"
 
@@ -126,12 +127,12 @@ QWidget *ShowAllMats::owner() const
 void ShowAllMats::registerEscape()
 {
     // The hot key closes the dialog, whose close only hides it.
-    UiUtils::addEscCloseListener(this);
+    WidgetUtils::addEscCloseListener(this);
 }
 
 void ShowAllMats::placeOverMainWindow()
 {
-    const QWidget *mainWindow = ImageMain::instance();
+    const QWidget *mainWindow = AppState::getDialogParent();
     if (!mainWindow)
         return;
     const QRect bounds = mainWindow->geometry();

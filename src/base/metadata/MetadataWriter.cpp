@@ -1,6 +1,7 @@
 #include "base/metadata/MetadataWriter.h"
 
 #include "base/PlainText.h"
+#include "base/XmlCharacters.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 
@@ -206,7 +207,7 @@ void MetadataWriter::flush()
 
 void MetadataWriter::write(const QString &text)
 {
-    writeBytes(XmlUtils::xmlCharacters(text).toUtf8());
+    writeBytes(XmlCharacters::xmlCharacters(text).toUtf8());
 }
 
 void MetadataWriter::writeBytes(const QByteArray &bytes)

@@ -21,7 +21,7 @@ namespace orvella {
 // (& < > " ', a carriage return, and a tab or line feed in an attribute, as references), so a
 // reader gets them back as they were given; formats that store free text URL-encode it as well
 // (encode), as their readers expect. Characters XML 1.0 cannot carry are dropped from everything
-// written (XmlUtils::xmlCharacters).
+// written (XmlCharacters::xmlCharacters).
 //
 // A write failure is kept (the first one) and reported by status() and close(); later writes are
 // skipped. One writer per document, used from one thread.

@@ -5,16 +5,17 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/PreferencesFile.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/StudioPreferences.h"
+#include "base/settings/SystemPreferences.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "lab/OrvelLab.h"
 #include "lab/ui/FindLabs.h"
 #include "project/ImageProject.h"
 #include "project/ui/ImageProjectImport.h"
 #include "project/ui/ProjectOpening.h"
 #include "shell/CloseSynchronizer.h"
-#include "shell/ImageMain.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -41,11 +42,14 @@ private:
     ChooseLab &m_owner;
 };
 
-ChooseLab::ChooseLab(ImageMain *mainWindow, const QString &projectName, bool offerDemoLab)
+ChooseLab::ChooseLab(MainWindowServices *mainWindow, const QString &projectName, bool offerDemoLab)
     : ChooseLab(mainWindow, projectName, offerDemoLab, QStringLiteral("Add Images >"))
 {}
 
-ChooseLab::ChooseLab(ImageMain *mainWindow, const QString &projectName, bool offerDemoLab, const QString &nextText)
+ChooseLab::ChooseLab(MainWindowServices *mainWindow,
+                     const QString &projectName,
+                     bool offerDemoLab,
+                     const QString &nextText)
     : m_mainWindow(mainWindow)
     , m_projectName(projectName)
     , m_offerDemoLab(offerDemoLab)
@@ -69,7 +73,7 @@ QDialog *ChooseLab::dialog() const
 
 void ChooseLab::build(const QString &nextText)
 {
-    m_dialog = std::make_unique<Dialog>(*this, m_mainWindow);
+    m_dialog = std::make_unique<Dialog>(*this, MainWindowServices::windowOf(m_mainWindow));
     Dialog &dialog = *m_dialog;
     dialog.setWindowTitle(QStringLiteral("Choose A Lab"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -108,7 +112,7 @@ void ChooseLab::build(const QString &nextText)
     updateLabList();
     setSelectedLab(StudioPreferences::getLastSelectedLab());
     if (m_mainWindow)
-        dialog.move(UiUtils::getLocationRelativeTo(&dialog, m_mainWindow));
+        dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, m_mainWindow->asWidget()));
     dialog.show();
 }
 
@@ -167,7 +171,7 @@ void ChooseLab::findMoreLabs()
                 updateLabList();
                 setSelectedLab(labId);
             };
-            FindLabs finder(labAdded, m_mainWindow ? static_cast<QWidget *>(m_mainWindow) : m_dialog.get());
+            FindLabs finder(labAdded, m_mainWindow ? m_mainWindow->asWidget() : m_dialog.get());
         }
     });
 }
@@ -202,7 +206,7 @@ void ChooseLab::next()
     }
     StudioPreferences::setLastSelectedLab(lab->getLabID());
     PreferencesFile::saveSystemPreferences();
-    ImageMain::setLab(lab);
+    MainWindowServices::setLab(lab);
     m_dialog->setCursor(Qt::WaitCursor);
     if (!createAndOpen(lab)) {
         m_dialog->unsetCursor();
@@ -211,7 +215,7 @@ void ChooseLab::next()
     }
     m_dialog->unsetCursor();
     m_dialog->hide();
-    ImageProjectImport::open(m_mainWindow, ImageMain::getProject());
+    ImageProjectImport::open(MainWindowServices::windowOf(m_mainWindow), AppState::getProject());
     m_closed->close();
 }
 
@@ -227,7 +231,7 @@ bool ChooseLab::createAndOpen(const std::shared_ptr<OrvelLab> &)
         created->addGroup(*group);
 
     const std::shared_ptr<ImageProject> project(std::move(created));
-    const QString holder = ImageMain::openProject(project);
+    const QString holder = MainWindowServices::openProject(project);
     if (!holder.isNull() && !holder.isEmpty()) {
         // Only another installation that took the new folder's lock meanwhile gets here.
         project->terminateImport();
@@ -242,7 +246,7 @@ bool ChooseLab::createAndOpen(const std::shared_ptr<OrvelLab> &)
     if (m_mainWindow) {
         m_mainWindow->createMenuBar();
         m_mainWindow->updateLayout();
-        m_mainWindow->update();
+        m_mainWindow->asWidget()->update();
     }
     return true;
 }

@@ -13,7 +13,7 @@ class QPushButton;
 namespace orvella {
 
 class CloseSynchronizer;
-class ImageMain;
+class MainWindowServices;
 class OrvelLab;
 
 // The lab chooser of an installation that serves many labs: the photographer picks the lab of a
@@ -32,7 +32,7 @@ public:
     static constexpr int HEIGHT = 245;
 
     // The main window may be null (nothing to centre on or to give the project).
-    ChooseLab(ImageMain *mainWindow, const QString &projectName, bool offerDemoLab);
+    ChooseLab(MainWindowServices *mainWindow, const QString &projectName, bool offerDemoLab);
     virtual ~ChooseLab();
     ChooseLab(const ChooseLab &) = delete;
     ChooseLab &operator=(const ChooseLab &) = delete;
@@ -51,7 +51,10 @@ public:
 protected:
     class Dialog;
 
-    ChooseLab(ImageMain *mainWindow, const QString &projectName, bool offerDemoLab, const QString &nextText);
+    ChooseLab(MainWindowServices *mainWindow,
+              const QString &projectName,
+              bool offerDemoLab,
+              const QString &nextText);
 
     // The next button's command.
     virtual void next();
@@ -62,7 +65,7 @@ protected:
 
     // The selected lab; null when none.
     std::shared_ptr<OrvelLab> selectedLab() const;
-    ImageMain *mainWindow() const { return m_mainWindow; }
+    MainWindowServices *mainWindow() const { return m_mainWindow; }
     const QString &projectName() const { return m_projectName; }
 
 private:
@@ -70,7 +73,7 @@ private:
     bool createAndOpen(const std::shared_ptr<OrvelLab> &lab);
     void showCreateFailure();
 
-    ImageMain *m_mainWindow; // not owned
+    MainWindowServices *m_mainWindow; // not owned
     QString m_projectName;
     bool m_offerDemoLab;
     std::shared_ptr<CloseSynchronizer> m_closed;

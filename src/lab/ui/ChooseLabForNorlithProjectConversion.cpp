@@ -5,15 +5,15 @@
 #include "base/UserDialogs.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
+#include "framework/MainWindowServices.h"
 #include "lab/OrvelLab.h"
 #include "shell/CloseSynchronizer.h"
-#include "shell/ImageMain.h"
 
 #include <QDialog>
 
 namespace orvella {
 
-ChooseLabForNorlithProjectConversion::ChooseLabForNorlithProjectConversion(ImageMain *mainWindow,
+ChooseLabForNorlithProjectConversion::ChooseLabForNorlithProjectConversion(MainWindowServices *mainWindow,
                                                                            const QString &projectName)
     : ChooseLab(mainWindow, projectName, true, QStringLiteral("Set Lab >"))
 {}
@@ -21,8 +21,10 @@ ChooseLabForNorlithProjectConversion::ChooseLabForNorlithProjectConversion(Image
 void ChooseLabForNorlithProjectConversion::chooseFor(const QString &projectName)
 {
     std::unique_ptr<ChooseLabForNorlithProjectConversion> chooser;
-    const IoStatus shown = UiUtils::invokeAndWait(
-        [&] { chooser = std::make_unique<ChooseLabForNorlithProjectConversion>(ImageMain::instance(), projectName); });
+    const IoStatus shown = UiUtils::invokeAndWait([&] {
+        chooser = std::make_unique<ChooseLabForNorlithProjectConversion>(MainWindowServices::instance(),
+                                                                         projectName);
+    });
     if (!shown || !chooser) {
         Console::log(QStringLiteral(" COULD NOT SHOW THE LAB CHOOSER ") + shown.errorMessage());
         return;
@@ -61,7 +63,7 @@ void ChooseLabForNorlithProjectConversion::next()
         window->setCursor(Qt::WaitCursor);
     StudioPreferences::setLastSelectedLab(lab->getLabID());
     PreferencesFile::saveSystemPreferences();
-    ImageMain::setLab(lab);
+    MainWindowServices::setLab(lab);
     if (QDialog *window = dialog())
         window->unsetCursor();
     finish();

@@ -13,7 +13,7 @@ namespace orvella {
 class ChooseLabForNorlithProjectConversion final : public ChooseLab
 {
 public:
-    ChooseLabForNorlithProjectConversion(ImageMain *mainWindow, const QString &projectName);
+    ChooseLabForNorlithProjectConversion(MainWindowServices *mainWindow, const QString &projectName);
 
     // Shows the chooser over the main window on the GUI thread and returns once it has closed.
     static void chooseFor(const QString &projectName);

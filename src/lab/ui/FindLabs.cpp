@@ -6,6 +6,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "lab/LabCatalogueDownload.h"
 #include "lab/OrvelLab.h"
 
@@ -138,7 +139,7 @@ FindLabs::Dialog::Dialog(LabAdded labAdded, QWidget *parent)
     updateList();
     setupLabInfo();
     if (parent)
-        move(UiUtils::getLocationRelativeTo(this, parent));
+        move(WidgetUtils::getLocationRelativeTo(this, parent));
 }
 
 void FindLabs::Dialog::setupLabInfo()

@@ -5,6 +5,7 @@
 #include "base/settings/SystemPlatform.h"
 #include "canvas/TemplateDesigner.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageSize.h"
 #include "labproducts/DesignerPreferences.h"
 #include "labproducts/ui/DefaultSizeSetup.h"
@@ -122,7 +123,7 @@ void DesignerPreferencesWindow::displayWindow(QWidget *owner)
     buildMenu();
     dialog.resize(SystemPlatform::isMac() ? QSize(720, 600) : QSize(680, 540));
     if (owner)
-        dialog.move(UiUtils::getLocationRelativeTo(&dialog, owner));
+        dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, owner));
     dialog.exec();
 
     for (const std::unique_ptr<PrefsManager> &page : m_pages)

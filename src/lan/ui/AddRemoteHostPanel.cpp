@@ -6,6 +6,7 @@
 #include "base/UserDialogs.h"
 #include "framework/ComponentBorder.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "lan/FileDispatcher.h"
 
 #include <QButtonGroup>
@@ -99,7 +100,7 @@ QString AddRemoteHostPanel::askForRemoteHost(QWidget *owner)
     // Placed once shown, when the window's frame is known; modal from the start.
     dialog->show();
     if (owner)
-        dialog->move(UiUtils::getLocationRelativeTo(dialog, owner));
+        dialog->move(WidgetUtils::getLocationRelativeTo(dialog, owner));
     dialog->exec();
     // The owner may have gone meanwhile, and the dialog with it.
     if (!dialog)
@@ -122,8 +123,8 @@ QString AddRemoteHostPanel::getHostIP() const
 void AddRemoteHostPanel::setEditType(int mode)
 {
     m_editType = mode;
-    UiUtils::enableEntireComponent(m_namePanel, mode == EDIT_BY_NAME);
-    UiUtils::enableEntireComponent(m_addressPanel, mode == EDIT_BY_ADDRESS);
+    WidgetUtils::enableEntireComponent(m_namePanel, mode == EDIT_BY_NAME);
+    WidgetUtils::enableEntireComponent(m_addressPanel, mode == EDIT_BY_ADDRESS);
 }
 
 void AddRemoteHostPanel::buildDisplay()

@@ -1,7 +1,7 @@
 #include "order/ui/OrderOverlaysPanel.h"
 
 #include "framework/TableLayout.h"
-#include "base/UiUtils.h"
+#include "framework/WidgetUtils.h"
 #include "order/OrderOverlays.h"
 
 #include <QComboBox>
@@ -92,7 +92,7 @@ void OrderOverlaysPanel::show(QWidget *owner, OrderOverlays &overlays)
 {
     OrderOverlaysPanel dialog(overlays, owner);
     if (owner)
-        dialog.move(UiUtils::getLocationRelativeTo(&dialog, owner));
+        dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, owner));
     dialog.exec();
 }
 
@@ -124,7 +124,7 @@ void OrderOverlaysPanel::refresh()
     }
     m_refreshing = false;
 
-    UiUtils::enableEntireComponent(m_details, m_overlays.isPersonalizedEnabled());
+    WidgetUtils::enableEntireComponent(m_details, m_overlays.isPersonalizedEnabled());
     if (m_overlays.isDetailed() && m_overlays.isPersonalizedEnabled()) {
         const bool digital = m_overlays.areApplicationOptionsEnabled();
         for (const char *key :

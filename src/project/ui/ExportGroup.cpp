@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "framework/ProgressBarDialog.h"
+#include "framework/WidgetUtils.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "project/ui/ExportGroupWorker.h"
@@ -78,7 +79,7 @@ void ExportGroup::buildDisplay(ImageGroup *group)
     // The close box and Escape reject the dialog.
     connect(m_dialog, &QDialog::rejected, this, &ExportGroup::windowClosed);
     m_dialog->adjustSize();
-    m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, m_mainWindow));
+    m_dialog->move(WidgetUtils::getLocationRelativeTo(m_dialog, m_mainWindow));
     m_dialog->show();
 }
 

@@ -1,5 +1,6 @@
 #include "project/ui/ImageFiling.h"
 
+#include "framework/MainWindowServices.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/group/CompositeImagesGroup.h"
@@ -11,7 +12,6 @@
 #include "project/ui/ExportGroup.h"
 #include "project/ui/ImageFiling_internal.h"
 #include "project/ui/ImageGroupManager.h"
-#include "shell/ImageMain.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -154,14 +154,14 @@ void ImageFiling::pressed(const QModelIndex &index)
     if (!m_tree->selectionModel()->hasSelection() && index.isValid())
         m_tree->setCurrentIndex(index);
     ImageGroup *group = m_model->groupAt(m_tree->currentIndex());
-    LightTablePanel *panel = ImageMain::getLightTablePanel();
+    LightTablePanel *panel = MainWindowServices::lightTablePanel();
     if (group && panel)
         panel->setSelectedGroup(group);
 }
 
 void ImageFiling::doubleClicked(const QModelIndex &index)
 {
-    auto *main = qobject_cast<ImageMain *>(m_mainWindow);
+    auto *main = dynamic_cast<MainWindowServices *>(m_mainWindow);
     if (!m_model || !main)
         return;
     if (const MyTreeModel::ImagePtr image = m_model->imageAt(index))
@@ -267,7 +267,7 @@ void ImageFiling::dragExitNotify()
 void ImageFiling::setImageList(const ImageDataDropTarget::ImageList &images, const QPoint &point)
 {
     ImageGroup *target = m_model ? m_model->groupAt(m_tree->indexAt(point)) : nullptr;
-    LightTablePanel *panel = ImageMain::getLightTablePanel();
+    LightTablePanel *panel = MainWindowServices::lightTablePanel();
     ImageGroup *source = m_dragSourceGroup ? m_dragSourceGroup : panel ? panel->getCurrentGroup() : nullptr;
     if (target && !filingTakesNoDrops(target) && target != source) {
         if (auto *trash = dynamic_cast<TrashGroup *>(source))

@@ -1,15 +1,18 @@
 #include "project/ui/ImageProjectCreateProject.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/settings/DataHome.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/RemoteHost.h"
-#include "base/settings/SystemPreferences.h"
-#include "base/settings/DataHome.h"
 #include "base/settings/StudioPreferences.h"
+#include "base/settings/SystemPreferences.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "lab/ui/ChooseLab.h"
 #include "project/ImageProject.h"
 #include "project/OrvellaHistoryRemoteProjectFinder.h"
@@ -17,7 +20,6 @@
 #include "project/ui/ImageProjectImport.h"
 #include "project/ui/ProjectOpening.h"
 #include "shell/CloseSynchronizer.h"
-#include "shell/ImageMain.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -63,7 +65,7 @@ private:
     ImageProjectCreateProject &m_owner;
 };
 
-ImageProjectCreateProject::ImageProjectCreateProject(ImageMain *mainWindow,
+ImageProjectCreateProject::ImageProjectCreateProject(MainWindowServices *mainWindow,
                                                      std::shared_ptr<OrvellaHistory> history)
     : m_mainWindow(mainWindow)
     , m_history(std::move(history))
@@ -71,7 +73,7 @@ ImageProjectCreateProject::ImageProjectCreateProject(ImageMain *mainWindow,
 {
     // A refused close shows nothing; the synchroniser is closed all the same, so that a caller
     // waiting on it goes on.
-    if (!ImageMain::closeProject() || !m_history) {
+    if (!MainWindowServices::closeProject() || !m_history) {
         m_closed->close();
         return;
     }
@@ -105,11 +107,11 @@ void ImageProjectCreateProject::fireSearchResult(const Host &, int)
 void ImageProjectCreateProject::runDialog()
 {
     {
-        Dialog dialog(*this, m_mainWindow);
+        Dialog dialog(*this, MainWindowServices::windowOf(m_mainWindow));
         m_dialog = &dialog;
         buildNewProject();
         if (m_mainWindow)
-            dialog.move(UiUtils::getLocationRelativeTo(&dialog, m_mainWindow));
+            dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, m_mainWindow->asWidget()));
         dialog.exec();
         m_dialog = nullptr;
         m_nameField = nullptr;
@@ -119,7 +121,7 @@ void ImageProjectCreateProject::runDialog()
         m_nextButton = nullptr;
     }
     if (m_created)
-        ImageProjectImport::open(m_mainWindow, ImageMain::getProject());
+        ImageProjectImport::open(MainWindowServices::windowOf(m_mainWindow), AppState::getProject());
     if (m_chooseLab) {
         // The chooser creates, opens and hands over to Add Images; the events run meanwhile.
         ChooseLab chooser(m_mainWindow, m_name, false);
@@ -211,7 +213,7 @@ void ImageProjectCreateProject::buildNewProject()
         {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED}, {TableLayout::FILL}, buttons);
     auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), buttons);
     // Without a lab the next step is the lab chooser, which creates the project itself.
-    const bool hasLab = ImageMain::getLab() != nullptr;
+    const bool hasLab = AppState::getLab() != nullptr;
     m_nextButton
         = new QPushButton(hasLab ? QStringLiteral("Add Images >") : QStringLiteral("Choose Lab >"), buttons);
     for (QPushButton *button : {cancelButton, m_nextButton})
@@ -265,7 +267,7 @@ void ImageProjectCreateProject::next()
     if (m_hostBox && !switchHost())
         return;
     // The lab chooser takes over once this dialog has gone.
-    if (!ImageMain::getLab()) {
+    if (!AppState::getLab()) {
         m_chooseLab = true;
         m_dialog->done(QDialog::Accepted);
         return;
@@ -358,7 +360,7 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
         created->addGroup(*group);
 
     const std::shared_ptr<ImageProject> project(std::move(created));
-    const QString holder = ImageMain::openProject(project);
+    const QString holder = MainWindowServices::openProject(project);
     if (!holder.isNull() && !holder.isEmpty()) {
         // Only another installation that took the new folder's lock meanwhile gets here.
         project->terminateImport();
@@ -372,7 +374,7 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
                                   QStringLiteral("Unable to Lock Project"),
                                   UserDialogs::WARNING_MESSAGE);
 
-    if (ImageProject *open = ImageMain::getProject(); open && open->getProjectPreferences()) {
+    if (ImageProject *open = AppState::getProject(); open && open->getProjectPreferences()) {
         ProjectPreferences &preferences = *open->getProjectPreferences();
         if (m_customerField) {
             preferences.setCustomerPhoneNumber(m_customerField->text());
@@ -386,7 +388,7 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
     if (m_mainWindow) {
         m_mainWindow->createMenuBar();
         m_mainWindow->updateLayout();
-        m_mainWindow->update();
+        m_mainWindow->asWidget()->update();
     }
     m_dialog->unsetCursor();
     return true;

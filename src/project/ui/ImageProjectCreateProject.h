@@ -18,7 +18,7 @@ class QPushButton;
 namespace orvella {
 
 class CloseSynchronizer;
-class ImageMain;
+class MainWindowServices;
 
 // The New Project dialog: the project's name (and, by the photographer's settings, a customer
 // number or a job type) and, with networked computers set up, the computer to make it on; its next
@@ -41,7 +41,7 @@ public:
 
     // The history is shared: the dialog keeps it while it listens to it. Null main window: no
     // window to centre on, to give the project's menus or to own Add Images.
-    ImageProjectCreateProject(ImageMain *mainWindow, std::shared_ptr<OrvellaHistory> history);
+    ImageProjectCreateProject(MainWindowServices *mainWindow, std::shared_ptr<OrvellaHistory> history);
     ~ImageProjectCreateProject() override;
     ImageProjectCreateProject(const ImageProjectCreateProject &) = delete;
     ImageProjectCreateProject &operator=(const ImageProjectCreateProject &) = delete;
@@ -65,7 +65,7 @@ private:
     bool makeRemoteProjectsFolder(const Host &host);
     bool createAndOpen(const QString &name);
 
-    ImageMain *m_mainWindow; // not owned
+    MainWindowServices *m_mainWindow; // not owned
     std::shared_ptr<OrvellaHistory> m_history;
     std::shared_ptr<CloseSynchronizer> m_closed;
     bool m_listening = false;

@@ -1,16 +1,17 @@
 #include "project/ui/ImageProjectImport.h"
 
-#include "shell/ImageMain.h"
-#include "project/ImageProject.h"
-#include "project/ImportDirectory.h"
-#include "widgets/OvFileChooser.h"
-#include "framework/TableLayout.h"
-#include "base/settings/DataHome.h"
-#include "base/settings/RememberedFolders.h"
-#include "base/settings/StudioPreferences.h"
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/Host.h"
+#include "base/settings/RememberedFolders.h"
+#include "base/settings/StudioPreferences.h"
+#include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
+#include "project/ImageProject.h"
+#include "project/ImportDirectory.h"
+#include "widgets/OvFileChooser.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,10 +76,10 @@ void ImageProjectImport::open(QWidget *mainWindow, ImageProject *project)
     }
     ImageProjectImport dialog(mainWindow, project);
     if (mainWindow)
-        dialog.move(UiUtils::getLocationRelativeTo(&dialog, mainWindow));
+        dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, mainWindow));
     if (project->attemptResumeImport())
         return;
-    UiUtils::addEscCloseListener(&dialog);
+    WidgetUtils::addEscCloseListener(&dialog);
     dialog.exec();
     dialog.close();
 }
@@ -141,7 +142,7 @@ void ImageProjectImport::actionPerformed(const QString &command)
 
 void ImageProjectImport::addFolder()
 {
-    OvFileChooser chooser(ImageMain::getFileLastAccessed());
+    OvFileChooser chooser(RememberedFolders::getAddImagesDirectory());
     chooser.setFileSelectionMode(OvFileChooser::DIRECTORIES_ONLY);
     chooser.showImagePreview(true);
     if (chooser.showOpenDialog(this) != OvFileChooser::APPROVE_OPTION)
@@ -157,7 +158,7 @@ void ImageProjectImport::addChosenFolder(const QString &chosen)
     if (info.isFile() || !info.exists())
         info = QFileInfo(info.absolutePath());
     const QString folder = info.absoluteFilePath();
-    ImageMain::setFileLastAccessed(QFileInfo(folder).absolutePath());
+    RememberedFolders::setAddImagesDirectory(QFileInfo(folder).absolutePath());
     if (!remoteCheck(folder, true))
         return;
     repaint();
@@ -169,7 +170,7 @@ void ImageProjectImport::addChosenFolder(const QString &chosen)
 
 void ImageProjectImport::addImage()
 {
-    OvFileChooser chooser(ImageMain::getFileLastAccessed());
+    OvFileChooser chooser(RememberedFolders::getAddImagesDirectory());
     chooser.setFileSelectionMode(OvFileChooser::FILES_ONLY);
     chooser.setMultiSelectionEnabled(true);
     chooser.showImagePreview(true);
@@ -190,10 +191,10 @@ void ImageProjectImport::addChosenImages(const QStringList &files)
     const QFileInfo first(files.first());
     if (first.isFile()) {
         const QString above = QFileInfo(first.absolutePath()).absolutePath();
-        ImageMain::setFileLastAccessed(above);
+        RememberedFolders::setAddImagesDirectory(above);
         RememberedFolders::setAddImagesDirectory(above);
     } else {
-        ImageMain::setFileLastAccessed(first.absolutePath());
+        RememberedFolders::setAddImagesDirectory(first.absolutePath());
     }
     if (!remoteCheck(first.absoluteFilePath(), false))
         return;

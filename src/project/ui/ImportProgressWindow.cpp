@@ -1,6 +1,7 @@
 #include "project/ui/ImportProgressWindow.h"
 
-#include "shell/ImageMain.h"
+#include "framework/MainWindowServices.h"
+#include "framework/MinimizableWindow.h"
 #include "framework/TableLayout.h"
 
 #include <QCloseEvent>
@@ -29,7 +30,7 @@ ImportProgressWindow::ImportProgressWindow(QWidget *owner, std::function<void()>
 ImportProgressWindow::~ImportProgressWindow()
 {
     if (m_parkedWith)
-        m_parkedWith->removeMinimizedListener(this);
+        m_parkedNotifier->removeMinimizedListener(this);
 }
 
 void ImportProgressWindow::setProgress(const QString &title, int maximum, int value)
@@ -39,16 +40,17 @@ void ImportProgressWindow::setProgress(const QString &title, int maximum, int va
     setWindowTitle(title);
 }
 
-void ImportProgressWindow::park(ImageMain *main)
+void ImportProgressWindow::park(MainWindowServices *main)
 {
-    m_parkedWith = main;
-    main->addMinimizedListener(this);
+    m_parkedWith = main->asWidget();
+    m_parkedNotifier = main->asMinimizableWindow();
+    m_parkedNotifier->addMinimizedListener(this);
 }
 
 void ImportProgressWindow::frameIsMinimized(bool minimized)
 {
     if (!minimized && m_parkedWith) {
-        m_parkedWith->removeMinimizedListener(this);
+        m_parkedNotifier->removeMinimizedListener(this);
         m_parkedWith = nullptr;
         hide();
         deleteLater();

@@ -11,7 +11,8 @@ class QProgressBar;
 
 namespace orvella {
 
-class ImageMain;
+class MainWindowServices;
+class MinimizableWindow;
 
 // The background generator's small progress window, not modal, placed near the owner's top right
 // corner. Its close box and Escape do not close it: the close box calls the close request, and the
@@ -24,7 +25,7 @@ public:
 
     void setProgress(const QString &title, int maximum, int value);
     // Kept while the main window is minimised; hidden and deleted once it is restored.
-    void park(ImageMain *main);
+    void park(MainWindowServices *main);
     void frameIsMinimized(bool minimized) override;
 
     QProgressBar *bar() const { return m_bar; }
@@ -36,7 +37,8 @@ protected:
 private:
     std::function<void()> m_closeRequested;
     QProgressBar *m_bar = nullptr; // child
-    QPointer<ImageMain> m_parkedWith;
+    QPointer<QWidget> m_parkedWith;
+    MinimizableWindow *m_parkedNotifier = nullptr; // the parked-with window, not owned
 };
 
 } // namespace orvella

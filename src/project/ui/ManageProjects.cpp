@@ -1,5 +1,6 @@
 #include "project/ui/ManageProjects.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/ExampleFileFilter.h"
@@ -10,15 +11,16 @@
 #include "base/settings/SystemPlatform.h"
 #include "editor/ImageEditor.h"
 #include "framework/DialogDefaults.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
+#include "framework/WidgetUtils.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectBackup.h"
 #include "project/ProjectFolderName.h"
 #include "project/ui/ProjectOpening.h"
-#include "shell/ImageMain.h"
 #include "widgets/OvFileChooser.h"
 #include "widgets/ResourcePack.h"
 #include "widgets/TableSorter.h"
@@ -74,7 +76,7 @@ QString restoreErrorText(const QString &failure)
 {
     return QStringLiteral("<html>There was a problem restoring your project. The file you <p>selected may not have "
                           "been a ")
-           + QLatin1String(ImageMain::PROGRAM_NAME)
+           + QLatin1String(AppState::PROGRAM_NAME)
            + QStringLiteral(" backup file, or the <p>file itself may be corrupted. Please try again. If this "
                             "problem <p>persists, please notify Orvella of the following error <p>")
            + manageProjectsHtml(failure);
@@ -113,19 +115,19 @@ ManageProjects::ProjectModel::rowFor(const std::shared_ptr<const OrvellaHistory:
 
 // ---- Building -----------------------------------------------------------------------------------
 
-void ManageProjects::open(ImageMain *mainWindow)
+void ManageProjects::open(MainWindowServices *mainWindow)
 {
-    QPointer<ImageMain> window(mainWindow);
-    UiUtils::invokeAndWait([window] {
+    const QPointer<QWidget> window(MainWindowServices::windowOf(mainWindow));
+    UiUtils::invokeAndWait([window, mainWindow] {
         if (!window)
             return;
-        auto *dialog = new ManageProjects(window.data());
+        auto *dialog = new ManageProjects(mainWindow);
         dialog->showDialog();
     });
 }
 
-ManageProjects::ManageProjects(ImageMain *mainWindow)
-    : QDialog(mainWindow)
+ManageProjects::ManageProjects(MainWindowServices *mainWindow)
+    : QDialog(MainWindowServices::windowOf(mainWindow))
     , m_mainWindow(mainWindow)
     , m_lastFolder(FileUtils::getDesktop())
 {
@@ -214,7 +216,7 @@ void ManageProjects::buildDisplay()
 void ManageProjects::showDialog()
 {
     if (m_mainWindow)
-        move(UiUtils::getLocationRelativeTo(this, m_mainWindow));
+        move(WidgetUtils::getLocationRelativeTo(this, m_mainWindow->asWidget()));
     show();
     m_table->setFocus(Qt::OtherFocusReason);
 }
@@ -280,7 +282,7 @@ void ManageProjects::refreshMainWindow()
     if (!m_mainWindow)
         return;
     m_mainWindow->createMenuBar();
-    m_mainWindow->update();
+    m_mainWindow->asWidget()->update();
 }
 
 // ---- Closing ------------------------------------------------------------------------------------
@@ -297,12 +299,12 @@ void ManageProjects::closeEvent(QCloseEvent *event)
         return;
     m_closed = true;
     hide();
-    if (ImageEditor *editor = ImageMain::getImageEditor())
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
         editor->setImageData(editor->getImageData());
     if (m_mainWindow) {
         refreshMainWindow();
         m_mainWindow->updateLayout();
-        m_mainWindow->repaint();
+        m_mainWindow->asWidget()->repaint();
     }
     deleteLater();
 }
@@ -363,8 +365,8 @@ void ManageProjects::runDelete(const std::shared_ptr<const OrvellaHistory::Entry
         if (self)
             self->setCursor(Qt::WaitCursor);
     });
-    const ImageProject *open = ImageMain::getProject();
-    if (open && open->getProjectName() == entry->getProjectName() && !ImageMain::closeProject()) {
+    const ImageProject *open = AppState::getProject();
+    if (open && open->getProjectName() == entry->getProjectName() && !MainWindowServices::closeProject()) {
         UiUtils::invokeLater([self] {
             if (self) {
                 self->unsetCursor();
@@ -413,7 +415,7 @@ void ManageProjects::backupProject()
         manageProjectsWarn(this, QStringLiteral("Please select a project to backup."), QStringLiteral("Select Project"));
         return;
     }
-    ImageProject *open = ImageMain::getProject();
+    ImageProject *open = AppState::getProject();
     if (open && open->getProjectName() == entry->getProjectName()) {
         PassiveImageImporter *importer = open->getImageImporter();
         // Active while a record waits in the queue or is being decoded.
@@ -644,8 +646,10 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
         if (opened.kind != ImageProject::OpenResult::Kind::Halted) {
             Console::log(QStringLiteral(" error loading project ") + opened.message);
             if (!opened.shown)
-                UiUtils::showMessageLater(m_mainWindow, ProjectOpening::loadErrorText(opened.message),
-                                          QStringLiteral("Error Loading Project"), UserDialogs::ERROR_MESSAGE);
+                UiUtils::showMessageLater(MainWindowServices::windowOf(m_mainWindow),
+                                          ProjectOpening::loadErrorText(opened.message),
+                                          QStringLiteral("Error Loading Project"),
+                                          UserDialogs::ERROR_MESSAGE);
         }
         opened.project.reset();
         finish(false);
@@ -682,8 +686,10 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
         const IoStatus saved = project->saveProjectNow();
         if (!saved) {
             Console::log(QStringLiteral(" error loading project ") + saved.errorMessage());
-            UiUtils::showMessageLater(m_mainWindow, ProjectOpening::loadErrorText(saved.errorMessage()),
-                                      QStringLiteral("Error Loading Project"), UserDialogs::ERROR_MESSAGE);
+            UiUtils::showMessageLater(MainWindowServices::windowOf(m_mainWindow),
+                                      ProjectOpening::loadErrorText(saved.errorMessage()),
+                                      QStringLiteral("Error Loading Project"),
+                                      UserDialogs::ERROR_MESSAGE);
             project->waitForSaves();
             project.reset();
             finish(false);
@@ -692,7 +698,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
     }
     QString labId = project->getLabID();
     if (labId.isEmpty()) {
-        if (const std::shared_ptr<OrvelLab> lab = ImageMain::getLab())
+        if (const std::shared_ptr<OrvelLab> lab = AppState::getLab())
             labId = lab->getLabID();
     }
     const double version = project->getProjectFileVersion();

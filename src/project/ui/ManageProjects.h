@@ -17,7 +17,7 @@ class QTableView;
 
 namespace orvella {
 
-class ImageMain;
+class MainWindowServices;
 class TableLayout;
 class TableSorter;
 class ThreadSafeProgressBar;
@@ -43,10 +43,10 @@ public:
     static constexpr int HEIGHT = 420;
 
     // Builds and shows the dialog on the GUI thread, for a worker.
-    static void open(ImageMain *mainWindow);
+    static void open(MainWindowServices *mainWindow);
 
     // Built with its list, not shown: modal, owned by the main window.
-    explicit ManageProjects(ImageMain *mainWindow);
+    explicit ManageProjects(MainWindowServices *mainWindow);
     ~ManageProjects() override;
 
     // Centred over the main window and shown.
@@ -106,7 +106,7 @@ private:
     void runDelete(const std::shared_ptr<const OrvellaHistory::Entry> &entry);
     void runBackup(const QString &projectFolder, const QString &projectName, const QString &target);
 
-    ImageMain *m_mainWindow; // not owned
+    MainWindowServices *m_mainWindow; // not owned
     std::unique_ptr<OrvellaHistory> m_history;
     OrvellaHistory::EntryMap m_entryMap;
     QStringList m_names; // changed on the GUI thread only; a running task reads it

@@ -1,12 +1,14 @@
 #include "project/ui/OpenProject.h"
 
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "project/ui/OpenProjectPanel.h"
 #include "project/ui/ProjectOpening.h"
-#include "shell/ImageMain.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,11 +17,11 @@
 
 namespace orvella {
 
-void OpenProject::open(ImageMain *mainWindow)
+void OpenProject::open(MainWindowServices *mainWindow)
 {
     QPointer<OpenProject> dialog;
     UiUtils::invokeAndWait([&dialog, mainWindow] { dialog = new OpenProject(mainWindow); });
-    const bool closed = ImageMain::closeProject();
+    const bool closed = MainWindowServices::closeProject();
     UiUtils::invokeAndWait([&dialog, closed] {
         if (!dialog)
             return;
@@ -30,11 +32,11 @@ void OpenProject::open(ImageMain *mainWindow)
     });
 }
 
-OpenProject::OpenProject(ImageMain *mainWindow)
-    : QDialog(mainWindow)
+OpenProject::OpenProject(MainWindowServices *mainWindow)
+    : QDialog(MainWindowServices::windowOf(mainWindow))
     , m_mainWindow(mainWindow)
 {
-    setWindowTitle(QStringLiteral("Welcome To ") + QLatin1String(ImageMain::PROGRAM_NAME));
+    setWindowTitle(QStringLiteral("Welcome To ") + QLatin1String(AppState::PROGRAM_NAME));
     setWindowModality(Qt::ApplicationModal);
     buildDisplay();
     if (SystemPreferences::getRemoteHosts().isEmpty())
@@ -72,7 +74,7 @@ void OpenProject::buildDisplay()
 void OpenProject::showDialog()
 {
     if (m_mainWindow)
-        move(UiUtils::getLocationRelativeTo(this, m_mainWindow));
+        move(WidgetUtils::getLocationRelativeTo(this, m_mainWindow->asWidget()));
     show();
     m_panel->getTable()->setFocus(Qt::OtherFocusReason);
 }
@@ -94,7 +96,7 @@ void OpenProject::openProject()
         return;
     setProjectOpening(true);
     m_panel->showProgBar();
-    UiUtils::enableEntireComponent(m_buttonRow, false);
+    WidgetUtils::enableEntireComponent(m_buttonRow, false);
     setCursor(Qt::WaitCursor);
 
     QPointer<OpenProject> self(this);
@@ -116,7 +118,7 @@ void OpenProject::reEnable()
 {
     m_panel->hideProgBar();
     unsetCursor();
-    UiUtils::enableEntireComponent(m_buttonRow, true);
+    WidgetUtils::enableEntireComponent(m_buttonRow, true);
     setProjectOpening(false);
 }
 

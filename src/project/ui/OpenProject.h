@@ -6,7 +6,7 @@ class QCloseEvent;
 
 namespace orvella {
 
-class ImageMain;
+class MainWindowServices;
 class OpenProjectPanel;
 
 // The Open Project dialog: the project table and the buttons Cancel and Open. Open (the button,
@@ -23,11 +23,11 @@ class OpenProject : public QDialog
 public:
     // Builds the dialog, closes the main window's project (on the calling worker) and shows the
     // dialog only when that closed; otherwise the dialog is dropped unseen.
-    static void open(ImageMain *mainWindow);
+    static void open(MainWindowServices *mainWindow);
 
     // Built, not shown: modal, titled "Welcome To " and the program's name, owned by the main
     // window.
-    explicit OpenProject(ImageMain *mainWindow);
+    explicit OpenProject(MainWindowServices *mainWindow);
     ~OpenProject() override;
 
     // Centred over the main window and shown.
@@ -51,7 +51,7 @@ private:
     void buildDisplay();
     void reEnable();
 
-    ImageMain *m_mainWindow; // not owned
+    MainWindowServices *m_mainWindow; // not owned
     OpenProjectPanel *m_panel = nullptr;
     QWidget *m_buttonRow = nullptr;
     bool m_opening = false;

@@ -1,16 +1,16 @@
 #include "project/ui/OpenProjectPanel.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
 #include "base/settings/Host.h"
-#include "base/settings/RemoteHost.h"
-#include "base/settings/PreferencesFile.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/ImagePreferences.h"
+#include "base/settings/PreferencesFile.h"
+#include "base/settings/RemoteHost.h"
+#include "base/settings/SystemPreferences.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
-#include "shell/ImageMain.h"
 #include "widgets/TableSorter.h"
 
 #include <QCheckBox>
@@ -92,7 +92,7 @@ public:
     void stopProgressBar() override {}
     bool continueProcessing() override { return true; }
     bool continueProcessing(bool flag) override { return flag; }
-    QWidget *getParentWindow() override { return ImageMain::mainWindow(); }
+    QWidget *getParentWindow() override { return AppState::getDialogParent(); }
 
 private:
     ThreadSafeProgressBar *m_bar; // not owned
@@ -245,7 +245,7 @@ OpenProjectPanel::Buttons OpenProjectPanel::createButtons(QWidget *parent,
                           new QPushButton(QStringLiteral("Open"), parent)};
     buttons.cancel->setToolTip(
         QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of ")
-        + QLatin1String(ImageMain::PROGRAM_NAME));
+        + QLatin1String(AppState::PROGRAM_NAME));
     buttons.open->setToolTip(QStringLiteral("Open the selected project in the list above"));
     for (QPushButton *button : {buttons.cancel, buttons.open})
         button->setAutoDefault(false);

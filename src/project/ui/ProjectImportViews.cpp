@@ -3,13 +3,14 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ui/AddingImagesDialog.h"
 #include "project/ui/CloseIgnoringFilter.h"
 #include "project/ui/ImportProgressWindow.h"
 #include "project/ui/LocateImage.h"
-#include "shell/ImageMain.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -54,8 +55,8 @@ public:
     }
     bool parkWhileMinimized() override
     {
-        auto *main = qobject_cast<ImageMain *>(AppState::getDialogParent());
-        if (!m_window || !main || !main->isMinimized())
+        auto *main = MainWindowServices::instance();
+        if (!m_window || !main || !main->asWidget()->isMinimized())
             return false;
         m_window->park(main);
         m_window = nullptr;
@@ -111,7 +112,7 @@ ProjectImportViews::createProgressWindow(std::function<void()> closeRequested)
 std::unique_ptr<ImportViews::Window> ProjectImportViews::showPleaseWait(Window *over)
 {
     QWidget *owner = over && over->dialogParent() ? over->dialogParent() : AppState::getDialogParent();
-    QDialog *pleaseWait = UiUtils::buildPleaseWaitDialog(owner);
+    QDialog *pleaseWait = WidgetUtils::buildPleaseWaitDialog(owner);
     if (!pleaseWait)
         return nullptr;
     pleaseWait->setWindowModality(Qt::ApplicationModal);
@@ -141,7 +142,7 @@ std::unique_ptr<ImportViews::AddingProgress> ProjectImportViews::openAddingDialo
 
 void ProjectImportViews::repaintLightTable()
 {
-    if (LightTablePanel *panel = ImageMain::getLightTablePanel())
+    if (LightTablePanel *panel = MainWindowServices::lightTablePanel())
         panel->update();
 }
 
@@ -149,8 +150,8 @@ void ProjectImportViews::showInEditor(const std::shared_ptr<ImageData> &image)
 {
     // Only a record of the project open in the main window: a project loaded for another reason
     // (a restore reads the project it made) is not the editor's, and goes when that is done.
-    ImageEditor *editor = ImageMain::getImageEditor();
-    if (editor && image && image->getProject() == ImageMain::getProject())
+    ImageEditor *editor = MainWindowServices::imageEditorPanel();
+    if (editor && image && image->getProject() == AppState::getProject())
         editor->setImageData(image);
 }
 

@@ -1,16 +1,17 @@
 #include "project/ui/ProjectOpening.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/settings/DataHome.h"
 #include "base/settings/Host.h"
 #include "base/settings/LocalHost.h"
-#include "base/settings/DataHome.h"
+#include "framework/MainWindowServices.h"
 #include "framework/ThreadDialogWithMessage.h"
 #include "lan/FileDispatcher.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,7 +52,7 @@ private:
 bool handOver(std::unique_ptr<ImageProject> opened)
 {
     std::shared_ptr<ImageProject> project(std::move(opened));
-    const QString holder = ImageMain::openProject(project);
+    const QString holder = MainWindowServices::openProject(project);
     if (holder.isNull())
         return true;
     if (holder.isEmpty()) {
@@ -135,13 +136,13 @@ void ProjectOpening::finished()
 
 ProjectOpening::Outcome ProjectOpening::openFromHistory()
 {
-    if (!ImageMain::closeProject())
+    if (!MainWindowServices::closeProject())
         return Outcome::NotClosed;
 
     QPointer<ThreadDialogWithMessage> dialog;
     const QString text = QStringLiteral("Opening ") + m_entry->getProjectName();
     UiUtils::invokeAndWait([&dialog, &text] {
-        QWidget *owner = ImageMain::mainWindow();
+        QWidget *owner = AppState::getDialogParent();
         const QRect reference = owner ? owner->frameGeometry() : QRect();
         dialog = new ThreadDialogWithMessage(owner, reference, false, 325, 95, text, text);
     });

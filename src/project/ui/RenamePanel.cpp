@@ -4,7 +4,9 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
@@ -12,7 +14,6 @@
 #include "project/group/ImageGroup.h"
 #include "project/ui/ImageFiling.h"
 #include "project/ui/ProjectOpening.h"
-#include "shell/ImageMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,7 +166,7 @@ RenamePanel::RenamePanel(
     else
         buildBatchRenamePane();
     if (m_project && m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION) {
-        UiUtils::enableEntireComponent(this, false);
+        WidgetUtils::enableEntireComponent(this, false);
         setUpListenersForContainer(this);
     }
 }
@@ -271,7 +272,7 @@ QDialog *renamePanelDialog(QWidget *owner, const QString &title)
 void renamePanelShow(QDialog *dialog, QWidget *owner)
 {
     if (owner)
-        dialog->move(UiUtils::getLocationRelativeTo(dialog, owner));
+        dialog->move(WidgetUtils::getLocationRelativeTo(dialog, owner));
     dialog->show();
 }
 
@@ -464,11 +465,11 @@ void RenamePanel::startRename()
 
 void RenamePanel::renameDone()
 {
-    if (QWidget *lightTable = ImageMain::getLightTablePanel())
+    if (QWidget *lightTable = MainWindowServices::lightTablePanel())
         lightTable->update();
-    if (QWidget *editor = ImageMain::getImageEditor())
+    if (QWidget *editor = MainWindowServices::imageEditorPanel())
         editor->update();
-    if (const ImageMain *mainWindow = ImageMain::instance()) {
+    if (const MainWindowServices *mainWindow = MainWindowServices::instance()) {
         if (QWidget *filing = mainWindow->getImageFiling())
             filing->update();
     }

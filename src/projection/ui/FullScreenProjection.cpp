@@ -11,6 +11,7 @@
 #include "canvas/Layer.h"
 #include "editor/ImageEditor.h"
 #include "framework/GlobalHotkeyManager.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -28,7 +29,6 @@
 #include "projection/ui/ProjectionSalesDesigner.h"
 #include "projection/ui/ProjectionSettings.h"
 #include "projection/ui/ProjectionTemplateThumbs.h"
-#include "shell/ImageMain.h"
 #include "widgets/ResourcePack.h"
 
 #include <QApplication>
@@ -581,7 +581,7 @@ void FullScreenProjection::updateText()
 
 void FullScreenProjection::refreshImageEditor()
 {
-    if (ImageEditor *editor = ImageMain::getImageEditor()) {
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
         editor->updateCropSetList();
         editor->reloadImageOrderQuickDisplay();
     }

@@ -3,10 +3,12 @@
 
 #include "proofing/ui/Proofing.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -14,7 +16,6 @@
 #include "proofing/BasicProofCatalog.h"
 #include "proofing/ProofOrder.h"
 #include "proofing/SystemCatalog.h"
-#include "shell/ImageMain.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -79,9 +80,9 @@ private:
 
 } // namespace
 
-void Proofing::open(ImageMain *main)
+void Proofing::open(MainWindowServices *main)
 {
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!main || !project)
         return;
     std::unique_ptr<const BasicProofCatalog> catalog;
@@ -94,7 +95,7 @@ void Proofing::open(ImageMain *main)
             const QString kind = read.failure == SystemCatalog::ProofCatalogFailure::Malformed
                                      ? QStringLiteral("SAXException")
                                      : QStringLiteral("IOException");
-            UiUtils::showMessageLater(main,
+            UiUtils::showMessageLater(main->asWidget(),
                                       QStringLiteral("<html><p>") + kind
                                           + QStringLiteral(":</p><p>An error occured while loading the "
                                                            "proof_info.xml document"),
@@ -107,9 +108,11 @@ void Proofing::open(ImageMain *main)
     new Proofing(main, *project, std::move(catalog));
 }
 
-Proofing::Proofing(ImageMain *main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog)
-    : DisposableDialog(main, main, QStringLiteral("Proof Ordering"), true)
-    , m_main(main)
+Proofing::Proofing(MainWindowServices *main,
+                   ImageProject &project,
+                   std::unique_ptr<const BasicProofCatalog> catalog)
+    : DisposableDialog(main->asWidget(), main->asWidget(), QStringLiteral("Proof Ordering"), true)
+    , m_main(main->asWidget())
     , m_project(project)
     , m_catalog(std::move(catalog))
     , m_partnerLab(main->isPartnerLab())
@@ -117,7 +120,7 @@ Proofing::Proofing(ImageMain *main, ImageProject &project, std::unique_ptr<const
     Q_ASSERT(UiUtils::isGuiThread());
     setSize(WIDTH, HEIGHT);
     setResizable(false);
-    move(UiUtils::getLocationRelativeTo(size(), main->frameGeometry()));
+    move(UiUtils::getLocationRelativeTo(size(), main->asWidget()->frameGeometry()));
     auto *content = new QVBoxLayout(getContentPane());
     content->setContentsMargins(0, 0, 0, 0);
     showPage(buildProofOrderMain());

@@ -20,8 +20,8 @@ namespace orvella {
 
 class BasicProofCatalog;
 class ImageGroup;
-class ImageMain;
 class ImageProject;
+class MainWindowServices;
 class ProofOrder;
 class TableLayout;
 
@@ -51,7 +51,7 @@ public:
     // Opens the wizard over the main window's project and returns at once, the wizard shown
     // modally. An ordinary lab's proof catalogue is read from its archive again first; when that
     // fails the "Xml Loading Error" message shows instead. Nothing without a project. GUI thread.
-    static void open(ImageMain *main);
+    static void open(MainWindowServices *main);
 
     ~Proofing() override;
 
@@ -70,7 +70,7 @@ protected:
     void reject() override;
 
 private:
-    Proofing(ImageMain *main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog);
+    Proofing(MainWindowServices *main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog);
 
     void saveOrder();
     void showPage(QWidget *page);
@@ -126,7 +126,7 @@ private:
     void closeDropShipDialog();
     void dropShipWindowClosed();
 
-    ImageMain *m_main;                   // not owned
+    QWidget *m_main;                     // the main window, not owned
     ImageProject &m_project;             // the main window's when opened
     // The lab's, read when the wizard opened; null for the partner lab.
     std::unique_ptr<const BasicProofCatalog> m_catalog;

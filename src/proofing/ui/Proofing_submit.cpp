@@ -3,12 +3,12 @@
 
 #include "proofing/ui/Proofing.h"
 
+#include "base/AppState.h"
 #include "base/FileUtils.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "framework/TableLayout.h"
-#include "proofing/ui/ProofingGrid.h"
 #include "lab/OrvelLab.h"
 #include "labupload/BuildOrderFile.h"
 #include "labupload/UploadOrder.h"
@@ -19,7 +19,7 @@
 #include "partnerlab/UploadTarrowsOrder.h"
 #include "proofing/BuildProofOrderFile.h"
 #include "proofing/ProofOrder.h"
-#include "shell/ImageMain.h"
+#include "proofing/ui/ProofingGrid.h"
 #include "widgets/SummaryFileChooser.h"
 
 #include <QButtonGroup>
@@ -226,7 +226,7 @@ void Proofing::buildOrderFile(int megabytes, bool upload)
         builder = std::make_shared<BuildTarrowsProofOrderFile>(upload, partnerHeader, this, order.get());
     else
         builder = std::make_shared<BuildProofOrderFile>(*order, this, header, upload, m_catalog.get());
-    auto handOff = std::make_shared<ProofingUploadHandOff>(this, ImageMain::getLab(), m_main, partnerHeader);
+    auto handOff = std::make_shared<ProofingUploadHandOff>(this, AppState::getLab(), m_main, partnerHeader);
     builder->addUploadListener(handOff.get());
     // The wait holds the builder, its listener and the order: the wizard may be gone first.
     std::make_shared<OrderBuildWait>(

@@ -1,8 +1,8 @@
 #include "storefront/ui/ManageImages.h"
 
 #include "base/Console.h"
-#include "base/UiUtils.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "storefront/WebAlbumPreferences.h"
 
 #include <QCheckBox>
@@ -75,7 +75,7 @@ ManageImages::AlbumImageOptions::AlbumImageOptions(ManageImages &editor)
     }
     layout->addWidget(buttons, QStringLiteral("1,9"));
     if (QWidget *frame = editor.getFrame())
-        move(UiUtils::getLocationRelativeTo(this, frame));
+        move(WidgetUtils::getLocationRelativeTo(this, frame));
     show();
 }
 

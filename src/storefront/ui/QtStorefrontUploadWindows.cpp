@@ -1,7 +1,6 @@
 #include "storefront/ui/QtStorefrontUploadWindows.h"
 
 #include "base/AppState.h"
-#include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/ClearPlacement.h"
 #include "framework/CloseToQuestion.h"
@@ -9,6 +8,7 @@
 #include "framework/TableLayout.h"
 #include "framework/ThreadDialog.h"
 #include "framework/ThreadDialogWithMessage.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WindowViewListener.h"
 #include "widgets/HyperLinkButton.h"
 
@@ -155,7 +155,7 @@ void QtStorefrontUploadWindows::showUploadComplete(const QString &address,
     dialog->adjustSize();
     dialog->setFixedSize(dialog->size());
     if (mainWindow)
-        dialog->move(UiUtils::getLocationRelativeTo(dialog, mainWindow));
+        dialog->move(WidgetUtils::getLocationRelativeTo(dialog, mainWindow));
     dialog->show();
 }
 

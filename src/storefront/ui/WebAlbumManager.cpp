@@ -1,5 +1,6 @@
 #include "storefront/ui/WebAlbumManager.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundCall.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
@@ -10,11 +11,12 @@
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
 #include "browser/Browser.h"
+#include "framework/MainWindowServices.h"
 #include "framework/MessageDialog.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
-#include "shell/ImageMain.h"
 #include "storefront/ActiveUploads.h"
 #include "storefront/UploadStorefrontImages.h"
 #include "storefront/WebAlbumPreferences.h"
@@ -162,11 +164,6 @@ WebAlbumManager::~WebAlbumManager()
     delete m_albumHosting;
     delete m_browser;
     delete m_browserView;
-}
-
-ImageMain *WebAlbumManager::getImageMain() const
-{
-    return qobject_cast<ImageMain *>(m_mainWindow);
 }
 
 void WebAlbumManager::setProject(ImageProject *project)
@@ -524,7 +521,7 @@ void WebAlbumManager::enterAccount(std::function<void()> afterLogin)
     m_entering = true;
     QDialog *wait = getConnectionMessageDialog();
     wait->show();
-    UiUtils::enableEntireComponent(m_mainPanel, false);
+    WidgetUtils::enableEntireComponent(m_mainPanel, false);
     const bool showing = m_mainPanel->isVisible();
     const QPointer<QWidget> screen = m_mainPanel;
     QPointer<QDialog> notice = wait;
@@ -565,7 +562,7 @@ void WebAlbumManager::endEntry(QDialog *wait)
 {
     if (wait)
         wait->close();
-    UiUtils::enableEntireComponent(m_mainPanel, true);
+    WidgetUtils::enableEntireComponent(m_mainPanel, true);
     m_entering = false;
 }
 
@@ -719,7 +716,7 @@ void WebAlbumManager::showManageImages(const QString &photographerId, const QStr
 
 void WebAlbumManager::setupQuickStorefront()
 {
-    ImageProject *open = ImageMain::getProject();
+    ImageProject *open = AppState::getProject();
     if (!open)
         return;
     std::make_shared<SampleStorefrontStart>(open, m_mainPanel, [this] { showBrowser(); })->start();

@@ -20,7 +20,6 @@ namespace orvella {
 
 class AlbumDesignHosting;
 class Browser;
-class ImageMain;
 class ImageProject;
 
 // The online storefront screen behind the main window's Storefront tab: its home page, the login
@@ -59,7 +58,6 @@ public:
 
     QWidget *getMainPanel() const { return m_mainPanel; }
     QWidget *getMainWindow() const { return m_mainWindow; }
-    ImageMain *getImageMain() const;
     // Not owned; none closes it. Drops the shown service page (the next showing logs in again)
     // and shows the home page, unless setNoReload is on.
     void setProject(ImageProject *project);

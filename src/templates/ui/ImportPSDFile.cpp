@@ -9,6 +9,7 @@
 #include "canvas/DesignerViews.h"
 #include "canvas/TemplateDesigner.h"
 #include "framework/TableLayout.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageUtils.h"
 #include "templates/PhotoshopReader.h"
 #include "templates/TiffReader.h"
@@ -233,8 +234,8 @@ void ImportPSDFile::runImport()
     setCursor(Qt::WaitCursor);
     // The content, not the dialog: a disabled window would disable the windows it owns, the
     // please-wait window and the messages among them.
-    UiUtils::enableEntireComponent(m_content, false);
-    m_pleaseWait = UiUtils::buildPleaseWaitDialog(this);
+    WidgetUtils::enableEntireComponent(m_content, false);
+    m_pleaseWait = WidgetUtils::buildPleaseWaitDialog(this);
     if (m_pleaseWait) {
         m_pleaseWait->setWindowTitle(QStringLiteral("Opening PSD file"));
         m_pleaseWait->move(UiUtils::getLocationRelativeTo(m_pleaseWait->size(), frameGeometry()));
@@ -272,7 +273,7 @@ void ImportPSDFile::importEnded(const ImageStatus &status, bool tooBig)
             + status.errorMessage().toHtmlEscaped(),
         QStringLiteral("Error Importing PSD"),
         UserDialogs::ERROR_MESSAGE);
-    UiUtils::enableEntireComponent(m_content, true);
+    WidgetUtils::enableEntireComponent(m_content, true);
 }
 
 void ImportPSDFile::showOutOfMemoryError(QWidget *owner)

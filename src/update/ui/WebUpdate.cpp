@@ -1,5 +1,6 @@
 #include "update/ui/WebUpdate.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/ProgressReceiver.h"
@@ -9,10 +10,10 @@
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/MainWindowServices.h"
 #include "framework/ThreadDialogWithMessage.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "lab/OrvelLab.h"
-#include "shell/ImageMain.h"
 #include "update/FileReplacement.h"
 #include "update/MaskFileUpdateCompare.h"
 #include "update/RestartProgram.h"
@@ -143,7 +144,7 @@ std::shared_ptr<WebUpdate> WebUpdate::create(QWidget *mainWindow, bool startedWi
 
 void WebUpdate::runAutoUpdate(QWidget *mainWindow)
 {
-    const ImageMain *main = ImageMain::instance();
+    const MainWindowServices *main = MainWindowServices::instance();
     const std::shared_ptr<WebUpdate> run = create(mainWindow, main ? main->isLabMissing() : true);
     WebUpdateTask::start(1, [run] { run->autoRun(); });
 }
@@ -398,7 +399,7 @@ void WebUpdate::install(const QList<UpdateFile> &list)
     } else if (forced && !outcome.downloadError) {
         markDone();
         UiUtils::invokeLater([] {
-            if (ImageMain *main = ImageMain::instance())
+            if (MainWindowServices *main = MainWindowServices::instance())
                 main->showWelcomeScreen();
         });
     }
@@ -408,7 +409,7 @@ void WebUpdate::install(const QList<UpdateFile> &list)
 void WebUpdate::moveVersion5TempFiles(bool cleanUp)
 {
     RestartProgram::start(cleanUp);
-    ImageMain::systemExit();
+    MainWindowServices::systemExit();
 }
 
 namespace {
@@ -421,7 +422,7 @@ void showUpdateFailureAndExit(const QString &title, const QString &text)
     message.text = text;
     message.messageKind = UserDialogs::ERROR_MESSAGE;
     UiUtils::askAndWait(message, UiUtils::NullParent::NoWindow);
-    ImageMain::systemExit();
+    MainWindowServices::systemExit();
 }
 
 } // namespace

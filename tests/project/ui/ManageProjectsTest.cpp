@@ -1,10 +1,10 @@
 #include "project/ui/ManageProjects.h"
 
-#include "base/UiUtils.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/ThreadSafeProgressBar.h"
-#include "labproducts/ui/LabTemplateDesignerContainer.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
+#include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "project/PassiveImageImporter.h"
 #include "project/group/ImageGroup.h"
 
@@ -183,7 +183,8 @@ TEST_F(ManageProjectsTest, TheDialogListsTheProjectsNewestFirstOverTheMainWindow
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->size(), QSize(500, 420));
     // Centred over the main window; the frame the platform adds moves it by its width.
-    EXPECT_LE((dialog->pos() - UiUtils::getLocationRelativeTo(dialog, &mainWindow())).manhattanLength(), 8);
+    EXPECT_LE((dialog->pos() - WidgetUtils::getLocationRelativeTo(dialog, &mainWindow())).manhattanLength(),
+              8);
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(headerTexts(dialog->getTable()), QStringList({"Project Name"}));
     EXPECT_EQ(projectNames(dialog->getTable()), QStringList({"Newest", "Middle", "Oldest"}));

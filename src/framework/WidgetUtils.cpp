@@ -1,9 +1,10 @@
-#include "base/UiUtils.h"
+#include "framework/WidgetUtils.h"
 
 #include "base/Console.h"
+#include "base/UiUtils.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/TableLayout.h"
-#include "base/settings/SystemPlatform.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,9 +36,9 @@ QDialog *makePleaseWaitDialog(QWidget *owner)
 
 } // namespace
 
-QDialog *UiUtils::buildPleaseWaitDialog(QWidget *owner)
+QDialog *WidgetUtils::buildPleaseWaitDialog(QWidget *owner)
 {
-    if (isGuiThread())
+    if (UiUtils::isGuiThread())
         return makePleaseWaitDialog(owner);
     // Shared with the posted task, which may still run after a failed wait: it then builds nothing.
     struct Build
@@ -48,7 +49,7 @@ QDialog *UiUtils::buildPleaseWaitDialog(QWidget *owner)
     };
     auto build = std::make_shared<Build>();
     const QPointer<QWidget> window = owner;
-    const IoStatus built = invokeAndWait([build, window] {
+    const IoStatus built = UiUtils::invokeAndWait([build, window] {
         const std::lock_guard lock(build->mutex);
         if (!build->abandoned)
             build->dialog = makePleaseWaitDialog(window);
@@ -63,7 +64,7 @@ QDialog *UiUtils::buildPleaseWaitDialog(QWidget *owner)
     return build->dialog;
 }
 
-void UiUtils::addEscCloseListener(QDialog *dialog)
+void WidgetUtils::addEscCloseListener(QDialog *dialog)
 {
     GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
     const QString name = QLatin1String(GlobalHotkeyManager::CLOSE_WINDOW);
@@ -75,7 +76,7 @@ void UiUtils::addEscCloseListener(QDialog *dialog)
                                          }));
 }
 
-void UiUtils::setDialogUndecorated(QDialog *dialog, bool undecorated)
+void WidgetUtils::setDialogUndecorated(QDialog *dialog, bool undecorated)
 {
     if (!dialog)
         return;
@@ -87,7 +88,7 @@ void UiUtils::setDialogUndecorated(QDialog *dialog, bool undecorated)
     dialog->setWindowFlag(Qt::FramelessWindowHint, undecorated);
 }
 
-bool UiUtils::enableEntireComponent(QWidget *container, bool enabled)
+bool WidgetUtils::enableEntireComponent(QWidget *container, bool enabled)
 {
     for (QObject *child : container->children()) {
         if (!child->isWidgetType())
@@ -100,7 +101,7 @@ bool UiUtils::enableEntireComponent(QWidget *container, bool enabled)
     return true;
 }
 
-bool UiUtils::componentOrChildHasFocus(const QWidget *component)
+bool WidgetUtils::componentOrChildHasFocus(const QWidget *component)
 {
     if (component->hasFocus())
         return true;
@@ -108,12 +109,12 @@ bool UiUtils::componentOrChildHasFocus(const QWidget *component)
     return focus && component->isAncestorOf(focus);
 }
 
-QPoint UiUtils::getLocationRelativeTo(const QWidget *toPlace, const QWidget *reference)
+QPoint WidgetUtils::getLocationRelativeTo(const QWidget *toPlace, const QWidget *reference)
 {
-    return getLocationRelativeTo(toPlace->frameGeometry().size(), reference->frameGeometry());
+    return UiUtils::getLocationRelativeTo(toPlace->frameGeometry().size(), reference->frameGeometry());
 }
 
-void UiUtils::setDimensionToPercentageOfScreen(QWidget *window, double fraction)
+void WidgetUtils::setDimensionToPercentageOfScreen(QWidget *window, double fraction)
 {
     const QScreen *screen = window->screen();
     if (!screen)

@@ -1,0 +1,39 @@
+#include "framework/WidgetUtils.h"
+
+#include "base/AppState.h"
+#include "base/UiUtils.h"
+#include "project/ImageProject.h"
+
+#include <QIcon>
+
+namespace orvella {
+
+int WidgetUtils::showResolutionWarning(QWidget *parent,
+                                       const QString &message,
+                                       const QString &title,
+                                       int optionKind,
+                                       int messageKind,
+                                       const QIcon &icon,
+                                       const QStringList &buttonTexts,
+                                       int initialButton)
+{
+    const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
+        parent,
+        message,
+        title,
+        optionKind,
+        messageKind,
+        icon,
+        buttonTexts,
+        initialButton,
+        QStringLiteral("Don't show this message again for the rest of this project"));
+    if (answer.ticked) {
+        if (ImageProject *project = AppState::getProject()) {
+            project->setCheckResolution(false);
+            project->saveProject();
+        }
+    }
+    return answer.option;
+}
+
+} // namespace orvella

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace orvella {
+
+// The shell's answer to the views' session calls (MainWindowServices::Session): ImageMain's own
+// static calls, which need no window.
+class ImageMainSession
+{
+public:
+    ImageMainSession() = delete;
+
+    // Installs the shell's session for the rest of the process.
+    static void install();
+};
+
+} // namespace orvella
