@@ -15,7 +15,8 @@ public:
     // focusable widget is a push button opens with the focus on `main`.
     static void setMainAction(QPushButton *main);
     // Return never presses `button`, not even while it holds the focus (Space and a click still
-    // do): a button that destroys what the person has is pressed on purpose only.
+    // do): a button that destroys what the person has is pressed on purpose only, and one that
+    // adjusts what the dialog shows leaves Return to the main action after its click.
     static void keepOffReturn(QPushButton *button);
 };
 

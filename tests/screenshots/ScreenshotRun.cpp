@@ -56,6 +56,9 @@
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
+#include "base/ArchiveBudget.h"
+#include "base/ZipReader.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -274,6 +277,23 @@ int ScreenshotRun::finish()
     if (!missing.isEmpty())
         report(QStringLiteral("screenshots: failed: ") + missing.join(QStringLiteral(", ")));
     return 1;
+}
+
+IoResult<QByteArray> ScreenshotRun::demoCatalogue(const QString &labId)
+{
+    const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lab.zip"));
+    IoResult<std::unique_ptr<ZipReader>> reader = ZipReader::open(built);
+    if (!reader)
+        return reader.status();
+    IoResult<QByteArray> catalogue = reader.value()->readEntry(
+        QStringLiteral("lab.xml"), ArchiveBudget::of(ArchiveKind::LabZip).forDocument());
+    if (!catalogue)
+        return catalogue.status();
+    QByteArray xml = catalogue.value();
+    if (!xml.contains("<lab-id>1</lab-id>"))
+        return IoStatus::failure(built, QStringLiteral("its lab.xml names no lab id 1"));
+    xml.replace("<lab-id>1</lab-id>", QByteArray("<lab-id>" + labId.toUtf8() + "</lab-id>"));
+    return xml;
 }
 
 QPixmap ScreenshotRun::grabWithWindowsAbove(QWidget *window, const QList<QWidget *> &above)
