@@ -9,16 +9,21 @@
 #include "storefront/ui/OrderManageConsoleForm.h"
 #include "storefront/ui/OrderManageContentForm.h"
 
+#include "shell/FusionTheme.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
+#include "support/WindowCheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTreeView>
 
 namespace orvella::test {
@@ -118,6 +123,48 @@ TEST_F(OrderManagePaneTest, MarkingEnablesTheButtonsByTheMarkedStatus)
     EXPECT_TRUE(tool->getMarkedList().isEmpty());
     EXPECT_FALSE(box(pane, "57")->isChecked());
     EXPECT_FALSE(import->isEnabled());
+}
+
+// The dark theme installed for one test, and the look the test started with given back after it.
+class OrderManageDarkLook
+{
+public:
+    OrderManageDarkLook()
+        : m_style(QApplication::style()->name())
+        , m_palette(QApplication::palette())
+    {
+        const std::unique_ptr<FusionTheme> dark = FusionTheme::createDark();
+        EXPECT_TRUE(dark && dark->install());
+    }
+    ~OrderManageDarkLook()
+    {
+        QApplication::setStyle(QStyleFactory::create(m_style));
+        QApplication::setPalette(m_palette);
+    }
+
+private:
+    QString m_style;
+    QPalette m_palette;
+};
+
+// On the dark theme the list stays white, and so do its rows: a marked and an unmarked box tell
+// themselves apart, and every box and field stands out of its row.
+TEST_F(OrderManagePaneTest, MarkedAndUnmarkedBoxesReadOnTheWhiteListOfTheDarkTheme)
+{
+    const OrderManageDarkLook look;
+    OrderManagePane *pane = open();
+    QWidget *window = waitForWindow(QStringLiteral("Order Management: ") + lab->getLabName());
+    ASSERT_NE(window, nullptr);
+    click(box(pane, "59"));
+    for (const char *iden : {"57", "59"}) {
+        SCOPED_TRACE(iden);
+        EXPECT_EQ(box(pane, iden)->palette().color(QPalette::Base), QColor(Qt::white));
+        const QLineEdit *field = pane->contentForm()->rowOf(*byIden(QLatin1String(iden)))->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+    const QStringList faint = WindowCheck::faintIndicators(window);
+    EXPECT_TRUE(faint.isEmpty()) << faint.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(OrderManagePaneTest, ImportingWhatABackgroundDownloadUnmarkedWarns)
