@@ -8,6 +8,7 @@
 #include "album/ui/DemoAlbumCompany.h"
 #include "albumbuilder/AlbumMain.h"
 #include "base/UiUtils.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -204,7 +205,7 @@ QWidget *AlbumSetup::buildNav(QWidget *page, bool firstStep, bool lastStep)
 
     auto *fore = new QPushButton(lastStep ? QStringLiteral("Finish") : QStringLiteral("Next >"), nav);
     fore->setObjectName(lastStep ? QStringLiteral("finish") : QStringLiteral("next"));
-    fore->setAutoDefault(false);
+    DialogDefaults::setMainAction(fore);
     connect(fore, &QPushButton::clicked, this, [this, firstStep, lastStep] {
         if (lastStep)
             finish();
