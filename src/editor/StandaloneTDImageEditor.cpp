@@ -8,6 +8,7 @@
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
+#include "widgets/LightSurface.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -131,11 +132,7 @@ void StandaloneTDImageEditor::buildExifDataPanel()
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("exifList"));
-    QPalette white = list->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    list->setPalette(white);
-    list->setAutoFillBackground(true);
+    LightSurface::apply(list);
     QList<double> rows;
     for (qsizetype line = 0; line < exif.size() + 2; ++line)
         rows << kStandaloneViewExifLine << kStandaloneViewExifGap;
