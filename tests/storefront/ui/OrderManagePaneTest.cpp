@@ -9,7 +9,7 @@
 #include "storefront/ui/OrderManageConsoleForm.h"
 #include "storefront/ui/OrderManageContentForm.h"
 
-#include "shell/FusionTheme.h"
+#include "support/DarkLook.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/TestFileReading.h"
@@ -22,8 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTreeView>
 
 namespace orvella::test {
@@ -125,33 +123,11 @@ TEST_F(OrderManagePaneTest, MarkingEnablesTheButtonsByTheMarkedStatus)
     EXPECT_FALSE(import->isEnabled());
 }
 
-// The dark theme installed for one test, and the look the test started with given back after it.
-class OrderManageDarkLook
-{
-public:
-    OrderManageDarkLook()
-        : m_style(QApplication::style()->name())
-        , m_palette(QApplication::palette())
-    {
-        const std::unique_ptr<FusionTheme> dark = FusionTheme::createDark();
-        EXPECT_TRUE(dark && dark->install());
-    }
-    ~OrderManageDarkLook()
-    {
-        QApplication::setStyle(QStyleFactory::create(m_style));
-        QApplication::setPalette(m_palette);
-    }
-
-private:
-    QString m_style;
-    QPalette m_palette;
-};
-
 // On the dark theme the list stays white, and so do its rows: a marked and an unmarked box tell
 // themselves apart, and every box and field stands out of its row.
 TEST_F(OrderManagePaneTest, MarkedAndUnmarkedBoxesReadOnTheWhiteListOfTheDarkTheme)
 {
-    const OrderManageDarkLook look;
+    const DarkLook look;
     OrderManagePane *pane = open();
     QWidget *window = waitForWindow(QStringLiteral("Order Management: ") + lab->getLabName());
     ASSERT_NE(window, nullptr);
