@@ -631,6 +631,16 @@ IoStatus FileUtils::renameNoReplace(const QString &source, const QString &target
     return IoStatus::failure(target, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+IoStatus FileUtils::exchangePaths(const QString &first, const QString &second)
+{
+    const QByteArray one = QFile::encodeName(first);
+    const QByteArray other = QFile::encodeName(second);
+    if (::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) == 0)
+        return IoStatus::success();
+    const int error = errno;
+    return IoStatus::failure(second, QString::fromLocal8Bit(std::strerror(error)));
+}
+
 IoStatus FileUtils::replaceFile(const QString &source, const QString &target)
 {
     const QByteArray from = QFile::encodeName(source);

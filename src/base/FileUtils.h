@@ -112,6 +112,9 @@ public:
     // at every instant the name holds the old file or the new one. A failure leaves both as they
     // were and names the target and the reason.
     static IoStatus replaceFile(const QString &source, const QString &target);
+    // Swaps two names of one file system in one step (files or folders, both present): at every
+    // instant each name holds one of the two. A failure leaves both as they were.
+    static IoStatus exchangePaths(const QString &first, const QString &second);
 
     // True when the file, or the folder with everything below it, is gone; deletes what it can.
     static bool deleteFile(const QString &path);

@@ -32,8 +32,31 @@ bool isSaveFileLeftover(const QString &name, const QStringList &endings)
     if (!std::all_of(letters.begin(), letters.end(), isSaveFileTemporaryLetter))
         return false;
     const QStringView saved = QStringView(name).left(dot);
-    return std::any_of(
-        endings.cbegin(), endings.cend(), [&saved](const QString &ending) { return saved.endsWith(ending); });
+    return std::any_of(endings.cbegin(), endings.cend(), [&saved](const QString &ending) {
+        return saved.endsWith(ending, Qt::CaseInsensitive);
+    });
+}
+
+// Removes the files of the folder itself whose names the test picks.
+int removeMatching(const QString &folder, const std::function<bool(const QString &name)> &isLeftover)
+{
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    const QDir directory(folder);
+    // Unsorted: over a folder of ten thousand records QDir's sorted list takes several times as long.
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QString name = entries.nextFileInfo().fileName();
+        if (!isLeftover(name))
+            continue;
+        if (QFile::remove(directory.filePath(name)))
+            ++removed;
+        else
+            Console::log(QStringLiteral(" COULD NOT REMOVE A LEFTOVER TEMPORARY FILE ")
+                         + directory.filePath(name));
+    }
+    return removed;
 }
 
 } // namespace
@@ -45,23 +68,15 @@ bool SaveFileLeftovers::isTemporaryName(const QString &name)
 
 int SaveFileLeftovers::removeIn(const QString &folder, const QStringList &endings)
 {
-    if (folder.isEmpty())
-        return 0;
-    int removed = 0;
-    const QDir directory(folder);
-    // Unsorted: over a folder of ten thousand records QDir's sorted list takes several times as long.
-    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (entries.hasNext()) {
-        const QString name = entries.nextFileInfo().fileName();
-        if (!isSaveFileLeftover(name, endings))
-            continue;
-        if (QFile::remove(directory.filePath(name)))
-            ++removed;
-        else
-            Console::log(QStringLiteral(" COULD NOT REMOVE A LEFTOVER TEMPORARY FILE ")
-                         + directory.filePath(name));
-    }
-    return removed;
+    return removeMatching(folder,
+                          [&endings](const QString &name) { return isSaveFileLeftover(name, endings); });
+}
+
+int SaveFileLeftovers::removeTemporariesIn(const QString &folder,
+                                           const std::function<bool(const QString &name)> &isOwnFile)
+{
+    return removeMatching(
+        folder, [&isOwnFile](const QString &name) { return isTemporaryName(name) && !isOwnFile(name); });
 }
 
 } // namespace orvella

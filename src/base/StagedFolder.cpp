@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/PathContainment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,10 +39,17 @@ bool isProcessRunning(qint64 process)
 
 } // namespace
 
-StagedFolder::StagedFolder(QString target, QString path) : m_target(std::move(target)), m_path(std::move(path)) {}
+StagedFolder::StagedFolder(QString target, QString path, Existing existing)
+    : m_target(std::move(target))
+    , m_path(std::move(path))
+    , m_existing(existing)
+{}
 
 StagedFolder::StagedFolder(StagedFolder &&other) noexcept
-    : m_target(std::move(other.m_target)), m_path(std::move(other.m_path)), m_published(other.m_published)
+    : m_target(std::move(other.m_target))
+    , m_path(std::move(other.m_path))
+    , m_existing(other.m_existing)
+    , m_published(other.m_published)
 {
     other.m_path.clear();
 }
@@ -52,12 +60,13 @@ StagedFolder::~StagedFolder()
         FileUtils::deleteDir(m_path);
 }
 
-IoResult<StagedFolder> StagedFolder::begin(const QString &target)
+IoResult<StagedFolder> StagedFolder::begin(const QString &target, Existing existing)
 {
     const QFileInfo info(target);
     if (target.isEmpty() || info.fileName().isEmpty())
         return IoStatus::failure(target, QStringLiteral("no folder to make"));
-    if (info.exists() || info.isSymLink())
+    const bool replaceable = existing == Existing::Replaced && info.isDir() && !info.isSymLink();
+    if ((info.exists() || info.isSymLink()) && !replaceable)
         return IoStatus::failure(target, QStringLiteral("the name is taken"));
     const QDir parent(FileUtils::makeDirExist(info.absolutePath()));
     const QString stage = parent.filePath(kStagePrefix + QString::number(QCoreApplication::applicationPid())
@@ -67,20 +76,32 @@ IoResult<StagedFolder> StagedFolder::begin(const QString &target)
         FileUtils::deleteDir(stage);
     if (!parent.mkdir(QFileInfo(stage).fileName()))
         return IoStatus::failure(stage, QStringLiteral("cannot be created"));
-    return StagedFolder(info.absoluteFilePath(), stage);
+    return StagedFolder(info.absoluteFilePath(), stage, existing);
 }
 
-IoStatus StagedFolder::publish()
+IoStatus StagedFolder::publish(const QString &builtFolder)
 {
-    QStringList written = FileUtils::getSubDirectoryFiles(m_path);
-    written << m_path;
+    if (!builtFolder.isEmpty() && !PathContainment::isSafeName(builtFolder))
+        return IoStatus::failure(builtFolder, QStringLiteral("is no folder name"));
+    const QString built = builtFolder.isEmpty() ? m_path : QDir(m_path).filePath(builtFolder);
+    const QFileInfo builtInfo(built);
+    if (!builtInfo.isDir() || builtInfo.isSymLink())
+        return IoStatus::failure(built, QStringLiteral("is no folder"));
+    QStringList written = FileUtils::getSubDirectoryFiles(built);
+    written << built;
     const IoStatus synced = FileUtils::syncFiles(written);
     if (!synced)
         return synced;
-    const IoStatus renamed = FileUtils::renameNoReplace(m_path, m_target);
+    const QFileInfo present(m_target);
+    const bool swap = m_existing == Existing::Replaced && present.isDir() && !present.isSymLink();
+    const IoStatus renamed
+        = swap ? FileUtils::exchangePaths(built, m_target) : FileUtils::renameNoReplace(built, m_target);
     if (!renamed)
         return renamed;
     m_published = true;
+    // What stays under the hidden name: the folder replaced, or the rest of an archive.
+    if (QFileInfo::exists(m_path) && !FileUtils::deleteDir(m_path))
+        Console::log(QStringLiteral(" COULD NOT REMOVE A REPLACED FOLDER ") + m_path);
     return FileUtils::syncFiles({m_target});
 }
 

@@ -51,8 +51,9 @@ public:
         RELOAD = 15,
     };
 
-    // How long a script or a search waits for the page.
-    static constexpr int ANSWER_WAIT_MS = 5000;
+    // How long a script or a search waits for the page: the page's process may take seconds on a
+    // loaded machine, and a page that never answers must still not hold its caller for good.
+    static constexpr int ANSWER_WAIT_MS = 30000;
 
     explicit MacWebView(QWidget *parent = nullptr);
     ~MacWebView() override;

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/SaveFileLeftovers.h"
 #include "base/StagedFolder.h"
 #include "base/UiUtils.h"
 #include "base/XmlDocumentWriter.h"
@@ -531,6 +532,8 @@ void TemplateDesigner::openTemplateGroups()
     m_allTemplates = std::make_shared<AllTemplatesGroup>(AppState::getLabID());
     const QString groups
         = FileUtils::makeDirExist(QDir(DataHome::getDigitalTemplateDir()).filePath(QStringLiteral("Groups")));
+    // A group's save that a kill cut short left a temporary, which is no group of its own.
+    SaveFileLeftovers::removeIn(groups, {QStringLiteral(".xml")});
     QFileInfoList entries = QDir(groups).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
         return a.filePath() < b.filePath();

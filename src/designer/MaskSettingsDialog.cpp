@@ -4,6 +4,8 @@
 #include "base/Console.h"
 #include "base/ExampleFileFilter.h"
 #include "base/FileUtils.h"
+#include "base/SaveFileLeftovers.h"
+#include "base/StagedFolder.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "canvas/DigitalCanvas.h"
@@ -175,9 +177,15 @@ void MaskSettingsDialog::addDefaultMasks()
         return;
     }
     setCursor(Qt::WaitCursor);
+    // What a kill left of a library update's fetch.
+    StagedFolder::removeLeftovers(library);
     // Masks in sub-folders are listed where they are, as the library's own are.
     QStringList folders{library};
     for (qsizetype k = 0; k < folders.size(); ++k) {
+        // What a kill left of a mask's or its low-res copy's write; nothing of this dialog writes
+        // into the library before it is listed.
+        SaveFileLeftovers::removeIn(folders.at(k),
+                                    {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral("_LR")});
         m_model->addAllFromMask(MaskListModel::listMasks(folders.at(k)));
         const QFileInfoList subFolders
             = QDir(folders.at(k))

@@ -371,49 +371,9 @@ void WizardPane::showWizardStop()
     showWizardStop(WizardPaneBtnStopText, WizardPaneBtnStopText);
 }
 
-void WizardPane::configProgressTick(int maximum)
+void WizardPane::pass(const std::function<void(TaskbarListener &)> &call)
 {
-    getContentTaskbar()->configProgressTick(maximum);
-}
-
-void WizardPane::updateProgressTick(int tick)
-{
-    getContentTaskbar()->updateProgressTick(tick);
-}
-
-void WizardPane::updateProgressText(const QString &text)
-{
-    getContentTaskbar()->updateProgressText(text);
-}
-
-void WizardPane::hideProgressBar()
-{
-    getContentTaskbar()->hideProgressBar();
-}
-
-int WizardPane::getCurrentProgressTick()
-{
-    return getContentTaskbar()->getCurrentProgressTick();
-}
-
-int WizardPane::getMaximumProgressTick()
-{
-    return getContentTaskbar()->getMaximumProgressTick();
-}
-
-void WizardPane::updateBriefingText(const QString &text)
-{
-    getContentTaskbar()->updateBriefingText(text);
-}
-
-void WizardPane::hideBriefingBar()
-{
-    getContentTaskbar()->hideBriefingBar();
-}
-
-void WizardPane::initProgressBar()
-{
-    getContentTaskbar()->initProgressBar();
+    call(*getContentTaskbar());
 }
 
 void WizardPane::stopProgressBar()
@@ -421,16 +381,6 @@ void WizardPane::stopProgressBar()
     TaskbarForm *bar = getContentTaskbar();
     bar->hideProgressBar();
     bar->stopProgressBar();
-}
-
-bool WizardPane::continueProcessing()
-{
-    return getContentTaskbar()->continueProcessing();
-}
-
-bool WizardPane::continueProcessing(bool flag)
-{
-    return getContentTaskbar()->continueProcessing(flag);
 }
 
 QWidget *WizardPane::getParentWindow()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/TaskbarListener.h"
+#include "base/TaskbarRelay.h"
 #include "framework/WindowPane.h"
 #include "framework/WindowViewListener.h"
 
@@ -27,7 +27,7 @@ struct WindowEvent;
 //
 // Threads: GUI thread only, except the progress operations (TaskbarListener), which a long task may
 // call from a thread of its own: they go on to the content side's task bar, which is safe for that.
-class WizardPane : public WindowPane, public TaskbarListener
+class WizardPane : public WindowPane, public TaskbarRelay
 {
     Q_OBJECT
 
@@ -108,20 +108,8 @@ public:
     // Cancel with its own text and tool tip again.
     virtual void showWizardStop();
 
-    // Any thread; see the class comment.
-    void configProgressTick(int maximum) override;
-    void updateProgressTick(int tick) override;
-    void updateProgressText(const QString &text) override;
-    void hideProgressBar() override;
-    int getCurrentProgressTick() override;
-    int getMaximumProgressTick() override;
-    void updateBriefingText(const QString &text) override;
-    void hideBriefingBar() override;
-    void initProgressBar() override;
-    // Hides the bar and stops the task.
+    // Any thread; see the class comment. Hides the bar and stops the task.
     void stopProgressBar() override;
-    bool continueProcessing() override;
-    bool continueProcessing(bool flag) override;
     // The wizard itself.
     QWidget *getParentWindow() override;
 
@@ -137,6 +125,8 @@ public:
 
 protected:
     virtual void construct();
+    // The content side's task bar.
+    void pass(const std::function<void(TaskbarListener &)> &call) override;
     // Return or Enter that no field took presses the default button: Next while it can be pressed,
     // otherwise Create.
     void keyPressEvent(QKeyEvent *event) override;

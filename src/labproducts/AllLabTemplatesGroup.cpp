@@ -2,14 +2,29 @@
 
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
+#include "base/StagedFolder.h"
 #include "base/settings/DataHome.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace orvella {
 
+namespace {
+
+// The lab's template folder, once what a kill during a lab update left beside it is gone.
+QString labTemplateDirWithoutLeftovers(const QString &labId)
+{
+    const QString folder = AllLabTemplatesGroup::getLabTemplateDir(labId);
+    if (!folder.isNull())
+        StagedFolder::removeLeftovers(QFileInfo(folder).absolutePath());
+    return folder;
+}
+
+} // namespace
+
 AllLabTemplatesGroup::AllLabTemplatesGroup(const QString &labId)
-    : AllTemplatesGroup(labId, getLabTemplateDir(labId))
+    : AllTemplatesGroup(labId, labTemplateDirWithoutLeftovers(labId))
 {}
 
 QString AllLabTemplatesGroup::getLabFolderName(const QString &labId)

@@ -8,6 +8,7 @@ namespace orvella {
 // Labs/<lab id>/LID<lab id>_Templates, in sorted folder order, each folder that holds a
 // template.xml (withdrawn templates and another lab's left out as in the library). Its group files
 // lie in Labs/LID<lab id>_Templates/Groups. A lab id that is no plain folder name has no folders.
+// The scan also removes what a kill left of a lab update's new set beside the lab's folder.
 //
 // Threads: as AllTemplatesGroup.
 class AllLabTemplatesGroup : public AllTemplatesGroup

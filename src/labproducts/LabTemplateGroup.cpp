@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/SaveFileLeftovers.h"
 #include "canvas/TemplateDesigner.h"
 #include "labproducts/AllLabTemplatesGroup.h"
 #include "templates/DigitalTemplateThumb.h"
@@ -33,6 +34,8 @@ void LabTemplateGroup::openLabTemplateGroups(TemplateDesigner &designer, const Q
     auto all = std::make_shared<AllLabTemplatesGroup>(labId);
     std::vector<std::shared_ptr<TemplateGroup>> groups;
     const QString folder = AllLabTemplatesGroup::getLabGroupsDir(labId);
+    // A group's save that a kill cut short left a temporary, which is no group of its own.
+    SaveFileLeftovers::removeIn(folder, {QStringLiteral(".xml")});
     QFileInfoList entries = folder.isEmpty() ? QFileInfoList()
                                              : QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted);
     std::sort(entries.begin(), entries.end(),

@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/StagedFolder.h"
 #include "labproducts/AllLabTemplatesGroup.h"
 #include "templates/StarterTemplates.h"
 
@@ -14,16 +15,27 @@ bool ShippedLabTemplates::installFrom(const QString &archive, const QString &lab
     const QString folder = AllLabTemplatesGroup::getLabTemplateDir(labId);
     if (folder.isEmpty() || !QFileInfo(archive).isFile() || StarterTemplates::holdsTemplate(folder))
         return false;
-    // The entries keep their folder, so they land in the lab's template folder.
-    const QString prefix = AllLabTemplatesGroup::getLabFolderName(labId) + QLatin1Char('/');
-    FileUtils::UnzipOptions options(ArchiveKind::LabZip);
-    options.entries = [prefix](const QString &name) { return name.startsWith(prefix); };
-    const IoResult<QStringList> written = FileUtils::unzip(archive, QFileInfo(folder).path(), options);
-    if (!written) {
-        Console::log(QStringLiteral(" COULD NOT INSTALL THE LAB'S TEMPLATES ") + written.errorMessage());
+    // Extracted beside the lab's (empty) template folder and swapped with it whole, so a kill
+    // midway leaves no half template in it.
+    IoResult<StagedFolder> staged = StagedFolder::begin(folder, StagedFolder::Existing::Replaced);
+    if (!staged) {
+        Console::log(QStringLiteral(" COULD NOT INSTALL THE LAB'S TEMPLATES ") + staged.errorMessage());
         return false;
     }
-    return !written.value().isEmpty();
+    // The entries keep their folder, which becomes the lab's template folder.
+    const QString name = AllLabTemplatesGroup::getLabFolderName(labId);
+    const QString prefix = name + QLatin1Char('/');
+    FileUtils::UnzipOptions options(ArchiveKind::LabZip);
+    options.entries = [prefix](const QString &entry) { return entry.startsWith(prefix); };
+    const IoResult<QStringList> written = FileUtils::unzip(archive, staged.value().path(), options);
+    if (written && written.value().isEmpty())
+        return false;
+    const IoStatus installed = written ? staged.value().publish(name) : written.status();
+    if (!installed) {
+        Console::log(QStringLiteral(" COULD NOT INSTALL THE LAB'S TEMPLATES ") + installed.errorMessage());
+        return false;
+    }
+    return true;
 }
 
 } // namespace orvella

@@ -12,7 +12,7 @@
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
-#include "labupload/UploadProgress.h"
+#include "lan/LanSocket.h"
 #include "lan/LanWire.h"
 
 #include <QDeadlineTimer>
@@ -99,7 +99,7 @@ UploadOrder::UploadOrder(std::shared_ptr<const OrvelLab> lab,
 UploadOrder::~UploadOrder()
 {
     if (m_progress)
-        m_progress->dispose();
+        m_progress->close();
 }
 
 void UploadOrder::setupProgBar()
@@ -112,7 +112,7 @@ void UploadOrder::setupProgBar()
     }
     if (!maker)
         return;
-    // The dialog stops reporting once disposed, which the clean-up does before this object goes.
+    // The dialog stops reporting once closed, which the clean-up does before this object goes.
     m_progress = maker(m_parentWindow, [this] { closeRequested(); });
     m_progressWindow = m_progress ? m_progress->window() : nullptr;
     if (m_progress)
@@ -368,7 +368,9 @@ bool UploadOrder::sendOrderFile(QTcpSocket *output)
     qint64 offset = 0;
     for (;;) {
         setProgressTitle(title);
-        const IoStatus sent = upload(*m_file, *m_output, offset);
+        IoStatus sent = upload(*m_file, *m_output, offset);
+        if (sent)
+            sent = waitUntilAcknowledged(*m_output);
         if (sent)
             break;
         Console::log(QStringLiteral("The connection to the lab was lost: ") + sent.errorMessage());
@@ -547,6 +549,16 @@ IoStatus UploadOrder::sendBytes(QTcpSocket &socket, const QByteArray &bytes)
     return IoStatus::success();
 }
 
+// The server says nothing once the file is in, so the upload counts as done only when the server
+// has acknowledged all of it: a connection cut while the file's end still sat in this machine's
+// buffers would otherwise leave the lab with part of the order and the photographer told it went.
+IoStatus UploadOrder::waitUntilAcknowledged(QTcpSocket &socket)
+{
+    if (LanSocket::waitUntilAcknowledged(socket.socketDescriptor(), m_timeouts.sendStall))
+        return IoStatus::success();
+    return IoStatus::failure(QStringLiteral("the lab did not take the end of the file"));
+}
+
 bool UploadOrder::pauseUnlessCancelled()
 {
     const QDeadlineTimer pause(m_timeouts.reconnectPause);
@@ -558,7 +570,7 @@ bool UploadOrder::pauseUnlessCancelled()
 void UploadOrder::cleanup()
 {
     if (m_progress) {
-        m_progress->dispose();
+        m_progress->close();
         m_progress.reset();
     }
     if (m_orderFile.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWorker.h"
 #include "base/IoResult.h"
+#include "base/WorkProgress.h"
 #include "lan/LanWire.h"
 
 #include <QString>
@@ -18,7 +19,9 @@ class QWidget;
 namespace orvella {
 
 class OrvelLab;
-class UploadProgress;
+
+// The small progress dialog of a lab upload; its window owns the upload's questions and messages.
+using UploadProgress = WorkProgress;
 
 // Sends one finished lab order file to the lab's upload server over TCP and reports the upload's
 // start and completion to the maker's statistics service. A lost connection is made again every
@@ -61,8 +64,9 @@ public:
     static void setTimeouts(const Timeouts &timeouts);
 
     // Makes the progress dialog over the owner (null: the main window), showing it, whose close box
-    // does nothing but call closeRequested (on the GUI thread). The views register theirs at the
-    // program's start-up, the tests a stand-in; none gives no dialog. Called on the GUI thread.
+    // does nothing but call closeRequested (on the GUI thread) until it is closed. The views register
+    // theirs at the program's start-up, the tests a stand-in; none gives no dialog. Called on the GUI
+    // thread.
     using ProgressMaker = std::function<std::unique_ptr<UploadProgress>(
         QWidget *owner, std::function<void()> closeRequested)>;
     static void setProgressMaker(ProgressMaker maker);
@@ -180,6 +184,9 @@ private:
     IoStatus sendBytes(QTcpSocket &socket, const QByteArray &bytes);
     // Writes the bytes and waits only while more than WRITE_AHEAD of them wait for the kernel.
     IoStatus sendAhead(QTcpSocket &socket, const char *data, qint64 size);
+    // Waits until the server has acknowledged every byte the connection took; fails when the
+    // connection breaks first or no byte is acknowledged for the send stall.
+    IoStatus waitUntilAcknowledged(QTcpSocket &socket);
     // Sleeps the reconnect pause; false when cancelled before or during it.
     bool pauseUnlessCancelled();
     void setProgressString(const QString &text);

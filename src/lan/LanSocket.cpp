@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -39,6 +40,22 @@ bool lanSocketWait(int descriptor, short events, const QDeadlineTimer &deadline)
             return false;
     }
 }
+
+// Whether the connection was reset or failed, as the kernel holds it; the peer's orderly end of
+// its side is no break. A reset empties the send queue, so this must be asked before the queue.
+bool lanSocketBroke(int descriptor)
+{
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+        return true;
+    tcp_info info{};
+    length = sizeof info;
+    return ::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_state == TCP_CLOSE;
+}
+
+// How often a wait for acknowledgements looks at the send queue.
+constexpr qint64 kAcknowledgeLookMs = 20;
 
 // The system's form of the address and port; false for an address of neither protocol.
 bool lanSocketAddress(const QHostAddress &address, quint16 port, sockaddr_storage &storage, socklen_t &length)
@@ -264,10 +281,38 @@ bool LanSocket::waitWritable(const QDeadlineTimer &deadline)
 
 qint64 LanSocket::unacknowledgedBytes() const
 {
+    return unacknowledgedBytes(m_descriptor);
+}
+
+qint64 LanSocket::unacknowledgedBytes(qintptr descriptor)
+{
     int queued = 0;
-    if (::ioctl(m_descriptor, SIOCOUTQ, &queued) != 0)
+    if (::ioctl(int(descriptor), SIOCOUTQ, &queued) != 0)
         return 0;
     return queued;
+}
+
+bool LanSocket::waitUntilAcknowledged(qintptr descriptor, std::chrono::milliseconds stall)
+{
+    const int fd = int(descriptor);
+    QDeadlineTimer quiet(stall);
+    qint64 left = unacknowledgedBytes(descriptor);
+    for (;;) {
+        if (lanSocketBroke(fd))
+            return false;
+        if (left == 0)
+            return true;
+        if (quiet.hasExpired())
+            return false;
+        // Acknowledgements wake no poll, so it looks again after a short while; a reset or an
+        // error wakes it at once (an empty event set still reports them).
+        pollfd watched{fd, 0, 0};
+        ::poll(&watched, 1, int(qBound<qint64>(0, quiet.remainingTime(), kAcknowledgeLookMs)));
+        const qint64 now = unacknowledgedBytes(descriptor);
+        if (now < left)
+            quiet.setRemainingTime(stall);
+        left = now;
+    }
 }
 
 bool LanSocket::sendAll(const char *data, qint64 size, std::chrono::milliseconds silence)

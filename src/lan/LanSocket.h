@@ -72,6 +72,12 @@ public:
     // How many of the bytes the connection took the peer has not acknowledged yet, queued or on
     // their way: what was sent minus these is what the peer has taken.
     qint64 unacknowledgedBytes() const;
+    // The same for any connected TCP descriptor; 0 when the kernel cannot tell.
+    static qint64 unacknowledgedBytes(qintptr descriptor);
+    // Waits until the peer has acknowledged every byte the descriptor's connection took: true
+    // then, also when the peer has ended its side meanwhile; false when the connection broke
+    // first (reset or failed) or no byte was acknowledged for the stall.
+    static bool waitUntilAcknowledged(qintptr descriptor, std::chrono::milliseconds stall);
     // Sends all bytes; false when the connection failed or took no byte for the silence.
     bool sendAll(const char *data, qint64 size, std::chrono::milliseconds silence);
     bool sendAll(const QByteArray &bytes, std::chrono::milliseconds silence)

@@ -427,6 +427,9 @@ private:
     // Tells the person which image records the opening left out.
     static void reportLeftOutRecords(const QStringList &leftOut);
     void loadGroups(TaskbarListener *progress);
+    // Removes the temporaries that a kill left beside the records' thumbnails, low-res images and
+    // side files (sizes, events, crop sets).
+    void removeSideFileLeftovers();
     // Whether a file of the groups folder is a save's temporary that a kill left, not a group.
     bool isGroupSaveLeftover(const QFileInfo &file,
                              const IoResult<std::unique_ptr<pugi::xml_document>> &document) const;

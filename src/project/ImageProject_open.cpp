@@ -29,6 +29,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <pugixml.hpp>
@@ -198,9 +199,10 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     m_openingLock = ProjectLock::acquire(projectFolder);
     if (!m_openingLock->holder.isEmpty())
         return IoStatus::failure(QStringLiteral("The project is in use on ") + m_openingLock->holder);
-    // What a kill between a save's write and its rename left beside the records.
+    // What a kill between a save's write and its rename left beside the project file, the lab
+    // file and the records.
     for (const QString &folder : {projectFolder, QDir(projectFolder).filePath(QStringLiteral("ImageData"))})
-        SaveFileLeftovers::removeIn(folder, {QStringLiteral(".xml")});
+        SaveFileLeftovers::removeIn(folder, {QStringLiteral(".xml"), QStringLiteral("lab")});
     // The groups folder's temporaries are told apart from groups as its files are read (loadGroups).
     const pugi::xml_document &document = *parsed.value();
     createBuiltInGroups();
@@ -238,6 +240,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
             noteRecordWritten(*record, trashed);
         }
     }
+    removeSideFileLeftovers();
 
     const IoStatus imports = loadImportInstances(document.document_element());
     if (!imports)
@@ -273,6 +276,31 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     if (!leftOutRecords.isEmpty())
         reportLeftOutRecords(leftOutRecords);
     return IoStatus::success();
+}
+
+void ImageProject::removeSideFileLeftovers()
+{
+    // The proxies and side files are named after their records (the id, or the image's name),
+    // which may themselves look like a temporary's name (an image named "Party.backup" in an old
+    // project): only names that no record gives go.
+    QSet<QString> own;
+    const auto note = [&own](const std::vector<std::shared_ptr<ImageData>> &records) {
+        for (const std::shared_ptr<ImageData> &record : records) {
+            if (!record)
+                continue;
+            own << record->getID() << record->getImageNameForSavingFiles() << record->getImageNameNoExt()
+                << record->getImageNameNoExt() + QStringLiteral("_org_size");
+        }
+    };
+    note(getList());
+    note(getTrash().getImageDataList());
+    const auto isOwn = [&own](const QString &name) { return own.contains(name); };
+    for (const QString &folder : {DataHome::getThumbsDir(m_projectDir),
+                                  DataHome::getLowResDir(m_projectDir),
+                                  DataHome::getHighResSizeDir(m_projectDir),
+                                  DataHome::getEventDir(m_projectDir),
+                                  DataHome::getCropSetDir(m_projectDir)})
+        SaveFileLeftovers::removeTemporariesIn(folder, isOwn);
 }
 
 std::optional<ProjectLock::Attempt> ImageProject::takeOpeningLock()

@@ -1,6 +1,7 @@
 #include "projection/ProjectionTemplateGroup.h"
 
 #include "base/FileUtils.h"
+#include "base/SaveFileLeftovers.h"
 #include "base/XmlUtils.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "templates/DigitalTemplateThumb.h"
@@ -62,6 +63,8 @@ std::vector<std::shared_ptr<ProjectionTemplateGroup>> ProjectionTemplateGroup::o
     groups.push_back(std::make_shared<ProjectionTemplateGroup>());
     const QDir files(
         FileUtils::makeDirExist(QDir(ProjectionPreferences::getProjectionTemplateDir()).filePath(QStringLiteral("Groups"))));
+    // A group's save that a kill cut short left a temporary, which is no group of its own.
+    SaveFileLeftovers::removeIn(files.path(), {QStringLiteral(".xml")});
     for (const QString &name : files.entryList(QDir::Files, QDir::Name)) {
         IoResult<std::shared_ptr<ProjectionTemplateGroup>> group = read(files.filePath(name));
         if (group)

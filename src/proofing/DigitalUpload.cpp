@@ -1,7 +1,6 @@
 #include "proofing/DigitalUpload.h"
 
 #include "base/TaskbarListener.h"
-#include "labupload/UploadProgress.h"
 
 #include <QFileInfo>
 
@@ -38,7 +37,7 @@ public:
         if (m_listener)
             m_listener->updateProgressText(text);
     }
-    void dispose() override {}
+    void close() override {}
     QWidget *window() const override { return m_listener ? m_listener->getParentWindow() : nullptr; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/NumberText.h"
+#include "base/StagedFolder.h"
 #include "proofing/CatalogException.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/DigitalException.h"
@@ -24,6 +25,23 @@ std::optional<int> folioCatalogNumber(const AttributeList &attributes, const cha
 int folioCatalogMask(const AttributeList &attributes)
 {
     return folioCatalogNumber(attributes, "type").value_or(0);
+}
+
+// Inflates the archive's entry beside the folder and puts it in the folder's place whole, so a
+// kill midway leaves the earlier folder, or none, and never a half one.
+bool inflateFolioTemplateWhole(const SystemArchive &archive, const QString &entry, const QString &folder)
+{
+    if (QFileInfo(folder).isFile() || QFileInfo(folder).isSymLink()) {
+        if (!CatalogManager::wipeSystemFile(folder))
+            return false;
+    }
+    IoResult<StagedFolder> staged = StagedFolder::begin(folder, StagedFolder::Existing::Replaced);
+    if (!staged || !archive.inflateArchive(entry, staged.value().path()))
+        return false;
+    const IoStatus published = staged.value().publish();
+    if (!published)
+        Console::errorLog(published.errorMessage());
+    return published.ok();
 }
 
 } // namespace
@@ -226,15 +244,16 @@ QString FolioProofCatalog::copyFolioTemplate(const QString &destinationFolder,
                                              const QString &entry,
                                              const QString &failure)
 {
-    if (!CatalogManager::wipeSystemFile(destinationFolder))
-        return QString();
     CatalogManager &manager = getCatalogManager();
     const SystemArchive *archive = manager.systemArchive();
-    if (!archive)
+    if (!archive || !archive->hasEntry(entry)) {
+        if (!CatalogManager::wipeSystemFile(destinationFolder))
+            return QString();
+        if (!archive)
+            throw CatalogException(failure);
+    } else if (!inflateFolioTemplateWhole(*archive, entry, destinationFolder)) {
         throw CatalogException(failure);
-    if (archive->hasEntry(entry) && QDir().mkpath(destinationFolder)
-        && !archive->inflateArchive(entry, destinationFolder))
-        throw CatalogException(failure);
+    }
     return QDir(destinationFolder).filePath(QStringLiteral("template.xml"));
 }
 
@@ -246,9 +265,7 @@ QString FolioProofCatalog::loadFolioTemplate(const QString &file, const QString 
     QDir().mkpath(templates);
     bool extracted = false;
     const auto extract = [&](const QString &entry, const QString &name) {
-        const QString target = QDir(templates).filePath(name);
-        return CatalogManager::wipeSystemFile(target) && QDir().mkpath(target)
-               && archive->inflateArchive(entry, target);
+        return inflateFolioTemplateWhole(*archive, entry, QDir(templates).filePath(name));
     };
     if (archive && archive->hasEntry(sheetEntry(file)))
         extracted = extract(sheetEntry(file), QStringLiteral("sheet"));

@@ -4,6 +4,8 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
+#include "base/SaveFileLeftovers.h"
+#include "base/StagedFolder.h"
 #include "base/metadata/MetadataWriter.h"
 #include "base/settings/PreferencesFile.h"
 #include "image/CropSet.h"
@@ -193,6 +195,9 @@ IoStatus ProofLayout::openLayout(ImageProject *project, const QString &portfolio
     QFile file(QDir(portfolioFolder).filePath(kLayoutFile));
     if (!file.exists())
         return IoStatus::failure(portfolioFolder, QStringLiteral("has no ") + kLayoutFile);
+    // What a kill left of an earlier save's canvas copies and of its layout file.
+    StagedFolder::removeLeftovers(portfolioFolder);
+    SaveFileLeftovers::removeIn(portfolioFolder, {kLayoutFile});
     m_project = project;
     ProofDesign *design = folioDesign();
     if (design) {
@@ -232,10 +237,18 @@ bool ProofLayout::saveLayout(const QString &folder)
     if (!design)
         return true;
     bool copied = true;
+    // A portfolio saved again gets each copy beside the earlier one, swapped with it whole: a
+    // kill midway leaves the earlier copy and never a half one.
     const auto copyCanvas = [&](const QString &source, const char *suffix) {
         const QString target = QDir(folder).filePath(design->childFolderName(suffix));
-        copied = CatalogManager::wipeSystemFile(target) && QDir().mkdir(target) && ProofDesign::copy(source, target)
-                 && copied;
+        if (QFileInfo(target).isFile() || QFileInfo(target).isSymLink())
+            copied = CatalogManager::wipeSystemFile(target) && copied;
+        IoResult<StagedFolder> staged = StagedFolder::begin(target, StagedFolder::Existing::Replaced);
+        const bool whole = staged && ProofDesign::copy(source, staged.value().path());
+        const IoStatus published = whole ? staged.value().publish() : staged.status();
+        if (whole && !published)
+            Console::errorLog(QStringLiteral("FolioLayout::saveLayout: ") + published.errorMessage());
+        copied = whole && published.ok() && copied;
     };
     if (design->hasCover())
         copyCanvas(design->getCoverCanvasFolder(), ".cover");

@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/StagedFolder.h"
 #include "base/settings/DataHome.h"
 
 #include <QDir>
@@ -48,10 +49,15 @@ bool StarterTemplates::installInto(const QString &library, const QString &source
         const QString copy = target.filePath(name);
         if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
             continue;
-        const IoStatus copied = FileUtils::copyDirectory(source.filePath(name), copy);
+        // Copied beside the library's templates and renamed in whole, as a saved template is.
+        IoResult<StagedFolder> staged = StagedFolder::begin(copy);
+        IoStatus copied = staged.status();
+        if (copied)
+            copied = FileUtils::copyDirectory(source.filePath(name), staged.value().path());
+        if (copied)
+            copied = staged.value().publish();
         if (!copied) {
             Console::log(QStringLiteral(" COULD NOT INSTALL THE STARTER TEMPLATE ") + copied.errorMessage());
-            FileUtils::deleteDir(copy);
             continue;
         }
         installed = true;

@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
+#include "base/StagedFolder.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "base/net/WebUtils.h"
@@ -130,6 +131,26 @@ std::optional<QSet<QString>> LibraryUpdateCompare::compareWith(const Table &serv
     return taken;
 }
 
+bool LibraryUpdateCompare::fetchItem(const QString &folder, const QString &id) const
+{
+    // The item's archive holds its folder, which is unpacked beside the library's and put in
+    // place whole: a newer version replaces the older one in one step, and a kill midway leaves
+    // no half item in the library.
+    IoResult<StagedFolder> staged
+        = StagedFolder::begin(QDir(folder).filePath(id), StagedFolder::Existing::Replaced);
+    if (!staged) {
+        Console::log(staged.errorMessage());
+        return false;
+    }
+    const ZipUncompress fetch(serviceAddress(id), staged.value().path());
+    if (!fetch.isSuccess())
+        return false;
+    const IoStatus published = staged.value().publish(id);
+    if (!published)
+        Console::log(published.errorMessage());
+    return published.ok();
+}
+
 bool LibraryUpdateCompare::updateItems(const QSet<QString> &identifiers)
 {
     const QString folder = FileUtils::makeDirExist(libraryFolder());
@@ -139,8 +160,7 @@ bool LibraryUpdateCompare::updateItems(const QSet<QString> &identifiers)
             Console::log(QStringLiteral("A library item whose identifier is not a plain name is skipped"));
             continue;
         }
-        ZipUncompress fetch(serviceAddress(id), folder);
-        if (fetch.isSuccess())
+        if (fetchItem(folder, id))
             local.insert(id, m_serverXMLHash.value(id));
         else
             m_serverXMLHash.remove(id);
@@ -172,6 +192,8 @@ bool LibraryUpdateCompare::run(bool programUpdate)
     if (server->isEmpty())
         return true;
     const QString folder = libraryFolder();
+    // What a kill during an earlier run's fetch left.
+    StagedFolder::removeLeftovers(folder);
     const QString local = localListPath();
     const QString priority = serviceAddress(m_names.priorityList);
     const bool hasLocal = QFile::exists(local);

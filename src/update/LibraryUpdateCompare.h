@@ -52,9 +52,9 @@ public:
     // Mode 0: the server entries the other list lacks or has at a lower version; mode 1 or 2: the
     // server entries the other (priority) list gives that priority. Nullopt for a broken version.
     std::optional<QSet<QString>> compareXML(const QString &serverSource, const QString &otherSource, int mode);
-    // Fetches every identifier's archive into the library folder and rewrites the local list with
-    // the items present and those fetched, at their versions; false when the list could not be
-    // written.
+    // Fetches every identifier's archive into the library folder (its folder replacing the one
+    // there whole) and rewrites the local list with the items present and those fetched, at
+    // their versions; false when the list could not be written.
     bool updateItems(const QSet<QString> &identifiers);
 
     // The decision of the automatic run, after its program check (programUpdate: the check found
@@ -70,6 +70,9 @@ protected:
 
 private:
     std::optional<QSet<QString>> compareWith(const Table &server, const QString &otherSource, int mode);
+    // Fetches the item's archive and puts the folder it holds, named by the identifier, in place
+    // of the library's folder of that name; false when it could not.
+    bool fetchItem(const QString &folder, const QString &id) const;
     QString localListPath() const;
     static QString serviceAddress(const QString &name);
 

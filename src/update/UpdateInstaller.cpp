@@ -4,6 +4,7 @@
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/ProgressReceiver.h"
+#include "base/StagedFolder.h"
 #include "base/settings/DataHome.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateVersions.h"
@@ -209,41 +210,27 @@ IoStatus UpdateInstaller::updateLabTemplates(const QString &download,
     if (templates.isNull())
         return IoStatus::failure(QStringLiteral("the lab id is not a plain name"));
     const QString downloadFolder = QFileInfo(download).absolutePath();
-    const QString backup = templates + QStringLiteral("_BackupLabTemplates");
-    FileUtils::deleteDir(backup);
-    if (!QDir().rename(templates, backup)) {
-        const IoStatus copied = FileUtils::copyDirectory(templates, FileUtils::makeDirExist(backup));
-        if (!copied || !FileUtils::deleteDir(templates)) {
-            Console::errorLog(QStringLiteral(" could not rename the lab templates directory to a temp folder "));
-            FileUtils::deleteDir(downloadFolder);
-            return copied ? IoStatus::failure(templates, QStringLiteral("could not be moved aside")) : copied;
-        }
+    // The new set is unpacked beside the lab's templates and swapped with them in one step: until
+    // then the old set stays in place, so a failure or a kill midway leaves it as it was.
+    IoResult<StagedFolder> staged = StagedFolder::begin(templates, StagedFolder::Existing::Replaced);
+    if (!staged) {
+        Console::errorLog(QStringLiteral(" could not rename the lab templates directory to a temp folder ")
+                          + staged.errorMessage());
+        FileUtils::deleteDir(downloadFolder);
+        return staged.status();
     }
     if (progress)
         progress->updateProgressText(QStringLiteral("Unpacking Lab Templates"));
-    const IoStatus unpacked
-        = unpack(download, FileUtils::makeDirExist(templates), ArchiveKind::UpdateArchive, progress);
+    IoStatus installed = unpack(download, staged.value().path(), ArchiveKind::UpdateArchive, progress);
     FileUtils::deleteDir(downloadFolder);
-    if (!unpacked) {
-        Console::errorLog(QStringLiteral("there was an error unzipping the lab templates ") + unpacked.errorMessage());
-        putLabTemplatesBack(backup, templates);
-        return unpacked;
+    if (installed)
+        installed = staged.value().publish();
+    if (!installed) {
+        Console::errorLog(QStringLiteral("there was an error unzipping the lab templates ") + installed.errorMessage());
+        return installed;
     }
-    FileUtils::deleteDir(backup);
     UpdateVersions::updateLog(templates, version);
     return IoStatus::success();
-}
-
-bool UpdateInstaller::putLabTemplatesBack(const QString &backup, const QString &templateFolder)
-{
-    QDir().rmdir(templateFolder);
-    if (QDir().rename(backup, templateFolder))
-        return true;
-    const IoStatus copied = FileUtils::copyDirectory(backup, FileUtils::makeDirExist(templateFolder));
-    if (!copied)
-        return false;
-    FileUtils::deleteDir(backup);
-    return true;
 }
 
 } // namespace orvella

@@ -17,9 +17,10 @@ class ProgressReceiver;
 
 // The install loop of an accepted update: each offered file is downloaded (checked, see
 // UpdateDownload) and installed by its kind. Catalogues, archives, album makers' packs and lab
-// template sets take effect at once, packs and template sets with a backup put back on failure;
-// everything else (the program's own files) is collected in the replacement and version tables
-// for FileReplacement once the program window has closed.
+// template sets take effect at once: a pack with a backup put back on failure, a template set
+// built beside the lab's templates and swapped with them whole. Everything else (the program's
+// own files) is collected in the replacement and version tables for FileReplacement once the
+// program window has closed.
 //
 // install runs on one worker thread; cancel may come from any thread. The tables are guarded by
 // one mutex.
@@ -55,7 +56,6 @@ public:
                                        const QString &version,
                                        ProgressReceiver *progress,
                                        const QString &labId);
-    static bool putLabTemplatesBack(const QString &backup, const QString &templateFolder);
 
     // Every update archive unpacks through this: contained in the folder, within the budget of
     // its kind (an update's lab.zip is one).

@@ -1,5 +1,8 @@
 #include "base/StagedFolder.h"
 
+#include "base/FileUtils.h"
+
+#include "support/FileFixtures.h"
 #include "support/TempHomeTest.h"
 
 #include <QCoreApplication>
@@ -45,6 +48,56 @@ TEST_F(StagedFolderTest, AFolderAppearsUnderItsNameOnlyWhenPublishedAndOtherwise
         writeFile(QDir(homePath()).relativeFilePath(abandoned.value().path() + QStringLiteral("/template.xml")), "x");
     }
     EXPECT_EQ(entries(), QStringList{QStringLiteral("100")}) << "an unpublished folder is removed";
+}
+
+TEST_F(StagedFolderTest, AFolderBegunToReplaceTakesTheNameWholeAndTheOldOneGoes)
+{
+    const QString target = pathInHome(QStringLiteral("library/100"));
+    writeFile(QStringLiteral("library/100/old"), "old");
+    const struct
+    {
+        const char *what;
+        QString built;     // inside the hidden folder, relative
+        QString published; // given to publish
+    } cases[] = {
+        {"the hidden folder itself", QStringLiteral("new"), QString()},
+        {"a folder inside it, the rest going", QStringLiteral("100/new"), QStringLiteral("100")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            IoResult<StagedFolder> staged = StagedFolder::begin(target, StagedFolder::Existing::Replaced);
+            ASSERT_TRUE(staged.ok()) << staged.errorMessage().toStdString();
+            writeFile(QDir(homePath()).relativeFilePath(staged.value().path() + QLatin1Char('/') + c.built),
+                      "new");
+            writeFile(QDir(homePath()).relativeFilePath(staged.value().path() + QStringLiteral("/rest")),
+                      "rest");
+            EXPECT_EQ(test::namesIn(target), QStringList{QStringLiteral("old")})
+                << "replaced before it is whole";
+            ASSERT_TRUE(staged.value().publish(c.published).ok());
+        }
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("100")});
+        EXPECT_EQ(test::namesIn(target),
+                  c.published.isEmpty() ? QStringList({"new", "rest"}) : QStringList({"new"}));
+        writeFile(QStringLiteral("library/100/old"), "old");
+        FileUtils::deleteFile(target + QStringLiteral("/new"));
+        FileUtils::deleteFile(target + QStringLiteral("/rest"));
+    }
+
+    // A missing inner folder, or a name that climbs out, publishes nothing and leaves the old one.
+    for (const QString &missing : {QStringLiteral("none"), QStringLiteral("..")}) {
+        IoResult<StagedFolder> staged = StagedFolder::begin(target, StagedFolder::Existing::Replaced);
+        ASSERT_TRUE(staged.ok());
+        EXPECT_FALSE(staged.value().publish(missing).ok()) << missing.toStdString();
+    }
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("100")});
+    EXPECT_EQ(test::namesIn(target), QStringList{QStringLiteral("old")});
+
+    // Only a folder is replaced.
+    writeFile(QStringLiteral("library/file"), "a file");
+    EXPECT_FALSE(
+        StagedFolder::begin(pathInHome(QStringLiteral("library/file")), StagedFolder::Existing::Replaced)
+            .ok());
 }
 
 TEST_F(StagedFolderTest, LeftoversOfProcessesNoLongerRunningAreRemovedAndLiveOnesStay)

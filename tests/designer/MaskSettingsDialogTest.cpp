@@ -9,6 +9,7 @@
 
 #include "support/DesignerHost.h"
 #include "support/EventWait.h"
+#include "support/FileFixtures.h"
 #include "support/MaskLibraryFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/RecordingDesignerEditing.h"
@@ -163,6 +164,37 @@ TEST_F(MaskSettingsDialogTest, ListsTheLibraryAndItsSubFoldersOnceOnEveryOpening
                            QStringLiteral("notes.txt")}))
         << "only the previewed mask got its copy, and nothing was imported again";
     EXPECT_EQ(m_dialog->selectedFile(), QDir(library()).filePath(QStringLiteral("Frames/apple.jpg")));
+}
+
+TEST_F(MaskSettingsDialogTest, TheLibrarysScanRemovesWhatAKillLeftAndListsNoneOfIt)
+{
+    writeMask(QStringLiteral("apple.jpg"), QSize(40, 40));
+    writeMask(QStringLiteral("Frames/oval.JPG"), QSize(40, 40));
+    // A fetch of the library update that a kill cut short, holding a whole mask.
+    writeMask(QDir(library()).relativeFilePath(test::leftoverStage(library() + QStringLiteral("/m1")))
+                  + QStringLiteral("/m1/pear.jpg"),
+              QSize(40, 40));
+    const struct
+    {
+        const char *file;
+        bool stays;
+    } files[] = {
+        {"apple.jpg.AbCdEf", false},
+        {"apple_LR.qWeRtY", false},
+        {"Frames/oval.JPG.ZxCvBn", false},
+        {"Frames/plum.jpeg.PoIuYt", false},
+        {"notes.txt", true},
+        {"Frames/notes.backup", true},
+    };
+    for (const auto &file : files)
+        writePicture(QDir(library()).filePath(QLatin1String(file.file)), QSize(40, 40));
+
+    open();
+
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("apple.jpg"), QStringLiteral("oval.JPG")}));
+    for (const auto &file : files)
+        EXPECT_EQ(QFileInfo::exists(QDir(library()).filePath(QLatin1String(file.file))), file.stays) << file.file;
+    EXPECT_EQ(test::namesIn(library()), (QStringList{"Frames", "apple.jpg", "apple_LR", "notes.txt"}));
 }
 
 TEST_F(MaskSettingsDialogTest, ApplyCopiesTheMaskIntoTheCompositeAndRemoveTakesItOff)

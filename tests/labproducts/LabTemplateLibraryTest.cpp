@@ -125,6 +125,23 @@ TEST_F(LabTemplateLibraryTest, TheDesignerOpensTheLabsGroupsInNameOrderWithoutEm
     EXPECT_EQ(groups, (QStringList{QStringLiteral("Wraps"), QStringLiteral("Boards")}));
 }
 
+TEST_F(LabTemplateLibraryTest, AGroupsSaveTemporaryGoesAndIsNeverReadAsAGroup)
+{
+    writeLabTemplate(QStringLiteral("100"), QStringLiteral("Wrap"), 16, 20, 1);
+    writeLabGroup(QStringLiteral("a.xml"), QStringLiteral("Wraps"), {QStringLiteral("100")});
+    writeLabGroup(QStringLiteral("a.xml.AbCdEf"), QStringLiteral("Wraps"), {QStringLiteral("100")});
+    const QDir groupsFolder(AllLabTemplatesGroup::getLabGroupsDir(QString::fromLatin1(LAB_ID)));
+    writeBytes(groupsFolder.filePath(QStringLiteral("b.xml.qWeRtY")), "<TemplateGroup><GroupName>");
+
+    LabTemplateGroup::openLabTemplateGroups(*m_designer, QString::fromLatin1(LAB_ID));
+
+    QStringList groups;
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer->getUserGroups())
+        groups.append(group->getGroupName());
+    EXPECT_EQ(groups, QStringList{QStringLiteral("Wraps")});
+    EXPECT_EQ(groupsFolder.entryList(QDir::Files), QStringList{QStringLiteral("a.xml")});
+}
+
 TEST_F(LabTemplateLibraryTest, ALabCanvasIgnoresThePopUpsCommands)
 {
     TemplateDesigner designer(nullptr, QSize(600, 600));

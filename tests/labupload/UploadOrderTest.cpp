@@ -6,7 +6,6 @@
 
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
-#include "labupload/UploadProgress.h"
 #include "lan/LanWire.h"
 
 #include <QDir>
@@ -85,7 +84,7 @@ public:
     void setMaximum(int maximum) override { m_log->add({ProgressLog::Event::Maximum, {}, maximum}); }
     void setValue(int value) override { m_log->add({ProgressLog::Event::Value, {}, value}); }
     void setString(const QString &text) override { m_log->add({ProgressLog::Event::String, text}); }
-    void dispose() override
+    void close() override
     {
         std::lock_guard lock(m_log->mutex);
         m_log->disposed = true;
@@ -204,6 +203,8 @@ TEST_F(UploadOrderTest, ALostConnectionResumesAtTheOffsetTheServerHolds)
         QByteArray idOnWire;
         std::optional<qint64> answer;
         qint64 resumedAt;
+        int length = 12000000;
+        qint64 cut = 2500000;
     };
     const std::vector<Case> cases = {
         {"a shorter answer",
@@ -221,13 +222,22 @@ TEST_F(UploadOrderTest, ALostConnectionResumesAtTheOffsetTheServerHolds)
          QByteArray::fromHex("0006EDA0BDEDB880"),
          2400000,
          2400000},
+        // The whole rest fits into this machine's socket buffers: only the lab's acknowledgement
+        // tells that it never arrived.
+        {"a cut after the last byte was written",
+         "upload-2",
+         QByteArray(QByteArray::fromHex("0008") + "upload-2"),
+         std::nullopt,
+         1000000,
+         3000000,
+         1000000},
     };
-    const int length = 12000000;
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
+        const int length = each.length;
         m_user = ScriptedUser::install();
         m_server.setIds({each.id});
-        m_server.cutAfter(2500000);
+        m_server.cutAfter(each.cut);
         if (each.answer)
             m_server.answerNextResumeWith(*each.answer);
         const int before = m_server.connectionCount();
@@ -238,7 +248,7 @@ TEST_F(UploadOrderTest, ALostConnectionResumesAtTheOffsetTheServerHolds)
         const QList<FakeLabUploadServer::Connection> connections = m_server.connections().mid(before);
         ASSERT_EQ(connections.size(), 2);
         EXPECT_EQ(connections.at(0).bytes.left(8), kStartWithId);
-        EXPECT_EQ(connections.at(0).bytes.size(), 16 + 2500000);
+        EXPECT_EQ(connections.at(0).bytes.size(), 16 + each.cut);
         EXPECT_EQ(connections.at(1).bytes,
                   QByteArray(kResume + each.idOnWire + int64Bytes(length) + orderBytes.mid(each.resumedAt)));
         EXPECT_EQ(m_server.resumedIds().constLast(), each.id);

@@ -11,7 +11,6 @@
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
-#include "labupload/UploadProgress.h"
 #include "partnerlab/TarrowsOrderData.h"
 
 #include <QDir>
@@ -37,7 +36,7 @@ public:
     void setMaximum(int) override {}
     void setValue(int) override {}
     void setString(const QString &) override {}
-    void dispose() override {}
+    void close() override {}
     QWidget *window() const override { return nullptr; }
 
 private:

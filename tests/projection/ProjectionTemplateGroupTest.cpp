@@ -92,5 +92,20 @@ TEST_F(ProjectionFrameGroups, GroupFilesFollowInNameOrderAndStayInsideTheFolder)
         EXPECT_EQ(QDir(member->getTemplateFolder()), QDir(m_frames.filePath(QStringLiteral("Walnut"))));
 }
 
+TEST_F(ProjectionFrameGroups, AGroupsSaveTemporaryGoesAndIsNeverReadAsAGroup)
+{
+    addFolder(QStringLiteral("Gilt"), true);
+    const QByteArray classic = "<TemplateGroup><GroupName>Classic</GroupName>"
+                               "<DigitalTemplateThumb>Gilt</DigitalTemplateThumb></TemplateGroup>";
+    addGroupFile(QStringLiteral("1.xml"), classic);
+    addGroupFile(QStringLiteral("1.xml.AbCdEf"), classic);
+    addGroupFile(QStringLiteral("2.xml.qWeRtY"), "<TemplateGroup><GroupName>Mod");
+
+    const auto groups = ProjectionTemplateGroup::openTemplateGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1]->toString(), QStringLiteral("Classic"));
+    EXPECT_EQ(QDir(m_frames.filePath(QStringLiteral("Groups"))).entryList(QDir::Files), QStringList{"1.xml"});
+}
+
 } // namespace
 } // namespace orvella

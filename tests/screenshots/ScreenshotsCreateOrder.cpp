@@ -76,7 +76,7 @@ void ScreenshotsCreateOrder::shootProgressWindows()
         m_run.save(uploadName, window->grab());
     else
         m_run.fail(uploadName, QStringLiteral("the upload showed no progress dialog"));
-    upload.dispose();
+    upload.close();
 
     // The demo lab takes orders without a login: its prompt is shown here as the build shows it
     // for a lab that asks for one.

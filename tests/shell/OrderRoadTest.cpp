@@ -510,7 +510,7 @@ TEST_F(OrderRoadTest, AnOrderReachesTheLabAsEnteredAndEverythingIsThereAfterARes
     ASSERT_EQ(parts.size(), 1) << parts.join(u',').toStdString();
     const QByteArray built = test::contentsOf(parts.first());
     // What follows the cut is more than the sockets' buffers hold (a sender's grows to 4 MiB on
-    // Linux), so the cut reaches the program.
+    // Linux), so the cut comes while the program still writes the file.
     ASSERT_GT(built.size() * 7 / 10, 6 * 1024 * 1024) << built.size();
     // The connection is cut once, at 30 % of the part; the upload resumes where the lab stopped.
     m_lab.cutAfter(built.size() * 3 / 10);

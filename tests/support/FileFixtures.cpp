@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -21,6 +22,19 @@ QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                   QDir::Name);
+}
+
+QString leftoverStage(const QString &target)
+{
+    // A process id that was in use and is no longer: that of a child that has just ended.
+    QProcess child;
+    child.start(QStringLiteral("true"), {});
+    child.waitForStarted(10000);
+    const qint64 ended = child.processId();
+    child.waitForFinished(10000);
+    const QFileInfo info(target);
+    return QDir(info.absolutePath())
+        .filePath(QStringLiteral(".staging-") + QString::number(ended) + QLatin1Char('-') + info.fileName());
 }
 
 namespace {

@@ -186,6 +186,29 @@ TEST_F(TemplateLibrary, WithdrawnTemplatesAndGroupFilesAreHidden)
     EXPECT_EQ(names(designer.getUserGroups().front()->getGroupList()), QStringList{QStringLiteral("Kept")});
 }
 
+TEST_F(TemplateLibrary, AGroupsSaveTemporaryGoesAtTheGroupsLoadingAndIsNeverReadAsAGroup)
+{
+    writeTemplate(QStringLiteral("kept"), QStringLiteral("Kept\n1.0\n1\n\n"));
+    TemplateDesigner designer(nullptr, QSize(600, 600));
+    designer.openTemplateGroups();
+    const IoResult<std::shared_ptr<TemplateGroup>> named
+        = TemplateGroup::create(QStringLiteral("Named"), *designer.getAllTemplatesGroup());
+    ASSERT_TRUE(named.ok());
+    named.value()->addAll(designer.getAllTemplatesGroup()->getGroupList());
+    const QString file = named.value()->getGroupFile();
+    // A whole copy that a kill kept from its rename, and one cut short.
+    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".AbCdEf")));
+    QFile half(QFileInfo(file).path() + QStringLiteral("/1.xml.qWeRtY"));
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("<TemplateGroup><GroupName>");
+    half.close();
+
+    designer.resetTemplateGroups();
+    ASSERT_EQ(designer.getUserGroups().size(), 1u);
+    EXPECT_EQ(designer.getUserGroups().front()->getGroupName(), QStringLiteral("Named"));
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+}
+
 TEST_F(TemplateLibrary, TwoGroupsMadeInOneMillisecondGetTwoFilesThatXmllintReads)
 {
     writeTemplate(QStringLiteral("1700000000001"), QStringLiteral("A & B\n1.0\n1\n\n"));

@@ -108,6 +108,25 @@ TEST_F(LibraryUpdateCompareTest, AFailedFetchIsLeftOutOfTheNewLocalList)
     EXPECT_FALSE(QFile::exists(compare.libraryFolder() + "/102"));
 }
 
+TEST_F(LibraryUpdateCompareTest, ANewerItemReplacesItsFolderWholeAndWhatAKillLeftOfAFetchGoes)
+{
+    TemplateUpdateCompare compare;
+    const QString folder = compare.libraryFolder();
+    writeFile(QDir(homePath()).relativeFilePath(folder + "/localFile.xml"),
+              versionList("DigitalTemplateVersion", "TEMPLATE", {{"101", "1"}}));
+    writeFile(QDir(homePath()).relativeFilePath(folder + "/101/template.xml"), "<old/>");
+    writeFile(QDir(homePath()).relativeFilePath(folder + "/101/Images/frame.png"), "old frame");
+    const QString left = test::leftoverStage(folder + "/102");
+    writeFile(QDir(homePath()).relativeFilePath(left + "/102/template.xml"), "<t");
+    serveTemplates({{"101", "2"}}, {});
+
+    ASSERT_TRUE(compare.run(false));
+    EXPECT_EQ(service->server().requests("/orvella/updates/101").size(), 1);
+    EXPECT_EQ(test::namesIn(folder), QStringList({"101", "localFile.xml"}));
+    EXPECT_EQ(test::namesIn(folder + "/101"), QStringList({"template.xml"}));
+    EXPECT_EQ(test::contentsOf(folder + "/101/template.xml"), "<t/>");
+}
+
 TEST_F(LibraryUpdateCompareTest, MaskListsUseTheirOwnRootAndEntries)
 {
     service->server().setReply("/orvella/updates/maskServerFile.xml", versionList("MaskFileVersion", "MASKFILE", {{"m1", "1"}}));

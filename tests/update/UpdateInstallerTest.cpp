@@ -11,6 +11,8 @@
 #include "base/ProgressReceiver.h"
 #include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
+#include "labproducts/AllLabTemplatesGroup.h"
+#include "templates/DigitalTemplateThumb.h"
 #include "update/FileReplacement.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateVersions.h"
@@ -283,6 +285,24 @@ TEST_F(UpdateInstallerTest, ATemplateSetReplacesTheFolderAndLogsItsVersion)
     EXPECT_TRUE(installer.install(offered({set})).templateSetInstalled);
     EXPECT_EQ(namesIn(templates), QStringList({"t2"}));
     EXPECT_EQ(contentsOf(templates + ".log"), "5.7.5");
+    EXPECT_EQ(namesIn(QFileInfo(templates).absolutePath()),
+              QStringList({"LID12_Templates", "LID12_Templates.log"}));
+}
+
+TEST_F(UpdateInstallerTest, WhatAKillLeftOfATemplateSetGoesAtTheLabsScanAndIsNeverListed)
+{
+    const QString templates = UpdateVersions::labTemplateFolder("12");
+    const QString left = test::leftoverStage(templates);
+    for (const QString &folder : QStringList{templates + "/old", left + "/new"}) {
+        for (const char *file : {"/template.xml", "/thumb.jpg"})
+            writeFile(QDir(homePath()).relativeFilePath(folder + file), "x");
+    }
+    const AllLabTemplatesGroup lab("12");
+    QStringList listed;
+    for (const std::shared_ptr<DigitalTemplateThumb> &record : lab.getGroupList())
+        listed << QFileInfo(record->getTemplateFolder()).fileName();
+    EXPECT_EQ(listed, QStringList({"old"}));
+    EXPECT_EQ(namesIn(QFileInfo(templates).absolutePath()), QStringList({"LID12_Templates"}));
 }
 
 TEST_F(UpdateInstallerTest, ACancelRemovesTheCollectedDownloadsAndStopsTheRest)

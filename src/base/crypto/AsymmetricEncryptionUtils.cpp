@@ -133,14 +133,19 @@ QByteArray subjectPublicKeyInfo(EVP_PKEY *key)
     return der;
 }
 
-IoResult<PkeyPointer> decodePrivateKey(const SecretBytes &der)
+// The private key that a protection opened into. A wrong password leaves valid padding about once
+// in 256 tries, and then bytes that are no key: that is the same wrong password, and it must not
+// read as a fault of the key or be protected anew under another password.
+IoResult<PkeyPointer> decodeOpenedKey(const SecretBytes &der)
 {
     const unsigned char *in = der.constData();
     std::unique_ptr<PKCS8_PRIV_KEY_INFO, decltype(&PKCS8_PRIV_KEY_INFO_free)> info(
         d2i_PKCS8_PRIV_KEY_INFO(nullptr, &in, static_cast<long>(der.size())), PKCS8_PRIV_KEY_INFO_free);
     PkeyPointer key(info ? EVP_PKCS82PKEY(info.get()) : nullptr, EVP_PKEY_free);
-    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA)
-        return IoStatus::failure(OpensslError::take(QStringLiteral("The private key is not an RSA key")));
+    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) {
+        OpensslError::take(QString());
+        return IoStatus::failure(QString::fromLatin1(AsymmetricEncryptionUtils::BAD_PADDING));
+    }
     return key;
 }
 
@@ -156,7 +161,7 @@ IoResult<PkeyPointer> fetchPrivateKey(CardKeyService &service, const QString &pa
     if (!opened)
         return opened.status();
     const SecretBytes der(std::move(opened).value());
-    return decodePrivateKey(der);
+    return decodeOpenedKey(der);
 }
 
 IoStatus readExactly(QFile &file, char *into, qint64 length)
@@ -319,6 +324,9 @@ IoResult<bool> AsymmetricEncryptionUtils::regenerateKey(CardKeyService &service,
     if (!opened)
         return opened.status();
     const SecretBytes der(std::move(opened).value());
+    const IoResult<PkeyPointer> key = decodeOpenedKey(der);
+    if (!key)
+        return key.status();
     const IoResult<QByteArray> protectedAgain = passwordEncrypt(newPassword, der.bytes());
     if (!protectedAgain)
         return protectedAgain.status();

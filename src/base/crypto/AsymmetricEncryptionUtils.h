@@ -20,7 +20,8 @@ class CardKeyService;
 class AsymmetricEncryptionUtils
 {
 public:
-    // The failure of a protection opened with a wrong password (in practically all cases).
+    // The failure of a protection opened with a wrong password: its padding, or the bytes it
+    // opened into that are no key.
     static constexpr char BAD_PADDING[] = "bad padding";
     static constexpr char NO_PRIVATE_KEY[] = "Private key bytes are null in AsymmetricEncryptionUtils";
     // The longest wrapped key a card-data file may announce; a 1024-bit key wraps into 128.
@@ -45,7 +46,7 @@ public:
     // stays as it is.
     static IoResult<QString> decrypt(CardKeyService &service, const QString &path, const QString &password);
     // The private key protected anew under the new password and sent; the key pair stays. False
-    // when the service gave no key.
+    // when the service gave no key; a wrong old password fails with BAD_PADDING and sends nothing.
     static IoResult<bool> regenerateKey(CardKeyService &service, const QString &oldPassword, const QString &newPassword);
 };
 

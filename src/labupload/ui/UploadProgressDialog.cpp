@@ -83,7 +83,7 @@ void UploadProgressDialog::setString(const QString &text)
     m_dialog->setString(text);
 }
 
-void UploadProgressDialog::dispose()
+void UploadProgressDialog::close()
 {
     m_filter->stop();
     m_dialog->dispose();

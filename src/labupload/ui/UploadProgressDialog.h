@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labupload/UploadProgress.h"
+#include "base/WorkProgress.h"
 
 #include <functional>
 #include <memory>
@@ -17,8 +17,8 @@ class ProgressBarDialog;
 //
 // Threads: made on the GUI thread; the progress calls are accepted from any thread
 // (ProgressBarDialog hands them on). The close request comes on the GUI thread, never after
-// dispose.
-class UploadProgressDialog : public UploadProgress
+// close.
+class UploadProgressDialog : public WorkProgress
 {
 public:
     // Over the owner, or the main window when there is none; shown at once.
@@ -32,7 +32,7 @@ public:
     void setMaximum(int maximum) override;
     void setValue(int value) override;
     void setString(const QString &text) override;
-    void dispose() override;
+    void close() override;
     QWidget *window() const override;
 
 private:

@@ -6,7 +6,7 @@
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
-#include "base/TaskbarListener.h"
+#include "base/TaskbarRelay.h"
 #include "framework/WizardPane.h"
 #include "lab/OrvelLab.h"
 #include "proofing/DigitalUpload.h"
@@ -24,6 +24,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 
 namespace orvella {
@@ -72,11 +73,12 @@ public:
         m_window = nullptr;
     }
 
-    // The call's answer, or the fallback without a window.
-    template<typename Call, typename Result> Result reach(Call call, Result fallback)
+    // Calls call with the window while there is one.
+    void reach(const std::function<void(TaskbarListener &)> &call)
     {
         std::lock_guard lock(m_mutex);
-        return m_window ? call(*m_window) : fallback;
+        if (m_window)
+            call(*m_window);
     }
 
 private:
@@ -174,7 +176,7 @@ private:
 private:
     // The task's view of the window's task bar. A stop holds for the rest of the task, even where
     // a later step configures the bar again (which raises the window's own flag anew).
-    class Taskbar : public TaskbarListener
+    class Taskbar : public TaskbarRelay
     {
     public:
         explicit Taskbar(std::shared_ptr<WindowLink> window)
@@ -183,68 +185,16 @@ private:
 
         void stop() { m_stopped = true; }
 
-        void configProgressTick(int maximum) override
-        {
-            reach([&](TaskbarListener &window) { window.configProgressTick(maximum); });
-        }
-        void updateProgressTick(int tick) override
-        {
-            reach([&](TaskbarListener &window) { window.updateProgressTick(tick); });
-        }
-        void updateProgressText(const QString &text) override
-        {
-            reach([&](TaskbarListener &window) { window.updateProgressText(text); });
-        }
-        void hideProgressBar() override
-        {
-            reach([](TaskbarListener &window) { window.hideProgressBar(); });
-        }
-        int getCurrentProgressTick() override
-        {
-            return m_window->reach([](TaskbarListener &window) { return window.getCurrentProgressTick(); }, 0);
-        }
-        int getMaximumProgressTick() override
-        {
-            return m_window->reach([](TaskbarListener &window) { return window.getMaximumProgressTick(); }, 0);
-        }
-        void updateBriefingText(const QString &text) override
-        {
-            reach([&](TaskbarListener &window) { window.updateBriefingText(text); });
-        }
-        void hideBriefingBar() override
-        {
-            reach([](TaskbarListener &window) { window.hideBriefingBar(); });
-        }
-        void initProgressBar() override
-        {
-            reach([](TaskbarListener &window) { window.initProgressBar(); });
-        }
-        void stopProgressBar() override
-        {
-            reach([](TaskbarListener &window) { window.stopProgressBar(); });
-        }
-        bool continueProcessing() override
-        {
-            return m_window->reach([](TaskbarListener &window) { return window.continueProcessing(); }, false)
-                   && !m_stopped;
-        }
+        bool continueProcessing() override { return TaskbarRelay::continueProcessing() && !m_stopped; }
         bool continueProcessing(bool flag) override
         {
-            return m_window->reach([&](TaskbarListener &window) { return window.continueProcessing(flag); }, false)
-                   && !m_stopped;
+            return TaskbarRelay::continueProcessing(flag) && !m_stopped;
         }
-        QWidget *getParentWindow() override
-        {
-            return m_window->reach([](TaskbarListener &window) { return window.getParentWindow(); },
-                                   static_cast<QWidget *>(nullptr));
-        }
+
+    protected:
+        void pass(const std::function<void(TaskbarListener &)> &call) override { m_window->reach(call); }
 
     private:
-        template<typename Call> void reach(Call call)
-        {
-            m_window->reach([&](TaskbarListener &window) { return call(window), true; }, false);
-        }
-
         std::shared_ptr<WindowLink> m_window;
         std::atomic<bool> m_stopped = false;
     };

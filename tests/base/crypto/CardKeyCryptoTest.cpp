@@ -189,6 +189,29 @@ TEST_F(CardKeyCryptoTest, RegeneratingKeepsTheKeyPairUnderTheNewPassword)
     EXPECT_FALSE(AsymmetricEncryptionUtils::regenerateKey(service, "newer", "newest").value());
 }
 
+// About one wrong password in 256 opens the protection with valid padding into bytes that are no
+// key; it must read as the wrong password it is, and never be protected anew.
+TEST_F(CardKeyCryptoTest, AWrongPasswordWhosePaddingPassesIsStillAWrongPassword)
+{
+    ASSERT_TRUE(AsymmetricEncryptionUtils::createKey(service, kCardKeyPassword, QString()).value());
+    const QByteArray before = service.protectedPrivateKey;
+    QString lucky;
+    for (int i = 0; i < 20000 && lucky.isNull(); ++i) {
+        const QString candidate = QStringLiteral("wrong%1").arg(i);
+        if (AsymmetricEncryptionUtils::passwordDecrypt(candidate, before).ok())
+            lucky = candidate;
+    }
+    ASSERT_FALSE(lucky.isNull());
+    service.uploads.clear();
+
+    const IoResult<QString> opened = AsymmetricEncryptionUtils::decrypt(service, QStringLiteral("unread.enc"), lucky);
+    EXPECT_EQ(opened.errorMessage(), AsymmetricEncryptionUtils::BAD_PADDING);
+    const IoResult<bool> protectedAgain = AsymmetricEncryptionUtils::regenerateKey(service, lucky, "newer");
+    EXPECT_EQ(protectedAgain.errorMessage(), AsymmetricEncryptionUtils::BAD_PADDING);
+    EXPECT_TRUE(service.uploads.isEmpty());
+    EXPECT_EQ(service.protectedPrivateKey, before);
+}
+
 TEST_F(CardKeyCryptoTest, AFailedUploadFailsCreation)
 {
     service.failUploads = true;

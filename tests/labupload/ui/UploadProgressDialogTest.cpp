@@ -36,7 +36,7 @@ TEST(UploadProgressDialogTest, TheCloseBoxAndEscapeOnlyReportUntilDisposed)
     EXPECT_EQ(requests, 2);
     EXPECT_TRUE(window->isVisible());
 
-    progress.dispose();
+    progress.close();
     window->close();
     EXPECT_EQ(requests, 2);
 }

@@ -188,6 +188,31 @@ TEST_F(ProofDesignToolTest, PortfolioFoldersWithoutTheirFileAreLeftOutAndTheOthe
     EXPECT_EQ(tool().currentDesign(), nullptr);
 }
 
+TEST_F(ProofDesignToolTest, APortfolioSavedAgainReplacesItsCanvasCopiesWholeAndItsOpeningRemovesWhatKillsLeft)
+{
+    newPortfolio(QStringLiteral("Smith"), QStringLiteral("Book12"), 2);
+    ASSERT_TRUE(tool().saveLayout(*tool().currentLayout()));
+    const QString folder = layoutsFolder() + QStringLiteral("/Smith");
+    const QStringList saved = test::namesIn(folder);
+    const QStringList sheets = saved.filter(QStringLiteral(".sheet"));
+    ASSERT_EQ(sheets.size(), 1) << saved.join(", ").toStdString();
+    const QString sheet = QDir(folder).filePath(sheets.front());
+    // A copy that a kill cut short, and a file of the earlier copy that the new one does not hold.
+    const QString left = test::leftoverStage(sheet);
+    ASSERT_TRUE(QDir().mkpath(left));
+    ASSERT_TRUE(FileUtils::writeFile(left + QStringLiteral("/template.xml"), "<half"));
+    ASSERT_TRUE(FileUtils::writeFile(sheet + QStringLiteral("/stray"), "stray"));
+    ASSERT_TRUE(FileUtils::writeFile(folder + QStringLiteral("/digital-layout.xml.AbCdEf"), "<half"));
+
+    ASSERT_TRUE(tool().saveLayout(*tool().currentLayout()));
+    EXPECT_FALSE(QFileInfo::exists(sheet + QStringLiteral("/stray")));
+    EXPECT_TRUE(QFileInfo(sheet + QStringLiteral("/template.xml")).isFile())
+        << test::namesIn(sheet).join(", ").toStdString();
+    tool().loadFolioLayouts();
+    ASSERT_TRUE(tool().loadLayout(QStringLiteral("Smith")));
+    EXPECT_EQ(test::namesIn(folder), saved);
+}
+
 TEST_F(ProofDesignToolTest, AProjectWithoutPortfoliosListsNone)
 {
     ASSERT_FALSE(QFileInfo::exists(layoutsFolder()));
