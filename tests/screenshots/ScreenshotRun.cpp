@@ -201,20 +201,17 @@ bool ScreenshotRun::save(const QString &name, const QPixmap &picture)
     }
     if (!m_written.contains(name))
         m_written << name;
-    // What the picture shows is every window on the screen; a text cut off or a control hidden
-    // under another in any of them is the picture's fault. Faint indicators and missing default
-    // buttons are reported beside it without failing the picture.
+    // What the picture shows is every window on the screen; a text cut off, a control hidden under
+    // another, an indicator or field frame too faint to see, or a dialog whose main action Return
+    // does not press, in any of them, is the picture's fault.
     QStringList faults;
-    QStringList notes;
     for (const QWidget *window : QApplication::topLevelWidgets()) {
         faults << test::TextFit::overflowing(window) << test::WindowCheck::cutHeaders(window)
-               << test::WindowCheck::overlapping(window);
-        notes << test::WindowCheck::faintIndicators(window) << test::WindowCheck::withoutDefaultButton(window);
+               << test::WindowCheck::overlapping(window) << test::WindowCheck::faintIndicators(window)
+               << test::WindowCheck::withoutDefaultButton(window);
     }
-    if (!notes.isEmpty())
-        report(QStringLiteral("screenshot %1 noted: %2").arg(name, notes.join(QStringLiteral("; "))));
     if (!faults.isEmpty()) {
-        fail(name, QStringLiteral("text or control not whole: ") + faults.join(QStringLiteral("; ")));
+        fail(name, QStringLiteral("window not whole or not readable: ") + faults.join(QStringLiteral("; ")));
         return false;
     }
     return true;
