@@ -10,16 +10,13 @@
 #include "base/net/BrowserControl.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
-#include "base/settings/DataHome.h"
 #include "base/settings/ServiceAddresses.h"
 #include "shell/ImageMain.h"
 
 #include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,17 +122,6 @@ void screenshotShootModalAndCancel(ScreenshotRun &run,
     }
     if (!test::waitForWindowGone(title, ScreenshotRun::WINDOW_DEADLINE_MS))
         run.fail(name, QStringLiteral("the window \"%1\" did not close by \"Cancel\"").arg(title));
-}
-
-void keepProgramLog(const ScreenshotRun &run)
-{
-    const QDir logs(DataHome::getOrvellaLabDirs() + QStringLiteral("/logs"));
-    const QFileInfoList found = logs.entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Time);
-    if (found.isEmpty())
-        return;
-    QFile::remove(run.logPath());
-    if (QFile::copy(found.first().absoluteFilePath(), run.logPath()))
-        run.report(QStringLiteral("screenshots: the program's log is in ") + run.logPath());
 }
 
 bool setUpScreenshotServices(const ScreenshotRun &run, test::FakeWebServer &server)

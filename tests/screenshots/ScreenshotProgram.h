@@ -56,9 +56,6 @@ void screenshotShootModalAndCancel(ScreenshotRun &run,
                                    const QString &action,
                                    const std::function<void()> &input);
 
-// The program's log of a failed run, kept beside the pictures: the temporary home goes with the run.
-void keepProgramLog(const ScreenshotRun &run);
-
 // The maker's services and the Internet probes go to the loopback fake, which refuses the probes
 // until a pass serves them; passwords stay in memory, and no web browser is started. False,
 // reported, when the fake did not start.

@@ -249,6 +249,30 @@ bool ScreenshotRun::hasFailed(const QString &name) const
     return false;
 }
 
+void ScreenshotRun::setProgramLogFolder(const QString &folder)
+{
+    const std::lock_guard<std::mutex> lock(m_stepMutex);
+    m_programLogFolder = folder;
+}
+
+void ScreenshotRun::keepProgramLog()
+{
+    QString folder;
+    {
+        const std::lock_guard<std::mutex> lock(m_stepMutex);
+        folder = m_programLogFolder;
+    }
+    if (folder.isEmpty())
+        return;
+    const QFileInfoList found
+        = QDir(folder).entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Time);
+    if (found.isEmpty())
+        return;
+    QFile::remove(m_logPath);
+    if (QFile::copy(found.first().absoluteFilePath(), m_logPath))
+        report(QStringLiteral("screenshots: the program's log is in ") + m_logPath);
+}
+
 void ScreenshotRun::report(const QString &line) const
 {
     screenshotWrite(m_reportDescriptor, (line + QLatin1Char('\n')).toUtf8());
@@ -322,6 +346,7 @@ void ScreenshotRun::watch()
                             + QByteArray(" failed: still not done after ")
                             + QByteArray::number((WINDOW_DEADLINE_MS + screenshotWatchdogGraceMs) / 1000)
                             + QByteArray(" s (a window that does not close?); the run stops here\n"));
+        keepProgramLog();
         _exit(1);
     }
 }

@@ -49,6 +49,12 @@ public:
     static QStringList windowNames();
     // Where the program's log of a failed run is kept.
     const QString &logPath() const { return m_logPath; }
+    // The folder the program writes its logs into, named once its logging is set up: a failed
+    // run keeps the newest of them, also one that the watchdog stops.
+    void setProgramLogFolder(const QString &folder);
+    // Copies the program's newest log to logPath() and says where; nothing when there is none.
+    // Any thread.
+    void keepProgramLog();
 
     // The window now being shot; its deadline starts again.
     void begin(const QString &name);
@@ -86,8 +92,9 @@ private:
     std::unique_ptr<testing::ScopedFakeTestPartResultReporter> m_faultReporter;
     int m_faultsSeen = 0;
 
-    std::mutex m_stepMutex; // guards m_stepName
+    std::mutex m_stepMutex; // guards m_stepName and m_programLogFolder
     std::string m_stepName;
+    QString m_programLogFolder;
     std::atomic<qint64> m_stepDeadline{0}; // milliseconds since the epoch
     std::atomic<bool> m_stopping{false};
     std::thread m_watchdog;

@@ -522,6 +522,8 @@ int main(int argc, char *argv[])
     {
         screenshots::ScreenshotRun run(folder, reportDescriptor, names, logName);
         orvella_setup_error_logging();
+        // The log is kept beside the pictures when the run fails: the temporary home goes with it.
+        run.setProgramLogFolder(DataHome::getOrvellaLabDirs() + QStringLiteral("/logs"));
         orvella_setup_look_and_feel(-1);
 
         test::FakeWebServer server;
@@ -552,7 +554,7 @@ int main(int argc, char *argv[])
             status = driver.run();
         }
         if (status != 0)
-            screenshots::keepProgramLog(run);
+            run.keepProgramLog();
     }
     return status;
 }

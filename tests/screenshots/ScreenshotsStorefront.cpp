@@ -40,6 +40,16 @@ QWidget *newTopLevel(const QWidgetList &before, const std::function<bool(QWidget
     return nullptr;
 }
 
+// Where the view stands, for the message of a link click that showed no effect.
+QString linkState(QWebEngineView &view, bool loading, const QString &id)
+{
+    const std::optional<QRectF> box = test::pageElementBox(view, id, 5000);
+    return QStringLiteral(" (the view at %1, %2, the link %3)")
+        .arg(view.url().toString(), loading ? QStringLiteral("loading") : QStringLiteral("loaded"),
+             box ? QStringLiteral("at %1,%2").arg(box->center().x()).arg(box->center().y())
+                 : QStringLiteral("not on the page"));
+}
+
 // The window once the engine has painted its page: the page is drawn some frames after it has
 // loaded, its heading being the first dark ink.
 QPixmap grabOncePainted(QWidget *window)
@@ -201,28 +211,36 @@ void ScreenshotsStorefront::shoot()
               QTest::keyClick(warning, Qt::Key_Escape);
           });
     if (!test::clickPageElementUntil(*view, QStringLiteral("Account"), [&warned] { return warned; })) {
-        m_run.fail(name, QStringLiteral("the unreadable page showed no warning"));
+        m_run.fail(name, QStringLiteral("the unreadable page showed no warning")
+                             + linkState(*view, view->isLoading(), QStringLiteral("Account")));
         return;
     }
     m_run.collectFaults(name);
 
     name = QStringLiteral("storefront-new-window");
     m_run.begin(name);
-    // Back from the unreadable page to the welcome page and its new-window link.
-    test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
-    view->back();
-    test::waitUntil(
-        [view] {
-            return !view->isLoading() && view->url().path().endsWith(QLatin1String("photographer_login_phov.phtml"));
-        },
-        ScreenshotRun::WINDOW_DEADLINE_MS);
+    // Back to the welcome page and its new-window link, when the unreadable page was loaded: the
+    // warning may also have come before the view left the welcome page, and going back from
+    // there would leave it.
+    const auto onWelcomePage = [view] {
+        return !view->isLoading() && view->url().path().endsWith(QLatin1String("photographer_login_phov.phtml"));
+    };
+    test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
+    if (!onWelcomePage())
+        view->back();
+    const bool back = test::waitUntil(onWelcomePage, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
     const QWidgetList before = QApplication::topLevelWidgets();
     QWidget *opened = nullptr;
-    test::clickPageElementUntil(*view, QStringLiteral("new"), [&] {
-        opened = newTopLevel(before, [](QWidget *widget) { return widget->size() == QSize(500, 420); });
-        return opened != nullptr;
-    });
-    if (!opened || !test::waitUntil([&] { return !store.engineRequests(test::FakeStorefront::path(41)).isEmpty(); },
+    if (back) {
+        test::clickPageElementUntil(*view, QStringLiteral("new"), [&] {
+            opened = newTopLevel(before, [](QWidget *widget) { return widget->size() == QSize(500, 420); });
+            return opened != nullptr;
+        });
+    }
+    if (!back) {
+        m_run.fail(name, QStringLiteral("the view did not go back to the welcome page")
+                             + linkState(*view, view->isLoading(), QStringLiteral("new")));
+    } else if (!opened || !test::waitUntil([&] { return !store.engineRequests(test::FakeStorefront::path(41)).isEmpty(); },
                                     ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the new-window link opened no window"));
     } else {
@@ -241,7 +259,8 @@ void ScreenshotsStorefront::shoot()
     if (!test::clickPageElementUntil(*view, QStringLiteral("Events"), [&] {
             return !store.engineRequests(test::FakeStorefront::path(40)).isEmpty();
         })) {
-        m_run.fail(name, QStringLiteral("the events link loaded no page"));
+        m_run.fail(name, QStringLiteral("the events link loaded no page")
+                             + linkState(*view, view->isLoading(), QStringLiteral("Events")));
     } else {
         // Once the engine has painted the new page over the welcome page.
         test::waitUntil(
