@@ -7,6 +7,7 @@
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -112,7 +113,7 @@ void ImageOrderQuickCorrelation::setupMainPane()
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     cancel->setAutoDefault(false);
-    ok->setAutoDefault(false);
+    DialogDefaults::setMainAction(ok);
     connect(cancel, &QPushButton::clicked, this, &ImageOrderQuickCorrelation::dialogCancel);
     connect(ok, &QPushButton::clicked, this, &ImageOrderQuickCorrelation::saveAndClose);
     layout->addWidget(cancel, QStringLiteral("2,11,4,11"));

@@ -7,6 +7,7 @@
 #include "canvas/CanvasResize.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 
 #include <QCheckBox>
@@ -73,7 +74,7 @@ void EditCanvasSize::buildDisplay()
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttonLayout->addWidget(cancel, QStringLiteral("1,0"));
     auto *ok = new QPushButton(QStringLiteral("OK"), buttons);
-    ok->setAutoDefault(false);
+    DialogDefaults::setMainAction(ok);
     connect(ok, &QPushButton::clicked, this, &EditCanvasSize::setCanvasSize);
     buttonLayout->addWidget(ok, QStringLiteral("3,0"));
     layout->addWidget(buttons, QStringLiteral("1,12,4,12"));

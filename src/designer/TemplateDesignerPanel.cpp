@@ -116,7 +116,7 @@ void TemplateDesignerPanel::buildDisplay()
 
     m_holder = new QWidget(this);
     m_holder->setObjectName(QStringLiteral("canvasholder"));
-    LightSurface::apply(m_holder, QColor(240, 240, 240));
+    LightSurface::apply(m_holder, kCanvasAreaColour);
     m_layout->addWidget(m_holder, QStringLiteral("3,3,3,6"));
     m_ruler = new RulerPanel(*m_designer, m_holder);
     m_ruler->setViewport(m_holder);

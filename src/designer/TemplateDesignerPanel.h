@@ -52,6 +52,9 @@ class TemplateDesignerPanel : public QWidget,
 public:
     // The grid of the panel: the tools column is column 1, the canvas holder spans "3,3,3,6".
     static constexpr double TOOLS_WIDTH = 100;
+    // The light grey of the canvas holder; the lab products and cover designers spread it over
+    // the whole panel.
+    static inline const QColor kCanvasAreaColour = QColor(240, 240, 240);
 
     TemplateDesignerPanel(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent);
     ~TemplateDesignerPanel() override;

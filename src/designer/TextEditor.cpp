@@ -8,6 +8,7 @@
 #include "canvas/TextImage.h"
 #include "canvas/TextImageShadow.h"
 #include "canvas/TextLayer.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEvent.h"
 #include "widgets/CustomColorChooserDialog.h"
@@ -180,7 +181,7 @@ void TextEditor::buildDisplay(const QString &currentText)
     auto *buttons = new QWidget(this);
     auto *buttonLayout = new TableLayout({0.5, 100, 25, 90, 0.5}, {TableLayout::FILL}, buttons);
     auto *ok = new QPushButton(QStringLiteral("OK"), buttons);
-    ok->setAutoDefault(false);
+    DialogDefaults::setMainAction(ok);
     connect(ok, &QPushButton::clicked, this, [this] { command(QStringLiteral("ok"), false); });
     buttonLayout->addWidget(ok, QStringLiteral("1,0"));
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), buttons);

@@ -6,6 +6,7 @@
 #include "editor/ImageEditor.h"
 #include "framework/MainWindowServices.h"
 #include "image/ImageData.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/ResourcePack.h"
 
 #include <QAbstractListModel>
@@ -235,10 +236,14 @@ void ImageNavigation::fillInfo()
         addDialog(QStringLiteral("Location: "), m_image->getOriginalFile(), row, grid);
         // The map keeps its tags in ascending order of their names.
         const QMap<QString, QString> &exif = m_image->getExifData();
+        const int beforeExif = row;
         for (auto tag = exif.cbegin(); tag != exif.cend(); ++tag) {
             if (!tag.key().isEmpty() && !tag.value().isEmpty())
                 addDialog(tag.key() + QStringLiteral(": "), tag.value(), row, grid);
         }
+        if (row == beforeExif)
+            grid->addWidget(EmptyNote::make(QStringLiteral("No camera information (EXIF) in this image.")),
+                            ++row, 0, 1, 2, Qt::AlignTop | Qt::AlignLeft);
     }
 
     auto *scroll = new QScrollArea;

@@ -103,6 +103,8 @@ QPushButton *rotateMismatchTurnButton(const QString &icon, const QString &name)
     button->setIcon(QIcon(QPixmap::fromImage(picture)));
     button->setIconSize(picture.size());
     button->setAccessibleName(name);
+    // Turning takes a click; Return, after one, still answers OK.
+    DialogDefaults::keepOffReturn(button);
     return button;
 }
 

@@ -9,6 +9,7 @@
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
+#include "widgets/LightSurface.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -132,11 +133,7 @@ void StandaloneTDImageEditor::buildExifDataPanel()
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("exifList"));
-    QPalette white = list->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    list->setPalette(white);
-    list->setAutoFillBackground(true);
+    LightSurface::apply(list);
     QList<double> rows;
     for (qsizetype line = 0; line < exif.size() + 2; ++line)
         rows << kStandaloneViewExifLine << kStandaloneViewExifGap;

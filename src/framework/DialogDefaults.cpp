@@ -1,13 +1,47 @@
 #include "framework/DialogDefaults.h"
 
+#include <QDialog>
+#include <QEvent>
 #include <QPushButton>
 
 namespace orvella {
+
+namespace {
+
+// A dialog learns its main button when the button is marked default inside it. A button marked
+// while its panel is still being built, outside any dialog, is marked again each time it shows,
+// by then in its dialog: else the first button to take the focus would take the mark for good.
+class DialogDefaultsMainMark final : public QObject
+{
+public:
+    explicit DialogDefaultsMainMark(QPushButton *main)
+        : QObject(main)
+        , m_main(main)
+    {
+        main->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_main && event->type() == QEvent::Show && qobject_cast<QDialog *>(m_main->window())) {
+            m_main->setDefault(false);
+            m_main->setDefault(true);
+        }
+        return false;
+    }
+
+private:
+    QPushButton *m_main; // not owned: the button owns this mark
+};
+
+} // namespace
 
 void DialogDefaults::setMainAction(QPushButton *main)
 {
     main->setAutoDefault(true);
     main->setDefault(true);
+    if (!qobject_cast<QDialog *>(main->window()))
+        new DialogDefaultsMainMark(main);
 }
 
 void DialogDefaults::keepOffReturn(QPushButton *button)

@@ -12,10 +12,12 @@ class DialogDefaults
 {
 public:
     // Return presses `main` while no other push button holds the focus; a dialog whose first
-    // focusable widget is a push button opens with the focus on `main`.
+    // focusable widget is a push button opens with the focus on `main`. `main` may still be
+    // outside its dialog (a panel being built): it becomes the dialog's main action when it shows.
     static void setMainAction(QPushButton *main);
     // Return never presses `button`, not even while it holds the focus (Space and a click still
-    // do): a button that destroys what the person has is pressed on purpose only.
+    // do): a button that destroys what the person has is pressed on purpose only, and one that
+    // adjusts what the dialog shows leaves Return to the main action after its click.
     static void keepOffReturn(QPushButton *button);
 };
 

@@ -3,6 +3,7 @@
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "framework/DialogDefaults.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/PasswordModel.h"
 #include "framework/TableLayout.h"
@@ -87,18 +88,14 @@ void PasswordDialog::buildDisplay()
         {TableLayout::FILL, TableLayout::PREFERRED, 5, TableLayout::PREFERRED}, {TableLayout::FILL}, buttons);
     mCancelButton = new QPushButton(QStringLiteral("Cancel"), buttons);
     mOkButton = new QPushButton(QStringLiteral("OK"), buttons);
-    // Enter in a field logs in by itself; a default button would try a second time.
-    for (QPushButton *button : {mCancelButton, mOkButton}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    // Return in either field presses OK, once: the fields pass it on to the dialog.
+    mCancelButton->setAutoDefault(false);
+    DialogDefaults::setMainAction(mOkButton);
     buttonLayout->addWidget(mCancelButton, QStringLiteral("1,0"));
     buttonLayout->addWidget(mOkButton, QStringLiteral("3,0"));
     layout->addWidget(buttons, QStringLiteral("1,5,3,5"));
 
     connect(mOkButton, &QPushButton::clicked, this, &PasswordDialog::attemptLoginFromFields);
-    connect(mUserNameField, &QLineEdit::returnPressed, this, &PasswordDialog::attemptLoginFromFields);
-    connect(mPasswordField, &QLineEdit::returnPressed, this, &PasswordDialog::attemptLoginFromFields);
     connect(mCancelButton, &QPushButton::clicked, this, &PasswordDialog::reject);
 }
 

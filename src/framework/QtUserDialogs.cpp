@@ -35,6 +35,23 @@ void centreWhenShown(QDialog *dialog, const QRect &area)
     });
 }
 
+// A message box wraps a text wider than half the screen at that width. Where the text breaks its
+// own lines, a wrap just before the break leaves a word alone on a line of its own: the box is
+// then made as wide as the text's longest line, while that stays within two thirds of the screen.
+void keepForcedLines(QMessageBox &box, const QString &text)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const bool forced = text.contains(QLatin1Char('\n')) || text.contains(QLatin1String("<p"), Qt::CaseInsensitive)
+                        || text.contains(QLatin1String("<br"), Qt::CaseInsensitive);
+    if (!label || !forced)
+        return;
+    label->setWordWrap(false);
+    const int natural = label->sizeHint().width();
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (screen && natural <= screen->availableGeometry().width() * 2 / 3)
+        label->setMinimumWidth(natural);
+}
+
 } // namespace
 
 void QtUserDialogs::install()
@@ -59,6 +76,7 @@ std::unique_ptr<QMessageBox> QtUserDialogs::buildMessageBox(const Message &messa
     auto box = std::make_unique<QMessageBox>(message.parent);
     box->setWindowTitle(message.title);
     box->setText(message.text);
+    keepForcedLines(*box, message.text);
     if (!message.icon.isNull()) {
         const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
         box->setIconPixmap(message.icon.pixmap(size, size));

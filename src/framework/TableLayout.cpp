@@ -1,5 +1,7 @@
 #include "framework/TableLayout.h"
 
+#include <QLabel>
+#include <QRegularExpression>
 #include <QWidget>
 #include <QWidgetItem>
 
@@ -190,11 +192,27 @@ void TableLayout::addWidget(QWidget *widget, const QString &cell)
     addWidget(widget, parsed.value_or(Cell()));
 }
 
+bool TableLayout::isCaptionText(const QString &text)
+{
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    return QString(text).remove(tags).trimmed().endsWith(QLatin1Char(':'));
+}
+
 void TableLayout::addWidget(QWidget *widget, const Cell &cell)
 {
     Q_ASSERT(widget);
     if (!widget)
         return;
+    // Forms put a caption in the column next to its control, with no gap column between them:
+    // the caption keeps the gap itself, and so does one set against the right of its cell from
+    // the control before it. A cell of fixed pixel columns only was measured for its caption,
+    // gap and all, and stays as measured.
+    auto *caption = qobject_cast<QLabel *>(widget);
+    bool measured = cell.column1 <= cell.column2 && cell.column2 < int(m_columns.size());
+    for (int column = cell.column1; measured && column <= cell.column2; ++column)
+        measured = m_columns.at(column) >= 1.0;
+    if (caption && !measured && caption->contentsMargins().isNull() && isCaptionText(caption->text()))
+        caption->setContentsMargins(cell.horizontal == Align::End ? CAPTION_GAP : 0, 0, CAPTION_GAP, 0);
     addChildWidget(widget);
     m_entries.push_back({new QWidgetItem(widget), cell});
     invalidate();

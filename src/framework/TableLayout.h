@@ -22,13 +22,17 @@ namespace orvella {
 // whose letter is not f a widget takes its preferred size, capped at the cell. Columns
 // and rows may change while the form lives; widgets keep their cells, renumbered as a table does.
 // Cells beyond the last column or row have no size. The layout has no gaps and no margins of its
-// own. Used on the GUI thread only, like the widgets it places.
+// own, except that a caption label keeps a small gap to the control it names (CAPTION_GAP). Used
+// on the GUI thread only, like the widgets it places.
 class TableLayout : public QLayout
 {
 public:
     static constexpr double FILL = -1.0;
     static constexpr double PREFERRED = -2.0;
     static constexpr double MINIMUM = -3.0;
+    // What a caption label (its text ends in ":") keeps clear between itself and its control,
+    // unless its cell spans fixed pixel columns only.
+    static constexpr int CAPTION_GAP = 6;
 
     enum class Align { Start, Centre, End, Fill }; // left or top, centre, right or bottom, fill
 
@@ -53,6 +57,8 @@ public:
     // A new panel holding the content at a fixed width in the middle of its row, half of the rest
     // on either side.
     static QWidget *centred(QWidget *content, int width);
+    // Whether a label's text, markup left out, ends in ":", as a caption of a control does.
+    static bool isCaptionText(const QString &text);
 
     // The layout takes over the widget as its parent's child. A cell text that does not parse is a
     // programming error; the widget then goes to "0,0".

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTreeView>
 
@@ -38,7 +39,16 @@ public:
         , m_preferred(preferred)
     {}
 
-    QSize sizeHint() const override { return m_preferred.isValid() ? m_preferred : QPushButton::sizeHint(); }
+    // The form's size, widened where the text would otherwise fill the button to its frame.
+    QSize sizeHint() const override
+    {
+        if (!m_preferred.isValid())
+            return QPushButton::sizeHint();
+        const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this)
+                           + style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const int textWidth = fontMetrics().horizontalAdvance(QString(text()).remove(QLatin1Char('&')));
+        return QSize(qMax(m_preferred.width(), textWidth + 2 * margin), m_preferred.height());
+    }
 
 private:
     QSize m_preferred;

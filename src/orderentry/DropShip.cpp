@@ -11,6 +11,7 @@
 #include "order/Order.h"
 #include "order/OrderData.h"
 #include "project/ImageProject.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/OvFileChooser.h"
 
 #include <QCheckBox>
@@ -180,6 +181,8 @@ QWidget *DropShip::buildSavedRecipients()
             m_savedRecipientBoxes << box;
         }
     }
+    if (m_savedRecipientBoxes.isEmpty())
+        rows->addWidget(EmptyNote::make(QStringLiteral("No recipients saved with this order yet."), list));
     rows->addStretch();
     auto *pane = new QScrollArea(m_dialog);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);

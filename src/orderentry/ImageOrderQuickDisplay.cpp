@@ -11,13 +11,12 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "widgets/LightSurface.h"
+#include "widgets/WholeRowScrollArea.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include <cmath>
 
@@ -26,7 +25,6 @@ namespace orvella {
 namespace {
 
 constexpr int kRowHeight = 22;
-constexpr int kScrollStep = 15;
 // Two sizes whose aspect ratios differ by no more than this print from the same crop mask.
 constexpr double kSameRatio = 0.01;
 
@@ -79,13 +77,13 @@ ImageOrderQuickDisplay::~ImageOrderQuickDisplay() = default;
 QScrollArea *ImageOrderQuickDisplay::getScrollPane()
 {
     if (!m_scrollPane) {
-        m_scrollPane = new QScrollArea;
+        // Rows of one height under the top gap of the panel's layout.
+        m_scrollPane = new WholeRowScrollArea(kRowHeight, 4);
         m_scrollPane->setWidget(this);
         // Tracks the viewport's width; a panel taller than the viewport scrolls.
         m_scrollPane->setWidgetResizable(true);
         m_scrollPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scrollPane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_scrollPane->verticalScrollBar()->setSingleStep(kScrollStep);
         LightSurface::apply(m_scrollPane);
         m_scrollPane->viewport()->setAutoFillBackground(true);
     }
@@ -146,6 +144,8 @@ void ImageOrderQuickDisplay::setProject(ImageProject *project)
     updateGeometry();
     m_layout->invalidate();
     update();
+    if (m_scrollPane)
+        m_scrollPane->fitView();
     m_order = project ? project->getCurrentOrder() : nullptr;
 }
 

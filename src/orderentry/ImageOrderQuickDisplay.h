@@ -25,6 +25,7 @@ class ImageSize;
 class Order;
 class Package;
 class TableLayout;
+class WholeRowScrollArea;
 
 // The Edit/Order quantities panel beside the image editor: one row per print size of the chosen
 // product group (quantity field, the size's name, its price while show-pricing is on), each with
@@ -155,7 +156,7 @@ private:
     void setPackageCroppers(const std::shared_ptr<Package> &package, int cropType);
 
     ImageEditor *m_editor; // not owned; the editor owns the panel
-    QPointer<QScrollArea> m_scrollPane;
+    QPointer<WholeRowScrollArea> m_scrollPane;
     ImageProject *m_project = nullptr; // not owned
     Order *m_order = nullptr;          // the project's
     ProductGroup m_productGroup;

@@ -11,6 +11,7 @@
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "order/Order.h"
+#include "widgets/WholeRowScrollArea.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -18,7 +19,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QWidgetAction>
 
 namespace orvella {

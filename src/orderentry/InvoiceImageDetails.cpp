@@ -4,6 +4,7 @@
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "orderentry/InvoiceSnapshot.h"
+#include "widgets/LightSurface.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -116,9 +117,7 @@ InvoiceImageDetails::InvoiceImageDetails(QWidget *parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette white = m_view->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    m_view->setPalette(white);
+    LightSurface::apply(m_view);
     m_view->setModel(m_model);
     m_view->setItemDelegate(new InvoiceTileDelegate(
         [model = m_model](const QModelIndex &index) { return model->tile(index); }, m_view));

@@ -16,6 +16,7 @@
 #include "orderentry/SetupDialogWindow.h"
 #include "project/ImageProject.h"
 #include "widgets/LightSurface.h"
+#include "widgets/WholeRowScrollArea.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 
 #include <algorithm>
 
@@ -32,6 +32,8 @@ namespace orvella {
 namespace {
 
 constexpr char kSetupPackagesTitle[] = "Setup Packages";
+// The heading and every size take this height, a field and its margins.
+constexpr int kPackageRowHeight = 22;
 
 // A quantity field shows a size the package holds on yellow, any other on white.
 void setupPackagesShowQuantity(QLineEdit *field, int quantity)
@@ -115,7 +117,7 @@ void SetupPackages::buildDisplay()
 
     auto *sizes = new QGroupBox(QStringLiteral(" Sizes "), m_dialog);
     auto *sizesGrid = new TableLayout({0.02, 0.96, 0.02}, {0.02, 0.96, 0.02}, sizes);
-    auto *pane = new QScrollArea(sizes);
+    auto *pane = new WholeRowScrollArea(kPackageRowHeight, 0, sizes);
     pane->setWidgetResizable(true);
     pane->setWidget(initializeTable());
     sizesGrid->addWidget(pane, QStringLiteral("1,1"));
@@ -136,7 +138,7 @@ QWidget *SetupPackages::initializeTable()
     LightSurface::apply(table);
     QList<double> rows;
     for (std::size_t row = 0; row <= m_sizes.size(); ++row)
-        rows << TableLayout::PREFERRED;
+        rows << kPackageRowHeight;
     rows << TableLayout::FILL;
     auto *grid = new TableLayout({0.45, 0.45}, rows, table);
     grid->addWidget(new QLabel(QStringLiteral("<html><b>Size"), table), QStringLiteral("0,0"));

@@ -20,6 +20,7 @@
 #include "project/ImageProject.h"
 #include "project/ProjectPreferences.h"
 #include "widgets/LightSurface.h"
+#include "widgets/WholeRowScrollArea.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -27,7 +28,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -135,7 +135,8 @@ void SetupPricing::buildDisplay()
 
     m_listTitle = new QLabel(m_dialog);
     grid->addWidget(m_listTitle, QStringLiteral("6,3,7,3"));
-    m_sizePane = new QScrollArea(m_dialog);
+    // Under the panel's top gap, the heading and every size take one row height.
+    m_sizePane = new WholeRowScrollArea(kPricingRowHeight, 5, m_dialog);
     m_sizePane->setWidgetResizable(true);
     grid->addWidget(m_sizePane, QStringLiteral("6,4,7,4"));
 
@@ -304,6 +305,7 @@ void SetupPricing::updateSelectedListPanel()
     // The old panel goes with the scroll pane's takeWidget; its fields may still hold the focus.
     delete m_sizePane->takeWidget();
     m_sizePane->setWidget(panel);
+    m_sizePane->fitView();
 }
 
 void SetupPricing::priceFocusGained(QLineEdit *field)

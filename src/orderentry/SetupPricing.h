@@ -11,7 +11,6 @@ class QCheckBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QStandardItemModel;
 class QTableView;
 
@@ -21,6 +20,7 @@ class MainWindowServices;
 class ImageSize;
 class OrvelLab;
 class PriceList;
+class WholeRowScrollArea;
 
 // The "Setup Pricing" dialog: the price lists of the current lab. The photographer adds and
 // removes lists, chooses the one that prices the Edit/Order panel (written into the project's and
@@ -85,7 +85,7 @@ private:
     QTableView *m_table = nullptr;
     QStandardItemModel *m_model = nullptr;
     QLabel *m_listTitle = nullptr;
-    QScrollArea *m_sizePane = nullptr;
+    WholeRowScrollArea *m_sizePane = nullptr;
     QCheckBox *m_showPricing = nullptr;
     QList<QCheckBox *> m_sizeBoxes;
     QList<QLineEdit *> m_priceFields;

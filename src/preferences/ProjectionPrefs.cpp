@@ -138,6 +138,9 @@ void ProjectionPrefs::updateLabList()
         m_labs.begin(), m_labs.end(), [](const auto &a, const auto &b) { return a->compareTo(*b) < 0; });
     for (const std::shared_ptr<OrvelLab> &lab : m_labs)
         m_labBox->addItem(lab->toString());
+    // The installation's own lab is the stand-alone tool's and is never listed here.
+    m_labBox->setPlaceholderText(m_labs.empty() ? QStringLiteral("No other labs installed yet")
+                                                : QStringLiteral("No lab chosen"));
 }
 
 void ProjectionPrefs::setSelectedLab(const QString &labId)

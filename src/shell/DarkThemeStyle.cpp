@@ -7,18 +7,51 @@ namespace orvella {
 
 namespace {
 
-// The palette's text colour taken this far (0..1) from its window colour.
+// The first colour taken this far (0..1) towards the second.
+QColor darkThemeBlend(const QColor &from, const QColor &to, double share)
+{
+    const auto mix = [share](int one, int other) { return int(one + (other - one) * share + 0.5); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
+// The palette's text colour taken this far from its window colour.
 QColor darkThemeBlend(const QPalette &palette, QPalette::ColorGroup group, double share)
 {
-    const QColor window = palette.color(group, QPalette::Window);
-    const QColor text = palette.color(group, QPalette::WindowText);
-    const auto mix = [share](int from, int to) { return int(from + (to - from) * share + 0.5); };
-    return QColor(mix(window.red(), text.red()), mix(window.green(), text.green()), mix(window.blue(), text.blue()));
+    return darkThemeBlend(palette.color(group, QPalette::Window), palette.color(group, QPalette::WindowText), share);
 }
 
 QPalette::ColorGroup darkThemeGroup(const QStyleOption &option)
 {
     return option.state.testFlag(QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled;
+}
+
+// The rim of an indicator or field. A disabled control's rim is lighter than an enabled one's but
+// still stands out of its surface: it blends towards the enabled text colour, since the disabled
+// one lies too close to the window colour to draw an edge with.
+QColor darkThemeRim(const QStyleOption &option)
+{
+    const QPalette &palette = option.palette;
+    const QColor window = palette.color(darkThemeGroup(option), QPalette::Window);
+    if (!option.state.testFlag(QStyle::State_Enabled))
+        return darkThemeBlend(window, palette.color(QPalette::Active, QPalette::WindowText), 0.5);
+    if (option.state.testFlag(QStyle::State_HasFocus))
+        return darkThemeBlend(palette.color(QPalette::Active, QPalette::Highlight),
+                              palette.color(QPalette::Active, QPalette::WindowText),
+                              0.25);
+    const double share = option.state.testFlag(QStyle::State_MouseOver) ? 0.8 : 0.6;
+    return darkThemeBlend(window, palette.color(QPalette::Active, QPalette::WindowText), share);
+}
+
+// Over Fusion's field outline, in the same place: its rounded rectangle within the rectangle.
+void darkThemeDrawFieldRim(QPainter *painter, const QRect &rect, const QColor &rim)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->translate(0.5, 0.5);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(rim, 1.0));
+    painter->drawRoundedRect(rect.adjusted(0, 0, -1, -1), 2, 2);
+    painter->restore();
 }
 
 } // namespace
@@ -33,16 +66,22 @@ void DarkThemeStyle::drawPrimitive(PrimitiveElement element,
                                    const QWidget *widget) const
 {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
-    if (!option || (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton))
+    if (!option)
+        return;
+    if (element == PE_FrameLineEdit) {
+        darkThemeDrawFieldRim(painter, option->rect, darkThemeRim(*option));
+        return;
+    }
+    if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton)
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
-    // The disabled text colour is already dim: its rim takes more of it.
-    const bool enabled = option->state.testFlag(State_Enabled);
-    const bool hovered = enabled && option->state.testFlag(State_MouseOver);
-    const double share = !enabled ? 0.8 : hovered ? 0.8 : 0.6;
-    painter->setPen(QPen(darkThemeBlend(option->palette, darkThemeGroup(*option), share), 1.0));
+    QStyleOption unfocused(*option);
+    // Only a keyboard focus marks the indicator; a clicked one keeps its rim.
+    if (!option->state.testFlag(State_KeyboardFocusChange))
+        unfocused.state.setFlag(State_HasFocus, false);
+    painter->setPen(QPen(darkThemeRim(unfocused), 1.0));
     const QRectF rim = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
     if (element == PE_IndicatorCheckBox)
         painter->drawRect(rim);
@@ -57,7 +96,16 @@ void DarkThemeStyle::drawComplexControl(ComplexControl control,
                                         const QWidget *widget) const
 {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
-    if (control != CC_ScrollBar || !option)
+    if (!option)
+        return;
+    if (control == CC_SpinBox) {
+        // Fusion draws a spin box's frame itself, a pixel in from the top and bottom.
+        const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
+        if (spin && spin->frame)
+            darkThemeDrawFieldRim(painter, option->rect.adjusted(0, 1, 0, -1), darkThemeRim(*option));
+        return;
+    }
+    if (control != CC_ScrollBar)
         return;
     const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
     if (handle.isEmpty())

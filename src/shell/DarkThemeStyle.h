@@ -5,9 +5,11 @@
 namespace orvella {
 
 // The dark theme's style: Fusion, with what Fusion draws in shades of the window colour drawn so
-// that it reads on a dark window. An unticked check box or radio button gets a light rim, and a
-// scroll bar's handle a light fill, each a blend of the palette's text and window colours (so
-// hovering and disabled states keep their meaning). GUI thread.
+// that it reads on a dark window and on a light surface alike. A check box's or radio button's
+// indicator and the frame of a line edit, spin box or editable combo box get a rim, and a scroll
+// bar's handle a fill, each a blend of the palette's text and window colours that stands at least
+// 3:1 from the window colour (hovering, focus and disabled states keep their own shades). GUI
+// thread.
 class DarkThemeStyle final : public QProxyStyle
 {
 public:

@@ -24,6 +24,8 @@ QPalette LightSurface::palette(const QColor &surface)
 void LightSurface::apply(QWidget *widget, const QColor &surface)
 {
     widget->setAutoFillBackground(true);
+    // A button (a check box, say) fills with its button colour unless told otherwise.
+    widget->setBackgroundRole(QPalette::Window);
     widget->setPalette(palette(surface));
 }
 

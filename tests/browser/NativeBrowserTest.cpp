@@ -71,6 +71,9 @@ TEST_F(NativeBrowserTest, FollowedLinksPassThePageIdStepAndFormSubmissionsGoOnAs
     view.addPageChangeListener(&told);
     view.addPageChangeListener(&told);
     ASSERT_TRUE(waitUntil([&] { return !store.engineRequests("/photographer_login_phov.phtml").isEmpty(); }));
+    // A link followed while the view's own load is still going passes as it is, so the click
+    // waits for the welcome page to finish, however long a busy machine takes.
+    ASSERT_TRUE(waitUntil([&] { return !view.isLoading(); }));
 
     const QString enlarged = store.pageUrl(17, "&PHPSESSID=s9&phov_project_id=NO_PROJECT_OPEN");
     // The view takes input late on a busy machine: the first clicks may be lost, so the deadline is long.

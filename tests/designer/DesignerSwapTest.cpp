@@ -1,10 +1,16 @@
+#include "base/UiUtils.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "designer/TemplateDesignerPanel.h"
+#include "framework/QtUserDialogs.h"
 
 #include "support/DesignerFixture.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractButton>
+#include <QDialog>
 
 namespace orvella::test {
 namespace {
@@ -52,6 +58,30 @@ TEST_F(DesignerSwapTest, ATwoAreaTemplateKeepsTheFirstTwoImagesAndTwoUndosRestor
     EXPECT_TRUE(designer().undo());
     EXPECT_EQ(canvas()->getLayers().size(), layers);
     EXPECT_EQ(shownImages(), (std::vector<QString>{"red", "green", "blue"}));
+}
+
+TEST_F(DesignerSwapTest, ReturnInTheRealQuestionSwapsTheTemplateRatherThanCancelling)
+{
+    threeImageComposite();
+    // The program's own dialogs, answered by a key as the photographer would.
+    UiUtils::setUserDialogs(std::make_shared<QtUserDialogs>());
+    QString focused;
+    const std::unique_ptr<WindowWatch> watch = whenWindowShows(QStringLiteral("New or Swap?"), [&focused](QWidget *dialog) {
+        QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        if (auto *button = qobject_cast<QAbstractButton *>(focus))
+            focused = shownText(button->text());
+        pressKey(focus, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Return left the question open";
+            dialog->close();
+        }
+    });
+    const IoStatus swapped = designer().swapCanvas(m_templates[0]);
+    ScriptedUser::install();
+    ASSERT_TRUE(swapped.ok());
+    EXPECT_TRUE(watch->fired());
+    EXPECT_EQ(focused, "Swap Template");
+    EXPECT_EQ(shownImages(), (std::vector<QString>{"red", "green"}));
 }
 
 TEST_F(DesignerSwapTest, AnotherAspectRatioAsksAndCancelKeepsEveryImage)

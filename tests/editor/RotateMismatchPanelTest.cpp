@@ -292,6 +292,20 @@ TEST_F(RotateMismatchPanelTest, OkInEditorModeTurnsTheRecordBackByTheChosenTurn)
     }
 }
 
+TEST_F(RotateMismatchPanelTest, ReturnIsOkAndNeverTheCancelThatAsks)
+{
+    const Outcome outcome = repair(RotateMismatchPanel::EDITOR_MODE, [](QDialog &dialog) {
+        waitForChoice(dialog);
+        turns(dialog, QStringLiteral("R"));
+        QWidget *focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+        EXPECT_NE(focus, test::findButton(&dialog, QStringLiteral("Cancel")));
+        test::pressKey(focus, Qt::Key_Return);
+    });
+    EXPECT_TRUE(outcome.result);
+    EXPECT_TRUE(shownTitled(QStringLiteral("Cancel Update")).empty());
+    EXPECT_EQ(image->getEvents().filter(QStringLiteral("rotate")), QStringList{QStringLiteral("rotate -90")});
+}
+
 TEST_F(RotateMismatchPanelTest, CancelAndTheCloseBoxBothAskBeforeTheDialogCloses)
 {
     struct Case

@@ -56,5 +56,35 @@ TEST_F(DialogDefaultsTest, ReturnPressesTheMainActionAndNeverTheDestructiveButto
     EXPECT_EQ(pressed, QStringList({"Open", "Open", "Delete"}));
 }
 
+// A panel built on its own, its main action marked there, and only then put into a dialog whose
+// first button takes the focus as the dialog opens.
+TEST(DialogDefaultsPanelTest, AMainActionMarkedBeforeItsPanelJoinsADialogAnswersReturnOnceTheFocusMoves)
+{
+    auto *panel = new QWidget;
+    auto *field = new QLineEdit(panel);
+    auto *ok = new QPushButton(QStringLiteral("OK"), panel);
+    auto *panelRow = new QHBoxLayout(panel);
+    panelRow->addWidget(field);
+    panelRow->addWidget(ok);
+    DialogDefaults::setMainAction(ok);
+
+    QDialog dialog;
+    auto *row = new QHBoxLayout(&dialog);
+    auto *sort = new QPushButton(QStringLiteral("Sort"));
+    row->addWidget(sort);
+    row->addWidget(panel);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&pressed] { ++pressed; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(test::waitUntil([&dialog] { return dialog.isActiveWindow(); }));
+    sort->setFocus();
+    field->setFocus();
+
+    EXPECT_TRUE(ok->isDefault());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+}
+
 } // namespace
 } // namespace orvella

@@ -1,5 +1,7 @@
 #include "framework/TableLayout.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -235,6 +237,54 @@ TEST(TableLayout, APreferredRowGrowsToWhatAWrappingWidgetNeedsAtItsWidth)
     auto *fixedRows = new TableLayout({10, F, 10}, {5, 12, 5, F}, &fixedForm);
     fixedRows->addWidget(new WrappingBox, QStringLiteral("1,1"));
     EXPECT_FALSE(fixedRows->hasHeightForWidth()) << "fixed rows keep their pixels";
+}
+
+TEST(TableLayout, ACaptionKeepsAGapToTheFieldItNamesAndOtherLabelsKeepTheirPlace)
+{
+    constexpr int gap = TableLayout::CAPTION_GAP;
+    const struct
+    {
+        const char *text;
+        QString cell;
+        QMargins expected;
+    } cases[] = {
+        {"Address 1 :", "1,1", QMargins(0, 0, gap, 0)},
+        {"<html><font size=4>Zip :", "1,1", QMargins(0, 0, gap, 0)},
+        {"  Starting Number: ", "1,1", QMargins(0, 0, gap, 0)},
+        // Set against the right of its cell, it also keeps clear of the control before it.
+        {"<html><font size=4>Zip :", "1,1,r,f", QMargins(gap, 0, gap, 0)},
+        {"Select a mat from the right.", "1,1", QMargins()},
+        {"<html><b>Saved Drop Shipping Information", "1,1", QMargins()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QWidget form;
+        auto *layout = new TableLayout({10, P, F, 10}, {10, P, 10}, &form);
+        auto *caption = new QLabel(QString::fromLatin1(c.text));
+        auto *field = new QLineEdit;
+        layout->addWidget(caption, c.cell);
+        layout->addWidget(field, QStringLiteral("2,1"));
+        EXPECT_EQ(caption->contentsMargins(), c.expected);
+        layout->setGeometry(QRect(0, 0, 400, 60));
+        // The caption's text ends where its margin begins: that far short of the field.
+        const QRect text = caption->contentsRect();
+        EXPECT_GE(field->geometry().left() - caption->mapToParent(text.topRight()).x() - 1, c.expected.right());
+    }
+
+    // A label that chose its own margins keeps them, and so does one in pixel columns measured
+    // for it; a fraction of the width is no measure.
+    QWidget form;
+    auto *layout = new TableLayout({P, F, 45, 3, 0.5, 30}, {P}, &form);
+    auto *spaced = new QLabel(QStringLiteral("Color:"));
+    spaced->setContentsMargins(2, 0, 12, 0);
+    layout->addWidget(spaced, QStringLiteral("0,0"));
+    EXPECT_EQ(spaced->contentsMargins(), QMargins(2, 0, 12, 0));
+    auto *measured = new QLabel(QStringLiteral("Offset X:"));
+    layout->addWidget(measured, QStringLiteral("2,0"));
+    EXPECT_EQ(measured->contentsMargins(), QMargins());
+    auto *spanning = new QLabel(QStringLiteral("Color:"));
+    layout->addWidget(spanning, QStringLiteral("4,0,5,0,r,c"));
+    EXPECT_EQ(spanning->contentsMargins(), QMargins(gap, 0, gap, 0));
 }
 
 struct CellCase

@@ -257,6 +257,33 @@ TEST_F(UiUtilsTest, TheQtPresenterTellsWithAMessageBox)
     }
 }
 
+TEST_F(UiUtilsTest, TheQtPresentersMessageBoxBreaksLinesOnlyWhereTheTextDoes)
+{
+    UD::Message message;
+    message.title = "Billing Information Not Found";
+    // Wider than half the offscreen screen, within two thirds of it.
+    message.text = "<html>The billing information was not found: it has been downloaded<p>to another computer.";
+    QtUserDialogs presenter;
+    bool wrapped = true;
+    QObject context;
+    QTimer::singleShot(0, &context, [&wrapped, &message] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box is open";
+            return;
+        }
+        const QLabel *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        // As wide as the text's longest line, so that no line breaks before its end.
+        QLabel unwrapped(message.text);
+        unwrapped.setFont(label->font());
+        wrapped = label->contentsRect().width() < unwrapped.sizeHint().width();
+        box->buttons().at(0)->click();
+    });
+    presenter.showModal(message);
+    EXPECT_FALSE(wrapped);
+}
+
 TEST_F(UiUtilsTest, TheQtPresenterAsksWithTheButtonsInTheirOrder)
 {
     struct Case

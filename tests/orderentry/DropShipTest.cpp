@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -210,6 +211,46 @@ TEST_F(DropShipTest, SaveAndCloseNamesTheFirstMissingValueAndLeavesDropShippingA
             EXPECT_TRUE(openAfterSave) << "the dialog stays open";
             EXPECT_EQ(spy.calls, 0);
         }
+    }
+}
+
+TEST_F(DropShipTest, ReturnInAFieldSavesAndClosesRatherThanLeavingDropShippingOff)
+{
+    data.setDropShip(false);
+    std::unique_ptr<DropShip> dropShip = makeDialog();
+    whileShown(*dropShip, [&](QDialog &dialog) {
+        type(dialog, "setdsname", QStringLiteral("Ann Lee"));
+        type(dialog, "setdsaddress1", QStringLiteral("1 Elm St"));
+        type(dialog, "setdscity", QStringLiteral("Dayton"));
+        chooseState(dialog, QStringLiteral("OH"));
+        type(dialog, "setdszip", QStringLiteral("45402"));
+        test::pressKey(field(dialog, "setdszip"), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(test::ScriptedUser::current().shown().empty());
+    EXPECT_TRUE(data.getDropShip()) << "Return is Save & Close, not Do Not Drop Ship";
+    EXPECT_EQ(data.getDropShipZip(), "45402");
+    EXPECT_EQ(spy.calls, 1);
+}
+
+TEST_F(DropShipTest, TheSavedRecipientsSayWhenThereAreNone)
+{
+    const QString none = QStringLiteral("No recipients saved with this order yet.");
+    const auto notes = [&none](const QDialog &dialog) {
+        int shown = 0;
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            shown += label->text() == none && label->isVisible();
+        return shown;
+    };
+    for (const bool withOrder : {true, false}) {
+        SCOPED_TRACE(withOrder);
+        if (!withOrder)
+            AppState::setProject(nullptr);
+        std::unique_ptr<DropShip> dropShip = makeDialog();
+        whileShown(*dropShip, [&](QDialog &dialog) {
+            EXPECT_EQ(dialog.findChild<QCheckBox *>(QStringLiteral("0")) != nullptr, withOrder);
+            EXPECT_EQ(notes(dialog), withOrder ? 0 : 1);
+        });
     }
 }
 

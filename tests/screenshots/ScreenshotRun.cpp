@@ -56,6 +56,9 @@
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
+#include "base/ArchiveBudget.h"
+#include "base/ZipReader.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -198,20 +201,17 @@ bool ScreenshotRun::save(const QString &name, const QPixmap &picture)
     }
     if (!m_written.contains(name))
         m_written << name;
-    // What the picture shows is every window on the screen; a text cut off or a control hidden
-    // under another in any of them is the picture's fault. Faint indicators and missing default
-    // buttons are reported beside it without failing the picture.
+    // What the picture shows is every window on the screen; a text cut off, a control hidden under
+    // another, an indicator or field frame too faint to see, or a dialog whose main action Return
+    // does not press, in any of them, is the picture's fault.
     QStringList faults;
-    QStringList notes;
     for (const QWidget *window : QApplication::topLevelWidgets()) {
         faults << test::TextFit::overflowing(window) << test::WindowCheck::cutHeaders(window)
-               << test::WindowCheck::overlapping(window);
-        notes << test::WindowCheck::faintIndicators(window) << test::WindowCheck::withoutDefaultButton(window);
+               << test::WindowCheck::overlapping(window) << test::WindowCheck::faintIndicators(window)
+               << test::WindowCheck::withoutDefaultButton(window);
     }
-    if (!notes.isEmpty())
-        report(QStringLiteral("screenshot %1 noted: %2").arg(name, notes.join(QStringLiteral("; "))));
     if (!faults.isEmpty()) {
-        fail(name, QStringLiteral("text or control not whole: ") + faults.join(QStringLiteral("; ")));
+        fail(name, QStringLiteral("window not whole or not readable: ") + faults.join(QStringLiteral("; ")));
         return false;
     }
     return true;
@@ -274,6 +274,23 @@ int ScreenshotRun::finish()
     if (!missing.isEmpty())
         report(QStringLiteral("screenshots: failed: ") + missing.join(QStringLiteral(", ")));
     return 1;
+}
+
+IoResult<QByteArray> ScreenshotRun::demoCatalogue(const QString &labId)
+{
+    const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lab.zip"));
+    IoResult<std::unique_ptr<ZipReader>> reader = ZipReader::open(built);
+    if (!reader)
+        return reader.status();
+    IoResult<QByteArray> catalogue = reader.value()->readEntry(
+        QStringLiteral("lab.xml"), ArchiveBudget::of(ArchiveKind::LabZip).forDocument());
+    if (!catalogue)
+        return catalogue.status();
+    QByteArray xml = catalogue.value();
+    if (!xml.contains("<lab-id>1</lab-id>"))
+        return IoStatus::failure(built, QStringLiteral("its lab.xml names no lab id 1"));
+    xml.replace("<lab-id>1</lab-id>", QByteArray("<lab-id>" + labId.toUtf8() + "</lab-id>"));
+    return xml;
 }
 
 QPixmap ScreenshotRun::grabWithWindowsAbove(QWidget *window, const QList<QWidget *> &above)

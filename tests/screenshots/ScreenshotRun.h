@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/IoResult.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -66,6 +69,8 @@ public:
     // The window with the given windows painted over it where they lie on the screen: what a
     // person sees of it.
     static QPixmap grabWithWindowsAbove(QWidget *window, const QList<QWidget *> &above);
+    // The lab.xml of the built installation's demo lab, renumbered as lab `labId`.
+    static IoResult<QByteArray> demoCatalogue(const QString &labId);
 
 private:
     void watch();

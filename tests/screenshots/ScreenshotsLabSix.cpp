@@ -7,8 +7,6 @@
 #include "support/MainWindowStart.h"
 #include "support/UiDriver.h"
 
-#include "base/ArchiveBudget.h"
-#include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
@@ -28,17 +26,10 @@ const QString labSixOtherName = QStringLiteral("preferences-other");
 // The demo catalogue of the built installation, renumbered as lab "6".
 IoStatus writeLabSixArchive(const QString &installFolder)
 {
-    const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lab.zip"));
-    IoResult<std::unique_ptr<ZipReader>> reader = ZipReader::open(built);
-    if (!reader)
-        return IoStatus::failure(reader.errorMessage());
-    IoResult<QByteArray> catalogue = reader.value()->readEntry(QStringLiteral("lab.xml"), ArchiveBudget::of(ArchiveKind::LabZip).forDocument());
+    const IoResult<QByteArray> catalogue = ScreenshotRun::demoCatalogue(QStringLiteral("6"));
     if (!catalogue)
-        return IoStatus::failure(catalogue.errorMessage());
-    QByteArray xml = catalogue.value();
-    if (!xml.contains("<lab-id>1</lab-id>"))
-        return IoStatus::failure(built, QStringLiteral("its lab.xml names no lab id 1"));
-    xml.replace("<lab-id>1</lab-id>", "<lab-id>6</lab-id>");
+        return catalogue.status();
+    const QByteArray &xml = catalogue.value();
 
     const QString entryFile = QDir(installFolder).filePath(QStringLiteral("lab.xml"));
     QSaveFile entry(entryFile);

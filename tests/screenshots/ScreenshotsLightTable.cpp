@@ -4,6 +4,7 @@
 #include "ScreenshotRun.h"
 
 #include "support/EventWait.h"
+#include "support/OutsideTool.h"
 #include "support/UiDriver.h"
 
 #include "image/ImageData.h"
@@ -146,6 +147,17 @@ void ScreenshotsLightTable::addCameraFolder(ScreenshotRun &run, const QString &n
             run.fail(name, QStringLiteral("could not write %1: %2").arg(file, written.errorMessage()));
             return;
         }
+    }
+    // What a camera writes into its files, for the windows that show it.
+    const test::OutsideToolRun tagged = test::runOutsideTool(
+        QStringLiteral("exiftool"),
+        {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Canon"),
+         QStringLiteral("-Model=Canon EOS 5D Mark IV"), QStringLiteral("-DateTimeOriginal=2024:06:15 14:32:10"),
+         QStringLiteral("-ExposureTime=1/250"), QStringLiteral("-FNumber=5.6"), QStringLiteral("-ISO=200"),
+         QStringLiteral("-FocalLength=85"), QStringLiteral("-LensModel=EF85mm f/1.8 USM"), camera});
+    if (tagged.exitCode != 0) {
+        run.fail(name, QStringLiteral("exiftool could not tag the camera files: ") + tagged.output);
+        return;
     }
     const std::unique_ptr<test::WindowWatch> chooser = test::acceptNextFileChooser({camera});
     test::clickButton(addImages, QStringLiteral("Locate Folder..."));

@@ -130,6 +130,8 @@ void ScreenshotsOrderManager::shoot()
         m_run.fail(name, QStringLiteral("the order list did not come"));
         return;
     }
+    // One order marked beside unmarked ones, so the picture shows both boxes on the white list.
+    screenshotInLoop([pane, &orders] { test::click(pane->contentForm()->checkBoxOf(*orders.at(1))); });
     m_run.save(name, pane->grab());
     m_run.collectFaults(name);
 

@@ -3,10 +3,9 @@
 #include "ScreenshotRun.h"
 #include "ScreenshotsPartnerOrder.h"
 
+#include "support/ServiceText.h"
 #include "support/UiDriver.h"
 
-#include "base/ArchiveBudget.h"
-#include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "base/settings/DataHome.h"
 #include "image/ImageData.h"
@@ -43,6 +42,29 @@ const QByteArray kScreenshotProofCatalog
       "<digital-frame><description>Black</description><id>4</id></digital-frame>"
       "<file-name>11</file-name><studio-logo-id>12</studio-logo-id><proof-watermark>13</proof-watermark>"
       "</proof-info>";
+
+// The partner lab's own options of an order, below its service matrix, as its catalogue offers
+// them: a studio logo, no corrections, die-cut billfolds, a paper finish and a CD archive.
+QByteArray partnerOrderOptions()
+{
+    using test::ServiceText;
+    const auto option = [](const char *id, const char *label) {
+        return ServiceText(QString::fromLatin1(id), QString::fromLatin1(label)).orderLevelOnly();
+    };
+    return ServiceText::join({
+                                 option("Studiologo=0", "No studio logo").buttonGroup(11).initiallySelected(),
+                                 option("Studiologo=1", "Studio logo lower right").buttonGroup(11),
+                                 option("Studiologo=2", "Studio logo lower left").buttonGroup(11),
+                                 option("Nocorrections=1", "No colour or density corrections"),
+                                 option("dieCutBillfolds=False", "No die-cut billfolds"),
+                                 option("MetallicPaper=TRUE", "Metallic paper"),
+                                 option("TrueBlackAndWhite=TRUE", "True black and white paper"),
+                                 option("CDArchive=none", "No CD archive").buttonGroup(12).initiallySelected(),
+                                 option("CDArchive=All", "CD archive of all images").buttonGroup(12),
+                                 option("CDArchive=Retouched", "CD archive of the retouched images").buttonGroup(12),
+                             })
+        .toUtf8();
+}
 
 IoStatus writeScreenshotEntry(const QString &file, const QByteArray &bytes)
 {
@@ -102,18 +124,15 @@ void ScreenshotsProofing::shoot()
     m_window->createMenuBar();
 }
 
-bool ScreenshotsProofing::loadLabWithProofs(const QString &labId)
+bool ScreenshotsProofing::loadLabWithProofs(const QString &labId, const QByteArray &moreOrderServices)
 {
-    const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lab.zip"));
-    IoResult<std::unique_ptr<ZipReader>> reader = ZipReader::open(built);
-    IoResult<QByteArray> catalogue = reader ? reader.value()->readEntry(QStringLiteral("lab.xml"), ArchiveBudget::of(ArchiveKind::LabZip).forDocument())
-                                            : IoResult<QByteArray>(reader.status());
+    const IoResult<QByteArray> catalogue = ScreenshotRun::demoCatalogue(labId);
     if (!m_installation.isValid() || !catalogue) {
         m_run.report(QStringLiteral("screenshots: no demo catalogue for the proof windows: ") + catalogue.errorMessage());
         return false;
     }
     QByteArray xml = catalogue.value();
-    xml.replace("<lab-id>1</lab-id>", QByteArray("<lab-id>" + labId.toUtf8() + "</lab-id>"));
+    xml.replace("</order-services>", QByteArray(moreOrderServices + "</order-services>"));
     const QDir folder(m_installation.path());
     const QString labFile = folder.filePath(QStringLiteral("lab.xml"));
     const QString proofFile = folder.filePath(QStringLiteral("proof_info.xml"));
@@ -236,7 +255,7 @@ void ScreenshotsProofing::shootPartnerLab()
 {
     const QString name = QStringLiteral("proof-drop-ship-information");
     m_run.begin(name);
-    if (!loadLabWithProofs(QStringLiteral("5")) || !m_window->isPartnerLab()) {
+    if (!loadLabWithProofs(QStringLiteral("5"), partnerOrderOptions()) || !m_window->isPartnerLab()) {
         m_run.fail(name, QStringLiteral("the installation's lab is not the partner lab"));
         return;
     }

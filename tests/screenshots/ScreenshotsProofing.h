@@ -28,8 +28,9 @@ public:
     void shoot();
 
 private:
-    // The demo catalogue as lab labId with the proof catalogue, made the installation's and loaded.
-    bool loadLabWithProofs(const QString &labId);
+    // The demo catalogue as lab labId, with moreOrderServices among its order services and with the
+    // proof catalogue, made the installation's and loaded.
+    bool loadLabWithProofs(const QString &labId, const QByteArray &moreOrderServices = QByteArray());
     void shootOrdinaryLab();
     void shootPartnerLab();
     // From the wizard's first page to the named page of a new order; false after failing the window.

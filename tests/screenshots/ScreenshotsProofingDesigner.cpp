@@ -94,6 +94,9 @@ void ScreenshotsProofingDesigner::shoot()
             m_run.fail(name, QStringLiteral("the wizard did not reach the step"));
             break;
         }
+        // A widget added to a shown form shows by a queued call, the form's layout by a posted
+        // request: both are through before the picture.
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         m_run.save(name, window->grab());
         m_run.collectFaults(name);

@@ -1,11 +1,16 @@
 #include "shell/DarkThemeStyle.h"
 
 #include "shell/FusionTheme.h"
+#include "support/WindowCheck.h"
+#include "widgets/LightSurface.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
@@ -101,6 +106,46 @@ TEST_F(DarkThemeStyleTest, AScrollBarsHandleStandsOutFromItsGroove)
     const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
     ASSERT_FALSE(handle.isEmpty());
     EXPECT_GE(darkThemeContrast(picture, handle.adjusted(3, 3, -3, -3)), 60);
+}
+
+// Every kind of field and indicator, enabled and disabled, on the dark window and on a light
+// surface in it: each frame and rim stands at least 3:1 from what lies around it.
+TEST_F(DarkThemeStyleTest, FieldsAndIndicatorsReadOnTheDarkWindowAndOnALightSurface)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Fields"));
+    window.setPalette(FusionTheme::darkPalette());
+    window.setAutoFillBackground(true);
+    auto *light = new QWidget(&window);
+    LightSurface::apply(light);
+    light->setGeometry(0, 200, 400, 200);
+    int row = 0;
+    for (QWidget *surface : {&window, light}) {
+        for (const bool enabled : {true, false}) {
+            const int top = (row++ % 2) * 90 + 10;
+            auto *line = new QLineEdit(QStringLiteral("Smith"), surface);
+            auto *spin = new QSpinBox(surface);
+            auto *combo = new QComboBox(surface);
+            combo->setEditable(true);
+            combo->addItem(QStringLiteral("4x6"));
+            auto *box = new QCheckBox(QStringLiteral("Proofs"), surface);
+            auto *radio = new QRadioButton(QStringLiteral("Lustre"), surface);
+            int left = 10;
+            for (QWidget *control : std::initializer_list<QWidget *>{line, spin, combo, box, radio}) {
+                control->setEnabled(enabled);
+                control->setGeometry(left, top, 70, 24);
+                left += 76;
+            }
+        }
+    }
+    for (QWidget *widget : window.findChildren<QWidget *>())
+        widget->setStyle(style.get());
+    window.setStyle(style.get());
+    window.resize(400, 400);
+    window.show();
+
+    const QStringList faint = test::WindowCheck::faintIndicators(&window);
+    EXPECT_TRUE(faint.isEmpty()) << faint.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

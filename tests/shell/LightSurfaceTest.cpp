@@ -120,6 +120,18 @@ TEST_F(LightSurfaceTest, ACheckBoxOnALightSurfaceShowsWhetherItIsTicked)
     delete surface;
 }
 
+// A check box made a light surface of its own, in a dark window, fills with the surface colour
+// and not with its button colour: its row reads as the white list it stands in.
+TEST_F(LightSurfaceTest, ACheckBoxMadeALightSurfaceFillsWithTheSurfaceColour)
+{
+    auto *box = new QCheckBox(QStringLiteral("Proofs"), &m_window);
+    LightSurface::apply(box);
+    box->resize(200, 20);
+    const QImage shot = box->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() / 2), QColor(Qt::white));
+    delete box;
+}
+
 TEST_F(LightSurfaceTest, ASelectionOnALightSurfaceKeepsTheThemesLook)
 {
     const QPalette light = LightSurface::palette();

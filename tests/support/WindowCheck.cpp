@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -31,6 +32,13 @@ constexpr double kWindowCheckLeastContrast = 3.0;
 bool windowCheckShown(const QWidget &widget, const QWidget *window)
 {
     return widget.window() == window && widget.isVisible() && widget.width() > 0 && widget.height() > 0;
+}
+
+// Whether the whole of the region (in the widget's own coordinates) shows on the screen: a row
+// scrolled half out of its list shows only part of its indicator, which says nothing of its contrast.
+bool windowCheckWhollyShown(const QWidget &widget, const QRegion &region)
+{
+    return (region - widget.visibleRegion()).isEmpty();
 }
 
 // The controls whose lying over each other hides one of them: what a person reads or presses.
@@ -221,11 +229,12 @@ QStringList WindowCheck::faintIndicators(const QWidget *window)
             continue;
         QStyleOptionButton option;
         option.initFrom(button);
-        const QRect indicator
-            = button->style()
-                  ->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
-                                   &option, button)
-                  .translated(button->mapTo(window, QPoint(0, 0)));
+        const QRect own = button->style()->subElementRect(check ? QStyle::SE_CheckBoxIndicator
+                                                                : QStyle::SE_RadioButtonIndicator,
+                                                          &option, button);
+        if (!windowCheckWhollyShown(*button, own))
+            continue;
+        const QRect indicator = own.translated(button->mapTo(window, QPoint(0, 0)));
         const QColor surface = windowCheckCommonColour(picture, windowCheckBand(indicator, 2));
         const double edge = windowCheckStrongest(picture, windowCheckArea(indicator), surface);
         if (edge < kWindowCheckLeastContrast) {
@@ -248,7 +257,9 @@ QStringList WindowCheck::faintIndicators(const QWidget *window)
         const auto *combo = qobject_cast<const QComboBox *>(field);
         const bool isField = (line && !inner) || qobject_cast<const QAbstractSpinBox *>(field)
                              || (combo && combo->isEditable());
-        if (!isField || !windowCheckShown(*field, window))
+        // The frame only: a field's own children (a spin box's text) lie inside it.
+        if (!isField || !windowCheckShown(*field, window)
+            || !windowCheckWhollyShown(*field, QRegion(field->rect()) - field->rect().adjusted(2, 2, -2, -2)))
             continue;
         const QRect frame(field->mapTo(window, QPoint(0, 0)), field->size());
         const QColor surface = windowCheckCommonColour(picture, windowCheckBand(frame, 2));

@@ -15,7 +15,8 @@ namespace orvella::test {
 // - a check box, radio button or field whose indicator or frame stands under 3:1 in contrast
 //   with the surface around it;
 // - a dialog that shows OK, Save, Continue or Next and has no default button.
-// Hidden widgets are left out. GUI thread.
+// Hidden widgets are left out, and so are indicators and fields not wholly on the screen (a row
+// scrolled partly out of its list). GUI thread.
 class WindowCheck
 {
 public:

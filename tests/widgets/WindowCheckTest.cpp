@@ -1,12 +1,14 @@
 #include "support/TextFit.h"
 #include "support/WindowCheck.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -133,6 +135,34 @@ TEST(WindowCheckTest, aFieldDrawnInItsSurfaceColourIsFaint)
     const QStringList found = WindowCheck::faintIndicators(&window);
     ASSERT_EQ(found.size(), 1) << found.join('\n').toStdString();
     EXPECT_TRUE(found.first().startsWith(QStringLiteral("\"Fields\": QLineEdit faint frame"))) << found.first().toStdString();
+}
+
+// A check box on a surface of its own box's colour is faint; once its row is scrolled half out of
+// its list, what shows of it says nothing either way and it is left out.
+TEST(WindowCheckTest, aCheckBoxDrawnInItsSurfaceColourIsFaintUnlessScrolledPartlyOutOfSight)
+{
+    QScrollArea window;
+    window.setWindowTitle(QStringLiteral("Marks"));
+    auto *list = new QWidget;
+    QPalette colours = list->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::WindowText, QPalette::Text})
+        colours.setColor(role, Qt::black);
+    list->setPalette(colours);
+    list->setAutoFillBackground(true);
+    auto *faint = new QCheckBox(list);
+    faint->setObjectName(QStringLiteral("faint"));
+    faint->setGeometry(10, 10, 24, 24);
+    list->resize(100, 400);
+    window.setWidget(list);
+    window.resize(140, 120);
+    window.show();
+
+    const QStringList found = WindowCheck::faintIndicators(&window);
+    ASSERT_EQ(found.size(), 1) << found.join('\n').toStdString();
+    EXPECT_TRUE(found.first().startsWith(QStringLiteral("\"Marks\": QCheckBox faint indicator"))) << found.first().toStdString();
+
+    faint->move(10, window.viewport()->height() - 6);
+    EXPECT_TRUE(WindowCheck::faintIndicators(&window).isEmpty());
 }
 
 TEST(WindowCheckTest, aDialogWithOkAndNoDefaultButtonIsNamed)

@@ -2,6 +2,7 @@
 
 #include "account/StorefrontOptionsController.h"
 #include "base/settings/ServiceAddresses.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEventBridge.h"
 #include "widgets/HyperLinkButton.h"
@@ -95,8 +96,9 @@ QWidget *StorefrontOptionsPanel::getBillingAndHomepagePanel(
         row->addWidget(
             button(QStringLiteral("<html><font size=4>&lt;&nbsp;Back"), QLatin1String(kOptionsBack), buttons),
             QStringLiteral("0,0"));
-        row->addWidget(button(QStringLiteral("<html><font size=4>Next >"), QLatin1String(kOptionsSubmit), buttons),
-                       QStringLiteral("2,0"));
+        QPushButton *next = button(QStringLiteral("<html><font size=4>Next >"), QLatin1String(kOptionsSubmit), buttons);
+        DialogDefaults::setMainAction(next);
+        row->addWidget(next, QStringLiteral("2,0"));
     }
     layout->addWidget(buttons, QStringLiteral("1,6"));
 

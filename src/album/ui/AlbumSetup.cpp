@@ -8,6 +8,8 @@
 #include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
 #include "base/PlainText.h"
+#include "base/UiUtils.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "project/ImageProject.h"
@@ -204,7 +206,7 @@ QWidget *AlbumSetup::buildNav(QWidget *page, bool firstStep, bool lastStep)
 
     auto *fore = new QPushButton(lastStep ? QStringLiteral("Finish") : QStringLiteral("Next >"), nav);
     fore->setObjectName(lastStep ? QStringLiteral("finish") : QStringLiteral("next"));
-    fore->setAutoDefault(false);
+    DialogDefaults::setMainAction(fore);
     connect(fore, &QPushButton::clicked, this, [this, firstStep, lastStep] {
         if (lastStep)
             finish();

@@ -25,6 +25,7 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "templates/DefaultSizeSax.h"
+#include "widgets/LightSurface.h"
 #include "widgets/ResourcePack.h"
 
 #include <QCheckBox>
@@ -32,7 +33,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 #include <pugixml.hpp>
@@ -61,6 +61,8 @@ QColor labDesignerInverted(const QColor &colour)
 LabTemplateDesigner::LabTemplateDesigner(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent)
     : StandaloneTemplateDesigner(container, mainWindow, parent)
 {
+    // The whole panel is the canvas area's light grey, whatever the theme.
+    LightSurface::apply(this, kCanvasAreaColour);
     designer().setCanvasActionsIgnored(true);
     designer().addCompositeUpdatedListener(this);
     setTopBar(buildLabTopBar());
@@ -76,10 +78,6 @@ LabTemplateDesigner::~LabTemplateDesigner()
 QWidget *LabTemplateDesigner::buildLabTopBar()
 {
     auto *bar = new QWidget(this);
-    // The bar lies on the designer's light grey in every theme, so its captions are dark.
-    QPalette captions = bar->palette();
-    captions.setColor(QPalette::WindowText, Qt::black);
-    bar->setPalette(captions);
     auto *layout = new TableLayout({0, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 15, TableLayout::PREFERRED, 5,
                                     40, 5, TableLayout::PREFERRED, 10, TableLayout::FILL, TableLayout::PREFERRED},
                                    {TableLayout::FILL}, bar);
@@ -118,13 +116,6 @@ QWidget *LabTemplateDesigner::buildLabTopBar()
                           static_cast<QWidget *>(m_quantity), static_cast<QWidget *>(m_addToOrder)})
         part->setEnabled(false);
     return bar;
-}
-
-void LabTemplateDesigner::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(240, 240, 240));
-    StandaloneTemplateDesigner::paintEvent(event);
 }
 
 void LabTemplateDesigner::labActionPerformed(const QString &command)

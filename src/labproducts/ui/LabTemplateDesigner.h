@@ -74,9 +74,6 @@ Q_SIGNALS:
     // A booking ended (true when the order was updated).
     void orderFinished(bool ordered);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     QWidget *buildLabTopBar();
     // The project's record of the canvas's composite, or null.

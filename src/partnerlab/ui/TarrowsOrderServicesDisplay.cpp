@@ -10,6 +10,7 @@
 #include "order/Order.h"
 #include "order/ServiceToggleGroup.h"
 #include "order/ui/ServiceToggleBinder.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/VTextIcon.h"
 
 #include <QAbstractButton>
@@ -139,9 +140,13 @@ void TarrowsOrderServicesDisplay::buildDisplay()
                                  {10, 0, 0, TableLayout::PREFERRED, 10, 30, 10, TableLayout::PREFERRED, 10},
                                  inside);
     grid->addWidget(getMatrixDisplay(inside), QStringLiteral("1,3,3,3,l,t"));
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4><b>Scroll Down For More Options"), inside),
+    QWidget *options = getServicesDisplay(inside);
+    // Without an option of the lab's below, the heading would send the photographer looking for none.
+    grid->addWidget(m_fixedServices.empty()
+                        ? static_cast<QWidget *>(EmptyNote::make(QStringLiteral("This lab offers no further options here."), inside))
+                        : new QLabel(QStringLiteral("<html><font size=4><b>Scroll Down For More Options"), inside),
                     QStringLiteral("1,5,3,5"));
-    grid->addWidget(getServicesDisplay(inside), QStringLiteral("1,7,3,7"));
+    grid->addWidget(options, QStringLiteral("1,7,3,7"));
 
     auto *scroll = new QScrollArea(panel);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

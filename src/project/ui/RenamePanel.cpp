@@ -4,6 +4,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "editor/ImageEditor.h"
+#include "framework/DialogDefaults.h"
 #include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
@@ -179,6 +180,7 @@ QWidget *RenamePanel::buildButtons()
     auto *row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     m_ok = new QPushButton(QStringLiteral("OK"));
+    DialogDefaults::setMainAction(m_ok);
     auto *help = new QPushButton(QStringLiteral("Help"));
     row->addWidget(m_ok);
     row->addWidget(help);

@@ -58,9 +58,18 @@ QPointer<FullScreenProjection> &shownProjection()
 
 constexpr int kOptionPanelHeight = 30;
 
-QString colourStyle(const QColor &colour)
+// The projection's two colours as the window's palette: its labels, its lists and its tab area
+// inherit them, and stand on the projection's background whatever the theme. Disabled texts keep
+// the theme's own shade.
+QPalette projectionPalette(QPalette colours)
 {
-    return QStringLiteral("color: %1;").arg(colour.name());
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        colours.setColor(role, ProjectionCanvas::backgroundColor());
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+            colours.setColor(group, role, ProjectionCanvas::textColor());
+    }
+    return colours;
 }
 
 QToolButton *projectionButton(const QString &icon, const QString &command, QWidget *parent)
@@ -107,9 +116,7 @@ void FullScreenProjection::init()
 {
     if (!SystemPlatform::isMac())
         setWindowIcon(ResourcePack::getImageIcon(QStringLiteral("icon-project.gif")));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ProjectionCanvas::backgroundColor());
-    setPalette(colours);
+    setPalette(projectionPalette(palette()));
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -130,8 +137,6 @@ void FullScreenProjection::init()
     m_sizes = new QComboBox(content);
     m_sizes->setObjectName(QStringLiteral("projSizes"));
     m_sizes->setFocusPolicy(Qt::NoFocus);
-    m_sizes->setStyleSheet(QStringLiteral("QComboBox { background: %1; %2 }")
-                               .arg(ProjectionCanvas::backgroundColor().name(), colourStyle(ProjectionCanvas::textColor())));
     connect(m_sizes, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_loading || !m_designer->getProjectionCanvas() || index < 0)
             return;
@@ -149,7 +154,6 @@ void FullScreenProjection::init()
     m_sizeLabel = new QLabel(content);
     m_sizeLabel->setObjectName(QStringLiteral("sizeLabel"));
     m_sizeLabel->setAlignment(Qt::AlignCenter);
-    m_sizeLabel->setStyleSheet(colourStyle(ProjectionCanvas::textColor()));
     new TableLayout({10, 16, TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, 16, 10},
                     {10, 16, TableLayout::FILL, TableLayout::PREFERRED, 20, TableLayout::FILL, 0, 10}, content);
     placeProjectionView();
@@ -231,7 +235,6 @@ QWidget *FullScreenProjection::buildOptionPanel()
     row->addWidget(m_sizes, QStringLiteral("1,0"));
     auto *order = new QLabel(QStringLiteral("Order:"), panel);
     order->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    order->setStyleSheet(colourStyle(ProjectionCanvas::textColor()));
     row->addWidget(order, QStringLiteral("3,0"));
     m_quantity = new QLineEdit(panel);
     m_quantity->setObjectName(QStringLiteral("quantity"));
@@ -255,7 +258,6 @@ QWidget *FullScreenProjection::buildOptionPanel()
     m_nameLabel = new QLabel(panel);
     m_nameLabel->setObjectName(QStringLiteral("imageName"));
     m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_nameLabel->setStyleSheet(colourStyle(ProjectionCanvas::textColor()));
     row->addWidget(m_nameLabel, QStringLiteral("9,0"));
     return panel;
 }
@@ -267,8 +269,12 @@ QWidget *FullScreenProjection::buildTemplatePanel()
     tabs->setTabPosition(QTabWidget::West);
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
-    tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0; } QTabBar { background: %1; } QTabBar::tab { padding: 2px; }")
-                            .arg(ProjectionCanvas::backgroundColor().name()));
+    // No frame around the browsers: they and the tab area stand on the window's own background.
+    // The tabs keep to their pictures, so both fit the panel's height; the style sheet stays on
+    // the tab bar, where it reaches none of the browsers' palettes.
+    tabs->setDocumentMode(true);
+    tabs->tabBar()->setDrawBase(false);
+    tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px; }"));
     // The tab bar on the left turns its labels upright itself, so the level pictures serve
     // everywhere; the pre-turned ones would come out upside down.
     m_frames = new ProjectionTemplateThumbs(*this, tabs);

@@ -3,7 +3,6 @@
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "project/ImageProject.h"
-#include "projection/ProjectionCanvas.h"
 #include "projection/ui/FullScreenProjection.h"
 #include "widgets/ResourcePack.h"
 
@@ -19,7 +18,6 @@ QLabel *rowLabel(const QString &text, QWidget *row)
 {
     auto *label = new QLabel(text, row);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(ProjectionCanvas::textColor().name()));
     return label;
 }
 

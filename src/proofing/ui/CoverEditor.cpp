@@ -2,15 +2,16 @@
 
 #include "base/AppState.h"
 #include "labproducts/LabTemplateGroup.h"
-
-#include <QPainter>
-#include <QPaintEvent>
+#include "widgets/LightSurface.h"
 
 namespace orvella {
 
 CoverEditor::CoverEditor(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent)
     : StandaloneTemplateDesigner(container, mainWindow, parent)
-{}
+{
+    // The whole panel is the canvas area's light grey, whatever the theme.
+    LightSurface::apply(this, kCanvasAreaColour);
+}
 
 void CoverEditor::openTemplateGroups()
 {
@@ -20,14 +21,6 @@ void CoverEditor::openTemplateGroups()
 QString CoverEditor::windowTitle(const QString &) const
 {
     return QStringLiteral("Edit Cover Page");
-}
-
-void CoverEditor::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    painter.fillRect(event->rect(), kBackground);
-    painter.end();
-    StandaloneTemplateDesigner::paintEvent(event);
 }
 
 } // namespace orvella

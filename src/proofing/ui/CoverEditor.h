@@ -13,16 +13,11 @@ class CoverEditor : public StandaloneTemplateDesigner
     Q_OBJECT
 
 public:
-    static inline const QColor kBackground = QColor(240, 240, 240);
-
     CoverEditor(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent);
 
     // The current lab's own template groups, as the lab products designer opens them.
     void openTemplateGroups() override;
     QString windowTitle(const QString &name) const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace orvella

@@ -7,6 +7,7 @@
 #include "framework/WindowEvent.h"
 #include "proofing/FolioProofCatalog.h"
 #include "proofing/ProofDesign.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/LineStyleButton.h"
 #include "widgets/TextStyleButton.h"
 
@@ -247,6 +248,12 @@ void ProofOptionsStepForm::rebuildServices()
             m_design->setServiceItem(service.group, service.options[size_t(selected)]);
             m_services.push_back({list, items});
         }
+    }
+    if (m_services.empty()) {
+        const int row = form->addLayoutRow(TableLayout::PREFERRED);
+        const QString note = m_design ? QStringLiteral("This lab offers no services for this product.")
+                                      : QStringLiteral("No product chosen yet.");
+        form->addComponent(EmptyNote::make(note, form), QStringLiteral("1,%1,4,%1").arg(row));
     }
     addComponent(form, QStringLiteral("1,7"));
     form->show();

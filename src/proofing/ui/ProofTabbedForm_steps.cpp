@@ -21,6 +21,7 @@
 #include "proofing/ui/ProofOptionsStepForm.h"
 #include "proofing/ui/ProofShipToDialogPane.h"
 #include "proofing/ui/ProofStudioDialogPane.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/NumericField.h"
 
 #include <QComboBox>
@@ -175,9 +176,16 @@ void ProofTabbedForm::updtOrderHistory()
         label->deleteLater();
     }
     m_historyForm->removeLayoutRowSet();
-    if (!m_layout)
+    const std::vector<std::shared_ptr<SystemOrder>> none;
+    const std::vector<std::shared_ptr<SystemOrder>> &orders = m_layout ? m_layout->getOrderSummary() : none;
+    if (orders.empty()) {
+        const int row = m_historyForm->addLayoutRow(TableLayout::PREFERRED);
+        m_historyForm->addComponent(EmptyNote::make(m_layout ? QStringLiteral("No orders of this product yet.")
+                                                             : QStringLiteral("No product chosen yet."),
+                                                    m_historyForm),
+                                    QStringLiteral("1,%1,5,%1").arg(row));
         return;
-    const std::vector<std::shared_ptr<SystemOrder>> &orders = m_layout->getOrderSummary();
+    }
     const QLocale locale;
     for (size_t i = 0; i < orders.size(); ++i) {
         const int row = m_historyForm->addLayoutRow(TableLayout::PREFERRED);

@@ -434,7 +434,8 @@ QWidget *Proofing::buildProofOrderMain()
 {
     auto *page = new QWidget();
     auto *grid = new TableLayout({10, TableLayout::FILL, 10},
-                                 {10, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, TableLayout::FILL},
+                                 {10, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, TableLayout::FILL,
+                                  TableLayout::PREFERRED, 10},
                                  page);
 
     auto *create = new QFrame(page);
@@ -473,6 +474,9 @@ QWidget *Proofing::buildProofOrderMain()
     openGrid->addWidget(addButton(openPanel, QStringLiteral("Open Proof Order >"), QStringLiteral("openprooforder")),
                         QStringLiteral("3,4"));
     grid->addWidget(openPanel, QStringLiteral("1,3"));
+    // The page's button row holds only Close: there is no page to go back to and nothing to go on
+    // with before an order is created or opened.
+    grid->addWidget(addButton(page, QStringLiteral("Close"), QStringLiteral("close")), QStringLiteral("1,5,r,c"));
     return page;
 }
 

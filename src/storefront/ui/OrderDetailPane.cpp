@@ -6,6 +6,7 @@
 #include "framework/TabbedForm.h"
 #include "framework/WindowEvent.h"
 #include "storefront/MarketOrder.h"
+#include "widgets/LightSurface.h"
 
 #include <QImage>
 #include <QLabel>
@@ -36,16 +37,10 @@ QFont detailCaptionFont()
     return font;
 }
 
+// Dark text, frames and scroll bars on the light background, whatever the look and feel.
 void paintDetailBackground(QWidget *widget)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, kDetailBackground);
-    palette.setColor(QPalette::Base, kDetailBackground);
-    // Dark text on the light background, whatever the look and feel.
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Text, Qt::black);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    LightSurface::apply(widget, kDetailBackground);
 }
 
 // The order's prints in page order: image name by image name.

@@ -92,13 +92,16 @@ bool OrderManageContentForm::loadWindowView()
     m_tree->setIndentation(kIndent);
     m_tree->setUniformRowHeights(false);
     LightSurface::apply(m_tree);
+    // Only an event's row, its label, is underlined while open. The tree reports its order rows
+    // expanded too, and a style sheet on one of them would cut its controls off the row's light
+    // palette.
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
-        if (QWidget *row = m_tree->indexWidget(index))
-            row->setStyleSheet(QStringLiteral("QLabel { border-bottom: 1px solid rgb(0, 0, 143); }"));
+        if (auto *event = qobject_cast<QLabel *>(m_tree->indexWidget(index)))
+            event->setStyleSheet(QStringLiteral("QLabel { border-bottom: 1px solid rgb(0, 0, 143); }"));
     });
     connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
-        if (QWidget *row = m_tree->indexWidget(index))
-            row->setStyleSheet(QString());
+        if (auto *event = qobject_cast<QLabel *>(m_tree->indexWidget(index)))
+            event->setStyleSheet(QString());
     });
     addComponent(m_tree, QStringLiteral("1,1"));
     return true;

@@ -16,6 +16,7 @@
 #include "templates/TemplateGroup.h"
 #include "templates/UngroupedTemplateGroup.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/OvFileChooser.h"
 #include "widgets/ResourcePack.h"
 
@@ -192,6 +193,10 @@ void ManageTemplates::updateLists()
 {
     showList(m_leftList, leftGroup());
     showList(m_rightList, rightGroup());
+    EmptyNote::attach(m_leftList, m_leftCombo->currentIndex() == 1 ? QStringLiteral("Every template is in a group.")
+                                                                   : QStringLiteral("No templates yet."));
+    EmptyNote::attach(m_rightList, rightGroup() ? QStringLiteral("This group holds no templates yet.")
+                                                : QStringLiteral("No groups yet: add one with the plus button."));
 }
 
 std::vector<std::shared_ptr<DigitalTemplateThumb>> ManageTemplates::selected(const QListWidget *list) const

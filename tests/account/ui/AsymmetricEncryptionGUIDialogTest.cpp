@@ -435,6 +435,34 @@ TEST_F(AsymmetricEncryptionGUIDialogTest, TheBillingDisplayShowsTheRecordAndTheA
     }
 }
 
+TEST_F(AsymmetricEncryptionGUIDialogTest, TheBillingDisplayClosesByEscapeOrItsCloseBox)
+{
+    store.setOrderShippingBillingInfo(FakeStorefront::orderShippingBillingLines({}));
+    const struct
+    {
+        const char *name;
+        std::function<void(QDialog &)> leave;
+    } cases[] = {
+        {"Escape", [](QDialog &card) { pressKey(card.focusWidget() ? card.focusWidget() : &card, Qt::Key_Escape); }},
+        {"the close box", [](QDialog &card) { card.close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool closed = false;
+        open(
+            "display_billing_info",
+            "Billing Information",
+            [&](QDialog &card) {
+                c.leave(card);
+                closed = !card.isVisible();
+            },
+            QStringLiteral("1001"),
+            QStringLiteral("4111111111111111|*|12/2027|*|Brand"));
+        EXPECT_TRUE(shownWindow);
+        EXPECT_TRUE(closed);
+    }
+}
+
 TEST_F(AsymmetricEncryptionGUIDialogTest,
        RecordsSplitAtEveryBarAndStarAndDetailsAreTheTextAfterTheFirstEquals)
 {

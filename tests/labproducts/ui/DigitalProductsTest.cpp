@@ -14,14 +14,17 @@
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 
+#include "support/DarkLook.h"
 #include "support/FileFixtures.h"
 #include "support/TestFileReading.h"
+#include "support/WindowCheck.h"
 
 #include "DigitalProductsFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -126,6 +129,26 @@ TEST_F(DigitalProductsTest, ALabWithoutTemplatesSaysItHasSetUpNoProducts)
     EXPECT_EQ(templates().message(), QString::fromLatin1(LabDigitalTemplateThumbs::NO_PRODUCTS_TEXT));
     EXPECT_TRUE(QFileInfo(labTemplateDir()).isDir()) << "the lab's folders are made";
     EXPECT_TRUE(QFileInfo(AllLabTemplatesGroup::getLabGroupsDir(QStringLiteral("42"))).isDir());
+}
+
+// On the dark theme the designer keeps its light grey, and what stands on it reads as on a light
+// window: dark captions, a light quantity field, frames and boxes that stand out.
+TEST_F(DigitalProductsTest, TheDesignersLightGreyCarriesALightPaletteOnTheDarkTheme)
+{
+    const DarkLook look;
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    ASSERT_NE(newProduct(QStringLiteral("Gallery Wrap"), QStringLiteral("Wrap One")), nullptr);
+    const QImage panel = labDesigner().grab().toImage();
+    EXPECT_EQ(panel.pixelColor(1, panel.height() - 2), QColor(240, 240, 240));
+    EXPECT_LT(labDesigner().quantityField()->palette().color(QPalette::Text).lightness(), 64);
+    EXPECT_GT(labDesigner().quantityField()->palette().color(QPalette::Base).lightness(), 192);
+    const QLabel *caption = labDesigner().findChild<QLabel *>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LT(caption->palette().color(QPalette::WindowText).lightness(), 64);
+    const QStringList faint = WindowCheck::faintIndicators(labDesigner().window());
+    EXPECT_TRUE(faint.isEmpty()) << faint.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DigitalProductsTest, ATemplateProposesItsSizeAndNeverReLaysTheOpenComposite)

@@ -192,6 +192,22 @@ TEST_F(ManageProjectsTest, TheDialogListsTheProjectsNewestFirstOverTheMainWindow
     EXPECT_NE(test::findButton(dialog, "Close"), nullptr);
 }
 
+TEST_F(ManageProjectsTest, TheDialogOpensWithTheFocusOffDeleteAndReturnClosesItDeletingNothing)
+{
+    writeFullProject(QStringLiteral("01022024030405"), QStringLiteral("Plain"));
+    ManageProjects *dialog = openManage();
+    ASSERT_NE(dialog, nullptr);
+    const auto before = folderContents(pathInHome(QStringLiteral("Orvella")));
+    QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+    EXPECT_NE(focus, test::findButton(dialog, "Delete Project"));
+
+    select(QStringLiteral("Plain"));
+    test::pressKey(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([this] { return !m_dialog || !m_dialog->isVisible(); }));
+    EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Are you sure?")).empty());
+    EXPECT_EQ(folderContents(pathInHome(QStringLiteral("Orvella"))), before);
+}
+
 TEST_F(ManageProjectsTest, WithoutProjectsTheListSaysSoAndTheButtonsAskForASelection)
 {
     ManageProjects *dialog = openManage();

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace orvella {
@@ -288,6 +289,32 @@ TEST_F(RenamePanelTest, ARefusedRenameLeavesTheDialogOpenForCorrection)
     EXPECT_TRUE(m_dialog && m_dialog->isVisible());
     EXPECT_TRUE(test::waitUntil([ok] { return ok->isEnabled(); }, 60000)) << "OK again once it is over";
     EXPECT_EQ(names(images), QStringList({"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg"}));
+}
+
+TEST_F(RenamePanelTest, EscapeOrTheCloseBoxLeavesEveryNameAsItWas)
+{
+    const ImageList images = addImages(3);
+    const struct
+    {
+        const char *name;
+        std::function<void(QDialog &)> leave;
+    } cases[] = {
+        {"Escape", [](QDialog &dialog) { test::pressKey(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape); }},
+        {"the close box", [](QDialog &dialog) { dialog.close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(openMultiple(images));
+        typeOver(field(QStringLiteral("baseName")), QStringLiteral("party"));
+        choose(QStringLiteral("baseBox"), QStringLiteral("1"));
+        choose(QStringLiteral("numberBox"), QStringLiteral("2"));
+        field(QStringLiteral("baseName"))->setFocus(Qt::OtherFocusReason);
+        c.leave(*m_dialog);
+        ASSERT_TRUE(waitForDialogClosed());
+        EXPECT_EQ(names(images), QStringList({"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg"}));
+        EXPECT_EQ(cameraFiles(), QStringList({"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg"}));
+        delete m_dialog.data();
+    }
 }
 
 TEST_F(RenamePanelTest, TheSingleDialogRenamesTheImageToTheTypedName)

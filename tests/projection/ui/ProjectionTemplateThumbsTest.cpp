@@ -14,6 +14,7 @@
 #include "templates/DigitalTemplateThumb.h"
 #include "templates/ui/ThumbFlowPanel.h"
 
+#include "support/DarkLook.h"
 #include "support/EventWait.h"
 #include "support/ProjectionFixture.h"
 #include "support/QtThreadWarnings.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
@@ -278,6 +280,28 @@ TEST_F(ProjectionTemplateThumbsTest, TheTogglesExcludeEachOtherAndTheBrowsersSiz
     EXPECT_TRUE(window.isBW()) << "the next size carries the tone";
     test::click(test::findByToolTip(&frames(), QStringLiteral("Less Options")));
     EXPECT_EQ(window.getDisplayMode(), 1);
+}
+
+// On the dark theme the frames and the images stand on the projection's own colour, beside and
+// between their tiles, as the screen around the projected photo does.
+TEST_F(ProjectionTemplateThumbsTest, BothBrowsersStandOnTheProjectionsBackgroundOnTheDarkTheme)
+{
+    const test::DarkLook look;
+    writeFrames();
+    FullScreenProjection &window = openFrames();
+    ASSERT_FALSE(frames().shownTemplates().empty());
+    const QColor background = ProjectionCanvas::backgroundColor();
+    const auto colourBeyondTheTiles = [](QWidget *browser) {
+        const QImage picture = browser->grab().toImage();
+        return picture.pixelColor(picture.width() - 3, picture.height() - 3);
+    };
+    EXPECT_EQ(colourBeyondTheTiles(frames().panel()), background);
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("templatePanel"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    QWidget *images = window.imagesBrowser();
+    ASSERT_TRUE(test::waitUntil([images] { return images->isVisible(); }));
+    EXPECT_EQ(colourBeyondTheTiles(images), background);
 }
 
 TEST_F(ProjectionTemplateThumbsTest, TheHighResolutionPicturesFollowOffTheGuiThread)

@@ -21,6 +21,7 @@
 #include "proofing/ui/CoverEditor.h"
 
 #include "framework/RecordingListener.h"
+#include "support/DarkLook.h"
 #include "support/EventWait.h"
 #include "support/FileFixtures.h"
 #include "support/GoldenImage.h"
@@ -132,6 +133,21 @@ TEST_F(CoverDesignerTest, TheWindowShowsTheCoverOverTheLightTableWithTwoButtonsA
     EXPECT_TRUE(m_window->lightTablePanel()->isVisible());
     EXPECT_NE(test::findButton(m_window.get(), QStringLiteral("Cancel")), nullptr);
     EXPECT_NE(test::findButton(m_window.get(), QStringLiteral("Save & Close")), nullptr);
+}
+
+// On the dark theme the cover editor keeps its light grey, and its tools read as on a light window.
+TEST_F(CoverDesignerTest, TheEditorsLightGreyCarriesALightPaletteOnTheDarkTheme)
+{
+    const test::DarkLook look;
+    openOnCover();
+    QWidget *editor = m_window->coverEditor();
+    const QImage shot = editor->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1, shot.height() - 2), QColor(240, 240, 240));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        SCOPED_TRACE(role);
+        EXPECT_LT(editor->palette().color(role).lightness(), 64);
+    }
+    EXPECT_GT(editor->palette().color(QPalette::Base).lightness(), 192);
 }
 
 TEST_F(CoverDesignerTest, TheDesignerWindowsMenuKeysDoNothingHere)

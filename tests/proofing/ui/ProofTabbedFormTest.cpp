@@ -288,6 +288,22 @@ TEST_F(ProofTabbedFormTest, TheProductStepCreatesTrimmedNamesAndOpensTypedOnes)
     EXPECT_TRUE(test::waitForWindowGone(kTitle));
 }
 
+TEST_F(ProofTabbedFormTest, TheOrderHistorySaysWhenThereIsNoProductOrNoOrderYet)
+{
+    openDesigner();
+    const auto shownNote = [this] {
+        for (const QLabel *label : m_form->orderHistoryForm()->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->visibleRegion().isEmpty())
+                return label->text();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return shownNote() == "No product chosen yet."; })) << shownNote().toStdString();
+    createPortfolio(QStringLiteral("Smith"));
+    EXPECT_TRUE(test::waitUntil([&] { return shownNote() == "No orders of this product yet."; }))
+        << shownNote().toStdString();
+}
+
 TEST_F(ProofTabbedFormTest, TheGroupsStepAsksBeforeCompositesAndMovesGroupsBothWays)
 {
     const std::shared_ptr<ImageGroup> pages = addCompositeGroup(QStringLiteral("Pages"));

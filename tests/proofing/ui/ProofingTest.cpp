@@ -249,6 +249,41 @@ TEST_F(ProofingTest, TheToolsItemOpensTheModalWizardAndANamedOrderIsWrittenAtOnc
     test::clickButton(wizard, QStringLiteral("Close"));
 }
 
+TEST_F(ProofingTest, TheFirstPageClosesByItsCloseButtonOrEscapeAndKeepsTheSavedOrders)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject(kPlainCatalog));
+    QWidget *wizard = openFromMenu();
+    ASSERT_NE(wizard, nullptr);
+    test::typeInto(child(wizard, QStringLiteral("newprooforder")), QStringLiteral("Smith"));
+    test::clickButton(wizard, QStringLiteral("Create Proof Order >"));
+    ASSERT_TRUE(shows(wizard, QStringLiteral("Proofing Options")));
+    test::clickButton(wizard, QStringLiteral("< Back"));
+    const QStringList saved = QDir(ordersFolder()).entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    test::clickButton(wizard, QStringLiteral("Close"));
+    ASSERT_TRUE(test::waitForWindowGone(kWizard));
+
+    // A name typed but not yet created makes no order, whichever way the page is left.
+    const struct
+    {
+        const char *name;
+        std::function<void(QWidget *)> leave;
+    } cases[] = {
+        {"Close", [](QWidget *page) { test::clickButton(page, QStringLiteral("Close")); }},
+        {"Escape", [](QWidget *page) { test::pressKey(child(page, QStringLiteral("newprooforder")), Qt::Key_Escape); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        wizard = openFromMenu();
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(child<QComboBox>(wizard, QStringLiteral("proofordercombo"))->itemText(0), QStringLiteral("Smith"));
+        test::typeInto(child(wizard, QStringLiteral("newprooforder")), QStringLiteral("Jones"));
+        c.leave(wizard);
+        ASSERT_TRUE(test::waitForWindowGone(kWizard));
+        EXPECT_EQ(QDir(ordersFolder()).entryList(QDir::Files), saved);
+    }
+}
+
 TEST_F(ProofingTest, ACatalogueThatNoLongerReadsTellsAMalformedDocumentFromAnUnreadableOne)
 {
     ASSERT_NO_FATAL_FAILURE(openProject(kPlainCatalog));

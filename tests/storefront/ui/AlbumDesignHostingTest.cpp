@@ -229,6 +229,16 @@ protected:
         store.setReviewAlbumActive(albumId, true);
     }
 
+    // The upload's progress window while it shows.
+    static QWidget *shownProgress()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "hostingProgress" && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
     FakeStorefront store;
     std::unique_ptr<AlbumFixture> fixture;
     std::unique_ptr<ImageProject> created;
@@ -409,10 +419,7 @@ TEST_F(AlbumDesignHostingTest, ClosingTheProgressAsksAndCancelUploadEndsAfterThe
     clickCaption(step2, "Upload Album");
     QWidget *progress = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == "hostingProgress" && widget->isVisible())
-                progress = widget;
-        }
+        progress = shownProgress();
         return progress != nullptr && !store.uploads().isEmpty();
     }));
     ScriptedUser::current().answer("Cancel Upload?", {0, false, QString()});
@@ -427,6 +434,50 @@ TEST_F(AlbumDesignHostingTest, ClosingTheProgressAsksAndCancelUploadEndsAfterThe
     for (const QString &call : store.eventCalls())
         EXPECT_FALSE(call.startsWith("update_album")) << call.toStdString();
     EXPECT_EQ(findWindow("Upload Complete!"), nullptr);
+    EXPECT_EQ(warnings.seen(), 0);
+}
+
+TEST_F(AlbumDesignHostingTest, TheProgressWindowHidesNoTextLinkOrButtonOfTheStatusPage)
+{
+    QtThreadWarnings warnings;
+    addPhotoGroup("Picks", 4);
+    FakeWebServer::Reply slow;
+    slow.body = "success";
+    slow.delay = std::chrono::milliseconds(400);
+    store.server.setReply(FakeStorefront::kUploadPath, slow);
+    QWidget *step2 = toStep2Of("Picks");
+    ASSERT_NE(step2, nullptr);
+    typeInto(step2->findChild<QLineEdit *>("hostingTitle"), "Picks");
+    clickCaption(step2, "Upload Album");
+    QWidget *status = waitForPage("albumHostingStatus");
+    ASSERT_NE(status, nullptr);
+    QWidget *progress = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (progress = shownProgress()) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+
+    const QRect shown = progress->frameGeometry();
+    QStringList seen;
+    QStringList covered;
+    for (QWidget *widget : status->findChildren<QWidget *>()) {
+        const auto *label = qobject_cast<QLabel *>(widget);
+        const auto *button = qobject_cast<QAbstractButton *>(widget);
+        const QString text = label ? label->text() : button ? button->text() : QString();
+        if (!widget->isVisible() || text.isEmpty())
+            continue;
+        seen.append(text);
+        if (shown.intersects(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())))
+            covered.append(text);
+    }
+    EXPECT_EQ(covered, QStringList());
+    const auto *link = status->findChild<QLabel *>("hostingHomepageLink");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(seen.contains(link->text())) << "the link is among them";
+    EXPECT_TRUE(seen.join(QString()).contains("do not modify")) << "and so is the warning";
+    EXPECT_TRUE(window.frameGeometry().contains(shown)) << "it stands over the window it serves";
+
+    ScriptedUser::current().answer("Cancel Upload?", {0, false, QString()});
+    progress->close();
+    ASSERT_TRUE(waitForMessage("Cancel Upload?"));
     EXPECT_EQ(warnings.seen(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace orvella::test {
 namespace {
@@ -132,16 +133,28 @@ TEST_F(GroupSequenceTest, NothingSelectedAsksForAGroupAndMovesNothing)
     dialog->close();
 }
 
-TEST_F(GroupSequenceTest, MovesMadeBeforeTheCloseBoxStayWithoutTellingTheOwner)
+TEST_F(GroupSequenceTest, MovesMadeBeforeEscapeOrTheCloseBoxStayWithoutTellingTheOwner)
 {
-    QPointer<GroupSequence> dialog = new GroupSequence(*this);
-    selectRows(*dialog, {3});
-    click(findByToolTip(dialog, "up"));
-    // The close box: Qt's close, not the dialog's "Save & Close".
-    static_cast<QWidget *>(dialog)->close();
-    ASSERT_TRUE(waitForWindowGone("Sequence Groups"));
-    EXPECT_EQ(order(), QStringList({"A", "B", "D", "C"}));
-    EXPECT_EQ(resequenced, 0);
+    const struct
+    {
+        const char *name;
+        std::function<void(GroupSequence &)> leave;
+    } cases[] = {
+        // Qt's close, not the dialog's "Save & Close".
+        {"the close box", [](GroupSequence &dialog) { static_cast<QWidget &>(dialog).close(); }},
+        {"Escape", [](GroupSequence &dialog) { pressKey(dialog.findChild<QListWidget *>(), Qt::Key_Escape); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = order();
+        QPointer<GroupSequence> dialog = new GroupSequence(*this);
+        selectRows(*dialog, {3});
+        click(findByToolTip(dialog, "up"));
+        c.leave(*dialog);
+        ASSERT_TRUE(waitForWindowGone("Sequence Groups"));
+        EXPECT_EQ(order(), (QStringList{before[0], before[1], before[3], before[2]}));
+        EXPECT_EQ(resequenced, 0);
+    }
 }
 
 } // namespace

@@ -9,11 +9,14 @@
 #include "storefront/ui/OrderManageConsoleForm.h"
 #include "storefront/ui/OrderManageContentForm.h"
 
+#include "support/DarkLook.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
+#include "support/WindowCheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +121,26 @@ TEST_F(OrderManagePaneTest, MarkingEnablesTheButtonsByTheMarkedStatus)
     EXPECT_TRUE(tool->getMarkedList().isEmpty());
     EXPECT_FALSE(box(pane, "57")->isChecked());
     EXPECT_FALSE(import->isEnabled());
+}
+
+// On the dark theme the list stays white, and so do its rows: a marked and an unmarked box tell
+// themselves apart, and every box and field stands out of its row.
+TEST_F(OrderManagePaneTest, MarkedAndUnmarkedBoxesReadOnTheWhiteListOfTheDarkTheme)
+{
+    const DarkLook look;
+    OrderManagePane *pane = open();
+    QWidget *window = waitForWindow(QStringLiteral("Order Management: ") + lab->getLabName());
+    ASSERT_NE(window, nullptr);
+    click(box(pane, "59"));
+    for (const char *iden : {"57", "59"}) {
+        SCOPED_TRACE(iden);
+        EXPECT_EQ(box(pane, iden)->palette().color(QPalette::Base), QColor(Qt::white));
+        const QLineEdit *field = pane->contentForm()->rowOf(*byIden(QLatin1String(iden)))->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+    const QStringList faint = WindowCheck::faintIndicators(window);
+    EXPECT_TRUE(faint.isEmpty()) << faint.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(OrderManagePaneTest, ImportingWhatABackgroundDownloadUnmarkedWarns)

@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,36 @@ TEST_F(QtStorefrontUploadWindowsTest, TheProgressWindowsSitAtTheOwnersTopRightAn
         window->close();
         EXPECT_EQ(asked, 1);
         EXPECT_TRUE(window->isVisible()) << "the run closes it";
+        progress->close();
+        ASSERT_TRUE(waitUntil(
+            [] { return !shownDialog<ThreadDialog>() && !shownDialog<ThreadDialogWithMessage>(); }));
+    }
+}
+
+TEST_F(QtStorefrontUploadWindowsTest, AProgressWindowGivesWayToTheLogoutButtonAtTheOwnersTopRight)
+{
+    // The storefront's top row: "Logout" at the right, just where the window goes by default.
+    auto *top = new QWidget;
+    owner.setCentralWidget(top);
+    auto *logout = new QPushButton(QStringLiteral("Logout"), top);
+    auto *login = new QLabel(QStringLiteral("Currently logged in as: ann@leestudio.com"), top);
+    const QRect frame = owner.geometry();
+    const QPoint topRight = top->mapFromGlobal(QPoint(frame.right() + 1 - 30, frame.top() + 90));
+    logout->setGeometry(topRight.x() - 80, topRight.y() + 10, 80, 26);
+    login->setGeometry(topRight.x() - 400, topRight.y() + 14, 280, 20);
+    top->show();
+    for (const bool withMessage : {false, true}) {
+        SCOPED_TRACE(withMessage);
+        std::unique_ptr<StorefrontUploadProgress> progress
+            = StorefrontUploadWindows::installed()->showProgress(top, withMessage, [] {});
+        QWidget *window = progress->window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (const QWidget *control : std::initializer_list<const QWidget *>{logout, login}) {
+            EXPECT_FALSE(window->frameGeometry().intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())))
+                << control->metaObject()->className();
+        }
+        EXPECT_TRUE(owner.geometry().contains(window->frameGeometry())) << "still over the window it serves";
         progress->close();
         ASSERT_TRUE(waitUntil(
             [] { return !shownDialog<ThreadDialog>() && !shownDialog<ThreadDialogWithMessage>(); }));

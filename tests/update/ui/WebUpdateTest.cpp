@@ -369,5 +369,26 @@ TEST_F(WebUpdateTest, TheOrdinaryTitleUnlessTheUrgencyIsExactlyUrgent)
     EXPECT_TRUE(WebUpdateOffer::titleText("urgent").startsWith("<html><font size=4>URGENT UPDATE:"));
 }
 
+TEST_F(WebUpdateTest, ReturnInTheOfferUpdatesAndEscapeLeavesIt)
+{
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        int updates;
+    };
+    for (const Case &c : {Case{"Return", Qt::Key_Return, 1}, Case{"Escape", Qt::Key_Escape, 0}}) {
+        SCOPED_TRACE(c.name);
+        int updates = 0;
+        WebUpdateOffer offer(nullptr, QString(), "Fixes", "2 MB", [&updates] { ++updates; });
+        offer.show();
+        ASSERT_TRUE(test::waitUntil([&offer] { return offer.isVisible(); }));
+        EXPECT_NE(offer.focusWidget(), test::findButton(&offer, "Cancel"));
+        test::pressKey(offer.focusWidget() ? offer.focusWidget() : &offer, c.key);
+        EXPECT_TRUE(test::waitUntil([&offer] { return !offer.isVisible(); }));
+        EXPECT_EQ(updates, c.updates);
+    }
+}
+
 } // namespace
 } // namespace orvella
