@@ -38,6 +38,9 @@ class ImageDragAutoScrollPane;
 // designer's operations; AlbumMain_menus.cpp the menus and their commands; AlbumMain_summary.cpp the
 // album summary, its dialog and its file.
 //
+// The full-screen pages it keeps (BuildAlbumFullScreen) call back only through their Owner
+// interface, which this class implements: the two know each other, the pages not this class.
+//
 // GUI thread, except getLowResImage; the summary's file is written on a worker of its own, which
 // reaches the person only through UiUtils.
 class AlbumMain : public QObject, public AlbumViews, public BuildAlbumFullScreen::Owner

@@ -7,6 +7,7 @@
 #include "base/ParallelRuns.h"
 #include "base/settings/SystemPlatform.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -649,6 +651,14 @@ IoStatus FileUtils::replaceFile(const QString &source, const QString &target)
         return IoStatus::success();
     const int error = errno;
     return IoStatus::failure(target, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString FileUtils::getUniqueFileName()
+{
+    // The counter is 1 before its first use and raised before each; the clock's text has a fixed
+    // width, so tokens of different counts never meet.
+    static std::atomic<qint64> uniqueSaveVal{1};
+    return QString::number(++uniqueSaveVal) + QString::number(QDateTime::currentMSecsSinceEpoch());
 }
 
 } // namespace orvella

@@ -57,6 +57,10 @@ public:
 
     FileUtils() = delete;
 
+    // A token for a new file name: a program-wide counter, 1 at start and raised before each use,
+    // followed by the clock's milliseconds. No two calls get the same token.
+    static QString getUniqueFileName();
+
     // Names: the ten characters \ / : * ? " < > | ~ that file systems refuse.
     static bool containsSpecialCharacter(const QString &text);
     static QString removeSpecialCharacters(const QString &text);

@@ -455,4 +455,15 @@ void DigitalCanvas::repaint()
         m_designer->getViews()->repaint(this);
 }
 
+void DigitalCanvas::showOutOfMemoryError()
+{
+    if (m_designer)
+        m_designer->showOutOfMemoryError();
+}
+
+QString DigitalCanvas::getPrintSizeMarker() const
+{
+    return m_designer ? m_designer->getPrintSizeMarker() : QString();
+}
+
 } // namespace orvella

@@ -299,6 +299,11 @@ public:
     void paint(QPainter &g);
     // A change notice to the designer's views; nothing off screen.
     void repaint();
+    // The designer's out-of-memory message for the operation under way; nothing without a
+    // designer. Any thread that owns the canvas, the scale jobs included.
+    void showOutOfMemoryError();
+    // The print size the designer marks a new crop mask of an image area with; null for none.
+    QString getPrintSizeMarker() const;
     // An opaque picture of the canvas at its pixel size; null when memory runs out (the designer
     // then shows its message) or for a page never sized.
     QImage generateImage();

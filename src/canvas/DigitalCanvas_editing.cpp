@@ -618,8 +618,7 @@ void DigitalCanvas::placeImage(ImageArea *source, ImageArea *target, const std::
         saveCanvas();
         repaint();
     } catch (const std::bad_alloc &) {
-        if (m_designer)
-            m_designer->showOutOfMemoryError();
+        showOutOfMemoryError();
     }
 }
 

@@ -133,8 +133,7 @@ QImage DigitalCanvas::render(bool rescale)
         m_selectedLayers.swap(selection);
     } catch (const std::bad_alloc &) {
         image = QImage();
-        if (m_designer)
-            m_designer->showOutOfMemoryError();
+        showOutOfMemoryError();
     }
     m_generatingLowRes = false;
     return image;

@@ -4,6 +4,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
+#include "base/FileUtils.h"
 #include "base/FloatFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
@@ -13,7 +14,6 @@
 #include "canvas/Layer.h"
 #include "canvas/MaskSettings.h"
 #include "canvas/PageGeometry.h"
-#include "canvas/TemplateDesigner.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -21,7 +21,6 @@
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "templates/CompositeUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,8 +76,7 @@ protected:
             }
             m_area->getCanvas()->repaint();
         } catch (const std::bad_alloc &) {
-            if (TemplateDesigner *designer = m_area->getCanvas()->getTemplateDesigner())
-                designer->showOutOfMemoryError();
+            m_area->getCanvas()->showOutOfMemoryError();
         }
         return {};
     }
@@ -377,9 +375,8 @@ std::shared_ptr<CropSet> ImageArea::createCropSet()
     std::shared_ptr<CropSet> crop
         = m_image->createCropSet(QSizeF(size), ratio, 1.0, type, CropSet::PARENT_COMPOSITE, false, -1);
     crop->setCropMaxAspect(*crop->getCropSetLocation(), ratio, size, type == CropSet::CROP_HORIZONTAL);
-    if (TemplateDesigner *designer = getCanvas()->getTemplateDesigner();
-        designer && !designer->getPrintSizeMarker().isNull())
-        crop->setImageSizeID(designer->getPrintSizeMarker());
+    if (const QString marker = getCanvas()->getPrintSizeMarker(); !marker.isNull())
+        crop->setImageSizeID(marker);
     m_image->addCropSet(crop);
     return crop;
 }
@@ -695,7 +692,7 @@ QString ImageArea::newHighResName() const
         return QString();
     QString file;
     do {
-        file = QDir(folder).filePath(QStringLiteral("HR_") + CompositeUtils::getUniqueFileName());
+        file = QDir(folder).filePath(QStringLiteral("HR_") + FileUtils::getUniqueFileName());
     } while (QFileInfo::exists(file));
     return file;
 }

@@ -26,6 +26,9 @@ class ImageData;
 // a worker then makes a better-scaled (and toned) copy, stored only while it is still the current
 // job. Only proxies are ever drawn.
 //
+// The pane is a part of the image editor that made it and asks it for the thumb view, the crop
+// button and its panel; the editor in turn places the pane in that panel.
+//
 // Threads: GUI thread only. The scale job works on copies handed to it at its start and gives its
 // picture back on the GUI thread; every job carries a number, and a newer picture or image moves
 // the pane's number, so a superseded job never stores.

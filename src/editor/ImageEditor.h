@@ -44,6 +44,10 @@ class Package;
 // makes one at start-up and keeps it; it hands over the project, the light table's image list and
 // every image to be edited. Every crop change is saved at once.
 //
+// The display pane and the navigation bar are this view's own parts and ask it back for their
+// neighbours (the pane, the thumb view, the crop button): the editor builds them and they live in
+// it, so the two sides know each other.
+//
 // Files, by concern, behind this one header:
 //   ImageEditor.cpp           construction, layout, enabling, mouse listeners
 //   ImageEditor_images.cpp    project, image list, showing an image, the proxy loader

@@ -21,7 +21,8 @@ class ImageEditor;
 // never shown; the view places its four controls on its own tool bar. The bar never changes the
 // view's image itself: each step or pick goes to the main window's editImage, and the view then
 // tells the bar its image. The chooser is a view over a list model of the bar's list, so a long
-// list adds no items. GUI thread.
+// list adds no items. The bar belongs to the view that made it and asks it for its image pane;
+// the view in turn places the bar's controls. GUI thread.
 class ImageNavigation : public QWidget
 {
     Q_OBJECT

@@ -16,6 +16,9 @@ namespace orvella {
 // the generator build its proxy; the proxy is shown when it comes, if the surface still shows
 // that image.
 //
+// The surface belongs to its compare pane, which places it and asks it about its image; it asks
+// the pane back only through SurfaceHost.
+//
 // GUI thread only; the worker touches no widget.
 class ImageCompare::ComparePanel : public ImageDisplayPanel
 {

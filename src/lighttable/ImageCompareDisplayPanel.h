@@ -28,6 +28,9 @@ class ImageCompareListModel;
 // the pop-up in ImageCompareDisplayPanel_menus.cpp; the magnifier in
 // ImageCompareDisplayPanel_magnifier.cpp.
 //
+// The pane owns its image surface (ComparePanel) and asks it about the image and the pointer; the
+// surface calls back through the pane's SurfaceHost side.
+//
 // GUI thread only. The ranking groups tell their changes on the thread that made them; the pane
 // follows on the GUI thread.
 class ImageCompare::DisplayPanel : public QWidget, public ImageCompare::SurfaceHost

@@ -18,14 +18,12 @@
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <pugixml.hpp>
 
-#include <atomic>
 #include <set>
 
 namespace orvella {
@@ -155,14 +153,6 @@ IoStatus compositeUtilsCopy(const QString &source, const QString &target, const 
 }
 
 } // namespace
-
-QString CompositeUtils::getUniqueFileName()
-{
-    // The counter is 1 before its first use and raised before each; the clock's text has a fixed
-    // width, so tokens of different counts never meet.
-    static std::atomic<qint64> uniqueSaveVal{1};
-    return QString::number(++uniqueSaveVal) + QString::number(QDateTime::currentMSecsSinceEpoch());
-}
 
 bool CompositeUtils::savedCompositeExists(const QString &folder)
 {
@@ -434,7 +424,7 @@ IoStatus CompositeUtils::copyImageAreaAttributes(const QString &sourceFolder, co
     // mask keeps the name its picture's files are known by.
     const QString copy = QDir(targetFolder)
                              .filePath(area.isFrameImage() ? QFileInfo(old).fileName()
-                                                           : QStringLiteral("HR_") + getUniqueFileName());
+                                                           : QStringLiteral("HR_") + FileUtils::getUniqueFileName());
     const IoStatus copied = compositeUtilsCopy(old, copy, old);
     if (!copied)
         return copied;

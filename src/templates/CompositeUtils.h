@@ -28,11 +28,10 @@ class TextImage;
 
 // The composites saved in a project's "Templates" folder, one sub-folder per composite holding its
 // template.xml and lowRes.jpg, each an image of the project whose id is the template's ImageDataID
-// element: finding them, listing them, collecting what the lab needs to print one, copying a
-// page's derived files into another folder, and tokens for new file names.
+// element: finding them, listing them, collecting what the lab needs to print one and copying a
+// page's derived files into another folder.
 //
-// Threads: getUniqueFileName is thread-safe; everything else holds no lock and may run on any
-// thread, given a canvas only on the canvas's thread.
+// Threads: holds no lock and may run on any thread, given a canvas only on the canvas's thread.
 class CompositeUtils
 {
 public:
@@ -45,10 +44,6 @@ public:
         QString file; // null for a source image
         std::shared_ptr<ImageData> image;
     };
-
-    // A token for a new file name: a program-wide counter, 1 at start and raised before each use,
-    // followed by the clock's milliseconds. Thread-safe: no two calls get the same token.
-    static QString getUniqueFileName();
 
     // Whether the folder holds both template.xml and lowRes.jpg.
     static bool savedCompositeExists(const QString &folder);

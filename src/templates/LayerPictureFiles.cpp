@@ -1,13 +1,13 @@
 #include "templates/LayerPictureFiles.h"
 
 #include "base/AppState.h"
+#include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "base/settings/ImagePreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageFrame.h"
 #include "image/ImageUtils.h"
-#include "templates/CompositeUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,9 +30,9 @@ QString prefixed(const QString &prefix, const QString &baseFile, const QString &
 QString LayerPictureFiles::newBaseFile(const QString &folder)
 {
     const QDir dir(folder);
-    QString base = dir.filePath(CompositeUtils::getUniqueFileName());
+    QString base = dir.filePath(FileUtils::getUniqueFileName());
     while (QFileInfo::exists(highResFile(base)) || QFileInfo::exists(lowResFile(base)))
-        base = dir.filePath(CompositeUtils::getUniqueFileName());
+        base = dir.filePath(FileUtils::getUniqueFileName());
     return base;
 }
 

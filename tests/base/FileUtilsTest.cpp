@@ -1,5 +1,6 @@
 #include "base/FileUtils.h"
 
+#include "support/EventWait.h"
 #include "support/FileFixtures.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
@@ -8,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -472,6 +476,28 @@ TEST_F(FileUtilsTest, StandardFolders)
     EXPECT_EQ(FileUtils::getUserHomeDir(), homePath());
     EXPECT_EQ(FileUtils::getDesktop(), homePath() + "/Desktop");
     EXPECT_EQ(FileUtils::getProgramFilesDir(), QStringLiteral("/usr/bin/"));
+}
+
+TEST_F(FileUtilsTest, TwoThreadsAskingTogetherGetDifferentTokens)
+{
+    constexpr int perThread = 2000;
+    QStringList first;
+    QStringList second;
+    std::atomic<bool> go{false};
+    const auto ask = [&go](QStringList &tokens) {
+        while (!go.load())
+            QThread::yieldCurrentThread();
+        for (int i = 0; i < perThread; ++i)
+            tokens << FileUtils::getUniqueFileName();
+    };
+    {
+        test::Worker a([&] { ask(first); });
+        test::Worker b([&] { ask(second); });
+        go = true;
+    }
+    QSet<QString> all(first.begin(), first.end());
+    all.unite(QSet<QString>(second.begin(), second.end()));
+    EXPECT_EQ(all.size(), 2 * perThread);
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 // Reads every #include of the .h and .cpp files below a source root and reports, one line each,
 // every include that reaches above its file's level and every file whose folder has no level.
-// With --cycles it also names every include cycle: a class's files (X.h, X.cpp and the X_*.cpp
-// split by concern) are one unit, and units that reach each other through their includes, both
-// ways, form a cycle.
+// With --cycles it also names every include cycle: a header that, through the headers it
+// includes, comes back to itself, reported as the chain of files that closes it.
 //
 // Usage: orvella_layer_check <source root> <widget header list> [--cycles]
 // The list names the headers of Qt Widgets and Qt Print Support, one a line, as the build found
@@ -239,56 +238,47 @@ private:
     QSet<QString> mWidgetHeaders;
 };
 
-// The unit of a file given from the root: its folder and its class, the name before any "_".
-QString unitOf(const QString &file)
-{
-    const QString base = QFileInfo(file).completeBaseName();
-    const QString folder = folderOf(file);
-    const QString name = base.section(QLatin1Char('_'), 0, 0);
-    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
-}
-
-// The units that reach each other both ways through quoted includes of files below the root,
-// one line per cycle, its units sorted.
+// The include cycles among the files below the root, one line each, as the chain of files that
+// leads from a file back to itself through quoted includes: "include cycle: a.h -> b.h -> a.h".
+// Only an included file can lie on a cycle, so a .cpp file ends every chain. Where several cycles
+// run through the same files, each file on one lies on at least one reported chain, the shortest
+// through the first file not yet named; cutting those brings the rest to light on the next run.
 QStringList includeCycles(const QDir &root, const QStringList &files)
 {
-    QHash<QString, QSet<QString>> edges;
+    QHash<QString, QStringList> edges;
     for (const QString &file : files) {
         QFile source(root.filePath(file));
         if (!source.open(QIODevice::ReadOnly))
             continue;
-        const QString from = unitOf(file);
+        QStringList &targets = edges[file];
         for (const Include &include : includesOf(QString::fromUtf8(source.readAll()))) {
             const QString path = QDir::cleanPath(include.name);
-            if (!include.quoted || !QFileInfo::exists(root.filePath(path)))
-                continue;
-            const QString to = unitOf(path);
-            if (to != from)
-                edges[from].insert(to);
+            if (include.quoted && QFileInfo::exists(root.filePath(path)) && !targets.contains(path))
+                targets.append(path);
         }
+        std::sort(targets.begin(), targets.end());
     }
-    // Tarjan's strongly connected components.
+
+    // Tarjan's strongly connected components: every cycle lies within one.
     QHash<QString, int> index;
     QHash<QString, int> low;
     QSet<QString> onStack;
     QStringList stack;
-    QStringList cycles;
+    std::vector<QStringList> components;
     int next = 0;
-    std::function<void(const QString &)> visit = [&](const QString &unit) {
-        index[unit] = low[unit] = next++;
-        stack.append(unit);
-        onStack.insert(unit);
-        QStringList targets(edges.value(unit).begin(), edges.value(unit).end());
-        std::sort(targets.begin(), targets.end());
-        for (const QString &target : targets) {
+    std::function<void(const QString &)> visit = [&](const QString &file) {
+        index[file] = low[file] = next++;
+        stack.append(file);
+        onStack.insert(file);
+        for (const QString &target : edges.value(file)) {
             if (!index.contains(target)) {
                 visit(target);
-                low[unit] = std::min(low[unit], low[target]);
+                low[file] = std::min(low[file], low[target]);
             } else if (onStack.contains(target)) {
-                low[unit] = std::min(low[unit], index[target]);
+                low[file] = std::min(low[file], index[target]);
             }
         }
-        if (low[unit] != index[unit])
+        if (low[file] != index[file])
             return;
         QStringList component;
         QString member;
@@ -296,17 +286,49 @@ QStringList includeCycles(const QDir &root, const QStringList &files)
             member = stack.takeLast();
             onStack.remove(member);
             component.append(member);
-        } while (member != unit);
-        if (component.size() > 1) {
+        } while (member != file);
+        if (component.size() > 1 || edges.value(file).contains(file)) {
             std::sort(component.begin(), component.end());
-            cycles.append(QStringLiteral("include cycle: %1").arg(component.join(QLatin1String(", "))));
+            components.push_back(component);
         }
     };
-    QStringList units(edges.keyBegin(), edges.keyEnd());
-    std::sort(units.begin(), units.end());
-    for (const QString &unit : units) {
-        if (!index.contains(unit))
-            visit(unit);
+    for (const QString &file : files) {
+        if (!index.contains(file))
+            visit(file);
+    }
+
+    QStringList cycles;
+    for (const QStringList &component : components) {
+        const QSet<QString> members(component.begin(), component.end());
+        QSet<QString> named;
+        for (const QString &start : component) {
+            if (named.contains(start))
+                continue;
+            // The shortest way back to the start, breadth first within the component.
+            QHash<QString, QString> cameFrom;
+            QStringList queue{start};
+            bool closed = false;
+            for (qsizetype head = 0; head < queue.size() && !closed; ++head) {
+                const QString file = queue.at(head);
+                for (const QString &target : edges.value(file)) {
+                    if (!members.contains(target) || cameFrom.contains(target))
+                        continue;
+                    cameFrom.insert(target, file);
+                    if (target == start) {
+                        closed = true;
+                        break;
+                    }
+                    queue.append(target);
+                }
+            }
+            QStringList chain{start};
+            for (QString file = cameFrom.value(start); file != start; file = cameFrom.value(file))
+                chain.prepend(file);
+            chain.prepend(start);
+            for (const QString &file : chain)
+                named.insert(file);
+            cycles.append(QStringLiteral("include cycle: %1").arg(chain.join(QLatin1String(" -> "))));
+        }
     }
     std::sort(cycles.begin(), cycles.end());
     return cycles;

@@ -13,17 +13,13 @@
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
-#include "support/EventWait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 
 namespace orvella {
 namespace {
@@ -393,28 +389,6 @@ TEST_F(CompositeUtilsTest, AFramePictureCopiesWhatIsAskedOrNamesTheFileItMisses)
     ImageFrame *frame = addFrame(*page, base, QStringLiteral("/elsewhere/frame_mask"));
     ASSERT_TRUE(CompositeUtils::copyImageFrameAttributes(source, target, *frame, false, true).ok());
     EXPECT_EQ(bytes(QDir(target).filePath(QStringLiteral("frame_mask"))), QByteArray("kept"));
-}
-
-TEST_F(CompositeUtilsTest, TwoThreadsAskingTogetherGetDifferentTokens)
-{
-    constexpr int perThread = 2000;
-    QStringList first;
-    QStringList second;
-    std::atomic<bool> go{false};
-    const auto ask = [&go](QStringList &tokens) {
-        while (!go.load())
-            QThread::yieldCurrentThread();
-        for (int i = 0; i < perThread; ++i)
-            tokens << CompositeUtils::getUniqueFileName();
-    };
-    {
-        test::Worker a([&] { ask(first); });
-        test::Worker b([&] { ask(second); });
-        go = true;
-    }
-    QSet<QString> all(first.begin(), first.end());
-    all.unite(QSet<QString>(second.begin(), second.end()));
-    EXPECT_EQ(all.size(), 2 * perThread);
 }
 
 } // namespace

@@ -39,6 +39,10 @@ class ProjectionSettings;
 //
 // Display modes of the bottom: 0 nothing, 1 the option panel, 2 the template panel.
 //
+// The design area (ProjectionSalesDesigner) is this window's own part: the window sizes it and
+// hands it its canvas, and the area tells the window of the image shown and asks it to show a
+// frame, so the two know each other.
+//
 // GUI thread. The project (not owned) outlives the window; closing it deletes it.
 class FullScreenProjection : public FullScreenDesignerWindow
 {

@@ -23,6 +23,9 @@ class TemplateDesigner;
 // the canvas's pop-up, any other press gives the window the keyboard focus, and a double click on
 // the projected image opens the window's edit pane.
 //
+// The area is a part of the window that makes it (FullScreenProjection) and calls it back for the
+// image shown and the frame; the window in turn sizes the area and hands it its canvas.
+//
 // GUI thread; repaint notices from the image areas' scale jobs arrive queued, and so do the
 // pictures of a loaded frame's high-resolution copy, which runs on a worker of priority 1 and is
 // stopped before its canvas goes.
