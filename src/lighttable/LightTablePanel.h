@@ -94,7 +94,9 @@ public:
     // "Image Name" followed by the records' sort keys.
     static QStringList getSortList();
 
-    // The Tool Box; the main window hides it when another tab is chosen. None while hidden.
+    // The Tool Box; the main window hides it when another tab is chosen. None while hidden. The
+    // panel makes its box, and the box reads the panel's groups and sort keys back: the two are
+    // one window's parts.
     void showBox();
     void hideBox();
     LightTableToolBox *getToolBox() const;

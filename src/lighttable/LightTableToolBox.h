@@ -17,7 +17,8 @@ class RenamePanel;
 // (the current group by name or date and time shot), "Rename" (the current group's images),
 // "Relink" (the originals of a group looked up in another folder) and "Print" (contact sheets).
 // Made by the panel when its toggle is pressed and gone when it is released; closing the dialog
-// releases the toggle.
+// releases the toggle. The box reads the panel that made it (its groups, its sort keys): the two
+// are one window's parts.
 //
 // GUI thread. The relink runs on a worker with a copy of the folder and the records, each record
 // changed under its own lock; its result comes back as a queued message.
