@@ -198,6 +198,12 @@ bool TableLayout::isCaptionText(const QString &text)
     return QString(text).remove(tags).trimmed().endsWith(QLatin1Char(':'));
 }
 
+bool TableLayout::isHeadingText(const QString &text)
+{
+    static const QRegularExpression bold(QStringLiteral("<b>"), QRegularExpression::CaseInsensitiveOption);
+    return text.contains(bold) && !isCaptionText(text);
+}
+
 void TableLayout::addWidget(QWidget *widget, const Cell &cell)
 {
     Q_ASSERT(widget);
@@ -213,6 +219,14 @@ void TableLayout::addWidget(QWidget *widget, const Cell &cell)
         measured = m_columns.at(column) >= 1.0;
     if (caption && !measured && caption->contentsMargins().isNull() && isCaptionText(caption->text()))
         caption->setContentsMargins(cell.horizontal == Align::End ? CAPTION_GAP : 0, 0, CAPTION_GAP, 0);
+    // A heading straight under another row of widgets would read as part of it; one under a
+    // spacer row, or at the form's own edge, already stands apart. Empty rows stand for nothing.
+    int above = std::min(cell.row1, int(m_rows.size())) - 1;
+    while (above >= 0 && m_rows.at(above) == 0.0)
+        --above;
+    const bool underWidgets = above >= 0 && m_rows.at(above) < HEADING_GAP;
+    if (caption && underWidgets && caption->contentsMargins().isNull() && isHeadingText(caption->text()))
+        caption->setContentsMargins(0, HEADING_GAP, 0, 0);
     addChildWidget(widget);
     m_entries.push_back({new QWidgetItem(widget), cell});
     invalidate();

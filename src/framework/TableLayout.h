@@ -22,8 +22,9 @@ namespace orvella {
 // whose letter is not f a widget takes its preferred size, capped at the cell. Columns
 // and rows may change while the form lives; widgets keep their cells, renumbered as a table does.
 // Cells beyond the last column or row have no size. The layout has no gaps and no margins of its
-// own, except that a caption label keeps a small gap to the control it names (CAPTION_GAP). Used
-// on the GUI thread only, like the widgets it places.
+// own, except that a caption label keeps a small gap to the control it names (CAPTION_GAP) and a
+// heading keeps one to what stands above it (HEADING_GAP). Used on the GUI thread only, like the
+// widgets it places.
 class TableLayout : public QLayout
 {
 public:
@@ -33,6 +34,9 @@ public:
     // What a caption label (its text ends in ":") keeps clear between itself and its control,
     // unless its cell spans fixed pixel columns only.
     static constexpr int CAPTION_GAP = 6;
+    // What a heading label (bold markup, not a caption) keeps clear above itself when the row
+    // above it is a row of widgets rather than a spacer of at least that many pixels.
+    static constexpr int HEADING_GAP = 8;
 
     enum class Align { Start, Centre, End, Fill }; // left or top, centre, right or bottom, fill
 
@@ -59,6 +63,8 @@ public:
     static QWidget *centred(QWidget *content, int width);
     // Whether a label's text, markup left out, ends in ":", as a caption of a control does.
     static bool isCaptionText(const QString &text);
+    // Whether a label's text is set in bold markup and is not a caption, as a heading is.
+    static bool isHeadingText(const QString &text);
 
     // The layout takes over the widget as its parent's child. A cell text that does not parse is a
     // programming error; the widget then goes to "0,0".

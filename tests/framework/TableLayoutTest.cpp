@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orvella {
@@ -285,6 +286,51 @@ TEST(TableLayout, ACaptionKeepsAGapToTheFieldItNamesAndOtherLabelsKeepTheirPlace
     auto *spanning = new QLabel(QStringLiteral("Color:"));
     layout->addWidget(spanning, QStringLiteral("4,0,5,0,r,c"));
     EXPECT_EQ(spanning->contentsMargins(), QMargins(gap, 0, gap, 0));
+}
+
+TEST(TableLayout, AHeadingUnderARowOfWidgetsKeepsAGapAboveIt)
+{
+    constexpr int gap = TableLayout::HEADING_GAP;
+    const struct
+    {
+        const char *text;
+        QList<double> rowsAbove; // the rows between the top of the form and the heading's row
+        int expectedTop;
+    } cases[] = {
+        {"<html><b>Saved Drop Shipping Information", {10, P}, gap},
+        {"<html><B>Image Name", {P, 0}, gap},
+        {"<html><b>Image Name", {P, 4}, gap},
+        {"<html><b>Image Name", {P, 10}, 0},
+        {"<html><b>Image Name", {P, 10, 0}, 0},
+        {"<html><b>Image Name", {}, 0},
+        {"<html><b>Image Name", {0}, 0},
+        {"<html><b>Program :", {10, P}, 0},
+        {"Select a mat from the right.", {10, P}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " under " + std::to_string(c.rowsAbove.size()) + " rows");
+        QWidget form;
+        QList<double> rows = c.rowsAbove;
+        const int headingRow = int(rows.size());
+        rows << P << F;
+        auto *layout = new TableLayout({10, F, 10}, rows, &form);
+        QWidget *above = nullptr;
+        for (int row = 0; row < headingRow; ++row) {
+            if (rows.at(row) == P) {
+                above = new QLineEdit;
+                layout->addWidget(above, QStringLiteral("1,%1").arg(row));
+            }
+        }
+        auto *heading = new QLabel(QString::fromLatin1(c.text));
+        layout->addWidget(heading, QStringLiteral("1,%1").arg(headingRow));
+        EXPECT_EQ(heading->contentsMargins().top(), c.expectedTop);
+        layout->setGeometry(QRect(0, 0, 400, 300));
+        // The heading's text starts that far below the widget above it.
+        if (above) {
+            const int textTop = heading->mapToParent(heading->contentsRect().topLeft()).y();
+            EXPECT_GE(textTop - (above->geometry().bottom() + 1), c.expectedTop);
+        }
+    }
 }
 
 struct CellCase
