@@ -220,11 +220,15 @@ void TableLayout::addWidget(QWidget *widget, const Cell &cell)
     if (caption && !measured && caption->contentsMargins().isNull() && isCaptionText(caption->text()))
         caption->setContentsMargins(cell.horizontal == Align::End ? CAPTION_GAP : 0, 0, CAPTION_GAP, 0);
     // A heading straight under another row of widgets would read as part of it; one under a
-    // spacer row, or at the form's own edge, already stands apart. Empty rows stand for nothing.
+    // spacer row, or at the form's own edge, already stands apart. Empty rows stand for nothing,
+    // and a heading in pixel rows was measured for as it stands.
+    bool measuredRows = cell.row1 <= cell.row2 && cell.row2 < int(m_rows.size());
+    for (int row = cell.row1; measuredRows && row <= cell.row2; ++row)
+        measuredRows = m_rows.at(row) >= 1.0;
     int above = std::min(cell.row1, int(m_rows.size())) - 1;
     while (above >= 0 && m_rows.at(above) == 0.0)
         --above;
-    const bool underWidgets = above >= 0 && m_rows.at(above) < HEADING_GAP;
+    const bool underWidgets = !measuredRows && above >= 0 && m_rows.at(above) < HEADING_GAP;
     if (caption && underWidgets && caption->contentsMargins().isNull() && isHeadingText(caption->text()))
         caption->setContentsMargins(0, HEADING_GAP, 0, 0);
     addChildWidget(widget);

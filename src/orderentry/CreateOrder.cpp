@@ -46,9 +46,12 @@ const QString kOrderIdKey = QStringLiteral("Order ID");
 const QString kLabRequiringEmail = QStringLiteral("16");
 const QString kLabWithStudioOrderNumber = QStringLiteral("117");
 
-QLabel *createOrderHeader(const QString &text)
+// The step's title, set off from the titled box under it so the box's own title does not read as
+// a second line of the step's.
+void addOrderHeader(QVBoxLayout *page, const QString &text)
 {
-    return new QLabel(QStringLiteral("<html><font size=") + QString::number(5) + QLatin1Char('>') + text);
+    page->addWidget(new QLabel(QStringLiteral("<html><font size=") + QString::number(5) + QLatin1Char('>') + text));
+    page->addSpacing(TableLayout::HEADING_GAP);
 }
 
 } // namespace
@@ -197,7 +200,7 @@ QWidget *CreateOrder::buildPageOne()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(createOrderHeader(QStringLiteral("Step 1 of 2: Contact Information & Notes")));
+    addOrderHeader(layout, QStringLiteral("Step 1 of 2: Contact Information & Notes"));
 
     auto *box = new QGroupBox(QStringLiteral("Contact Information && Notes"));
     auto *rows = new TableLayout({5, TableLayout::PREFERRED, 5, TableLayout::FILL, 5},
@@ -352,8 +355,7 @@ QWidget *CreateOrder::buildPageTwo()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(
-        createOrderHeader(QStringLiteral("Step 2 of 2: Lab Options & Order Method</font></html>")));
+    addOrderHeader(layout, QStringLiteral("Step 2 of 2: Lab Options & Order Method</font></html>"));
 
     auto *options = new QGroupBox(QStringLiteral("Lab Order Options"));
     auto *optionsLayout = new QVBoxLayout(options);

@@ -295,24 +295,28 @@ TEST(TableLayout, AHeadingUnderARowOfWidgetsKeepsAGapAboveIt)
     {
         const char *text;
         QList<double> rowsAbove; // the rows between the top of the form and the heading's row
+        double headingRow;
         int expectedTop;
     } cases[] = {
-        {"<html><b>Saved Drop Shipping Information", {10, P}, gap},
-        {"<html><B>Image Name", {P, 0}, gap},
-        {"<html><b>Image Name", {P, 4}, gap},
-        {"<html><b>Image Name", {P, 10}, 0},
-        {"<html><b>Image Name", {P, 10, 0}, 0},
-        {"<html><b>Image Name", {}, 0},
-        {"<html><b>Image Name", {0}, 0},
-        {"<html><b>Program :", {10, P}, 0},
-        {"Select a mat from the right.", {10, P}, 0},
+        {"<html><b>Saved Drop Shipping Information", {10, P}, P, gap},
+        {"<html><B>Image Name", {P, 0}, P, gap},
+        {"<html><b>Image Name", {P, 4}, M, gap},
+        {"<html><b>Image Name", {P}, 0.5, gap},
+        // A row of pixels was measured for the heading as it stands.
+        {"<html><b>Image Name", {P}, 25, 0},
+        {"<html><b>Image Name", {P, 10}, P, 0},
+        {"<html><b>Image Name", {P, 10, 0}, P, 0},
+        {"<html><b>Image Name", {}, P, 0},
+        {"<html><b>Image Name", {0}, P, 0},
+        {"<html><b>Program :", {10, P}, P, 0},
+        {"Select a mat from the right.", {10, P}, P, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " under " + std::to_string(c.rowsAbove.size()) + " rows");
         QWidget form;
         QList<double> rows = c.rowsAbove;
         const int headingRow = int(rows.size());
-        rows << P << F;
+        rows << c.headingRow << F;
         auto *layout = new TableLayout({10, F, 10}, rows, &form);
         QWidget *above = nullptr;
         for (int row = 0; row < headingRow; ++row) {
