@@ -199,7 +199,7 @@ QMap<QString, QString> AlbumFiling::loadAlbumPrefs(const QString &recordFile)
 {
     const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(recordFile);
     if (!document.ok()) {
-        Console::errorLog(QStringLiteral("Invalid systems prefs xml file!: ")
+        Console::errorLog(QStringLiteral("Invalid album record file!: ")
                           + QFileInfo(recordFile).absoluteFilePath() + QLatin1Char(' ')
                           + document.errorMessage());
         return {};

@@ -272,7 +272,7 @@ TEST_F(AlbumFilingTest, AnUnreadableRecordIsEmptyAndLogged)
         SCOPED_TRACE(file.toStdString());
         test::LogCapture log(std::cerr);
         EXPECT_TRUE(AlbumFiling::loadAlbumPrefs(file).isEmpty());
-        EXPECT_NE(log.text().find(QString("Invalid systems prefs xml file!: " + file + " ").toStdString()),
+        EXPECT_NE(log.text().find(QString("Invalid album record file!: " + file + " ").toStdString()),
                   std::string::npos)
             << log.text();
     }
