@@ -8,8 +8,10 @@
 #include "support/UiDriver.h"
 
 #include "albumdesigner/AlbumLightTable.h"
+#include "base/settings/ImagePreferences.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageFrame.h"
+#include "canvas/TemplateDesigner.h"
 #include "designer/ImageDisplay.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTable.h"
@@ -154,9 +156,14 @@ QString ScreenshotsProjection::writeProjectionFrameForShots()
 {
     ImageProject *project = ImageMain::getProject();
     using Layer = test::ProjectionFrameLayer;
+    if (!project)
+        return QString();
     // The photo over the frame's middle, so the ring's white inside does not hide it.
-    return project ? test::writeProjectionFrame(*project, QStringLiteral("Gallery"), 10, 8, {Layer::Frame, Layer::Photo})
-                   : QString();
+    const QString xml = test::writeProjectionFrame(*project, QStringLiteral("Gallery"), 10, 8, {Layer::Frame, Layer::Photo});
+    // A frame saved by the designer carries its thumbnail, which the frames browser shows.
+    if (xml.isEmpty() || !TemplateDesigner::writeTemplateThumb(nullptr, project, xml, ImagePreferences::getThumbSize()))
+        return QString();
+    return xml;
 }
 
 void ScreenshotsProjection::shootFrames(FullScreenProjection *projection)
