@@ -623,24 +623,29 @@ IoStatus FileUtils::zipFile(const QString &file, const QString &entryName, ZipWr
     return zip.addFile(file, TextReplace::replaceAll(entryName, QStringLiteral("\\"), QStringLiteral("/")));
 }
 
-IoStatus FileUtils::renameNoReplace(const QString &source, const QString &target)
+namespace {
+
+// One renameat2 with its flags; a failure names the target.
+IoStatus renameWithFlags(const QString &source, const QString &target, unsigned int flags)
 {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags) == 0)
         return IoStatus::success();
     const int error = errno;
     return IoStatus::failure(target, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+} // namespace
+
+IoStatus FileUtils::renameNoReplace(const QString &source, const QString &target)
+{
+    return renameWithFlags(source, target, RENAME_NOREPLACE);
+}
+
 IoStatus FileUtils::exchangePaths(const QString &first, const QString &second)
 {
-    const QByteArray one = QFile::encodeName(first);
-    const QByteArray other = QFile::encodeName(second);
-    if (::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) == 0)
-        return IoStatus::success();
-    const int error = errno;
-    return IoStatus::failure(second, QString::fromLocal8Bit(std::strerror(error)));
+    return renameWithFlags(first, second, RENAME_EXCHANGE);
 }
 
 IoStatus FileUtils::replaceFile(const QString &source, const QString &target)

@@ -81,18 +81,24 @@ private:
     TaskbarListener *m_target; // not owned
 };
 
+// Each operation that answers nothing, once, in the order the first test expects its calls.
+void tellEveryOperation(TaskbarListener &taskbar)
+{
+    taskbar.configProgressTick(7);
+    taskbar.updateProgressTick(3);
+    taskbar.updateProgressText(QStringLiteral("Page 3"));
+    taskbar.hideProgressBar();
+    taskbar.updateBriefingText(QStringLiteral("Generating Layout..."));
+    taskbar.hideBriefingBar();
+    taskbar.initProgressBar();
+    taskbar.stopProgressBar();
+}
+
 TEST(TaskbarRelay, EachOperationReachesTheSameOneWithItsArgumentAndBringsItsAnswerBack)
 {
     LoggingTaskbar target;
     PointerRelay relay(&target);
-    relay.configProgressTick(7);
-    relay.updateProgressTick(3);
-    relay.updateProgressText(QStringLiteral("Page 3"));
-    relay.hideProgressBar();
-    relay.updateBriefingText(QStringLiteral("Generating Layout..."));
-    relay.hideBriefingBar();
-    relay.initProgressBar();
-    relay.stopProgressBar();
+    tellEveryOperation(relay);
     EXPECT_EQ(relay.getCurrentProgressTick(), 4);
     EXPECT_EQ(relay.getMaximumProgressTick(), 9);
     EXPECT_TRUE(relay.continueProcessing());
@@ -118,14 +124,7 @@ TEST(TaskbarRelay, EachOperationReachesTheSameOneWithItsArgumentAndBringsItsAnsw
 TEST(TaskbarRelay, WithNoTaskbarReachedNothingHappensAndTheTaskIsToldToStop)
 {
     PointerRelay relay(nullptr);
-    relay.configProgressTick(7);
-    relay.updateProgressTick(3);
-    relay.updateProgressText(QStringLiteral("Page 3"));
-    relay.hideProgressBar();
-    relay.updateBriefingText(QStringLiteral("Generating Layout..."));
-    relay.hideBriefingBar();
-    relay.initProgressBar();
-    relay.stopProgressBar();
+    tellEveryOperation(relay);
     EXPECT_EQ(relay.getCurrentProgressTick(), 0);
     EXPECT_EQ(relay.getMaximumProgressTick(), 0);
     EXPECT_FALSE(relay.continueProcessing());

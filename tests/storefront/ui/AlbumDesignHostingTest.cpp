@@ -144,6 +144,22 @@ protected:
         clickCaption(step1, QStringLiteral("Next >"));
         return waitForPage("albumHostingStep2");
     }
+    // Uploads a new group of four images under its own name to a service that takes 0.4 s an
+    // image, so the upload stays under way a while; false when step 2 did not show.
+    bool startSlowUploadOf(const char *group)
+    {
+        addPhotoGroup(QString::fromLatin1(group), 4);
+        FakeWebServer::Reply slow;
+        slow.body = "success";
+        slow.delay = std::chrono::milliseconds(400);
+        store.server.setReply(FakeStorefront::kUploadPath, slow);
+        QWidget *step2 = toStep2Of(group);
+        if (!step2)
+            return false;
+        typeInto(step2->findChild<QLineEdit *>("hostingTitle"), QString::fromLatin1(group));
+        clickCaption(step2, QStringLiteral("Upload Album"));
+        return true;
+    }
     static QStringList labelTexts(const QWidget *root)
     {
         QStringList texts;
@@ -408,15 +424,7 @@ TEST_F(AlbumDesignHostingTest, WithoutAHomepageTheAccountDialogSetsOneUpAndTheUp
 TEST_F(AlbumDesignHostingTest, ClosingTheProgressAsksAndCancelUploadEndsAfterTheCurrentImage)
 {
     QtThreadWarnings warnings;
-    addPhotoGroup("Picks", 4);
-    FakeWebServer::Reply slow;
-    slow.body = "success";
-    slow.delay = std::chrono::milliseconds(400);
-    store.server.setReply(FakeStorefront::kUploadPath, slow);
-    QWidget *step2 = toStep2Of("Picks");
-    ASSERT_NE(step2, nullptr);
-    typeInto(step2->findChild<QLineEdit *>("hostingTitle"), "Picks");
-    clickCaption(step2, "Upload Album");
+    ASSERT_TRUE(startSlowUploadOf("Picks"));
     QWidget *progress = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         progress = shownProgress();
@@ -440,15 +448,7 @@ TEST_F(AlbumDesignHostingTest, ClosingTheProgressAsksAndCancelUploadEndsAfterThe
 TEST_F(AlbumDesignHostingTest, TheProgressWindowHidesNoTextLinkOrButtonOfTheStatusPage)
 {
     QtThreadWarnings warnings;
-    addPhotoGroup("Picks", 4);
-    FakeWebServer::Reply slow;
-    slow.body = "success";
-    slow.delay = std::chrono::milliseconds(400);
-    store.server.setReply(FakeStorefront::kUploadPath, slow);
-    QWidget *step2 = toStep2Of("Picks");
-    ASSERT_NE(step2, nullptr);
-    typeInto(step2->findChild<QLineEdit *>("hostingTitle"), "Picks");
-    clickCaption(step2, "Upload Album");
+    ASSERT_TRUE(startSlowUploadOf("Picks"));
     QWidget *status = waitForPage("albumHostingStatus");
     ASSERT_NE(status, nullptr);
     QWidget *progress = nullptr;
