@@ -1,5 +1,6 @@
 #include "base/ZipReader.h"
 
+#include "base/Console.h"
 #include "base/ArchiveBudget.h"
 #include "base/ArchiveInflation.h"
 #include "base/ZipErrorText.h"
@@ -11,8 +12,6 @@
 #include <zip.h>
 
 #include <sys/stat.h>
-
-#include <iostream>
 
 namespace orvella {
 
@@ -165,8 +164,8 @@ IoStatus ZipReader::readData(qint64 index,
     }
     const int closeError = zip_fclose(file);
     if (status.ok() && closeError != 0)
-        std::cout << " COULD NOT CLOSE THE INPUT STREAM AFTER UNZIPPING "
-                  << entryFailure(name, zipErrorText(closeError)).toStdString() << std::endl;
+        Console::log(QStringLiteral(" COULD NOT CLOSE THE INPUT STREAM AFTER UNZIPPING ")
+                     + entryFailure(name, zipErrorText(closeError)));
     return status;
 }
 

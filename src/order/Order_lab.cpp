@@ -1,6 +1,7 @@
 // The lab order document order.xml (format "2.4").
 #include "order/Order.h"
 
+#include "base/Console.h"
 #include "project/ImageProject.h"
 #include "project/ProjectPreferences.h"
 #include "templates/CompositeUtils.h"
@@ -29,7 +30,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <iostream>
 
 namespace orvella {
 
@@ -214,10 +214,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
     if (StudioPreferences::getOutputToQuillEx()) {
         const IoResult<QString> written = writeQuillExXml(project, orderData);
         if (!written)
-            std::cout << QString(QStringLiteral(" COULD NOT WRITE THE QUILL EX ORDER FILE ")
-                                 + written.errorMessage())
-                             .toStdString()
-                      << std::endl;
+            Console::log(QStringLiteral(" COULD NOT WRITE THE QUILL EX ORDER FILE ") + written.errorMessage());
     }
     return document;
 }
@@ -341,8 +338,7 @@ void Order::appendCompositeTemplate(pugi::xml_node imageInfo,
             error = templateFile + QStringLiteral(" holds no DigitalTemplate");
         }
     }
-    std::cout << QString(QStringLiteral("Could not find Composite Template: ") + error).toStdString()
-              << std::endl;
+    Console::log(QStringLiteral("Could not find Composite Template: ") + error);
 }
 
 } // namespace orvella

@@ -66,7 +66,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 
 namespace orvella {
 
@@ -310,13 +309,13 @@ void ImageMain::setupErrorLogging()
 {
     const IoResult<QString> log = ErrorLog::createLogFile();
     if (!log) {
-        std::cerr << "Could not create the log file: " << log.errorMessage().toStdString() << std::endl;
+        Console::errorLog(QStringLiteral("Could not create the log file: ") + log.errorMessage());
         return;
     }
     const IoStatus redirected = ErrorLog::redirectStandardStreams(log.value());
     if (!redirected)
-        std::cerr << "Could not send the output to the log file: " << redirected.errorMessage().toStdString()
-                  << std::endl;
+        Console::errorLog(QStringLiteral("Could not send the output to the log file: ")
+                          + redirected.errorMessage());
 }
 
 void ImageMain::setupLookAndFeel(int)
@@ -326,7 +325,7 @@ void ImageMain::setupLookAndFeel(int)
     const std::unique_ptr<FusionTheme> dark = PlatformCalls::getNewDarkThemeInstance();
     if (dark && dark->install())
         return;
-    std::cout << "Could not install the dark theme; trying the plain Fusion style" << std::endl;
+    Console::log(QStringLiteral("Could not install the dark theme; trying the plain Fusion style"));
     const std::unique_ptr<FusionTheme> plain = FusionTheme::createPlain();
     if (plain) {
         PlatformCalls::setExtendedFileChooserEnabled(plain.get(), false);
@@ -334,7 +333,7 @@ void ImageMain::setupLookAndFeel(int)
         if (plain->install())
             return;
     }
-    std::cout << "Could not install the Fusion style; the default look stays" << std::endl;
+    Console::log(QStringLiteral("Could not install the Fusion style; the default look stays"));
 }
 
 std::shared_ptr<OrvelLab> ImageMain::getLab()
@@ -407,7 +406,8 @@ void ImageMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_announcedShown) {
         m_announcedShown = true;
-        std::cout << PROGRAM_NAME << ' ' << VERSION << ": the main window is shown" << std::endl;
+        Console::log(QString::fromUtf8(PROGRAM_NAME) + QLatin1Char(' ') + QString::fromUtf8(VERSION)
+                     + QStringLiteral(": the main window is shown"));
     }
 }
 
