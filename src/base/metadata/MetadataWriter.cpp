@@ -4,10 +4,10 @@
 #include "base/XmlCharacters.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
+#include "base/SaveFile.h"
 
 #include <QFileDevice>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -16,7 +16,7 @@
 namespace orvella {
 
 MetadataWriter::MetadataWriter(const QString &path)
-    : m_file(std::make_unique<QSaveFile>(path))
+    : m_file(std::make_unique<SaveFile>(path))
     , m_path(path)
 {
     if (m_file->open(QIODevice::WriteOnly))

@@ -1,4 +1,6 @@
 #include "base/settings/SystemPreferences.h"
+
+#include "base/SaveFileLeftovers.h"
 #include "base/settings/DataHome.h"
 
 #include "base/AppState.h"
@@ -199,7 +201,8 @@ bool loadTable(const QStringList &scalarKeys)
     const QString path = DataHome::getSystemPrefFile();
     bool read = false;
     // A fresh home has no file yet: every setting has its default, and the first save writes it.
-    if (QFileInfo::exists(path)) {
+    // An empty file, as earlier starts made for a fresh home, holds no settings either.
+    if (QFileInfo::exists(path) && QFileInfo(path).size() > 0) {
         const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
         if (!document) {
             // The parser's message names the file already.
@@ -281,6 +284,13 @@ IoStatus PreferencesFile::saveSystemPreferences()
         Console::log(QStringLiteral(" Could not output System Preferences because: ")
                      + written.errorMessage());
     return written;
+}
+
+int PreferencesFile::removeLeftovers()
+{
+    SettingsStore &s = settingsStore();
+    std::lock_guard saving(s.saveMutex);
+    return SaveFileLeftovers::removeIn(DataHome::SYSTEM_PREFERENCES_PATH(), {QString()});
 }
 
 std::unique_ptr<pugi::xml_document> SystemPreferences::toXml()

@@ -1,5 +1,6 @@
 #include "base/settings/SystemPreferences.h"
 
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/RemoteHost.h"
 #include "base/XmlUtils.h"
 #include "base/net/ProxySettings.h"
@@ -473,10 +474,16 @@ TEST_F(SystemPreferencesStore, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", homePath());
     environment.insert(StoreSaveLoopVariable, "1");
-    for (int round = 0; round < 5; ++round) {
+    const QDir settings(QFileInfo(prefsPath()).path());
+    const auto temporaries = [&settings] {
+        return settings.entryList({QStringLiteral("*.orvella-tmp-*")}, QDir::Files | QDir::Hidden);
+    };
+    int leftBehind = 0;
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         SP::putPreference("studio-name", "before");
         SP::saveSystemPreferences();
+        const QStringList files = settings.entryList(QDir::Files | QDir::Hidden);
         const std::size_t elementCount = rootChildren().size();
         const qint64 sizeBefore = QFileInfo(prefsPath()).size();
 
@@ -486,12 +493,13 @@ TEST_F(SystemPreferencesStore, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SystemPreferencesSaveLoop.*"});
         ASSERT_TRUE(child.waitForStarted(10000));
 
-        // Killed the moment the file first changes: a writer that is not atomic is caught with
-        // its file half written.
+        // Killed the moment the file first changes (a writer that is not atomic is caught with its
+        // file half written), or the moment a save's temporary is there.
+        const bool atTemporary = round % 2 == 1;
         const QDeadlineTimer deadline(60000);
         bool changed = false;
         while (!changed && !deadline.hasExpired() && child.state() == QProcess::Running)
-            changed = QFileInfo(prefsPath()).size() != sizeBefore;
+            changed = atTemporary ? !temporaries().isEmpty() : QFileInfo(prefsPath()).size() != sizeBefore;
         child.kill();
         child.waitForFinished(10000);
         ASSERT_TRUE(changed) << "the child did not save in time";
@@ -499,7 +507,13 @@ TEST_F(SystemPreferencesStore, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile
         EXPECT_EQ(rootChildren().size(), elementCount);
         const QString studio = fileValue("studio-name");
         EXPECT_TRUE(studio == "before" || studio.startsWith("save ")) << studio.left(40).toStdString();
+
+        // The next start leaves no temporary, and only them goes.
+        leftBehind += int(temporaries().size());
+        PreferencesFile::removeLeftovers();
+        EXPECT_EQ(settings.entryList(QDir::Files | QDir::Hidden), files);
     }
+    EXPECT_GT(leftBehind, 0) << "no kill left a temporary to remove";
 }
 
 } // namespace
