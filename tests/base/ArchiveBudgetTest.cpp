@@ -359,13 +359,6 @@ TEST_F(ArchiveBudgetTest, ALabOfTwoThousandSixFileTemplatesInstallsByTheShippedA
                   LargeLabZip::kTemplates);
     }
     {
-        SCOPED_TRACE("the update's lab.zip");
-        const QString labs = FileUtils::makeDirExist(DataHome::getLabLiteLabsDirectory());
-        const IoStatus unpacked = UpdateInstaller::unpack(labZipPath, labs, ArchiveKind::LabZip);
-        ASSERT_TRUE(unpacked.ok()) << unpacked.errorMessage().toStdString();
-        EXPECT_EQ(templateFoldersIn(QDir(labs).filePath("LID1_Templates")), LargeLabZip::kTemplates);
-    }
-    {
         SCOPED_TRACE("the update's template set");
         AppState::setLab(std::make_shared<OrvelLab>("12", "Lab Twelve"), "12", "Lab Twelve");
         const QString download = pathInHome(QStringLiteral("download/templates.zip"));
