@@ -28,7 +28,7 @@ IoResult<bool> ShippedLabTemplates::installFrom(const QString &archive, const QS
         const IoResult<QStringList> written = FileUtils::unzip(archive, staged.value().path(), options);
         if (written && written.value().isEmpty())
             return false;
-        installed = written ? staged.value().publish(name) : written.status();
+        installed = written ? staged.value().publishExtracted(name) : written.status();
     }
     if (!installed) {
         Console::log(QStringLiteral(" COULD NOT INSTALL THE LAB'S TEMPLATES ") + installed.errorMessage());

@@ -201,8 +201,7 @@ bool loadTable(const QStringList &scalarKeys)
     const QString path = DataHome::getSystemPrefFile();
     bool read = false;
     // A fresh home has no file yet: every setting has its default, and the first save writes it.
-    // An empty file, as earlier starts made for a fresh home, holds no settings either.
-    if (QFileInfo::exists(path) && QFileInfo(path).size() > 0) {
+    if (QFileInfo::exists(path)) {
         const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
         if (!document) {
             // The parser's message names the file already.

@@ -91,17 +91,21 @@ protected:
     std::shared_ptr<test::MemoryCredentialStore> m_credentials;
 };
 
-TEST_F(SystemPreferencesStore, TheFirstUseOfAFreshHomeLeavesAnEmptyFileAndReadsNothingFromIt)
+TEST_F(SystemPreferencesStore, TheFirstUseOfAFreshHomeLeavesAFileWithoutSettingsAndReadsItSilently)
 {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(SP::getPreference("thumb-size").isNull());
     EXPECT_TRUE(SP::getPreference("studio-name").isNull());
+    SP::reloadPrefs();
+    EXPECT_TRUE(SP::getPreference("studio-name").isNull());
     const QString logged = QString::fromStdString(testing::internal::GetCapturedStdout());
 
     EXPECT_TRUE(QFileInfo(prefsPath()).isFile());
-    EXPECT_EQ(QFileInfo(prefsPath()).size(), 0);
-    // An empty file is no settings document: the load says so once and ends.
-    EXPECT_EQ(countOf(logged, "Invalid systems prefs xml file!"), 1) << logged.toStdString();
+    EXPECT_TRUE(rootChildren().empty());
+    const test::OutsideToolRun lint = test::runOutsideTool("xmllint", {"--noout", prefsPath()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
+    // A settings document without settings: read, it says nothing.
+    EXPECT_EQ(countOf(logged, "Invalid systems prefs xml file!"), 0) << logged.toStdString();
     EXPECT_FALSE(ProxySettings::current().isSet());
 
     SP::putPreference("studio-name", "Studio");
