@@ -83,6 +83,11 @@ qint64 ZipReader::entryCount() const
     return m_archive ? qint64(zip_get_num_entries(m_archive, 0)) : 0;
 }
 
+bool ZipReader::hasEntry(const QString &entryName) const
+{
+    return m_archive && zip_name_locate(m_archive, entryName.toUtf8().constData(), ZIP_FL_ENC_GUESS) >= 0;
+}
+
 IoResult<ZipReader::Entry> ZipReader::entry(qint64 index) const
 {
     if (index < 0 || index >= entryCount())

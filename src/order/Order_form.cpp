@@ -80,7 +80,7 @@ IoStatus Order::backupBeforeFirstWrite(const QString &orderFile)
     if (!m_backupPending)
         return IoStatus::success();
     const QString backup = orderFile + QStringLiteral(".bak");
-    const IoStatus written = FileUtils::writeFile(backup, m_droppedLinesFile);
+    const IoStatus written = FileUtils::writePrivateFile(backup, m_droppedLinesFile);
     if (!written)
         return written;
     m_backupPending = false;

@@ -53,6 +53,25 @@ pugi::xml_node findDigitalTemplate(const pugi::xml_node &node)
     return {};
 }
 
+// The files of a composite go into the order under their names: the order's copy of its layout
+// names them so, never by where they lie on the photographer's disk. Every element whose name
+// ends with "File" holds such a path.
+void nameCompositeFilesAsInTheOrder(pugi::xml_node layout)
+{
+    for (pugi::xml_node child = layout.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const bool leaf = !child.find_child([](const pugi::xml_node &node) { return node.type() == pugi::node_element; });
+        if (leaf && std::string_view(child.name()).ends_with("File")) {
+            const QString path = XmlUtils::getNodeValue(child);
+            if (!path.isEmpty())
+                child.text().set(QFileInfo(path).fileName().toUtf8().constData());
+        } else {
+            nameCompositeFilesAsInTheOrder(child);
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<pugi::xml_document>
@@ -332,7 +351,7 @@ void Order::appendCompositeTemplate(pugi::xml_node imageInfo,
         if (!document) {
             error = document.errorMessage();
         } else if (const pugi::xml_node found = findDigitalTemplate(*document.value())) {
-            imageInfo.append_copy(found);
+            nameCompositeFilesAsInTheOrder(imageInfo.append_copy(found));
             return;
         } else {
             error = templateFile + QStringLiteral(" holds no DigitalTemplate");

@@ -109,6 +109,7 @@ ImageMain::ImageMain()
     startFileServer();
     // An upload that a crash ended left its order file, which holds the account password.
     DataHome::removeLeftoverUploadDirs();
+    PreferencesFile::removeLeftovers();
 
     QPointer<SplashWindow> splash = new SplashWindow(this);
     splash->showNow();
@@ -282,8 +283,12 @@ void ImageMain::loadLab()
 
     // A fresh data home starts with the installation's templates, the lab's products among them.
     StarterTemplates::installInto(DataHome::getDigitalTemplateDir());
-    if (lab)
-        ShippedLabTemplates::installFrom(archive, lab->getLabID());
+    if (lab) {
+        const IoResult<bool> installed = ShippedLabTemplates::installFrom(archive, lab->getLabID());
+        if (!installed)
+            UiUtils::showMessageLater(this, ShippedLabTemplates::refusalText(installed.status()),
+                                      QStringLiteral("Lab Templates"), UserDialogs::WARNING_MESSAGE);
+    }
 }
 
 bool ImageMain::isCompositeDesignerShown()

@@ -5,17 +5,17 @@
 #include "base/XmlCharacters.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
+#include "base/SaveFile.h"
 
 #include <QFileDevice>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
 namespace orvella {
 
 MetadataWriter::MetadataWriter(const QString &path)
-    : m_file(std::make_unique<QSaveFile>(path))
+    : m_file(std::make_unique<SaveFile>(path))
     , m_path(path)
 {
     if (m_file->open(QIODevice::WriteOnly))

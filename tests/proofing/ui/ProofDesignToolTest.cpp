@@ -202,7 +202,7 @@ TEST_F(ProofDesignToolTest, APortfolioSavedAgainReplacesItsCanvasCopiesWholeAndI
     ASSERT_TRUE(QDir().mkpath(left));
     ASSERT_TRUE(FileUtils::writeFile(left + QStringLiteral("/template.xml"), "<half"));
     ASSERT_TRUE(FileUtils::writeFile(sheet + QStringLiteral("/stray"), "stray"));
-    ASSERT_TRUE(FileUtils::writeFile(folder + QStringLiteral("/digital-layout.xml.AbCdEf"), "<half"));
+    ASSERT_TRUE(FileUtils::writeFile(folder + QStringLiteral("/digital-layout.xml.orvella-tmp-AbCdEf"), "<half"));
 
     ASSERT_TRUE(tool().saveLayout(*tool().currentLayout()));
     EXPECT_FALSE(QFileInfo::exists(sheet + QStringLiteral("/stray")));
