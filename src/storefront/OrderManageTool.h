@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BackgroundWorker.h"
+#include "base/IoResult.h"
 #include "proofing/ResourceRequest.h"
 #include "storefront/OrderManageConfigData.h"
 
@@ -33,8 +34,9 @@ class ProjectManager;
 // The download file market-order-list.xml holds customers' names and addresses: it lies in the
 // data home's System Preferences folder, readable by the owner only.
 //
-// Threads: the tool is made, shown and driven on the GUI thread. Downloads run on the GUI thread
-// (generateMarketOrderList) or on an UpdateListHandler, one at a time under the download mutex,
+// Threads: the tool is made, shown and driven on the GUI thread. Downloads run on a ListDownload
+// (the window's update), on an UpdateListHandler, or on a test's own thread
+// (generateMarketOrderList), one at a time under the download mutex,
 // which also guards the project manager; import runs go one at a time under the import mutex.
 // The current list is a shared pointer swapped whole under the list mutex, so a reader keeps the
 // list it took. The marked list has a lock of its own. An import books and saves each order on
@@ -123,6 +125,36 @@ public:
         std::atomic<bool> m_active = true;
     };
 
+    // How a download ended: tried is false when the old file could not be deleted, and nothing
+    // else was done; status holds the request's or the reading's failure (a cancel's too), after
+    // which the previous list stays.
+    struct DownloadOutcome
+    {
+        bool tried = true;
+        IoStatus status = IoStatus::success();
+    };
+
+    // The window's update: one download, which cancel ends within about a second; done runs on
+    // the GUI thread with the outcome and whether it was cancelled.
+    class ListDownload : public BackgroundWorker
+    {
+    public:
+        using Done = std::function<void(const DownloadOutcome &outcome, bool cancelled)>;
+        ListDownload(std::shared_ptr<OrderManageTool> tool, Done done);
+        // Any thread.
+        void cancel() { m_cancelled = true; }
+
+    protected:
+        QVariant construct() override;
+        void finished() override;
+
+    private:
+        std::shared_ptr<OrderManageTool> m_tool; // let go in finished, as the handlers do
+        Done m_done;
+        DownloadOutcome m_outcome; // written by construct, read by finished
+        std::atomic<bool> m_cancelled = false;
+    };
+
     // One import run over a snapshot of a marked list taken when it starts.
     class AutoImportHandler : public BackgroundWorker
     {
@@ -174,6 +206,10 @@ public:
 
     // The download on the calling thread: false only when the old file could not be deleted.
     bool generateMarketOrderList();
+    // The same with its outcome; the flag (not owned, may be null) ends the request.
+    DownloadOutcome downloadMarketOrderList(const std::atomic<bool> *cancelled);
+    // Starts the download on a ListDownload of its own; the task, for its cancel.
+    std::shared_ptr<ListDownload> startMarketOrderListDownload(ListDownload::Done done);
     // Re-reads the last download with the current settings; on success the marked list is empty.
     bool updateConfiguration();
 
@@ -204,8 +240,8 @@ public:
 private:
     explicit OrderManageTool(std::shared_ptr<OrvelLab> lab);
 
-    // Steps shared by both downloads; false when the old file stayed. Under the download mutex.
-    bool download();
+    // Steps shared by every download. Under the download mutex.
+    DownloadOutcome download(const std::atomic<bool> *cancelled);
     // After a background download: an import run of the Pass orders when auto-import is on.
     void autoImport();
     void startImport(const MarkedOrderList &orders);

@@ -2,6 +2,9 @@
 
 #include "base/Console.h"
 #include "base/SystemResources.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "framework/CancellableWaitDialog.h"
 #include "framework/TaskWindow.h"
 #include "framework/WindowEvent.h"
 #include "storefront/MarketOrder.h"
@@ -37,6 +40,8 @@ OrderManagePane::OrderManagePane(std::shared_ptr<OrderManageTool> tool, QWidget 
 
 OrderManagePane::~OrderManagePane()
 {
+    if (m_update)
+        m_update->cancel();
     for (const QPointer<OrderDetailPane> &dialog : std::as_const(m_details))
         delete dialog.data();
 }
@@ -137,8 +142,7 @@ bool OrderManagePane::dropWindowPane()
 void OrderManagePane::handleActionEvent(const WindowEvent &event)
 {
     if (event.command == QLatin1String("update-tool")) {
-        if (m_tool->generateMarketOrderList() && m_tool->getMarketOrderList()->getSize() == 0)
-            m_tool->showInfoDialog(QStringLiteral("There are no pending orders"), QStringLiteral("Order Management"));
+        startUpdate();
     } else if (event.command == QLatin1String("config-task")) {
         if (inDoublePaneMode()) {
             hideTaskWindow();
@@ -149,6 +153,49 @@ void OrderManagePane::handleActionEvent(const WindowEvent &event)
         }
     } else if (event.command != kShowHelpCommand) {
         m_contentForm->handleActionEvent(event);
+    }
+    updateWindowView();
+}
+
+void OrderManagePane::startUpdate()
+{
+    if (m_update)
+        return;
+    QPointer<OrderManagePane> pane(this);
+    m_update = m_tool->startMarketOrderListDownload(
+        [pane](const OrderManageTool::DownloadOutcome &outcome, bool cancelled) {
+            if (pane)
+                pane->updateDownloaded(outcome, cancelled);
+        });
+    const std::weak_ptr<OrderManageTool::ListDownload> update = m_update;
+    m_updateWait = new CancellableWaitDialog(this,
+                                             QStringLiteral("Please wait..."),
+                                             QStringLiteral("Downloading the storefront orders..."),
+                                             [update] {
+                                                 if (const auto running = update.lock())
+                                                     running->cancel();
+                                             });
+}
+
+void OrderManagePane::updateDownloaded(const OrderManageTool::DownloadOutcome &outcome, bool cancelled)
+{
+    m_update.reset();
+    if (m_updateWait) {
+        m_updateWait->finish();
+        m_updateWait = nullptr;
+    }
+    if (cancelled) {
+        // The person asked for nothing more: the previous list stays, unannounced.
+    } else if (outcome.tried && !outcome.status) {
+        UiUtils::showMessageAndWait(
+            this,
+            QStringLiteral("<html>The storefront orders could not be downloaded. <p>The list shows the orders of the "
+                           "last download. <p><p>")
+                + outcome.status.errorMessage().toHtmlEscaped(),
+            QStringLiteral("Order Management"),
+            UserDialogs::WARNING_MESSAGE);
+    } else if (outcome.tried && m_tool->getMarketOrderList()->getSize() == 0) {
+        m_tool->showInfoDialog(QStringLiteral("There are no pending orders"), QStringLiteral("Order Management"));
     }
     updateWindowView();
 }
