@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <utility>
 #include <variant>
 
 namespace orvella {
@@ -147,24 +146,6 @@ void OrderManageTool::UpdateListHandler::finished()
     m_tool.reset();
 }
 
-OrderManageTool::ListDownload::ListDownload(std::shared_ptr<OrderManageTool> tool, Done done)
-    : m_tool(std::move(tool))
-    , m_done(std::move(done))
-{}
-
-QVariant OrderManageTool::ListDownload::construct()
-{
-    m_outcome = m_tool->downloadMarketOrderList(&m_cancelled);
-    return {};
-}
-
-void OrderManageTool::ListDownload::finished()
-{
-    if (Done done = std::exchange(m_done, nullptr))
-        done(m_outcome, m_cancelled);
-    m_tool.reset();
-}
-
 OrderManageTool::AutoImportHandler::AutoImportHandler(const MarkedOrderList &orders,
                                                       std::shared_ptr<OrderManageTool> tool)
     : m_orders(orders.values())
@@ -259,13 +240,6 @@ OrderManageTool::DownloadOutcome OrderManageTool::downloadMarketOrderList(const 
 {
     const std::lock_guard lock(m_downloadMutex);
     return download(cancelled);
-}
-
-std::shared_ptr<OrderManageTool::ListDownload> OrderManageTool::startMarketOrderListDownload(ListDownload::Done done)
-{
-    auto task = std::make_shared<ListDownload>(shared_from_this(), std::move(done));
-    task->start();
-    return task;
 }
 
 OrderManageTool::DownloadOutcome OrderManageTool::download(const std::atomic<bool> *cancelled)

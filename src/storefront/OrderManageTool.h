@@ -34,9 +34,9 @@ class ProjectManager;
 // The download file market-order-list.xml holds customers' names and addresses: it lies in the
 // data home's System Preferences folder, readable by the owner only.
 //
-// Threads: the tool is made, shown and driven on the GUI thread. Downloads run on a ListDownload
-// (the window's update), on an UpdateListHandler, or on a test's own thread
-// (generateMarketOrderList), one at a time under the download mutex,
+// Threads: the tool is made, shown and driven on the GUI thread. Downloads run on the window's
+// update task, on an UpdateListHandler, or on a test's own thread (generateMarketOrderList), one
+// at a time under the download mutex,
 // which also guards the project manager; import runs go one at a time under the import mutex.
 // The current list is a shared pointer swapped whole under the list mutex, so a reader keeps the
 // list it took. The marked list has a lock of its own. An import books and saves each order on
@@ -134,27 +134,6 @@ public:
         IoStatus status = IoStatus::success();
     };
 
-    // The window's update: one download, which cancel ends within about a second; done runs on
-    // the GUI thread with the outcome and whether it was cancelled.
-    class ListDownload : public BackgroundWorker
-    {
-    public:
-        using Done = std::function<void(const DownloadOutcome &outcome, bool cancelled)>;
-        ListDownload(std::shared_ptr<OrderManageTool> tool, Done done);
-        // Any thread.
-        void cancel() { m_cancelled = true; }
-
-    protected:
-        QVariant construct() override;
-        void finished() override;
-
-    private:
-        std::shared_ptr<OrderManageTool> m_tool; // let go in finished, as the handlers do
-        Done m_done;
-        DownloadOutcome m_outcome; // written by construct, read by finished
-        std::atomic<bool> m_cancelled = false;
-    };
-
     // One import run over a snapshot of a marked list taken when it starts.
     class AutoImportHandler : public BackgroundWorker
     {
@@ -206,10 +185,9 @@ public:
 
     // The download on the calling thread: false only when the old file could not be deleted.
     bool generateMarketOrderList();
-    // The same with its outcome; the flag (not owned, may be null) ends the request.
+    // The same with its outcome; the flag (not owned, may be null) ends the request within about
+    // a second. The window's update runs it on a task of its own.
     DownloadOutcome downloadMarketOrderList(const std::atomic<bool> *cancelled);
-    // Starts the download on a ListDownload of its own; the task, for its cancel.
-    std::shared_ptr<ListDownload> startMarketOrderListDownload(ListDownload::Done done);
     // Re-reads the last download with the current settings; on success the marked list is empty.
     bool updateConfiguration();
 

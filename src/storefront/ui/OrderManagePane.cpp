@@ -1,6 +1,7 @@
 #include "storefront/ui/OrderManagePane.h"
 
 #include "base/Console.h"
+#include "base/BackgroundCall.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -40,8 +41,8 @@ OrderManagePane::OrderManagePane(std::shared_ptr<OrderManageTool> tool, QWidget 
 
 OrderManagePane::~OrderManagePane()
 {
-    if (m_update)
-        m_update->cancel();
+    if (m_updateCancelled)
+        *m_updateCancelled = true;
     for (const QPointer<OrderDetailPane> &dialog : std::as_const(m_details))
         delete dialog.data();
 }
@@ -159,27 +160,24 @@ void OrderManagePane::handleActionEvent(const WindowEvent &event)
 
 void OrderManagePane::startUpdate()
 {
-    if (m_update)
+    if (m_updateCancelled)
         return;
-    QPointer<OrderManagePane> pane(this);
-    m_update = m_tool->startMarketOrderListDownload(
-        [pane](const OrderManageTool::DownloadOutcome &outcome, bool cancelled) {
-            if (pane)
-                pane->updateDownloaded(outcome, cancelled);
-        });
-    const std::weak_ptr<OrderManageTool::ListDownload> update = m_update;
+    const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_updateCancelled = cancelled;
+    BackgroundCall::start<OrderManageTool::DownloadOutcome>(
+        this,
+        [tool = m_tool, cancelled] { return tool->downloadMarketOrderList(cancelled.get()); },
+        [this](const OrderManageTool::DownloadOutcome &outcome) { updateDownloaded(outcome); });
     m_updateWait = new CancellableWaitDialog(this,
                                              QStringLiteral("Please wait..."),
                                              QStringLiteral("Downloading the storefront orders..."),
-                                             [update] {
-                                                 if (const auto running = update.lock())
-                                                     running->cancel();
-                                             });
+                                             [cancelled] { *cancelled = true; });
 }
 
-void OrderManagePane::updateDownloaded(const OrderManageTool::DownloadOutcome &outcome, bool cancelled)
+void OrderManagePane::updateDownloaded(const OrderManageTool::DownloadOutcome &outcome)
 {
-    m_update.reset();
+    const bool cancelled = m_updateCancelled && *m_updateCancelled;
+    m_updateCancelled.reset();
     if (m_updateWait) {
         m_updateWait->finish();
         m_updateWait = nullptr;

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 
 namespace orvella {
@@ -69,15 +70,16 @@ private:
 
     // "update-tool": the download off the GUI thread; a press while one runs is ignored.
     void startUpdate();
-    void updateDownloaded(const OrderManageTool::DownloadOutcome &outcome, bool cancelled);
+    void updateDownloaded(const OrderManageTool::DownloadOutcome &outcome);
 
     std::shared_ptr<OrderManageTool> m_tool;
     OrderManageContentForm *m_contentForm = nullptr; // owned by the content side's form
     OrderManageConsoleForm *m_consoleForm = nullptr;
     OrderManageConfigForm *m_configForm = nullptr; // owned by the frame, then by the context side
     QMap<QString, QPointer<OrderDetailPane>> m_details;
-    std::shared_ptr<OrderManageTool::ListDownload> m_update; // while the update's download runs
-    CancellableWaitDialog *m_updateWait = nullptr;           // a child of this window meanwhile
+    // The running update's cancel flag, shared with its task; null between updates.
+    std::shared_ptr<std::atomic<bool>> m_updateCancelled;
+    CancellableWaitDialog *m_updateWait = nullptr; // a child of this window meanwhile
 };
 
 } // namespace orvella
