@@ -36,8 +36,8 @@ class ProjectManager;
 //
 // Threads: the tool is made, shown and driven on the GUI thread. Downloads run on the window's
 // update task, on an UpdateListHandler, or on a test's own thread (generateMarketOrderList), one
-// at a time under the download mutex,
-// which also guards the project manager; import runs go one at a time under the import mutex.
+// at a time under the download mutex, which also guards the project manager; import runs go one
+// at a time under the import mutex.
 // The current list is a shared pointer swapped whole under the list mutex, so a reader keeps the
 // list it took. The marked list has a lock of its own. An import books and saves each order on
 // the GUI thread; only the loading of a project from its folder happens on the import's thread.

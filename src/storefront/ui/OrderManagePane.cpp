@@ -1,7 +1,7 @@
 #include "storefront/ui/OrderManagePane.h"
 
-#include "base/Console.h"
 #include "base/BackgroundCall.h"
+#include "base/Console.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -182,9 +182,9 @@ void OrderManagePane::updateDownloaded(const OrderManageTool::DownloadOutcome &o
         m_updateWait->finish();
         m_updateWait = nullptr;
     }
-    if (cancelled) {
-        // The person asked for nothing more: the previous list stays, unannounced.
-    } else if (outcome.tried && !outcome.status) {
+    // A cancelled update keeps the previous list unannounced: the person asked for nothing more.
+    // A failed one says so rather than that nothing is pending.
+    if (!cancelled && outcome.tried && !outcome.status) {
         UiUtils::showMessageAndWait(
             this,
             QStringLiteral("<html>The storefront orders could not be downloaded. <p>The list shows the orders of the "
@@ -192,7 +192,7 @@ void OrderManagePane::updateDownloaded(const OrderManageTool::DownloadOutcome &o
                 + outcome.status.errorMessage().toHtmlEscaped(),
             QStringLiteral("Order Management"),
             UserDialogs::WARNING_MESSAGE);
-    } else if (outcome.tried && m_tool->getMarketOrderList()->getSize() == 0) {
+    } else if (!cancelled && outcome.tried && m_tool->getMarketOrderList()->getSize() == 0) {
         m_tool->showInfoDialog(QStringLiteral("There are no pending orders"), QStringLiteral("Order Management"));
     }
     updateWindowView();
