@@ -340,9 +340,11 @@ void FakeLabUploadServer::Worker::receiveAllButTail(
         return;
     int arrived = 0;
     while (!stopping && !deadline.hasExpired() && ::ioctl(descriptor, FIONREAD, &arrived) == 0 && arrived < tail) {
-        // Waits a moment without taking the bytes: arrivals wake no poll that asks for nothing.
-        pollfd quiet{descriptor, 0, 0};
-        ::poll(&quiet, 1, 5);
+        // Waits a moment without taking the bytes (arrivals wake no poll that asks only for the
+        // client's end); a client that ended its stream sends no more.
+        pollfd ended{descriptor, POLLRDHUP, 0};
+        if (::poll(&ended, 1, 5) > 0)
+            break;
     }
     const linger reset{1, 0};
     ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
