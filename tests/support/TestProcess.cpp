@@ -2,7 +2,9 @@
 
 #include "base/BackgroundRuns.h"
 #include "base/ThreadScheduling.h"
+#include "base/net/NetworkThreadGuard.h"
 
+#include "support/EventHandlingApplication.h"
 #include "support/NullAudioLine.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,15 @@ void failOnCrossThreadWarnings(QtMsgType type, const QMessageLogContext &context
         previousHandler(type, context, message);
 }
 
+// A connection opened or awaited while the GUI thread handles an event freezes every window until
+// the reply; in tests it is a failure of the test that caused it. A test's own direct call of a
+// synchronous entry is no event of the program's.
+void failOnNetworkWaitsOfTheGuiThread(const char *where)
+{
+    if (eventHandlingDepth() > 0)
+        ADD_FAILURE() << "a connection was opened or awaited on the GUI thread: " << where;
+}
+
 } // namespace
 
 // Tests run without a display; a child test may give the offscreen platform its screens
@@ -54,6 +65,7 @@ TestProcess::TestProcess()
         qputenv("ORVELLA_TEST_PROCESS", "1");
     }
     previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);
+    NetworkThreadGuard::setObserver(failOnNetworkWaitsOfTheGuiThread);
     NullAudioLine::install();
     // Workers run at the normal level: on a machine busy with other work an idle-only worker
     // could wait for minutes. The tests of the scheduling itself lower the floor again.

@@ -18,7 +18,8 @@ struct ChildTestRun
 
 // What every test process does around its application object: the offscreen platform chosen
 // before Qt starts, a temporary home (a test process started by a test keeps its parent's), the
-// null sound output, and Qt's cross-thread warnings turned into test failures. Construct it first
+// null sound output, and Qt's cross-thread warnings and the network layer's reports of the GUI
+// thread waiting on a connection turned into test failures. Construct it first
 // in main, then the application, then install the user, then run.
 class TestProcess
 {
