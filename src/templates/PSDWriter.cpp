@@ -163,14 +163,19 @@ IoStatus PSDWriter::process()
 
 void PSDWriter::startCanvasPictures()
 {
-    // What a render of the whole canvas does first, started here so that the canvas's jobs make
-    // the layers' pictures and shadows while the layers' channels are encoded; the merged image
-    // then waits for them and paints what they made.
+    // What a render of the whole canvas makes first, started here so that the layers' pictures
+    // are scaled by the canvas's jobs while the channels are encoded, and the shadows are blurred
+    // beside the channels on the writer's workers, at the writer's priority. The merged image is
+    // then painted from what was made, beside the channels too.
+    m_shadows.clear();
     for (const std::unique_ptr<Layer> &layer : m_canvas->getLayers()) {
         for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
             area->resetImageArea();
-        if (ImageShadow *shadow = layer->getShadow())
-            shadow->resetImageArea();
+        if (ImageShadow *shadow = layer->getShadow()) {
+            shadow->killScaleThread();
+            shadow->joinScaleThread();
+            m_shadows.push_back(shadow);
+        }
     }
 }
 
@@ -178,7 +183,7 @@ void PSDWriter::writeMergedImage()
 {
     // Readers that show one picture of the file (previews, file browsers, ImageMagick's first
     // frame) show the composite; white only where it cannot be rendered.
-    QImage merged = m_canvas->generateLowResImage();
+    QImage merged = std::move(m_merged);
     if (!merged.isNull() && merged.size() != QSize(m_columns, m_rows))
         merged = merged.scaled(m_columns, m_rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     PsdOutput &out = *m_out;

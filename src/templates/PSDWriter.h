@@ -17,6 +17,7 @@ namespace orvella {
 
 class DigitalCanvas;
 class ImageData;
+class ImageShadow;
 class Layer;
 class PsdOutput;
 class TemplateDesigner;
@@ -36,8 +37,9 @@ class TemplateDesigner;
 // the designer and canvas are the writer's alone while it runs: the composite export hands it a
 // PsdCanvasSnapshot's. The layers' records are read from the canvas on that thread; their
 // channels are then made from the records alone by workers on every core (a few layers ahead of
-// the file, within a budget of memory) while the canvas's own jobs make the pictures of the
-// merged image. The background and colour layers exist only for the file.
+// the file, within a budget of memory), while another worker makes the canvas's shadows and
+// renders the merged image: the records hold all the encoders read, so only that worker touches
+// the canvas meanwhile. The background and colour layers exist only for the file.
 class PSDWriter : public QThread
 {
 public:
@@ -91,7 +93,8 @@ private:
     void prepareLayerInfo(Layer *layer, LayerInfo &record) const;
     void prepareEffectsLayerInfo(LayerInfo &record) const;
     void writeLI(const LayerInfo &record);
-    // Every layer's channels, encoded on every core and written in the layers' order.
+    // Every layer's channels, encoded on every core and written in the layers' order; beside them
+    // the canvas's shadows are made, then the merged image is rendered.
     IoStatus writeChannels();
 
     // From the record alone, on any thread. Null when the pixels did not fit into memory.
@@ -113,6 +116,8 @@ private:
     double m_sy = 1.0;
     std::vector<std::unique_ptr<Layer>> m_extraLayers;
     std::vector<LayerInfo> m_records;
+    std::vector<ImageShadow *> m_shadows; // not owned: the canvas's
+    QImage m_merged;
     qint64 m_layerInfoLen = 0;
     qint64 m_miscLen = 0;
 };

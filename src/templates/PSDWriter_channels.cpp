@@ -7,6 +7,7 @@
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageFrame.h"
+#include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
@@ -17,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QMutex>
+#include <QSemaphore>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -257,9 +259,10 @@ std::optional<QByteArray> PSDWriter::channelData(const LayerInfo &record)
         *to++ = 0;
         *to++ = 0;
         const int shift = 24 - 8 * c;
+        const int width = pixels.width();
         for (int y = 0; y < pixels.height(); ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-            for (int x = 0; x < pixels.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 *to++ = char((line[x] >> shift) & 0xff);
         }
     }
@@ -276,7 +279,26 @@ IoStatus PSDWriter::writeChannels()
     // Set by the layer whose turn it is; once set, no later layer is encoded or written.
     std::atomic<bool> stopped = out.failed();
     std::optional<QRect> unfit;
-    runOnThreads(qsizetype(m_records.size()), QThread::idealThreadCount(), [&](qsizetype i) {
+    const qsizetype shadows = qsizetype(m_shadows.size());
+    // The merged image needs every shadow: they come first, each one long step, then its render;
+    // the layers' turns wait for none of them.
+    QSemaphore shadowsMade;
+    runOnThreads(shadows + 1 + qsizetype(m_records.size()), QThread::idealThreadCount(), [&](qsizetype step) {
+        if (step < shadows) {
+            try {
+                m_shadows[size_t(step)]->updateDropShadow();
+            } catch (const std::bad_alloc &) {
+                // A shadow that does not fit into memory is left out of the merged image.
+            }
+            shadowsMade.release();
+            return;
+        }
+        if (step == shadows) {
+            shadowsMade.acquire(int(shadows));
+            m_merged = m_canvas->generateImageFromHeldPictures();
+            return;
+        }
+        const qsizetype i = step - shadows - 1;
         const LayerInfo &record = m_records[size_t(i)];
         // What the layer holds while it waits for its turn: its picture and its channels.
         const qint64 held = 2 * (qint64(record.rect.width()) * record.rect.height() * 4
