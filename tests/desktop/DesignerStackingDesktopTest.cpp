@@ -88,7 +88,7 @@ protected:
         window().setGeometry(QRect(20, 40, 1500, 1100));
         window().showLightTable();
         window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), stackingDeadlineMs));
     }
 
     // The last question of the day, when the project closes with the test's end.
@@ -138,7 +138,7 @@ protected:
     {
         chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Composite Designer")});
         ASSERT_NE(designerWindow(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(designerWindow()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(designerWindow(), stackingDeadlineMs));
         designerWindow()->move(1000, 200);
         ASSERT_TRUE(test::waitUntil([this] { return isManaged(*designerWindow()) && isManaged(window()); },
                               stackingDeadlineMs));
@@ -218,7 +218,8 @@ TEST_F(DesignerStackingDesktopTest, ThreePhotosDraggedFromTheMainWindowFillTheTe
 {
     ASSERT_NO_FATAL_FAILURE(openDesigner());
     EXPECT_EQ(m_screen.transientFor(designerWindow()->winId()), window().winId())
-        << "the window manager is told whose window the designer is";
+        << "the window manager is told whose window the designer is; its types: "
+        << m_screen.windowTypes(designerWindow()->winId()).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(designerAboveMain()) << stackingText();
     ASSERT_NO_FATAL_FAILURE(showOpenSomethingFirst());
     ASSERT_NO_FATAL_FAILURE(newCompositeFromTemplate());

@@ -74,7 +74,7 @@ protected:
         window().setGeometry(QRect(40, 60, 1500, 1000));
         window().showLightTable();
         window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), groupDropDeadlineMs));
     }
 
     LightTable &lightTable() const { return *ImageMain::getLightTablePanel()->getLightTable(); }

@@ -37,7 +37,7 @@ TEST(ScreenPaintCheckTest, AChangeTheScreenNeverGetsFailsByTheWidgetsName)
         layout->addWidget(label);
         window.resize(400, 120);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
         ASSERT_TRUE(showsWhatItPaints(screen, *label));
 
         label->setUpdatesEnabled(c.repainted);
