@@ -90,6 +90,34 @@ bool hasWindowManager(Display *display)
     return found;
 }
 
+// Whether the window manager maps a window of ours. It announces itself before its start-up is
+// over, and drops the maps asked for in between: the probe asks again each half second, and a
+// window of the tests is shown only once the window manager takes maps.
+bool windowManagerMapsAWindow(Display *display, const QDeadlineTimer &deadline)
+{
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XSelectInput(display, probe, StructureNotifyMask);
+    bool mapped = false;
+    while (!mapped && !deadline.hasExpired()) {
+        XMapWindow(display, probe);
+        XFlush(display);
+        const QDeadlineTimer ask(std::min<qint64>(500, std::max<qint64>(deadline.remainingTime(), 0)));
+        while (!mapped && !ask.hasExpired()) {
+            if (!XPending(display) && !waitReadable(ConnectionNumber(display), ask))
+                break;
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == MapNotify && event.xmap.window == probe)
+                    mapped = true;
+            }
+        }
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return mapped;
+}
+
 } // namespace
 
 VirtualDesktop::VirtualDesktop(const QSize &screen)
@@ -155,6 +183,12 @@ bool VirtualDesktop::startWindowManager()
         running = hasWindowManager(display);
     }
     XCloseDisplay(display);
+    if (running) {
+        Display *probing = XOpenDisplay(m_display.toLatin1().constData());
+        running = probing && windowManagerMapsAWindow(probing, deadline);
+        if (probing)
+            XCloseDisplay(probing);
+    }
     if (!running)
         m_error = QStringLiteral("openbox did not take the display %1 (is the openbox package installed?)").arg(m_display);
     return running;
