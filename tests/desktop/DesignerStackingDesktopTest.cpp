@@ -109,7 +109,10 @@ protected:
         const std::vector<unsigned long> order = m_screen.stackingOrder();
         return std::find(order.begin(), order.end(), shown.winId()) != order.end();
     }
-    bool designerAboveMain() const { return m_screen.isStackedAbove(designerWindow()->winId(), window().winId()); }
+    bool designerAboveMain() const
+    {
+        return m_screen.isStackedAbove(designerWindow()->winId(), window().winId());
+    }
     std::string stackingText() const
     {
         std::string text = "stacking, bottom to top:";
@@ -141,7 +144,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(designerWindow(), stackingDeadlineMs));
         designerWindow()->move(1000, 200);
         ASSERT_TRUE(test::waitUntil([this] { return isManaged(*designerWindow()) && isManaged(window()); },
-                              stackingDeadlineMs));
+                                    stackingDeadlineMs));
     }
 
     // Templates > "Save As Template..." with nothing open: the program's own message, whose OK the
@@ -161,8 +164,10 @@ protected:
             m_input.moveTo(ok->mapToGlobal(ok->rect().center()));
             m_input.click();
         });
-        chooseMenuItem(designerWindow(), {QStringLiteral("Templates"), QStringLiteral("Save As Template...")});
-        ASSERT_TRUE(test::waitUntil([&] { return message->fired() && !findWindow(stackingMessage); }, stackingDeadlineMs));
+        chooseMenuItem(designerWindow(),
+                       {QStringLiteral("Templates"), QStringLiteral("Save As Template...")});
+        ASSERT_TRUE(test::waitUntil([&] { return message->fired() && !findWindow(stackingMessage); },
+                                    stackingDeadlineMs));
         ScriptedUser::install();
         answerClosingQuestions();
         EXPECT_TRUE(managed);
@@ -189,7 +194,8 @@ protected:
                   clickButton(dialog, QStringLiteral("Create Composite"));
               });
         chooseMenuItem(designerWindow(), {QStringLiteral("File"), QStringLiteral("New Composite")});
-        ASSERT_TRUE(test::waitUntil([&] { return naming->fired() && canvas() != nullptr; }, stackingDeadlineMs));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return naming->fired() && canvas() != nullptr; }, stackingDeadlineMs));
         DigitalTemplateThumbs *browser = designerWindow()->getTemplateThumbs();
         const auto shownAt = [browser] {
             const auto &shown = browser->shownTemplates();
@@ -225,12 +231,14 @@ TEST_F(DesignerStackingDesktopTest, ThreePhotosDraggedFromTheMainWindowFillTheTe
     ASSERT_NO_FATAL_FAILURE(newCompositeFromTemplate());
 
     LightTable &table = lightTable();
-    ASSERT_TRUE(test::waitUntil([&] { return table.getImages().size() == m_photos.size(); }, stackingDeadlineMs));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return table.getImages().size() == m_photos.size(); }, stackingDeadlineMs));
     const std::vector<Layer *> layers = photoLayers();
     for (std::size_t index = 0; index < layers.size(); ++index) {
         SCOPED_TRACE(index);
         const QPoint cell = table.viewport()->mapToGlobal(cellCentre(table, m_photos[index]->getName()));
-        ASSERT_FALSE(designerWindow()->frameGeometry().contains(cell)) << "the photo's cell shows beside the designer";
+        ASSERT_FALSE(designerWindow()->frameGeometry().contains(cell))
+            << "the photo's cell shows beside the designer";
         bool aboveWhileDragging = false;
         std::string dragStacking;
         RealDrag drag(m_input, cell, canvasView(), layers[index]->getLayerPosition().center());
@@ -241,8 +249,9 @@ TEST_F(DesignerStackingDesktopTest, ThreePhotosDraggedFromTheMainWindowFillTheTe
         });
         EXPECT_TRUE(drag.run(stackingDeadlineMs)) << drag.failure().toStdString();
         EXPECT_TRUE(aboveWhileDragging) << "while dragging; " << dragStacking;
-        EXPECT_TRUE(test::waitUntil([&] { return layers[index]->getFirstImageArea()->getImageData() == m_photos[index]; },
-                              stackingDeadlineMs));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return layers[index]->getFirstImageArea()->getImageData() == m_photos[index]; },
+            stackingDeadlineMs));
     }
     for (std::size_t index = 0; index < layers.size(); ++index)
         EXPECT_EQ(layers[index]->getFirstImageArea()->getImageData(), m_photos[index]) << index;

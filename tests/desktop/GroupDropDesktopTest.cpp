@@ -55,7 +55,8 @@ protected:
         MainWindowFixture::SetUp();
         ASSERT_TRUE(m_input.isAvailable()) << "no X server with the test extension";
         ASSERT_TRUE(m_screen.isConnected());
-        ScriptedUser::current().answer(QStringLiteral("Group Name?"), ScriptedUser::Reply{0, false, groupDropGroup});
+        ScriptedUser::current().answer(QStringLiteral("Group Name?"),
+                                       ScriptedUser::Reply{0, false, groupDropGroup});
         start();
         ASSERT_TRUE(waitForWindowGone(welcomeTitle(), groupDropDeadlineMs));
         m_project = newProject(QStringLiteral("Smith"));
@@ -83,8 +84,8 @@ protected:
     static QModelIndex filingNode(QTreeView &tree, const QString &start)
     {
         QAbstractItemModel *model = tree.model();
-        const QModelIndexList found
-            = model->match(model->index(0, 0), Qt::DisplayRole, start, 1, Qt::MatchStartsWith | Qt::MatchRecursive);
+        const QModelIndexList found = model->match(
+            model->index(0, 0), Qt::DisplayRole, start, 1, Qt::MatchStartsWith | Qt::MatchRecursive);
         if (found.isEmpty())
             return QModelIndex();
         tree.expand(found.first().parent());
@@ -105,7 +106,8 @@ TEST_F(GroupDropDesktopTest, EachDropOntoAGroupCountsUngroupedAnewOnTheScreen)
 {
     test::chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Filing / Grouping")});
     ImageFiling *filing = window().getImageFiling();
-    ASSERT_TRUE(test::waitUntil([filing] { return filing->isVisible() && filing->width() > 0; }, groupDropDeadlineMs));
+    ASSERT_TRUE(test::waitUntil([filing] { return filing->isVisible() && filing->width() > 0; },
+                                groupDropDeadlineMs));
     clickButton(filing, QStringLiteral("Add Group"));
     ASSERT_NE(m_project->getGroupObjectByName(groupDropGroup), nullptr);
     QTreeView &tree = *filing->getTree();
@@ -121,7 +123,8 @@ TEST_F(GroupDropDesktopTest, EachDropOntoAGroupCountsUngroupedAnewOnTheScreen)
     parkPointer();
     ASSERT_TRUE(showsWhatItPaints(m_screen, *tree.viewport()));
     LightTable &table = lightTable();
-    ASSERT_TRUE(test::waitUntil([&] { return table.getImages().size() == m_photos.size(); }, groupDropDeadlineMs));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return table.getImages().size() == m_photos.size(); }, groupDropDeadlineMs));
 
     for (int dropped = 1; dropped <= 3; ++dropped) {
         const std::shared_ptr<ImageData> &photo = m_photos[std::size_t(dropped - 1)];
@@ -136,7 +139,8 @@ TEST_F(GroupDropDesktopTest, EachDropOntoAGroupCountsUngroupedAnewOnTheScreen)
         EXPECT_TRUE(test::waitUntil([&] { return labelOf(ungrouped) == count; }, groupDropDeadlineMs))
             << labelOf(ungrouped).toStdString();
         EXPECT_EQ(labelOf(groupDropGroup), groupDropGroup + QStringLiteral(" (%1)").arg(dropped));
-        EXPECT_TRUE(showsWhatItPaints(m_screen, *tree.viewport())) << "after the drop that makes " << count.toStdString();
+        EXPECT_TRUE(showsWhatItPaints(m_screen, *tree.viewport()))
+            << "after the drop that makes " << count.toStdString();
     }
 }
 

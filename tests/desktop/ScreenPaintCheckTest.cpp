@@ -45,8 +45,9 @@ TEST(ScreenPaintCheckTest, AChangeTheScreenNeverGetsFailsByTheWidgetsName)
         const ::testing::AssertionResult shown = showsWhatItPaints(screen, *label, c.holds ? 30000 : 3000);
         EXPECT_EQ(bool(shown), c.holds) << shown.message();
         if (!c.holds) {
-            EXPECT_NE(std::string(shown.message()).find("QLabel \"countLabel\" in the window \"Paint Check\""),
-                      std::string::npos)
+            EXPECT_NE(
+                std::string(shown.message()).find("QLabel \"countLabel\" in the window \"Paint Check\""),
+                std::string::npos)
                 << shown.message();
         }
     }

@@ -14,8 +14,7 @@ RealDrag::RealDrag(RealInput &input, const QPoint &from, QWidget *target, const 
     , m_from(from)
     , m_target(target)
     , m_onto(onto)
-{
-}
+{}
 
 RealDrag::~RealDrag()
 {

@@ -62,7 +62,8 @@ void paintCheckLetEventsRun()
 
 } // namespace
 
-::testing::AssertionResult showsWhatItPaints(const XServerView &screen, QWidget &widget, int deadlineMs, const QRect &area)
+::testing::AssertionResult
+showsWhatItPaints(const XServerView &screen, QWidget &widget, int deadlineMs, const QRect &area)
 {
     const QString name = paintCheckWidgetName(widget);
     if (!widget.isVisible())
@@ -92,9 +93,9 @@ void paintCheckLetEventsRun()
     painted.save(folder.filePath(stem + QStringLiteral("-painted.png")));
     return ::testing::AssertionFailure()
            << "the screen does not show " << name.toStdString() << " as it paints now: " << difference.pixels
-           << " of " << painted.width() * painted.height() << " pixels differ, the first at (" << difference.first.x()
-           << ", " << difference.first.y() << "); both pictures are in " << folder.path().toStdString() << "/"
-           << stem.toStdString() << "-*.png";
+           << " of " << painted.width() * painted.height() << " pixels differ, the first at ("
+           << difference.first.x() << ", " << difference.first.y() << "); both pictures are in "
+           << folder.path().toStdString() << "/" << stem.toStdString() << "-*.png";
 }
 
 } // namespace orvella::test

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -82,8 +82,18 @@ bool hasWindowManager(Display *display)
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data);
+    const int status = XGetWindowProperty(display,
+                                          DefaultRootWindow(display),
+                                          check,
+                                          0,
+                                          1,
+                                          False,
+                                          XA_WINDOW,
+                                          &type,
+                                          &format,
+                                          &count,
+                                          &after,
+                                          &data);
     const bool found = status == Success && count == 1;
     if (data)
         XFree(data);
@@ -142,8 +152,17 @@ bool VirtualDesktop::startServer(const QSize &screen)
     // The server picks the first free number and writes it to the pipe once it takes clients, so
     // desktops of tests run side by side never meet.
     const std::string size = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
-    m_server = startDesktopProgram({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", size,
-                                    "-dpi", "96", "-nolisten", "tcp", "-noreset"},
+    m_server = startDesktopProgram({"Xvfb",
+                                    "-displayfd",
+                                    std::to_string(numberPipe[1]),
+                                    "-screen",
+                                    "0",
+                                    size,
+                                    "-dpi",
+                                    "96",
+                                    "-nolisten",
+                                    "tcp",
+                                    "-noreset"},
                                    numberPipe[1]);
     ::close(numberPipe[1]);
     const QDeadlineTimer deadline(desktopStartDeadlineMs);
@@ -190,7 +209,8 @@ bool VirtualDesktop::startWindowManager()
             XCloseDisplay(probing);
     }
     if (!running)
-        m_error = QStringLiteral("openbox did not take the display %1 (is the openbox package installed?)").arg(m_display);
+        m_error = QStringLiteral("openbox did not take the display %1 (is the openbox package installed?)")
+                      .arg(m_display);
     return running;
 }
 

@@ -20,8 +20,8 @@ std::vector<unsigned long> xLongProperty(Display *display, Window window, const 
     unsigned long after = 0;
     unsigned char *data = nullptr;
     const Atom property = XInternAtom(display, name, False);
-    if (XGetWindowProperty(display, window, property, 0, 1000, False, type, &actualType, &format, &count, &after,
-                           &data)
+    if (XGetWindowProperty(
+            display, window, property, 0, 1000, False, type, &actualType, &format, &count, &after, &data)
             == Success
         && data && format == 32) {
         const auto *values = reinterpret_cast<const unsigned long *>(data);
@@ -36,8 +36,7 @@ std::vector<unsigned long> xLongProperty(Display *display, Window window, const 
 
 XServerView::XServerView()
     : m_display(XOpenDisplay(nullptr))
-{
-}
+{}
 
 XServerView::~XServerView()
 {
@@ -50,13 +49,21 @@ QImage XServerView::screenPixels(const QRect &rect) const
     if (!m_display)
         return QImage();
     const Window root = DefaultRootWindow(m_display);
-    const QRect screen(0, 0, DisplayWidth(m_display, DefaultScreen(m_display)),
+    const QRect screen(0,
+                       0,
+                       DisplayWidth(m_display, DefaultScreen(m_display)),
                        DisplayHeight(m_display, DefaultScreen(m_display)));
     const QRect shown = rect.intersected(screen);
     if (shown.isEmpty())
         return QImage();
-    XImage *pixels = XGetImage(m_display, root, shown.x(), shown.y(), unsigned(shown.width()), unsigned(shown.height()),
-                               AllPlanes, ZPixmap);
+    XImage *pixels = XGetImage(m_display,
+                               root,
+                               shown.x(),
+                               shown.y(),
+                               unsigned(shown.width()),
+                               unsigned(shown.height()),
+                               AllPlanes,
+                               ZPixmap);
     if (!pixels)
         return QImage();
     QImage image(shown.size(), QImage::Format_RGB32);
@@ -64,7 +71,8 @@ QImage XServerView::screenPixels(const QRect &rect) const
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < shown.width(); ++x) {
             const unsigned long pixel = XGetPixel(pixels, x, y);
-            line[x] = qRgb(int((pixel & pixels->red_mask) >> 16), int((pixel & pixels->green_mask) >> 8),
+            line[x] = qRgb(int((pixel & pixels->red_mask) >> 16),
+                           int((pixel & pixels->green_mask) >> 8),
                            int(pixel & pixels->blue_mask));
         }
     }
