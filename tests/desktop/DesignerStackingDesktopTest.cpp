@@ -2,6 +2,7 @@
 // three-area template filled with three photos dragged by real input from the main window's light
 // table, the press of each drag landing in the main window. The designer window stays above the
 // main window throughout, as the window manager stacks them, and after a message about it too.
+// Then the composite written as a Photoshop file from the designer's menu.
 
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
@@ -9,6 +10,7 @@
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextLayer.h"
 #include "canvas/ui/DigitalCanvasView.h"
+#include "designer/CompositePsdExport.h"
 #include "designer/FullScreenDesignerWindow.h"
 #include "designer/RulerPanel.h"
 #include "designer/TemplateDesignerPanel.h"
@@ -24,6 +26,7 @@
 
 #include "shell/MainWindowFixture.h"
 #include "support/LightTableCells.h"
+#include "support/OutsideTool.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 #include "support/desktop/RealDrag.h"
@@ -214,6 +217,35 @@ protected:
             << "the triptych's three areas";
     }
 
+    // Each photo pressed on in the main window's light table and dragged by real input onto its own
+    // area of the canvas; the designer stays above the main window while the pointer is over it.
+    void dragPhotosIn()
+    {
+        LightTable &table = lightTable();
+        ASSERT_TRUE(
+            test::waitUntil([&] { return table.getImages().size() == m_photos.size(); }, stackingDeadlineMs));
+        const std::vector<Layer *> layers = photoLayers();
+        for (std::size_t index = 0; index < layers.size(); ++index) {
+            SCOPED_TRACE(index);
+            const QPoint cell = table.viewport()->mapToGlobal(cellCentre(table, m_photos[index]->getName()));
+            ASSERT_FALSE(designerWindow()->frameGeometry().contains(cell))
+                << "the photo's cell shows beside the designer";
+            bool aboveWhileDragging = false;
+            std::string dragStacking;
+            RealDrag drag(m_input, cell, canvasView(), layers[index]->getLayerPosition().center());
+            // The press went to the main window, which the window manager focuses and raises.
+            drag.setWhileOverTarget([&] {
+                aboveWhileDragging = designerAboveMain();
+                dragStacking = stackingText();
+            });
+            EXPECT_TRUE(drag.run(stackingDeadlineMs)) << drag.failure().toStdString();
+            EXPECT_TRUE(aboveWhileDragging) << "while dragging; " << dragStacking;
+            EXPECT_TRUE(test::waitUntil(
+                [&] { return layers[index]->getFirstImageArea()->getImageData() == m_photos[index]; },
+                stackingDeadlineMs));
+        }
+    }
+
     RealInput m_input;
     XServerView m_screen;
     std::shared_ptr<ImageProject> m_project;
@@ -229,32 +261,40 @@ TEST_F(DesignerStackingDesktopTest, ThreePhotosDraggedFromTheMainWindowFillTheTe
     EXPECT_TRUE(designerAboveMain()) << stackingText();
     ASSERT_NO_FATAL_FAILURE(showOpenSomethingFirst());
     ASSERT_NO_FATAL_FAILURE(newCompositeFromTemplate());
-
-    LightTable &table = lightTable();
-    ASSERT_TRUE(
-        test::waitUntil([&] { return table.getImages().size() == m_photos.size(); }, stackingDeadlineMs));
+    ASSERT_NO_FATAL_FAILURE(dragPhotosIn());
     const std::vector<Layer *> layers = photoLayers();
-    for (std::size_t index = 0; index < layers.size(); ++index) {
-        SCOPED_TRACE(index);
-        const QPoint cell = table.viewport()->mapToGlobal(cellCentre(table, m_photos[index]->getName()));
-        ASSERT_FALSE(designerWindow()->frameGeometry().contains(cell))
-            << "the photo's cell shows beside the designer";
-        bool aboveWhileDragging = false;
-        std::string dragStacking;
-        RealDrag drag(m_input, cell, canvasView(), layers[index]->getLayerPosition().center());
-        // The press went to the main window, which the window manager focuses and raises.
-        drag.setWhileOverTarget([&] {
-            aboveWhileDragging = designerAboveMain();
-            dragStacking = stackingText();
-        });
-        EXPECT_TRUE(drag.run(stackingDeadlineMs)) << drag.failure().toStdString();
-        EXPECT_TRUE(aboveWhileDragging) << "while dragging; " << dragStacking;
-        EXPECT_TRUE(test::waitUntil(
-            [&] { return layers[index]->getFirstImageArea()->getImageData() == m_photos[index]; },
-            stackingDeadlineMs));
-    }
     for (std::size_t index = 0; index < layers.size(); ++index)
         EXPECT_EQ(layers[index]->getFirstImageArea()->getImageData(), m_photos[index]) << index;
+}
+
+// The designer's File > "Save As PSD" on the composite: the folder chosen in the file chooser, and
+// the file ImageMagick reads, every layer at 10 x 8 inches of 250 ppi.
+TEST_F(DesignerStackingDesktopTest, SaveAsPsdFromTheDesignerWritesEveryLayerAt250Ppi)
+{
+    ASSERT_NO_FATAL_FAILURE(openDesigner());
+    ASSERT_NO_FATAL_FAILURE(newCompositeFromTemplate());
+    ASSERT_NO_FATAL_FAILURE(dragPhotosIn());
+    const std::size_t layers = canvas()->getLayers().size();
+    const QString folder = pathInHome(QStringLiteral("exports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::unique_ptr<WindowWatch> chooser = acceptNextFileChooser({folder});
+    chooseMenuItem(designerWindow(), {QStringLiteral("File"), QStringLiteral("Save As PSD")});
+    const QString file = QDir(folder).filePath(QStringLiteral("Smith Triptych.PSD"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return QFileInfo::exists(file) && !findWindow(CompositePsdExport::savingTitle()); },
+        stackingDeadlineMs));
+    EXPECT_TRUE(chooser->fired());
+    EXPECT_TRUE(designerAboveMain()) << "after saving; " << stackingText();
+    EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Error Saving as PSD")).empty());
+
+    const OutsideToolRun identify
+        = runOutsideTool(QStringLiteral("identify"), {"-format", "%w %h %x %y %U\n", file});
+    ASSERT_EQ(identify.exitCode, 0) << identify.output.toStdString();
+    const QStringList frames = identify.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The merged picture, the white background and every layer of the composite.
+    EXPECT_EQ(frames.size(), qsizetype(layers) + 2) << identify.output.toStdString();
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(frames.front(), QStringLiteral("2500 2000 250 250 PixelsPerInch"));
 }
 
 } // namespace
