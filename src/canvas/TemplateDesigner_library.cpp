@@ -300,7 +300,8 @@ bool TemplateDesigner::checkAR(const DigitalCanvas &layout, const DigitalCanvas 
 
 void TemplateDesigner::saveAsTemplate()
 {
-    QWidget *parent = m_mainWindow;
+    // Over the designer's window, which stays above the main window once they close.
+    QWidget *parent = dialogParent();
     const auto warn = [parent](const QString &message, const QString &title) {
         UiUtils::showMessageAndWait(parent, message, title, UserDialogs::WARNING_MESSAGE);
     };

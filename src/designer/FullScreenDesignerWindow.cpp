@@ -45,8 +45,10 @@ QPointer<FullScreenDesignerWindow> &currentDesignerWindow()
 
 FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject &project, QScreen *screen)
     // A window of its owner, so that the window manager keeps it above the owner: a press on the
-    // owner's light table, which starts a drag onto the canvas, does not bury the designer.
-    : QMainWindow(owner, Qt::Window)
+    // owner's light table, which starts a drag onto the canvas, does not bury the designer. Qt's
+    // X11 back end names the owner to the window manager (WM_TRANSIENT_FOR) only for a dialog's
+    // type, so it is one, with the title bar's buttons of a main window.
+    : QMainWindow(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m_owner(owner)
     , m_project(project)
     , m_ownersDesigner(true)
