@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/SystemResources.h"
 #include "framework/TaskWindow.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WindowEvent.h"
 #include "storefront/MarketOrder.h"
 #include "storefront/MarketOrderList.h"
@@ -33,6 +34,7 @@ OrderManagePane::OrderManagePane(std::shared_ptr<OrderManageTool> tool, QWidget 
     , m_tool(std::move(tool))
 {
     setObjectName(QStringLiteral("order-management"));
+    WidgetUtils::addEscCloseListener(this);
 }
 
 OrderManagePane::~OrderManagePane()
