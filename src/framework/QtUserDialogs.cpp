@@ -1,8 +1,8 @@
 #include "framework/QtUserDialogs.h"
 
+#include "base/UiUtils.h"
 #include "framework/MessageTextWidth.h"
 #include "framework/OptionDialog.h"
-#include "base/UiUtils.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -158,7 +158,8 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
         pugi::xml_node cropList = info.append_child("crop-set-list");
         for (const std::shared_ptr<CropSet> &crop : image->getCropSetList()) {
             if (crop
-                && (cropSetHasOrders(*image, *crop) || (!proofs && crop->getParent() == CropSet::PARENT_COMPOSITE)))
+                && (cropSetHasOrders(*image, *crop)
+                    || (!proofs && crop->getParent() == CropSet::PARENT_COMPOSITE)))
                 crop->createCropSetNode(cropList);
         }
 

@@ -33,7 +33,10 @@ public:
 
     void reject() override;
     // Told when a line edit it filters is pressed, before the press reaches the field.
-    void setFieldPressed(std::function<void(QLineEdit *field)> pressed) { mFieldPressed = std::move(pressed); }
+    void setFieldPressed(std::function<void(QLineEdit *field)> pressed)
+    {
+        mFieldPressed = std::move(pressed);
+    }
 
     // The "Plus.gif" and "Minus.gif" buttons at their cells of layout, named after their commands,
     // which they hand to action.

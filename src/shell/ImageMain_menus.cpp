@@ -178,8 +178,10 @@ QMenuBar *ImageMain::buildMenuBar()
     QMenu *composites = bar->addMenu(menuText(QStringLiteral("Composites"), QLatin1Char('C')));
     if (isCompositeDesignerShown()) {
         // The menu of composites leads to where they are made, as the View menu does.
-        QAction *designer = createMenuItem(
-            composites, QStringLiteral("Composite Designer"), QLatin1Char('D'), QStringLiteral("viewtemplate"));
+        QAction *designer = createMenuItem(composites,
+                                           QStringLiteral("Composite Designer"),
+                                           QLatin1Char('D'),
+                                           QStringLiteral("viewtemplate"));
         designer->setEnabled(projectOpen);
         m_projectDependent.emplace_back(designer);
         composites->addSeparator();

@@ -368,7 +368,9 @@ TEST_F(AlbumMainFrameTest, TheColumnsMenusOpenByTheirKeysWithTheFocusAnywhereInT
     outside->show();
     outside->setFocus();
     ASSERT_TRUE(test::waitUntil([outside] { return outside->hasFocus(); }));
-    const auto popup = [] { return QApplication::activePopupWidget(); };
+    const auto popup = [] {
+        return QApplication::activePopupWidget();
+    };
     const auto menuOf = [this](const QString &title) -> QMenu * {
         for (QAction *action : album().getMenuBar()->actions()) {
             if (action->text().remove(QLatin1Char('&')) == title)

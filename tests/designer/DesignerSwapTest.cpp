@@ -146,9 +146,11 @@ TEST_F(DesignerSwapTest, ALayoutArrowToACompositeThatCannotBeLoadedSaysSoAndKeep
     ASSERT_NE(arrow, nullptr) << "an arrow leads to the second composite";
     click(arrow);
 
-    ASSERT_TRUE(waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Error")).empty(); }));
+    ASSERT_TRUE(
+        waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Error")).empty(); }));
     const QString text = ScriptedUser::current().shownTitled(QStringLiteral("Error")).front().message.text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error loading your template:\n\n "))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error loading your template:\n\n ")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ten"))) << text.toStdString();
     EXPECT_EQ(canvas(), shown);
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Error")).size(), 1u);

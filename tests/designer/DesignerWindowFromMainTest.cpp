@@ -204,8 +204,9 @@ TEST_F(DesignerWindowFromMainTest, SaveAsPsdIsOnExactlyWhileTheDesignerWindowSho
     ASSERT_NE(designerWindow(), nullptr);
     // The window's own items that work on the composite shown.
     std::vector<QAction *> ownItems;
-    for (const QString &text :
-         {QStringLiteral("Save As PSD"), QStringLiteral("Save Composite"), QStringLiteral("Save Composite As...")}) {
+    for (const QString &text : {QStringLiteral("Save As PSD"),
+                                QStringLiteral("Save Composite"),
+                                QStringLiteral("Save Composite As...")}) {
         ownItems.push_back(findMenuAction(designerWindow()->menuBar(), {QStringLiteral("File"), text}));
         ASSERT_NE(ownItems.back(), nullptr) << text.toStdString();
     }

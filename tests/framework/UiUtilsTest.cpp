@@ -398,13 +398,15 @@ TEST_F(UiUtilsTest, TheQtPresentersQuestionsAreSizedToTheirTextAsItsMessageBoxes
         QString text;
         bool wraps;
     };
-    const QString sentence = "by pressing the \"Rename\" button (Note: this will not change your original "
-                             "High-Res image's name), or skip adding this image by pressing \"Skip Image\". "
-                             "If you would like to stop adding images all together, press the \"Cancel\" button.";
-    for (const Case &c : {Case{"a long paragraph wraps at half the screen",
-                               "<html>There is already an image named the same: <p><p>IMG_0001.JPG<p><p>" + sentence,
-                               true},
-                          Case{"a short question keeps its lines", "<html>Rename the image?<p>IMG_0001.JPG", false}}) {
+    const QString sentence
+        = "by pressing the \"Rename\" button (Note: this will not change your original "
+          "High-Res image's name), or skip adding this image by pressing \"Skip Image\". "
+          "If you would like to stop adding images all together, press the \"Cancel\" button.";
+    for (const Case &c :
+         {Case{"a long paragraph wraps at half the screen",
+               "<html>There is already an image named the same: <p><p>IMG_0001.JPG<p><p>" + sentence,
+               true},
+          Case{"a short question keeps its lines", "<html>Rename the image?<p>IMG_0001.JPG", false}}) {
         SCOPED_TRACE(c.name);
         message.text = c.text;
         const std::unique_ptr<OptionDialog> dialog = QtUserDialogs::buildOptionDialog(message);
@@ -424,7 +426,8 @@ TEST_F(UiUtilsTest, TheQtPresentersQuestionsAreSizedToTheirTextAsItsMessageBoxes
         }
         // The buttons and the box fit in.
         for (const QPushButton *button : dialog->buttons())
-            EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint(0, 0)), button->size())))
+            EXPECT_TRUE(
+                dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint(0, 0)), button->size())))
                 << button->text().toStdString();
         dialog->reject();
     }

@@ -206,7 +206,8 @@ TEST_F(SetupPackagesTest, AQuantityFieldUsedBeforeAnyPackageExistsSaysToAddOneFi
         QLineEdit *fours = field(dialog, QStringLiteral("4x6"));
         test::click(fours);
         QTest::keyClicks(fours, QStringLiteral("2"));
-        ASSERT_TRUE(test::waitUntil([&] { return !user.shownTitled(QStringLiteral("Add a Package First")).empty(); }));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return !user.shownTitled(QStringLiteral("Add a Package First")).empty(); }));
         const QString text = user.shownTitled(QStringLiteral("Add a Package First")).front().message.text;
         EXPECT_TRUE(text.contains(QStringLiteral("add a package"))) << text.toStdString();
         EXPECT_EQ(fours->text(), QStringLiteral("0")) << "nothing is taken as typed";

@@ -4,13 +4,13 @@
 #include "project/group/UnGroupedImageGroup.h"
 #include "base/XmlUtils.h"
 
-#include "project/ImportTestKit.h"
-#include "support/HostileImages.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/ViewerPreferences.h"
+#include "project/ImportTestKit.h"
+#include "support/HostileImages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -277,7 +277,9 @@ TEST_F(ImportDirectoryTest, StoppingKeepsWhatWasAddedSavedAndResumesTheGenerator
 TEST_F(ImportDirectoryTest, AnImportEndsWithTheSuccessNoteUntilItsBoxIsTickedAndTheChoiceOutlivesTheProgram)
 {
     const QString success = QStringLiteral("Success!");
-    const auto notes = [success] { return test::ScriptedUser::current().shownTitled(success); };
+    const auto notes = [success] {
+        return test::ScriptedUser::current().shownTitled(success);
+    };
     photo(QStringLiteral("first/a.jpg"));
     importFolder(QStringLiteral("first"));
     ASSERT_EQ(notes().size(), 1u);

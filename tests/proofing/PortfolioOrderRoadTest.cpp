@@ -184,7 +184,8 @@ TEST_F(PortfolioOrderRoadTest, AStoredPortfolioIsGeneratedAndOrderedIntoSealedPa
         QStringList named;
         for (const QString &page : pages)
             named << page + QStringLiteral(".comp");
-        EXPECT_EQ(composites.join(QLatin1Char(',')).toStdString(), named.join(QLatin1Char(',')).toStdString());
+        EXPECT_EQ(composites.join(QLatin1Char(',')).toStdString(),
+                  named.join(QLatin1Char(',')).toStdString());
         // Each image is described once, inside its page, and ordered as no print of its own.
         EXPECT_EQ(int(root.select_nodes("image-info").size()) - composites.size(), 25);
         for (const pugi::xpath_node &quantity : root.select_nodes("image-info/image-sizes/image-size/qty")) {

@@ -245,7 +245,8 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
                     continue;
                 SCOPED_TRACE(item->text().toStdString());
                 EXPECT_TRUE(shown->toolTipsVisible());
-                EXPECT_TRUE(item->toolTip().endsWith(QLatin1String("first."))) << item->toolTip().toStdString();
+                EXPECT_TRUE(item->toolTip().endsWith(QLatin1String("first.")))
+                    << item->toolTip().toStdString();
             }
         }
     }

@@ -447,10 +447,14 @@ pugi::xml_document mediaOrderDocument(const QString &media)
         return document;
     const test::OutsideToolRun tested = test::runOutsideTool(QStringLiteral("unzip"), {"-t", parts.first()});
     EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
-    const test::OutsideToolRun lint = test::runOutsideTool(
-        QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("unzip -p \"$0\" order.xml | xmllint --noout -"), parts.first()});
+    const test::OutsideToolRun lint
+        = test::runOutsideTool(QStringLiteral("sh"),
+                               {QStringLiteral("-c"),
+                                QStringLiteral("unzip -p \"$0\" order.xml | xmllint --noout -"),
+                                parts.first()});
     EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
-    const test::OutsideToolRun unzipped = test::runOutsideTool(QStringLiteral("unzip"), {"-p", parts.first(), "order.xml"});
+    const test::OutsideToolRun unzipped
+        = test::runOutsideTool(QStringLiteral("unzip"), {"-p", parts.first(), "order.xml"});
     EXPECT_TRUE(document.load_string(unzipped.output.toUtf8().constData())) << unzipped.output.toStdString();
     return document;
 }
@@ -463,15 +467,18 @@ TEST_F(ProofingTest, ImagesPlacedInCompositesAndPortfoliosAreOrderedAtTheProofSi
         const std::shared_ptr<ImageData> &image = kit->images.at(std::size_t(index));
         const QSizeF full(image->getHighResSize().value_or(QSize(1, 1)));
         for (int page = 0; page < 2; ++page)
-            image->addCropSet(image->createCropSet(full, 1.25, 1.0, -1, CropSet::PARENT_COMPOSITE, true, -1), false);
+            image->addCropSet(image->createCropSet(full, 1.25, 1.0, -1, CropSet::PARENT_COMPOSITE, true, -1),
+                              false);
         ASSERT_TRUE(image->isUsedInComposite());
     }
     const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
     PreferencesFile::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("media")));
-    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
+    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"),
+                                   ScriptedUser::Reply{1, false, QString()});
     QWidget *wizard = openFromMenu();
     ASSERT_NE(wizard, nullptr);
-    ASSERT_NO_FATAL_FAILURE(createOrder(wizard, QStringLiteral("Smith"), QStringLiteral("5x7?12"), QStringLiteral("2")));
+    ASSERT_NO_FATAL_FAILURE(
+        createOrder(wizard, QStringLiteral("Smith"), QStringLiteral("5x7?12"), QStringLiteral("2")));
     ASSERT_NO_FATAL_FAILURE(toCompletePage(wizard, QStringLiteral("Smith")));
     test::clickButton(wizard, QStringLiteral("Complete"));
     ASSERT_TRUE(test::waitForWindowGone(kWizard, 60000));
@@ -522,7 +529,8 @@ TEST_F(ProofingTest, CompleteWithoutAProofSizeSaysWhatToTickAndWritesNothing)
     EXPECT_TRUE(shown(QStringLiteral("Order Created Successfully")).empty());
 
     // Back on Proofing Options with a size ticked, the same order completes.
-    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
+    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"),
+                                   ScriptedUser::Reply{1, false, QString()});
     test::clickButton(wizard, QStringLiteral("< Back"));
     ASSERT_TRUE(shows(wizard, QStringLiteral("Proof Image Information")));
     test::clickButton(wizard, QStringLiteral("< Back"));
