@@ -155,8 +155,15 @@ IoStatus TemplateDesigner::setCanvas(const QString &templateFile)
     if (m_canvas && !saveCurrentCanvas())
         return IoStatus::failure(m_canvas->getCanvasXmlFile(), QStringLiteral("could not be saved, so it stays open"));
     DigitalCanvas::Result opened = DigitalCanvas::open(this, AppState::getProject(), templateFile);
-    if (!opened)
+    if (!opened) {
+        if (isInteractive())
+            UiUtils::showMessageLater(dialogParent(),
+                                      QStringLiteral("There was an error loading your template:\n\n ")
+                                          + opened.status().errorMessage(),
+                                      QStringLiteral("Error"),
+                                      UserDialogs::ERROR_MESSAGE);
         return opened.status();
+    }
     setCanvas(std::move(opened).value());
     return IoStatus::success();
 }

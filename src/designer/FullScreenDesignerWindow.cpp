@@ -14,6 +14,7 @@
 #include "framework/MainWindowServices.h"
 #include "framework/MenuText.h"
 #include "framework/TableLayout.h"
+#include "framework/WaitingItemTip.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "lighttable/SlideShow.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
@@ -134,11 +135,19 @@ void FullScreenDesignerWindow::buildMenu()
     addItem(m_file, QStringLiteral("New Composite"), QLatin1Char('N'), QStringLiteral("newcomposite"),
             QKeySequence(Qt::CTRL | Qt::Key_N));
     m_file->addSeparator();
-    addItem(m_file, QStringLiteral("Save Composite"), QLatin1Char('S'), QStringLiteral("savecomposite"),
-            QKeySequence(Qt::CTRL | Qt::Key_S));
-    addItem(m_file, QStringLiteral("Save Composite As..."), QChar(), QStringLiteral("savecompositeas"));
+    m_saveComposite = addItem(m_file,
+                              QStringLiteral("Save Composite"),
+                              QLatin1Char('S'),
+                              QStringLiteral("savecomposite"),
+                              QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_saveCompositeAs
+        = addItem(m_file, QStringLiteral("Save Composite As..."), QChar(), QStringLiteral("savecompositeas"));
     m_saveAsPsd = addItem(m_file, QStringLiteral("Save As PSD"), QChar(), QStringLiteral("saveaspsd"));
-    m_saveAsPsd->setEnabled(false);
+    for (QAction *item : {m_saveComposite, m_saveCompositeAs, m_saveAsPsd}) {
+        item->setEnabled(false);
+        WaitingItemTip::attach(
+            item, QStringLiteral("Open a composite first, or make one with File > New Composite."));
+    }
     m_file->addSeparator();
     addItem(m_file, QStringLiteral("Close"), QChar(), QStringLiteral("close"));
 
@@ -469,7 +478,8 @@ void FullScreenDesignerWindow::setToolsEnabled(bool enabled)
 
 void FullScreenDesignerWindow::compositeShown(bool shown)
 {
-    m_saveAsPsd->setEnabled(shown);
+    for (QAction *item : {m_saveComposite, m_saveCompositeAs, m_saveAsPsd})
+        item->setEnabled(shown);
     MainWindowServices *main = m_ownersDesigner ? dynamic_cast<MainWindowServices *>(m_owner) : nullptr;
     if (!main)
         return;

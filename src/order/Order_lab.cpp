@@ -148,6 +148,10 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
     }
 
     const bool currentEvents = project.getProjectFileVersion() >= ImageData::RECORD_FILE_VERSION;
+    // A proof order prints each image at the proof size alone: the crop masks it carries for
+    // composites and portfolio pages are no prints of it, and a lab reads their empty lines as
+    // prints of no size.
+    const bool proofs = jobType == QLatin1String("proofs");
     for (const QString &key : keys) {
         const auto [image, ordered, composite] = documentImage(project, key);
         if (!image)
@@ -172,7 +176,9 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
 
         pugi::xml_node cropList = info.append_child("crop-set-list");
         for (const std::shared_ptr<CropSet> &crop : image->getCropSetList()) {
-            if (crop && (cropSetHasOrders(*image, *crop) || crop->getParent() == CropSet::PARENT_COMPOSITE))
+            if (crop
+                && (cropSetHasOrders(*image, *crop)
+                    || (!proofs && crop->getParent() == CropSet::PARENT_COMPOSITE)))
                 crop->createCropSetNode(cropList);
         }
 
@@ -202,7 +208,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
             }
         }
         const bool compositeServices
-            = composite && appendCompositeImageServices(sizes, *image, key, orderLab.get(), true);
+            = composite && !proofs && appendCompositeImageServices(sizes, *image, key, orderLab.get(), true);
 
         pugi::xml_node events = info.append_child("image-events");
         if (currentEvents) {

@@ -7,6 +7,7 @@
 #include "base/UserDialogs.h"
 #include "framework/CancellableWaitDialog.h"
 #include "framework/TaskWindow.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WindowEvent.h"
 #include "storefront/MarketOrder.h"
 #include "storefront/MarketOrderList.h"
@@ -37,6 +38,7 @@ OrderManagePane::OrderManagePane(std::shared_ptr<OrderManageTool> tool, QWidget 
     , m_tool(std::move(tool))
 {
     setObjectName(QStringLiteral("order-management"));
+    WidgetUtils::addEscCloseListener(this);
 }
 
 OrderManagePane::~OrderManagePane()

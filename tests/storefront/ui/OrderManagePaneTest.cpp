@@ -11,6 +11,7 @@
 #include "storefront/ui/OrderManageContentForm.h"
 
 #include "support/DarkLook.h"
+#include "support/EventWait.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/TestFileReading.h"
@@ -22,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -106,6 +109,19 @@ TEST_F(OrderManagePaneTest, TheWindowShowsTheOrdersByEventWithTheirStatus)
     EXPECT_EQ(pane->contentForm()->rowOf(warn)->findChild<QLabel *>(QStringLiteral("order-status"))->property("status-code"),
               MarketOrder::OrderStatusWarn);
     EXPECT_EQ(message(pane->contentForm()->rowOf(*byIden(QStringLiteral("57")))), QString());
+}
+
+TEST_F(OrderManagePaneTest, EscapeClosesTheWindowAsItsCloseBoxDoes)
+{
+    OrderManagePane *pane = open();
+    ASSERT_NE(pane, nullptr);
+    QWidget *window = waitForWindow(QStringLiteral("Order Management: ") + lab->getLabName());
+    ASSERT_EQ(window, pane);
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane));
+    const QPointer<QWidget> shown = pane;
+    pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : pane, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&shown] { return !shown || !shown->isVisible(); }));
 }
 
 TEST_F(OrderManagePaneTest, MarkingEnablesTheButtonsByTheMarkedStatus)
