@@ -124,17 +124,17 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
     }
     const bool success = result.ok();
     if (success && !result.getAlbumServices().isEmpty()) {
-        const Question message = Question(nullptr,
-                                          QStringLiteral("Services for Album Images"),
-                                          albumServicesText(result.getAlbumServices()))
-                                     .kind(UserDialogs::WARNING_MESSAGE)
-                                     .scrolling(kServicesPaneHeight);
-        message.ask();
+        Question(nullptr,
+                 QStringLiteral("Services for Album Images"),
+                 albumServicesText(result.getAlbumServices()))
+            .kind(UserDialogs::WARNING_MESSAGE)
+            .scrolling(kServicesPaneHeight)
+            .ask();
     } else if (const WebAlbumExceptions::OrderIncomplete *incomplete = result.orderIncomplete()) {
         Console::log(QStringLiteral(" ORDER INCOMPLETE ") + incomplete->toString());
-        const Question message = Question(nullptr, QStringLiteral("Message"), incomplete->toString())
-                                     .kind(UserDialogs::INFORMATION_MESSAGE);
-        message.ask();
+        Question(nullptr, QStringLiteral("Message"), incomplete->toString())
+            .kind(UserDialogs::INFORMATION_MESSAGE)
+            .ask();
     }
     const qsizetype query = addressText.indexOf(QLatin1Char('?'));
     loadPage((query < 0 ? addressText : addressText.left(query)) + QStringLiteral("?id=")
