@@ -428,55 +428,58 @@ IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
 QString TemplateDesigner::askCompositeName()
 {
     QWidget *parent = dialogParent();
-    const auto warn = [parent](const QString &message, const QString &title) {
-        UiUtils::showMessageAndWait(parent, message, title, UserDialogs::WARNING_MESSAGE);
-    };
     const ImageProject *project = m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject();
     static const QRegularExpression wordCharacter(QStringLiteral("\\w"));
-    for (;;) {
-        const IoResult<UserDialogs::Answer> named
-            = Question(parent,
-                       QStringLiteral("Enter Name"),
-                       QStringLiteral("Please enter a name to save the Composite as."))
-                  .kind(UserDialogs::QUESTION_MESSAGE)
-                  .options(UserDialogs::OK_CANCEL_OPTION)
-                  .field()
-                  .ask();
-        if (!named || named.value().option != 0 || named.value().text.isNull())
-            return QString();
-        QString name = named.value().text.trimmed();
-        if (name.isEmpty()) {
-            warn(QStringLiteral("Please enter in a name for the new composite."), QStringLiteral("Enter Name"));
-            continue;
-        }
-        if (FileUtils::containsSpecialCharacter(name)) {
-            warn(QStringLiteral("<html>Please do not use any of the following characters:<br><br>\\ &nbsp; / &nbsp; : "
-                                "&nbsp; * &nbsp; ? &nbsp; &quot; &nbsp; &lt; &nbsp; &gt; &nbsp; | &nbsp; ~<br><br> in "
-                                "the image name."),
-                 QStringLiteral("No Special Characters"));
-            continue;
-        }
-        if (!name.contains(wordCharacter)) {
-            warn(QStringLiteral("<html>The name you have chosen is illegal. Names <p>must contain more then just "
-                                "punctuation."),
-                 QStringLiteral("Choose Different Name"));
-            continue;
-        }
+    const auto withoutExtension = [](QString name) {
         if (name.contains(QLatin1Char('.')))
             name.truncate(name.lastIndexOf(QLatin1Char('.')));
+        return name;
+    };
+    // Each refusal is its own warning, then the name is asked for again as the first time.
+    const auto refusal = [parent, project, &withoutExtension](const QString &name) {
+        const auto refuse = [parent](const QString &message, const QString &title) {
+            UiUtils::showMessageAndWait(parent, message, title, UserDialogs::WARNING_MESSAGE);
+            return QStringLiteral("");
+        };
+        if (name.isEmpty())
+            return refuse(QStringLiteral("Please enter in a name for the new composite."),
+                          QStringLiteral("Enter Name"));
+        if (FileUtils::containsSpecialCharacter(name))
+            return refuse(
+                QStringLiteral(
+                    "<html>Please do not use any of the following characters:<br><br>\\ &nbsp; / &nbsp; : "
+                    "&nbsp; * &nbsp; ? &nbsp; &quot; &nbsp; &lt; &nbsp; &gt; &nbsp; | &nbsp; ~<br><br> in "
+                    "the image name."),
+                QStringLiteral("No Special Characters"));
+        if (!name.contains(wordCharacter))
+            return refuse(
+                QStringLiteral(
+                    "<html>The name you have chosen is illegal. Names <p>must contain more then just "
+                    "punctuation."),
+                QStringLiteral("Choose Different Name"));
+        const QString stem = withoutExtension(name);
         const std::vector<std::shared_ptr<ImageData>> images
             = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
-        const bool taken = std::any_of(images.begin(), images.end(), [&name](const auto &image) {
-            return image->getName().section(QLatin1Char('.'), 0, 0).compare(name, Qt::CaseInsensitive) == 0;
+        const bool taken = std::any_of(images.begin(), images.end(), [&stem](const auto &image) {
+            return image->getName().section(QLatin1Char('.'), 0, 0).compare(stem, Qt::CaseInsensitive) == 0;
         });
-        if (taken) {
-            warn(QStringLiteral("<html>The name you have chosen is already used by another <p>image in this project. "
-                                "Please choose a different name"),
-                 QStringLiteral("Choose Different Name"));
-            continue;
-        }
-        return name;
-    }
+        if (taken)
+            return refuse(
+                QStringLiteral(
+                    "<html>The name you have chosen is already used by another <p>image in this project. "
+                    "Please choose a different name"),
+                QStringLiteral("Choose Different Name"));
+        return QString();
+    };
+    const std::optional<UserDialogs::Answer> named
+        = askForName(Question(parent,
+                              QStringLiteral("Enter Name"),
+                              QStringLiteral("Please enter a name to save the Composite as."))
+                         .kind(UserDialogs::QUESTION_MESSAGE)
+                         .options(UserDialogs::OK_CANCEL_OPTION)
+                         .field(),
+                     NameCheck(refusal).trimmed());
+    return named ? withoutExtension(named->text) : QString();
 }
 
 void TemplateDesigner::saveCanvasAs()
