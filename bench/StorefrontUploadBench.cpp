@@ -2,9 +2,13 @@
 // images at "good" from their 1000-pixel proxies, crop and watermark on (ms per image: rendered,
 // encoded and sent in three sizes, charged, crop mask kept), then 50 originals of 6000 x 4000 at
 // "better" with crop, watermark and sharpening (s per image), with the peak resident memory after
-// the first 10 and after all 50 of them: one image's rasters at a time keeps it flat.
+// the first 10 and after all 50 of them: a few images' rasters at a time keep it flat. The run
+// at "good" is timed beside vipsthumbnail making the same three sizes (700, 420 and 125 pixels)
+// of the same proxies under xargs -P with a process a core, in alternated pairs, with the cores
+// the run kept busy; with --load (or ORVELLA_BENCH_LOAD=1) once more while stress-ng keeps every
+// core busy at normal priority.
 //
-//   orvella_storefront_upload_bench [proxy images] [originals]
+//   orvella_storefront_upload_bench [proxy images] [originals] [--load]
 
 #include "base/AppState.h"
 #include "base/settings/PhotographerAccount.h"
@@ -17,11 +21,14 @@
 #include "storefront/WebAlbumPreferences.h"
 
 #include "BenchMemory.h"
+#include "BenchPairs.h"
 #include "BenchPicture.h"
 #include "BenchProject.h"
 #include "support/FakeWebServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -88,6 +95,58 @@ double run(ImageProject &project, const QString &quality, const QString &sharpen
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+// The shell command that makes the three sizes of every listed proxy with vipsthumbnail, one
+// process a core; its pictures go to the folder.
+QStringList vipsThreeSizes(const QString &list, const QString &folder)
+{
+    return {QStringLiteral("-c"),
+            QStringLiteral("xargs -0 -P \"$(nproc)\" -n 1 sh -c 'for side in %1 %2 %3; do "
+                           "vipsthumbnail \"$1\" -s $side -o \"%4/%s-$side.jpg\" || exit 1; done' _ < \"%5\"")
+                .arg(UploadStorefrontImages::ZOOM_SIDE)
+                .arg(UploadStorefrontImages::LOW_RES_SIDE)
+                .arg(UploadStorefrontImages::THUMB_SIDE)
+                .arg(folder, list)};
+}
+
+// The proxies of the named images, NUL-separated, in a file of the home; its path.
+QString proxyList(ImageProject &project, const QStringList &names, const QTemporaryDir &home)
+{
+    const QString path = home.filePath(QStringLiteral("proxies.list"));
+    QFile list(path);
+    if (!list.open(QIODevice::WriteOnly))
+        return QString();
+    for (const QString &name : names) {
+        if (const std::shared_ptr<ImageData> image = project.getImageData(name))
+            list.write(QFile::encodeName(image->getLowResImageFile()) + '\0');
+    }
+    return path;
+}
+
+// The "good" run beside vipsthumbnail in alternated pairs, with the cores the run kept busy.
+void compareGoodWithVips(ImageProject &project, const QStringList &names, const QTemporaryDir &home, const char *label)
+{
+    const QString list = proxyList(project, names, home);
+    const QString out = home.filePath(QStringLiteral("vips"));
+    QDir().mkpath(out);
+    double runCpu = 0;
+    double runWall = 0;
+    const bench::AlternatedPairs pairs = bench::alternate(
+        3,
+        [&] {
+            const double cpu = bench::processCpuSeconds();
+            const double seconds = run(project, QStringLiteral("good"), QStringLiteral("donotsharpen"));
+            runCpu += bench::processCpuSeconds() - cpu;
+            runWall += seconds;
+            return seconds;
+        },
+        [&] { return bench::commandSeconds(QStringLiteral("sh"), vipsThreeSizes(list, out)); });
+    pairs.print(label, "vipsthumbnail under xargs -P", "at most 0.7x");
+    std::printf("  the run kept %.1f of %d cores busy (goal at least %.1f)\n",
+                runWall > 0 ? runCpu / runWall : 0.0,
+                QThread::idealThreadCount(),
+                0.7 * QThread::idealThreadCount());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,8 +155,9 @@ int main(int argc, char **argv)
     if (!bench::startInTemporaryHome(home))
         return 1;
     QGuiApplication application(argc, argv);
-    const int proxies = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
-    const int originals = argc > 2 ? std::max(11, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
+    const int proxies = argc > 1 && argv[1][0] != '-' ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
+    const int originals
+        = argc > 2 && argv[2][0] != '-' ? std::max(11, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
 
     test::FakeWebServer web;
     if (!web.isListening()) {
@@ -126,6 +186,11 @@ int main(int argc, char **argv)
     std::cout << "good, crop and watermark on: " << proxies << " images from 1000-pixel proxies, " << uploads
               << " sizes sent" << std::endl;
     std::cout << "  " << good * 1000.0 / proxies << " ms per image (bound: 60)" << std::endl;
+    compareGoodWithVips(*project, proxyNames, home, "three sizes of the proxies at \"good\", quiet");
+    if (bench::loadAsked(argc, argv)) {
+        const bench::MachineLoad load;
+        compareGoodWithVips(*project, proxyNames, home, "three sizes of the proxies at \"good\", every core busy");
+    }
 
     const QString large = home.filePath(QStringLiteral("large.jpg"));
     if (!ImageUtils::saveJPEG(bench::patterned({6000, 4000}), large, 0.9f).ok())

@@ -30,6 +30,7 @@ class ImageData;
 class ImageProject;
 class ImageSize;
 class Layer;
+class ScaleJobBatch;
 class TemplateDesigner;
 
 // The page document of every composite and template: a print page in inches holding a stack of
@@ -307,8 +308,17 @@ public:
     // An opaque picture of the canvas at its pixel size; null when memory runs out (the designer
     // then shows its message) or for a page never sized.
     QImage generateImage();
+    // As generateImage, with the areas' pictures as they stand (only the shadows are made again).
     QImage generateLowResImage();
+    // Makes every layer's area and shadow picture at the canvas's pixel size, all the jobs at once
+    // over the cores and in the calling thread's scheduling class, and returns when all are made:
+    // then each area's getShownPicture (placed at its getImageLocation) and each shadow's (at its
+    // getShadowLocation) are what a render composes. generateImage calls it, then composes;
+    // generateLowResImage after it composes the same pictures without making them again.
+    void renderLayerPictures();
     bool isGeneratingLowRes() const { return m_generatingLowRes; }
+    // The batch that the scale jobs started during a render join; null outside a render.
+    ScaleJobBatch *getScaleJobBatch() const { return m_scaleJobBatch; }
     bool isGeneratingTemplateThumb() const { return m_generatingTemplateThumb; }
     void setGeneratingTemplateThumb(bool generating) { m_generatingTemplateThumb = generating; }
 
@@ -324,6 +334,8 @@ private:
     void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);
     void paintGuideLines(QPainter &g);
     QImage render(bool rescale);
+    // The shadows' jobs, and the areas' too when asked, run in one batch (renderLayerPictures).
+    void runScaleJobs(bool areas);
     void notifyLayerAdded(Layer *layer);
     void notifyLayerRemoved(Layer *layer);
     void notifyLayersSeqenceChanged();
@@ -350,6 +362,7 @@ private:
     std::shared_ptr<ImageSize> m_defaultPrintSize;
     QString m_version = QStringLiteral("1.0");
     bool m_generatingLowRes = false;
+    ScaleJobBatch *m_scaleJobBatch = nullptr; // not owned: the running render's
     bool m_generatingTemplateThumb = false;
     std::vector<std::unique_ptr<GuideLine>> m_guideLines;
     ImageProject *m_project; // not owned

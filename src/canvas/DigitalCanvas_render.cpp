@@ -6,12 +6,14 @@
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/PageGeometry.h"
+#include "canvas/ScaleJobBatch.h"
 #include "canvas/TemplateDesigner.h"
 
 #include <QPainter>
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace orvella {
 
@@ -102,6 +104,35 @@ QImage DigitalCanvas::generateLowResImage()
     return render(false);
 }
 
+void DigitalCanvas::renderLayerPictures()
+{
+    runScaleJobs(true);
+}
+
+void DigitalCanvas::runScaleJobs(bool areas)
+{
+    ScaleJobBatch batch;
+    m_scaleJobBatch = &batch;
+    const bool wasGenerating = std::exchange(m_generatingLowRes, true);
+    try {
+        for (const std::unique_ptr<Layer> &layer : m_layers) {
+            if (areas) {
+                for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
+                    area->resetImageArea();
+            }
+            if (ImageShadow *shadow = layer->getShadow())
+                shadow->resetImageArea();
+        }
+    } catch (...) {
+        m_scaleJobBatch = nullptr;
+        m_generatingLowRes = wasGenerating;
+        throw;
+    }
+    m_scaleJobBatch = nullptr;
+    batch.run();
+    m_generatingLowRes = wasGenerating;
+}
+
 QImage DigitalCanvas::render(bool rescale)
 {
     if (m_size.isEmpty())
@@ -109,16 +140,11 @@ QImage DigitalCanvas::render(bool rescale)
     m_generatingLowRes = true;
     QImage image;
     try {
+        runScaleJobs(rescale);
+        // Without a rescale the areas keep the pictures the screen's jobs make.
         for (const std::unique_ptr<Layer> &layer : m_layers) {
-            for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas()) {
-                if (rescale)
-                    area->resetImageArea();
+            for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
                 area->joinScaleThread();
-            }
-            if (ImageShadow *shadow = layer->getShadow()) {
-                shadow->resetImageArea();
-                shadow->joinScaleThread();
-            }
         }
         image = QImage(m_size, QImage::Format_RGB32);
         if (image.isNull())
