@@ -56,9 +56,8 @@ struct AlternatedPairs
 
 // Seconds of each of the two, pairs times, alternately; a side that gives a negative time failed,
 // and the pairs stop there.
-inline AlternatedPairs alternate(int pairs,
-                                 const std::function<double()> &program,
-                                 const std::function<double()> &anchor)
+inline AlternatedPairs
+alternate(int pairs, const std::function<double()> &program, const std::function<double()> &anchor)
 {
     AlternatedPairs times;
     for (int i = 0; i < pairs; ++i) {

@@ -85,7 +85,9 @@ void fillPage(DigitalCanvas &page, ImageProject &project, int layers, bool image
 QStringList imageMagickPage(DigitalCanvas &page, ImageProject &project)
 {
     const QString lowRes = DataHome::getLowResDir(project.getProjectDir());
-    const auto at = [](int x, int y) { return QString::asprintf("%+d%+d", x, y); };
+    const auto at = [](int x, int y) {
+        return QString::asprintf("%+d%+d", x, y);
+    };
     QStringList arguments{QStringLiteral("-size"),
                           QStringLiteral("%1x%2").arg(page.getWidth()).arg(page.getHeight()),
                           QStringLiteral("xc:white")};
@@ -104,24 +106,27 @@ QStringList imageMagickPage(DigitalCanvas &page, ImageProject &project)
                       << QStringLiteral("none") << QStringLiteral("-border") << QString::number(2 * r)
                       << QStringLiteral("-blur") << QStringLiteral("%1x%2").arg(r).arg(r / 3.0)
                       << QStringLiteral(")") << QStringLiteral("-geometry")
-                      << at(box.x() + shadow->getShadowOffsetX() - 2 * r, box.y() + shadow->getShadowOffsetY() - 2 * r)
+                      << at(box.x() + shadow->getShadowOffsetX() - 2 * r,
+                            box.y() + shadow->getShadowOffsetY() - 2 * r)
                       << QStringLiteral("-composite");
         }
         arguments << QStringLiteral("(") << QStringLiteral("-size") << size
                   << QStringLiteral("xc:") + layer.getColor().name();
         if (i % 3 == 0) {
-            arguments << QStringLiteral("(") << QStringLiteral("jpg:") + QDir(lowRes).filePath(QStringLiteral("img%1").arg(i))
+            arguments << QStringLiteral("(")
+                      << QStringLiteral("jpg:") + QDir(lowRes).filePath(QStringLiteral("img%1").arg(i))
                       << QStringLiteral("-resize") << size + QStringLiteral("^") << QStringLiteral("-gravity")
                       << QStringLiteral("center") << QStringLiteral("-extent") << size << QStringLiteral(")")
                       << QStringLiteral("-composite");
         }
         if (i % 5 == 2) {
-            arguments << QStringLiteral("(") << QStringLiteral("-size") << size << QStringLiteral("xc:black")
-                      << QStringLiteral("-fill") << QStringLiteral("white") << QStringLiteral("-draw")
-                      << QStringLiteral("ellipse %1,%2 %1,%2 0,360").arg(box.width() / 2).arg(box.height() / 2)
-                      << QStringLiteral(")") << QStringLiteral("-alpha") << QStringLiteral("off")
-                      << QStringLiteral("-compose") << QStringLiteral("CopyOpacity") << QStringLiteral("-composite")
-                      << QStringLiteral("-compose") << QStringLiteral("over");
+            arguments
+                << QStringLiteral("(") << QStringLiteral("-size") << size << QStringLiteral("xc:black")
+                << QStringLiteral("-fill") << QStringLiteral("white") << QStringLiteral("-draw")
+                << QStringLiteral("ellipse %1,%2 %1,%2 0,360").arg(box.width() / 2).arg(box.height() / 2)
+                << QStringLiteral(")") << QStringLiteral("-alpha") << QStringLiteral("off")
+                << QStringLiteral("-compose") << QStringLiteral("CopyOpacity") << QStringLiteral("-composite")
+                << QStringLiteral("-compose") << QStringLiteral("over");
         }
         if (i % 4 == 1) {
             arguments << QStringLiteral("-alpha") << QStringLiteral("set") << QStringLiteral("-virtual-pixel")

@@ -41,7 +41,11 @@ namespace {
 using namespace orvella;
 
 // The records of one original each pointing at the file, their proxies built; their names.
-QStringList addImages(ImageProject &project, const QString &original, const QString &prefix, int count)
+QStringList addImages(ImageProject &project,
+                      const QString &original,
+                      const QString &prefix,
+                      int count,
+                      QList<std::shared_ptr<ImageData>> *added = nullptr)
 {
     QStringList names;
     for (int i = 0; i < count; ++i) {
@@ -52,6 +56,8 @@ QStringList addImages(ImageProject &project, const QString &original, const QStr
         if (!image->updateImages().ok())
             return {};
         names.append(name);
+        if (added)
+            added->append(image);
     }
     return names;
 }
@@ -100,7 +106,7 @@ double run(ImageProject &project, const QString &quality, const QString &sharpen
 QStringList vipsThreeSizes(const QString &list, const QString &folder)
 {
     return {QStringLiteral("-c"),
-            QStringLiteral("xargs -0 -P \"$(nproc)\" -n 1 sh -c 'for side in %1 %2 %3; do "
+            QStringLiteral("xargs -0 -r -P \"$(nproc)\" -n 1 sh -c 'for side in %1 %2 %3; do "
                            "vipsthumbnail \"$1\" -s $side -o \"%4/%s-$side.jpg\" || exit 1; done' _ < \"%5\"")
                 .arg(UploadStorefrontImages::ZOOM_SIDE)
                 .arg(UploadStorefrontImages::LOW_RES_SIDE)
@@ -108,24 +114,34 @@ QStringList vipsThreeSizes(const QString &list, const QString &folder)
                 .arg(folder, list)};
 }
 
-// The proxies of the named images, NUL-separated, in a file of the home; its path.
-QString proxyList(ImageProject &project, const QStringList &names, const QTemporaryDir &home)
+// The proxies of the images, NUL-separated, in a file of the home; its path.
+QString proxyList(const QList<std::shared_ptr<ImageData>> &images, const QTemporaryDir &home)
 {
     const QString path = home.filePath(QStringLiteral("proxies.list"));
     QFile list(path);
     if (!list.open(QIODevice::WriteOnly))
         return QString();
-    for (const QString &name : names) {
-        if (const std::shared_ptr<ImageData> image = project.getImageData(name))
-            list.write(QFile::encodeName(image->getLowResImageFile()) + '\0');
+    for (const std::shared_ptr<ImageData> &image : images) {
+        const QString proxy = image->getLowResImageFile();
+        if (proxy.isEmpty()) {
+            std::fprintf(stderr, "no proxy of %s\n", qPrintable(image->getName()));
+            return QString();
+        }
+        list.write(QFile::encodeName(proxy));
+        list.write("", 1);
     }
     return path;
 }
 
 // The "good" run beside vipsthumbnail in alternated pairs, with the cores the run kept busy.
-void compareGoodWithVips(ImageProject &project, const QStringList &names, const QTemporaryDir &home, const char *label)
+void compareGoodWithVips(ImageProject &project,
+                         const QList<std::shared_ptr<ImageData>> &images,
+                         const QTemporaryDir &home,
+                         const char *label)
 {
-    const QString list = proxyList(project, names, home);
+    const QString list = proxyList(images, home);
+    if (list.isNull())
+        return;
     const QString out = home.filePath(QStringLiteral("vips"));
     QDir().mkpath(out);
     double runCpu = 0;
@@ -155,7 +171,8 @@ int main(int argc, char **argv)
     if (!bench::startInTemporaryHome(home))
         return 1;
     QGuiApplication application(argc, argv);
-    const int proxies = argc > 1 && argv[1][0] != '-' ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
+    const int proxies
+        = argc > 1 && argv[1][0] != '-' ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
     const int originals
         = argc > 2 && argv[2][0] != '-' ? std::max(11, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
 
@@ -175,7 +192,8 @@ int main(int argc, char **argv)
     const QString small = home.filePath(QStringLiteral("small.jpg"));
     if (!ImageUtils::saveJPEG(bench::patterned({1500, 1000}), small, 0.9f).ok())
         return 1;
-    const QStringList proxyNames = addImages(*project, small, QStringLiteral("p"), proxies);
+    QList<std::shared_ptr<ImageData>> proxyImages;
+    const QStringList proxyNames = addImages(*project, small, QStringLiteral("p"), proxies, &proxyImages);
     if (proxyNames.size() != proxies) {
         std::cerr << "the proxies could not be made" << std::endl;
         return 1;
@@ -186,11 +204,6 @@ int main(int argc, char **argv)
     std::cout << "good, crop and watermark on: " << proxies << " images from 1000-pixel proxies, " << uploads
               << " sizes sent" << std::endl;
     std::cout << "  " << good * 1000.0 / proxies << " ms per image (bound: 60)" << std::endl;
-    compareGoodWithVips(*project, proxyNames, home, "three sizes of the proxies at \"good\", quiet");
-    if (bench::loadAsked(argc, argv)) {
-        const bench::MachineLoad load;
-        compareGoodWithVips(*project, proxyNames, home, "three sizes of the proxies at \"good\", every core busy");
-    }
 
     const QString large = home.filePath(QStringLiteral("large.jpg"));
     if (!ImageUtils::saveJPEG(bench::patterned({6000, 4000}), large, 0.9f).ok())
@@ -211,5 +224,14 @@ int main(int argc, char **argv)
     std::cout << "  " << better / originals << " s per image (bound: 1.5 on two cores)" << std::endl;
     std::cout << "  peak resident memory " << peakAfterTen << " MB after 10 images, " << peakAfterAll
               << " MB after " << originals << " (bound: 600, flat)" << std::endl;
+
+    // Last, so that the peaks above are the runs' own.
+    serve(web, proxyNames);
+    compareGoodWithVips(*project, proxyImages, home, "three sizes of the proxies at \"good\", quiet");
+    if (bench::loadAsked(argc, argv)) {
+        const bench::MachineLoad load;
+        compareGoodWithVips(
+            *project, proxyImages, home, "three sizes of the proxies at \"good\", every core busy");
+    }
     return 0;
 }

@@ -23,9 +23,8 @@ void ScaleJobBatch::run()
     std::vector<std::function<void()>> jobs;
     jobs.swap(m_jobs);
     // Threads started here inherit this thread's scheduling class.
-    runOnThreads(qsizetype(jobs.size()), QThread::idealThreadCount(), [&jobs](qsizetype i) {
-        jobs[size_t(i)]();
-    });
+    runOnThreads(
+        qsizetype(jobs.size()), QThread::idealThreadCount(), [&jobs](qsizetype i) { jobs[size_t(i)](); });
 }
 
 } // namespace orvella

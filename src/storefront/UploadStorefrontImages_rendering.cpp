@@ -124,7 +124,8 @@ ImageResult<QImage> UploadStorefrontImages::lowResZoomOf(const ImageData &image,
     return zoom;
 }
 
-ImageResult<QImage> UploadStorefrontImages::turnedOriginal(const ImageData &image, int minimumLongerSide) const
+ImageResult<QImage> UploadStorefrontImages::turnedOriginal(const ImageData &image,
+                                                           int minimumLongerSide) const
 {
     ImageResult<QImage> original = image.getImage(minimumLongerSide);
     if (!original)
@@ -144,7 +145,8 @@ ImageResult<QImage> UploadStorefrontImages::highResSource(ImageData &image, int 
 {
     const std::shared_ptr<CropSet> crop = chosenCropSet(image);
     const int minimumLongerSide = kDecodedSizeOverSide * side;
-    return crop ? image.getCroppedHighResImage(*crop, minimumLongerSide) : turnedOriginal(image, minimumLongerSide);
+    return crop ? image.getCroppedHighResImage(*crop, minimumLongerSide)
+                : turnedOriginal(image, minimumLongerSide);
 }
 
 ImageResult<QImage> UploadStorefrontImages::getStorefrontZoomImageWith1200PixelProxy(ImageData &image) const

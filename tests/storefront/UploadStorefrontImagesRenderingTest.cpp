@@ -3,10 +3,10 @@
 #include "order/Order.h"
 #include "storefront/WebAlbumUtils.h"
 
+#include "base/settings/ImagePreferences.h"
 #include "support/ImageDifference.h"
 #include "support/LogCapture.h"
 #include "support/OrderTestProject.h"
-#include "base/settings/ImagePreferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +92,8 @@ TEST_F(UploadStorefrontImagesRenderingTest, TheZoomFromAReducedDecodeMatchesTheO
     const QString file = photoFile(QStringLiteral("scene.jpg"));
     QDir().mkpath(QFileInfo(file).absolutePath());
     ASSERT_TRUE(ImageUtils::saveJPEG(picture, file, 0.9f).ok());
-    auto image = std::make_shared<ImageData>(project().getProjectDir(), QStringLiteral("scene.jpg"), file, 5, &project());
+    auto image = std::make_shared<ImageData>(
+        project().getProjectDir(), QStringLiteral("scene.jpg"), file, 5, &project());
     image->setImageID(QStringLiteral("id-scene"));
     project().addImage(image);
     ASSERT_TRUE(image->updateImages().ok());
@@ -124,7 +125,8 @@ TEST_F(UploadStorefrontImagesRenderingTest, TheZoomFromAReducedDecodeMatchesTheO
         for (int y = 0; y < a.height(); ++y) {
             for (int x = 0; x < a.width(); ++x) {
                 const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                if (std::max({std::abs(qRed(p) - qRed(q)),
+                              std::abs(qGreen(p) - qGreen(q)),
                               std::abs(qBlue(p) - qBlue(q))})
                     > 8)
                     ++beyondEightLevels;
