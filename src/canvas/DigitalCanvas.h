@@ -310,12 +310,10 @@ public:
     QImage generateImage();
     // As generateImage, with the areas' pictures as they stand (only the shadows are made again).
     QImage generateLowResImage();
-    // Makes every layer's area and shadow picture at the canvas's pixel size, all the jobs at once
-    // over the cores and in the calling thread's scheduling class, and returns when all are made:
-    // then each area's getShownPicture (placed at its getImageLocation) and each shadow's (at its
-    // getShadowLocation) are what a render composes. generateImage calls it, then composes;
-    // generateLowResImage after it composes the same pictures without making them again.
-    void renderLayerPictures();
+    // As generateLowResImage, with the shadows as the layers hold them too: for a caller that has
+    // just made every picture and shadow for this size. Waits for the pictures' jobs running at
+    // this thread's class, and starts none.
+    QImage generateImageFromHeldPictures();
     bool isGeneratingLowRes() const { return m_generatingLowRes; }
     // The batch that the scale jobs started during a render join; null outside a render.
     ScaleJobBatch *getScaleJobBatch() const { return m_scaleJobBatch; }
@@ -334,7 +332,8 @@ private:
     void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);
     void paintGuideLines(QPainter &g);
     QImage render(bool rescale);
-    // The shadows' jobs, and the areas' too when asked, run in one batch (renderLayerPictures).
+    // Every layer's shadow job, and its areas' too when asked, started at once and run over the
+    // cores in the calling thread's scheduling class; returns when all are made.
     void runScaleJobs(bool areas);
     void notifyLayerAdded(Layer *layer);
     void notifyLayerRemoved(Layer *layer);

@@ -104,11 +104,6 @@ QImage DigitalCanvas::generateLowResImage()
     return render(false);
 }
 
-void DigitalCanvas::renderLayerPictures()
-{
-    runScaleJobs(true);
-}
-
 void DigitalCanvas::runScaleJobs(bool areas)
 {
     ScaleJobBatch batch;
@@ -137,14 +132,28 @@ QImage DigitalCanvas::render(bool rescale)
 {
     if (m_size.isEmpty())
         return QImage();
+    try {
+        runScaleJobs(rescale);
+    } catch (const std::bad_alloc &) {
+        showOutOfMemoryError();
+        return QImage();
+    }
+    return generateImageFromHeldPictures();
+}
+
+QImage DigitalCanvas::generateImageFromHeldPictures()
+{
+    if (m_size.isEmpty())
+        return QImage();
     m_generatingLowRes = true;
     QImage image;
     try {
-        runScaleJobs(rescale);
-        // Without a rescale the areas keep the pictures the screen's jobs make.
+        // Jobs started elsewhere (the screen's) are waited for at this thread's class.
         for (const std::unique_ptr<Layer> &layer : m_layers) {
             for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
                 area->joinScaleThread();
+            if (ImageShadow *shadow = layer->getShadow())
+                shadow->joinScaleThread();
         }
         image = QImage(m_size, QImage::Format_RGB32);
         if (image.isNull())

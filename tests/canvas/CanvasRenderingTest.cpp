@@ -121,6 +121,30 @@ TEST_F(CanvasRenderingTest, APageRendersWhileEveryCoreIsBusyWithOtherWork)
     EXPECT_TRUE(test::matchesGoldenImage(rendered, QStringLiteral("canvas/golden/page.png"), 24, 40));
 }
 
+// A writer that has had every layer's picture and shadow made composes them itself: the rendered
+// page again, with none of the pictures made a second time.
+TEST_F(CanvasRenderingTest, TheHeldPicturesComposeIntoTheRenderedPageWithoutBeingMadeAgain)
+{
+    const QString file = writePage();
+    DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(file, m_designer.get(), 4.0, 3.0, 50);
+    ASSERT_TRUE(page.ok()) << page.errorMessage().toStdString();
+    const QImage rendered = page.value()->generateImage();
+    const auto pictureKeys = [&page] {
+        std::vector<qint64> keys;
+        for (const std::unique_ptr<Layer> &layer : page.value()->getLayers()) {
+            keys.push_back(layer->getFirstImageArea()->getShownPicture().cacheKey());
+            if (layer->getShadow())
+                keys.push_back(layer->getShadow()->getShownPicture().cacheKey());
+        }
+        return keys;
+    };
+    const std::vector<qint64> made = pictureKeys();
+    ASSERT_EQ(made.size(), 6u) << "the bottom layer, the four of the page and the ellipse's shadow";
+    const QImage composed = page.value()->generateImageFromHeldPictures();
+    EXPECT_EQ(composed, rendered);
+    EXPECT_EQ(pictureKeys(), made);
+}
+
 TEST_F(CanvasRenderingTest, APageRendersAlikeAtEveryResolution)
 {
     const QString file = writePage();
