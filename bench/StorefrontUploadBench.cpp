@@ -35,6 +35,7 @@
 
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -84,7 +85,8 @@ void serve(test::FakeWebServer &web, const QStringList &names)
     web.setReply(QStringLiteral("/upload_image.php"), QByteArray("success"));
 }
 
-// Seconds of one run over the names.
+// Seconds of one run over the names, on a thread of its own as the program runs it: its requests
+// are never the GUI thread's.
 double run(ImageProject &project, const QString &quality, const QString &sharpening)
 {
     const auto upload = std::make_shared<UploadStorefrontImages>(&project,
@@ -97,7 +99,8 @@ double run(ImageProject &project, const QString &quality, const QString &sharpen
                                                                  sharpening);
     QElapsedTimer clock;
     clock.start();
-    upload->runEventUpload(false, true, true);
+    std::thread worker([&upload] { upload->runEventUpload(false, true, true); });
+    worker.join();
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
