@@ -1,11 +1,15 @@
 // The composite canvas off screen, in a home of its own:
 //  - a 24 x 16 inch page of 40 layers (photographs, colours, turned layers, ellipses, shadows)
-//    rendered at 250 pixels per inch (6000 x 4000): seconds and peak memory growth;
+//    rendered at 250 pixels per inch (6000 x 4000): seconds and peak memory growth, and beside
+//    ImageMagick's convert composing the same layers (each photograph resized into its place,
+//    the ellipses cut, the turned layers turned, the shadows blurred) in one -composite chain,
+//    in alternated pairs; with --load (or ORVELLA_BENCH_LOAD=1) both run while stress-ng keeps
+//    every core busy at normal priority;
 //  - a template.xml of 200 layers read and written: ms each;
 //  - the mask files of a 24 x 36 inch page with 12 turned and ellipse areas at 250 ppi: seconds;
 //  - a 60-area canvas refitted to 20 sizes and rendered: ms per fit.
 //
-//   orvella_canvas_bench
+//   orvella_canvas_bench [--load]
 
 #include "base/XmlDocumentWriter.h"
 #include "base/settings/DataHome.h"
@@ -20,6 +24,7 @@
 
 #include "BenchCompositeProject.h"
 #include "BenchMemory.h"
+#include "BenchPairs.h"
 #include "BenchProject.h"
 
 #include <QDir>
@@ -75,6 +80,66 @@ void fillPage(DigitalCanvas &page, ImageProject &project, int layers, bool image
     }
 }
 
+// ImageMagick's arguments that compose the page's layers as fillPage made them, onto white,
+// into nothing (the picture stays in memory, as the render's does).
+QStringList imageMagickPage(DigitalCanvas &page, ImageProject &project)
+{
+    const QString lowRes = DataHome::getLowResDir(project.getProjectDir());
+    const auto at = [](int x, int y) {
+        return QString::asprintf("%+d%+d", x, y);
+    };
+    QStringList arguments{QStringLiteral("-size"),
+                          QStringLiteral("%1x%2").arg(page.getWidth()).arg(page.getHeight()),
+                          QStringLiteral("xc:white")};
+    for (size_t i = 0; i < page.getLayers().size(); ++i) {
+        const Layer &layer = *page.getLayers()[i];
+        const QRect box = layer.getLayerPosition();
+        const QString size = QStringLiteral("%1x%2").arg(box.width()).arg(box.height());
+        if (ImageShadow *shadow = layer.getShadow()) {
+            // The same Gaussian as the shadow's: its radius, sigma a third of it, on a box grown
+            // by twice the radius.
+            const int r = shadow->getShadowRadius();
+            arguments << QStringLiteral("(") << QStringLiteral("-size") << size << QStringLiteral("xc:black")
+                      << QStringLiteral("-alpha") << QStringLiteral("set") << QStringLiteral("-channel")
+                      << QStringLiteral("A") << QStringLiteral("-evaluate") << QStringLiteral("set")
+                      << QStringLiteral("70%") << QStringLiteral("+channel") << QStringLiteral("-bordercolor")
+                      << QStringLiteral("none") << QStringLiteral("-border") << QString::number(2 * r)
+                      << QStringLiteral("-blur") << QStringLiteral("%1x%2").arg(r).arg(r / 3.0)
+                      << QStringLiteral(")") << QStringLiteral("-geometry")
+                      << at(box.x() + shadow->getShadowOffsetX() - 2 * r,
+                            box.y() + shadow->getShadowOffsetY() - 2 * r)
+                      << QStringLiteral("-composite");
+        }
+        arguments << QStringLiteral("(") << QStringLiteral("-size") << size
+                  << QStringLiteral("xc:") + layer.getColor().name();
+        if (i % 3 == 0) {
+            arguments << QStringLiteral("(")
+                      << QStringLiteral("jpg:") + QDir(lowRes).filePath(QStringLiteral("img%1").arg(i))
+                      << QStringLiteral("-resize") << size + QStringLiteral("^") << QStringLiteral("-gravity")
+                      << QStringLiteral("center") << QStringLiteral("-extent") << size << QStringLiteral(")")
+                      << QStringLiteral("-composite");
+        }
+        if (i % 5 == 2) {
+            arguments
+                << QStringLiteral("(") << QStringLiteral("-size") << size << QStringLiteral("xc:black")
+                << QStringLiteral("-fill") << QStringLiteral("white") << QStringLiteral("-draw")
+                << QStringLiteral("ellipse %1,%2 %1,%2 0,360").arg(box.width() / 2).arg(box.height() / 2)
+                << QStringLiteral(")") << QStringLiteral("-alpha") << QStringLiteral("off")
+                << QStringLiteral("-compose") << QStringLiteral("CopyOpacity") << QStringLiteral("-composite")
+                << QStringLiteral("-compose") << QStringLiteral("over");
+        }
+        if (i % 4 == 1) {
+            arguments << QStringLiteral("-alpha") << QStringLiteral("set") << QStringLiteral("-virtual-pixel")
+                      << QStringLiteral("none") << QStringLiteral("-distort") << QStringLiteral("SRT")
+                      << QStringLiteral("8");
+        }
+        arguments << QStringLiteral(")") << QStringLiteral("-gravity") << QStringLiteral("northwest")
+                  << QStringLiteral("-geometry") << at(box.x(), box.y()) << QStringLiteral("-composite");
+    }
+    arguments << QStringLiteral("null:");
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,6 +147,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     if (!bench::startInTemporaryHome(home))
         return 1;
+    const bool loaded = bench::loadAsked(argc, argv);
     QGuiApplication application(argc, argv);
     bench::BenchCompositeProject benchProject(home);
     ImageProject &project = benchProject.project();
@@ -102,6 +168,23 @@ int main(int argc, char **argv)
                     rendered.height());
         std::printf("render peak memory growth (MB):              %.1f\n",
                     bench::statusMegabytes("VmHWM") - before);
+        const QString convert = bench::imageMagickConvert();
+        const QStringList composite = imageMagickPage(*page.value(), project);
+        const auto pairs = [&] {
+            return bench::alternate(
+                5,
+                [&] {
+                    QElapsedTimer clock;
+                    clock.start();
+                    return page.value()->generateImage().isNull() ? -1.0 : clock.nsecsElapsed() / 1e9;
+                },
+                [&] { return bench::commandSeconds(convert, composite); });
+        };
+        pairs().print("40-layer composite, quiet", "ImageMagick -composite", "at most 0.8x");
+        if (loaded) {
+            const bench::MachineLoad load;
+            pairs().print("40-layer composite, every core busy", "ImageMagick -composite", "at most 1.0x");
+        }
     }
     {
         DigitalCanvas::Result page

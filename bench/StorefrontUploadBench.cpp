@@ -2,9 +2,13 @@
 // images at "good" from their 1000-pixel proxies, crop and watermark on (ms per image: rendered,
 // encoded and sent in three sizes, charged, crop mask kept), then 50 originals of 6000 x 4000 at
 // "better" with crop, watermark and sharpening (s per image), with the peak resident memory after
-// the first 10 and after all 50 of them: one image's rasters at a time keeps it flat.
+// the first 10 and after all 50 of them: a few images' rasters at a time keep it flat. The run
+// at "good" is timed beside vipsthumbnail making the same three sizes (700, 420 and 125 pixels)
+// of the same proxies under xargs -P with a process a core, in alternated pairs, with the cores
+// the run kept busy; with --load (or ORVELLA_BENCH_LOAD=1) once more while stress-ng keeps every
+// core busy at normal priority.
 //
-//   orvella_storefront_upload_bench [proxy images] [originals]
+//   orvella_storefront_upload_bench [proxy images] [originals] [--load]
 
 #include "base/AppState.h"
 #include "base/settings/PhotographerAccount.h"
@@ -17,24 +21,32 @@
 #include "storefront/WebAlbumPreferences.h"
 
 #include "BenchMemory.h"
+#include "BenchPairs.h"
 #include "BenchPicture.h"
 #include "BenchProject.h"
 #include "support/FakeWebServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace {
 
 using namespace orvella;
 
 // The records of one original each pointing at the file, their proxies built; their names.
-QStringList addImages(ImageProject &project, const QString &original, const QString &prefix, int count)
+QStringList addImages(ImageProject &project,
+                      const QString &original,
+                      const QString &prefix,
+                      int count,
+                      QList<std::shared_ptr<ImageData>> *added = nullptr)
 {
     QStringList names;
     for (int i = 0; i < count; ++i) {
@@ -45,6 +57,8 @@ QStringList addImages(ImageProject &project, const QString &original, const QStr
         if (!image->updateImages().ok())
             return {};
         names.append(name);
+        if (added)
+            added->append(image);
     }
     return names;
 }
@@ -71,7 +85,8 @@ void serve(test::FakeWebServer &web, const QStringList &names)
     web.setReply(QStringLiteral("/upload_image.php"), QByteArray("success"));
 }
 
-// Seconds of one run over the names.
+// Seconds of one run over the names, on a thread of its own as the program runs it: its requests
+// are never the GUI thread's.
 double run(ImageProject &project, const QString &quality, const QString &sharpening)
 {
     const auto upload = std::make_shared<UploadStorefrontImages>(&project,
@@ -84,8 +99,71 @@ double run(ImageProject &project, const QString &quality, const QString &sharpen
                                                                  sharpening);
     QElapsedTimer clock;
     clock.start();
-    upload->runEventUpload(false, true, true);
+    std::thread worker([&upload] { upload->runEventUpload(false, true, true); });
+    worker.join();
     return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// The shell command that makes the three sizes of every listed proxy with vipsthumbnail, one
+// process a core; its pictures go to the folder.
+QStringList vipsThreeSizes(const QString &list, const QString &folder)
+{
+    return {QStringLiteral("-c"),
+            QStringLiteral("xargs -0 -r -P \"$(nproc)\" -n 1 sh -c 'for side in %1 %2 %3; do "
+                           "vipsthumbnail \"$1\" -s $side -o \"%4/%s-$side.jpg\" || exit 1; done' _ < \"%5\"")
+                .arg(UploadStorefrontImages::ZOOM_SIDE)
+                .arg(UploadStorefrontImages::LOW_RES_SIDE)
+                .arg(UploadStorefrontImages::THUMB_SIDE)
+                .arg(folder, list)};
+}
+
+// The proxies of the images, NUL-separated, in a file of the home; its path.
+QString proxyList(const QList<std::shared_ptr<ImageData>> &images, const QTemporaryDir &home)
+{
+    const QString path = home.filePath(QStringLiteral("proxies.list"));
+    QFile list(path);
+    if (!list.open(QIODevice::WriteOnly))
+        return QString();
+    for (const std::shared_ptr<ImageData> &image : images) {
+        const QString proxy = image->getLowResImageFile();
+        if (proxy.isEmpty()) {
+            std::fprintf(stderr, "no proxy of %s\n", qPrintable(image->getName()));
+            return QString();
+        }
+        list.write(QFile::encodeName(proxy));
+        list.write("", 1);
+    }
+    return path;
+}
+
+// The "good" run beside vipsthumbnail in alternated pairs, with the cores the run kept busy.
+void compareGoodWithVips(ImageProject &project,
+                         const QList<std::shared_ptr<ImageData>> &images,
+                         const QTemporaryDir &home,
+                         const char *label)
+{
+    const QString list = proxyList(images, home);
+    if (list.isNull())
+        return;
+    const QString out = home.filePath(QStringLiteral("vips"));
+    QDir().mkpath(out);
+    double runCpu = 0;
+    double runWall = 0;
+    const bench::AlternatedPairs pairs = bench::alternate(
+        3,
+        [&] {
+            const double cpu = bench::processCpuSeconds();
+            const double seconds = run(project, QStringLiteral("good"), QStringLiteral("donotsharpen"));
+            runCpu += bench::processCpuSeconds() - cpu;
+            runWall += seconds;
+            return seconds;
+        },
+        [&] { return bench::commandSeconds(QStringLiteral("sh"), vipsThreeSizes(list, out)); });
+    pairs.print(label, "vipsthumbnail under xargs -P", "at most 0.7x");
+    std::printf("  the run kept %.1f of %d cores busy (goal at least %.1f)\n",
+                runWall > 0 ? runCpu / runWall : 0.0,
+                QThread::idealThreadCount(),
+                0.7 * QThread::idealThreadCount());
 }
 
 } // namespace
@@ -96,8 +174,10 @@ int main(int argc, char **argv)
     if (!bench::startInTemporaryHome(home))
         return 1;
     QGuiApplication application(argc, argv);
-    const int proxies = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
-    const int originals = argc > 2 ? std::max(11, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
+    const int proxies
+        = argc > 1 && argv[1][0] != '-' ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
+    const int originals
+        = argc > 2 && argv[2][0] != '-' ? std::max(11, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
 
     test::FakeWebServer web;
     if (!web.isListening()) {
@@ -115,7 +195,8 @@ int main(int argc, char **argv)
     const QString small = home.filePath(QStringLiteral("small.jpg"));
     if (!ImageUtils::saveJPEG(bench::patterned({1500, 1000}), small, 0.9f).ok())
         return 1;
-    const QStringList proxyNames = addImages(*project, small, QStringLiteral("p"), proxies);
+    QList<std::shared_ptr<ImageData>> proxyImages;
+    const QStringList proxyNames = addImages(*project, small, QStringLiteral("p"), proxies, &proxyImages);
     if (proxyNames.size() != proxies) {
         std::cerr << "the proxies could not be made" << std::endl;
         return 1;
@@ -146,5 +227,14 @@ int main(int argc, char **argv)
     std::cout << "  " << better / originals << " s per image (bound: 1.5 on two cores)" << std::endl;
     std::cout << "  peak resident memory " << peakAfterTen << " MB after 10 images, " << peakAfterAll
               << " MB after " << originals << " (bound: 600, flat)" << std::endl;
+
+    // Last, so that the peaks above are the runs' own.
+    serve(web, proxyNames);
+    compareGoodWithVips(*project, proxyImages, home, "three sizes of the proxies at \"good\", quiet");
+    if (bench::loadAsked(argc, argv)) {
+        const bench::MachineLoad load;
+        compareGoodWithVips(
+            *project, proxyImages, home, "three sizes of the proxies at \"good\", every core busy");
+    }
     return 0;
 }

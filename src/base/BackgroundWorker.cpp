@@ -61,11 +61,26 @@ void BackgroundWorker::start()
 
 QVariant BackgroundWorker::get()
 {
+    return waitForRun(false);
+}
+
+QVariant BackgroundWorker::getAtCallersClass()
+{
+    return waitForRun(true);
+}
+
+QVariant BackgroundWorker::waitForRun(bool lendClass)
+{
     QThread *caller = QThread::currentThread();
     std::unique_lock lock(m_mutex);
+    long lentTo = 0;
     while (m_started && m_running) {
         if (caller->isInterruptionRequested())
             return QVariant();
+        if (lendClass && m_threadId != 0 && m_threadId != lentTo) {
+            ThreadScheduling::raiseToCurrentThreadsClass(m_threadId);
+            lentTo = m_threadId;
+        }
         m_ended.wait_for(lock, kWorkerInterruptionCheck);
     }
     return m_value;
@@ -132,6 +147,8 @@ void BackgroundWorker::launch()
             if (m_priority)
                 ThreadScheduling::applyToThread(m_threadId, *m_priority);
         }
+        // A waiter that lends the thread its class learns the thread's id.
+        m_ended.notify_all();
         run();
     }));
     m_thread->start();

@@ -50,6 +50,9 @@ public:
     // (QThread::requestInterruption, as interrupt does to a task's thread) gets a null value at
     // once; the request stays raised.
     QVariant get();
+    // As get, after lending the task's running thread the calling thread's scheduling class when
+    // it runs in a lower one: a caller that waits never waits on work that runs only on idle cores.
+    QVariant getAtCallersClass();
 
     QVariant getValue() const;
     void setValue(const QVariant &value);
@@ -84,6 +87,8 @@ protected:
     void abandonRun();
 
 private:
+    QVariant waitForRun(bool lendClass);
+
     mutable std::mutex m_mutex;
     std::condition_variable m_ended;
     QVariant m_value;

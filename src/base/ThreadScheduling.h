@@ -22,14 +22,15 @@ public:
     // The same for another thread of this process, by its system thread id.
     static bool applyToThread(long threadId, int priority);
 
+    // Gives another thread of this process at least the calling thread's class (policy and nice
+    // value), never lowering it: a thread that waits for work lends it its own class. False, and
+    // logged, when the system refused (an unprivileged process cannot leave the idle class).
+    static bool raiseToCurrentThreadsClass(long threadId);
+
     // The calling thread's system id.
     static long currentThreadId();
     // The nice value priorities 2 to 10 run at.
     static int niceValueOf(int priority);
-
-    // Priorities below the floor are applied as the floor (SLOWEST unless set). The test kit
-    // raises it, so that a machine busy with other work cannot starve a worker a test waits for.
-    static void setPriorityFloor(int priority);
 };
 
 } // namespace orvella

@@ -30,6 +30,7 @@ class ImageData;
 class ImageProject;
 class ImageSize;
 class Layer;
+class ScaleJobBatch;
 class TemplateDesigner;
 
 // The page document of every composite and template: a print page in inches holding a stack of
@@ -307,11 +308,15 @@ public:
     // An opaque picture of the canvas at its pixel size; null when memory runs out (the designer
     // then shows its message) or for a page never sized.
     QImage generateImage();
+    // As generateImage, with the areas' pictures as they stand (only the shadows are made again).
     QImage generateLowResImage();
     // As generateLowResImage, with the shadows as the layers hold them too: for a caller that has
-    // just made every picture and shadow for this size. Waits for the pictures' jobs.
+    // just made every picture and shadow for this size. Waits for the pictures' jobs running at
+    // this thread's class, and starts none.
     QImage generateImageFromHeldPictures();
     bool isGeneratingLowRes() const { return m_generatingLowRes; }
+    // The batch that the scale jobs started during a render join; null outside a render.
+    ScaleJobBatch *getScaleJobBatch() const { return m_scaleJobBatch; }
     bool isGeneratingTemplateThumb() const { return m_generatingTemplateThumb; }
     void setGeneratingTemplateThumb(bool generating) { m_generatingTemplateThumb = generating; }
 
@@ -326,7 +331,10 @@ private:
     static Result sized(Result canvas, double widthInches, double heightInches, int dpi);
     void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);
     void paintGuideLines(QPainter &g);
-    QImage render(bool rescale, bool remakeShadows = true);
+    QImage render(bool rescale);
+    // Every layer's shadow job, and its areas' too when asked, started at once and run over the
+    // cores in the calling thread's scheduling class; returns when all are made.
+    void runScaleJobs(bool areas);
     void notifyLayerAdded(Layer *layer);
     void notifyLayerRemoved(Layer *layer);
     void notifyLayersSeqenceChanged();
@@ -353,6 +361,7 @@ private:
     std::shared_ptr<ImageSize> m_defaultPrintSize;
     QString m_version = QStringLiteral("1.0");
     bool m_generatingLowRes = false;
+    ScaleJobBatch *m_scaleJobBatch = nullptr; // not owned: the running render's
     bool m_generatingTemplateThumb = false;
     std::vector<std::unique_ptr<GuideLine>> m_guideLines;
     ImageProject *m_project; // not owned

@@ -6,12 +6,14 @@
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/PageGeometry.h"
+#include "canvas/ScaleJobBatch.h"
 #include "canvas/TemplateDesigner.h"
 
 #include <QPainter>
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace orvella {
 
@@ -102,29 +104,56 @@ QImage DigitalCanvas::generateLowResImage()
     return render(false);
 }
 
-QImage DigitalCanvas::generateImageFromHeldPictures()
+void DigitalCanvas::runScaleJobs(bool areas)
 {
-    return render(false, false);
+    ScaleJobBatch batch;
+    m_scaleJobBatch = &batch;
+    const bool wasGenerating = std::exchange(m_generatingLowRes, true);
+    try {
+        for (const std::unique_ptr<Layer> &layer : m_layers) {
+            if (areas) {
+                for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
+                    area->resetImageArea();
+            }
+            if (ImageShadow *shadow = layer->getShadow())
+                shadow->resetImageArea();
+        }
+    } catch (...) {
+        m_scaleJobBatch = nullptr;
+        m_generatingLowRes = wasGenerating;
+        throw;
+    }
+    m_scaleJobBatch = nullptr;
+    batch.run();
+    m_generatingLowRes = wasGenerating;
 }
 
-QImage DigitalCanvas::render(bool rescale, bool remakeShadows)
+QImage DigitalCanvas::render(bool rescale)
+{
+    if (m_size.isEmpty())
+        return QImage();
+    try {
+        runScaleJobs(rescale);
+    } catch (const std::bad_alloc &) {
+        showOutOfMemoryError();
+        return QImage();
+    }
+    return generateImageFromHeldPictures();
+}
+
+QImage DigitalCanvas::generateImageFromHeldPictures()
 {
     if (m_size.isEmpty())
         return QImage();
     m_generatingLowRes = true;
     QImage image;
     try {
+        // Jobs started elsewhere (the screen's) are waited for at this thread's class.
         for (const std::unique_ptr<Layer> &layer : m_layers) {
-            for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas()) {
-                if (rescale)
-                    area->resetImageArea();
+            for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
                 area->joinScaleThread();
-            }
-            if (ImageShadow *shadow = layer->getShadow()) {
-                if (remakeShadows)
-                    shadow->resetImageArea();
+            if (ImageShadow *shadow = layer->getShadow())
                 shadow->joinScaleThread();
-            }
         }
         image = QImage(m_size, QImage::Format_RGB32);
         if (image.isNull())

@@ -14,6 +14,7 @@
 #include "canvas/Layer.h"
 #include "canvas/MaskSettings.h"
 #include "canvas/PageGeometry.h"
+#include "canvas/ScaleJobBatch.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -50,20 +51,29 @@ std::optional<double> areaReadDouble(const pugi::xml_node &element, const char *
 
 // A scale job of an area: makes a picture from the snapshot its maker holds and, unless stopped,
 // installs it under the area's lock, then tells the canvas. The area outlives it (it joins the job).
+// Started during a render, it runs in the render's batch instead of on a thread of its own.
 class ImageArea::ScaleJob : public BackgroundWorker
 {
 public:
-    ScaleJob(ImageArea *area, std::function<QImage()> make, std::function<void(const QImage &)> install)
+    ScaleJob(ImageArea *area,
+             std::function<QImage()> make,
+             std::function<void(const QImage &)> install,
+             ScaleJobBatch *batch)
         : m_area(area)
         , m_make(std::move(make))
         , m_install(std::move(install))
+        , m_batch(batch)
     {}
 
     std::atomic<bool> stopRequest{false};
 
+    bool runsIn(const ScaleJobBatch *batch) const { return m_batch == batch; }
+
 protected:
     QVariant construct() override
     {
+        if (stopRequest.load())
+            return {};
         try {
             const QImage picture = m_make();
             if (picture.isNull() || stopRequest.load())
@@ -81,10 +91,21 @@ protected:
         return {};
     }
 
+    // The started job holds itself until its run ends, so the batch may hold it by its address.
+    void launch() override
+    {
+        if (!m_batch) {
+            BackgroundWorker::launch();
+            return;
+        }
+        m_batch->add([this] { run(); });
+    }
+
 private:
     ImageArea *m_area; // not owned
     std::function<QImage()> m_make;
     std::function<void(const QImage &)> m_install;
+    ScaleJobBatch *m_batch; // not owned; null for a thread of the job's own
 };
 
 void ImageArea::startScaleJob(std::function<QImage()> make,
@@ -92,9 +113,19 @@ void ImageArea::startScaleJob(std::function<QImage()> make,
                               int priority)
 {
     killScaleThread();
-    joinScaleThread();
-    auto job = std::make_shared<ScaleJob>(this, std::move(make), std::move(install));
-    job->setPriority(priority);
+    ScaleJobBatch *batch = getCanvas()->getScaleJobBatch();
+    bool queuedInBatch = false;
+    {
+        QMutexLocker lock(&m_lock);
+        queuedInBatch = batch && m_scaleJob && m_scaleJob->runsIn(batch);
+    }
+    // A stopped job still queued in this render's batch runs only after this call: it is skipped
+    // there, never waited for here.
+    if (!queuedInBatch)
+        joinScaleThread();
+    auto job = std::make_shared<ScaleJob>(this, std::move(make), std::move(install), batch);
+    if (!batch)
+        job->setPriority(priority);
     {
         QMutexLocker lock(&m_lock);
         m_scaleJob = job;
@@ -641,7 +672,7 @@ void ImageArea::joinScaleThread()
         job = m_scaleJob;
     }
     if (job)
-        job->get();
+        job->getAtCallersClass();
 }
 
 QImage ImageArea::getShownPicture() const

@@ -39,7 +39,9 @@ class OrvelLab;
 // Threads: the area belongs to its canvas's thread. Its scale job runs on a thread of its own and
 // installs its picture under the area's lock, and only when it was not stopped; killScaleThread
 // stops it (under the same lock), joinScaleThread waits for it, and flush and the destructor do
-// both, so no job outlives its area and a stopped job never installs its picture. The area
+// both, so no job outlives its area and a stopped job never installs its picture. A job that a
+// thread waits for runs in that thread's scheduling class at least; the jobs a render starts run
+// in its batch (ScaleJobBatch) on the render's threads. The area
 // follows the saves of its crop mask, which may be told on any thread: it only asks for a repaint.
 class ImageArea : public CropSet::CropSetSavedNotify
 {

@@ -319,8 +319,9 @@ public:
     QSize getLowResDimension();
     // Asks the project to build the proxies now.
     bool loadLowResImage();
-    // The original decoded in full.
-    ImageResult<QImage> getImage() const;
+    // The original decoded in full; with a minimum longer side, a JPEG original at the smallest
+    // scale of its DCT that keeps its longer side at least that long.
+    ImageResult<QImage> getImage(int minimumLongerSide = 0) const;
     ImageResult<QImage> getOriginalImage() const { return getImage(); }
     QImage getLowResImageBW();
     QImage getThumbImageBW();
@@ -336,7 +337,9 @@ public:
     // The first crop mask without a crop; null when the image has none.
     QImage getCroppedThumbImage(const CropSet *crop = nullptr, bool showErrors = true);
     // The original turned by the image's rotation and cut to the crop.
-    ImageResult<QImage> getCroppedHighResImage(const CropSet &crop) const;
+    // With a minimum longer side, the original is decoded at the smallest scale of its DCT that
+    // keeps the crop's longer side at least that long.
+    ImageResult<QImage> getCroppedHighResImage(const CropSet &crop, int minimumLongerSide = 0) const;
     // The original copied unchanged to folder/<name>; nothing when the original is missing.
     IoStatus copyHighResFile(const QString &folder) const;
     // The original with the legacy event file's turns and crops applied (projects below 1.3).

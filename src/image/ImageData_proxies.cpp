@@ -588,9 +588,9 @@ bool ImageData::loadLowResImage()
     return project && project->loadImageNow(*this);
 }
 
-ImageResult<QImage> ImageData::getImage() const
+ImageResult<QImage> ImageData::getImage(int minimumLongerSide) const
 {
-    return ImageUtils::getImage(m_originalFile);
+    return ImageUtils::getImage(m_originalFile, minimumLongerSide);
 }
 
 QImage ImageData::getLowResImageBW()
@@ -657,9 +657,14 @@ QImage ImageData::getCroppedThumbImage(const CropSet *crop, bool showErrors)
     return cut.getCropSetARImage(thumb, cut.getCropSetAspectRatio(loadDefaultHighResDim()));
 }
 
-ImageResult<QImage> ImageData::getCroppedHighResImage(const CropSet &crop) const
+ImageResult<QImage> ImageData::getCroppedHighResImage(const CropSet &crop, int minimumLongerSide) const
 {
-    ImageResult<QImage> original = getImage();
+    // The crop's longer side is at least its smaller fraction of the original's longer side.
+    const double smallerFraction = std::min(crop.getWidth(), crop.getHeight());
+    const int originalMinimum = minimumLongerSide <= 0 || !(smallerFraction > 0)
+                                    ? 0
+                                    : int(std::ceil(std::min(minimumLongerSide / smallerFraction, 1e9)));
+    ImageResult<QImage> original = getImage(originalMinimum);
     if (!original)
         return original;
     const QImage upright = quarterTurned(std::move(original).value(), int(getImageRotation() / 90));

@@ -54,10 +54,16 @@ ImageResult<QImage> decodeBytes(const QByteArray &bytes, const QString &what)
     return image;
 }
 
-// The decoder's own report, then the single failure that callers of getJpeg see.
-ImageResult<QImage> decodeJpegBytes(const QByteArray &bytes)
+// The decoder's own report, then the single failure that callers of getJpeg see. With a minimum
+// longer side, decoded at the smallest DCT scale that keeps it.
+ImageResult<QImage> decodeJpegBytes(const QByteArray &bytes, int minimumLongerSide = 0)
 {
-    ImageResult<QImage> image = JpegCodec::decode(bytes);
+    int eighths = 8;
+    if (minimumLongerSide > 0) {
+        if (const ImageResult<QSize> full = JpegCodec::readSize(bytes))
+            eighths = JpegCodec::scaleEighthsFor(full.value(), minimumLongerSide);
+    }
+    ImageResult<QImage> image = JpegCodec::decode(bytes, eighths);
     if (image)
         return image;
     switch (image.failure().kind()) {
@@ -113,12 +119,12 @@ ImageResult<QImage> ImageUtils::getJpeg(QIODevice *stream)
     return decodeJpegBytes(bytes);
 }
 
-ImageResult<QImage> ImageUtils::getImage(const QString &file)
+ImageResult<QImage> ImageUtils::getImage(const QString &file, int minimumLongerSide)
 {
     const ImageResult<QByteArray> bytes = readFile(file);
     if (bytes) {
         // A file refused as too big stays refused: the fallback would decode the same header.
-        ImageResult<QImage> jpeg = decodeJpegBytes(bytes.value());
+        ImageResult<QImage> jpeg = decodeJpegBytes(bytes.value(), minimumLongerSide);
         if (jpeg || jpeg.failure().kind() == ImageFailure::Kind::TooBig)
             return jpeg;
     }

@@ -90,8 +90,10 @@ public:
 
     // Files (ImageUtils_files.cpp).
     // A JPEG decoded directly; any other file decoded by its format and handed back through a
-    // quality-0.9 JPEG of itself, so always 8-bit grey or RGB without alpha.
-    static ImageResult<QImage> getImage(const QString &file);
+    // quality-0.9 JPEG of itself, so always 8-bit grey or RGB without alpha. With a minimum longer
+    // side, a JPEG file is decoded at the smallest scale of its DCT (eighths) that keeps the
+    // longer side at least that long, at a fraction of a full decode's cost; others whole.
+    static ImageResult<QImage> getImage(const QString &file, int minimumLongerSide = 0);
     // Decodes the stream as one JPEG and closes it.
     static ImageResult<QImage> getJpeg(QIODevice *stream);
     // The file decoded by its format, without the JPEG round trip, drawn into Format_ARGB32.

@@ -23,6 +23,7 @@ class CropSet;
 class ImageData;
 class ImageGroup;
 class ImageProject;
+struct StorefrontImageSizes;
 class WaitClock;
 class WorkProgress;
 
@@ -133,6 +134,9 @@ public:
     ImageResult<QImage> getStorefrontZoomImageWithHQScaling(ImageData &image) const;
     QImage getLowResAlbumImage(const QImage &zoom) const;
     ImageResult<QImage> getThumbAlbumImage(ImageData &image) const;
+    // The three sizes as the run sends them: the zoom of the quality, the thumb, the low_res from
+    // the zoom, each sharpened when chosen and encoded; or the step that failed.
+    StorefrontImageSizes renderSizes(ImageData &image) const;
     // The sharpening kernel once, into a new raster; the border pixels and alpha unchanged.
     static QImage sharpenAlbumImage(const QImage &image);
     // The image's crop-mask file in the event's crop-set folder; a failure is printed.
@@ -155,10 +159,15 @@ public:
 private:
     // The crop mask of the image for the current order when the crop setting is on; else none.
     std::shared_ptr<CropSet> chosenCropSet(ImageData &image) const;
-    // The original, turned by the image's rotation.
-    ImageResult<QImage> turnedOriginal(const ImageData &image) const;
-    ImageResult<QImage> highResSource(ImageData &image) const;
+    // The original, turned by the image's rotation, decoded at no less than the longer side.
+    ImageResult<QImage> turnedOriginal(const ImageData &image, int minimumLongerSide) const;
+    // The (cropped) original a size of the longer side is made from.
+    ImageResult<QImage> highResSource(ImageData &image, int side) const;
     static void watermark(QImage &zoom);
+    // The zoom of level "good" from the (cropped) low-resolution picture.
+    static ImageResult<QImage> lowResZoomOf(const ImageData &image, const QImage &source);
+    // The thumb from the cropped low-resolution picture, or the stored thumbnail without a crop.
+    static ImageResult<QImage> thumbOf(ImageData &image, const QImage &croppedLowRes);
 
     void eventUploadSteps(bool clear, bool crop, bool watermark);
     void quickAlbumSteps();
@@ -170,9 +179,13 @@ private:
     void setProgressTitleForCount(int count);
     // True when every named image was sent.
     bool uploadImages(const QStringList &names, const QString &uploadAddress, bool showSuccess);
-    // Renders and sends one image; false on a failure of the sizes or the requests (the
+    // Sends one image's rendered sizes; false on a failure of the sizes or the requests (the
     // connection is taken as lost). zoomFailure is set when the zoom size could not be rendered.
-    bool sendImage(ImageData &image, const QString &uploadAddress, int counter, QString *zoomFailure);
+    bool sendImage(ImageData &image,
+                   const StorefrontImageSizes &sizes,
+                   const QString &uploadAddress,
+                   int counter,
+                   QString *zoomFailure);
     void showUploadConnectionError(const QString &errorText);
     void showUploadSuccess(const QString &eventName);
     void showCancelled();

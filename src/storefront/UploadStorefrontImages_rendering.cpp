@@ -6,6 +6,7 @@
 #include "image/ImageUtils.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
+#include "storefront/StorefrontImageSizes.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 
@@ -16,10 +17,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvella {
 
 namespace {
+
+// An original is decoded at the smallest scale of its DCT that keeps its (cropped) longer side
+// at least this many times the size made from it, a fraction of a whole decode's cost: every
+// pixel of the size still averages several of the decoded ones, so it differs from one made from
+// the whole decode by a level or two at most.
+constexpr int kDecodedSizeOverSide = 2;
 
 constexpr float kWatermarkOpacity = 0.5f;
 constexpr double kWatermarkBaselineDivisor = 1.5;
@@ -101,7 +109,11 @@ ImageResult<QImage> UploadStorefrontImages::getLowResZoomAlbumImage(ImageData &i
 
 ImageResult<QImage> UploadStorefrontImages::renderLowResZoom(ImageData &image, const CropSet *crop)
 {
-    const QImage source = crop ? image.getCroppedLowResImage(*crop) : image.getLowResImage(false);
+    return lowResZoomOf(image, crop ? image.getCroppedLowResImage(*crop) : image.getLowResImage(false));
+}
+
+ImageResult<QImage> UploadStorefrontImages::lowResZoomOf(const ImageData &image, const QImage &source)
+{
     if (source.isNull())
         return ImageFailure::inputOutput(QStringLiteral("The low-resolution picture of ") + image.getName()
                                          + QStringLiteral(" could not be read."));
@@ -112,9 +124,10 @@ ImageResult<QImage> UploadStorefrontImages::renderLowResZoom(ImageData &image, c
     return zoom;
 }
 
-ImageResult<QImage> UploadStorefrontImages::turnedOriginal(const ImageData &image) const
+ImageResult<QImage> UploadStorefrontImages::turnedOriginal(const ImageData &image,
+                                                           int minimumLongerSide) const
 {
-    ImageResult<QImage> original = image.getOriginalImage();
+    ImageResult<QImage> original = image.getImage(minimumLongerSide);
     if (!original)
         return original;
     const double degrees = image.getImageRotation();
@@ -128,10 +141,12 @@ ImageResult<QImage> UploadStorefrontImages::turnedOriginal(const ImageData &imag
     return turned;
 }
 
-ImageResult<QImage> UploadStorefrontImages::highResSource(ImageData &image) const
+ImageResult<QImage> UploadStorefrontImages::highResSource(ImageData &image, int side) const
 {
     const std::shared_ptr<CropSet> crop = chosenCropSet(image);
-    return crop ? image.getCroppedHighResImage(*crop) : turnedOriginal(image);
+    const int minimumLongerSide = kDecodedSizeOverSide * side;
+    return crop ? image.getCroppedHighResImage(*crop, minimumLongerSide)
+                : turnedOriginal(image, minimumLongerSide);
 }
 
 ImageResult<QImage> UploadStorefrontImages::getStorefrontZoomImageWith1200PixelProxy(ImageData &image) const
@@ -139,7 +154,7 @@ ImageResult<QImage> UploadStorefrontImages::getStorefrontZoomImageWith1200PixelP
     QImage proxy;
     {
         // The original goes as soon as its proxy is made: one large raster at a time.
-        const ImageResult<QImage> source = highResSource(image);
+        const ImageResult<QImage> source = highResSource(image, PROXY_SIDE);
         if (!source)
             return source;
         proxy = bilinearProxy(source.value());
@@ -155,7 +170,7 @@ ImageResult<QImage> UploadStorefrontImages::getStorefrontZoomImageWith1200PixelP
 
 ImageResult<QImage> UploadStorefrontImages::getStorefrontZoomImageWithHQScaling(ImageData &image) const
 {
-    ImageResult<QImage> source = highResSource(image);
+    ImageResult<QImage> source = highResSource(image, ZOOM_SIDE);
     if (!source)
         return source;
     QImage zoom = scaleToLongestSide(source.value(), ZOOM_SIDE);
@@ -173,12 +188,73 @@ QImage UploadStorefrontImages::getLowResAlbumImage(const QImage &zoom) const
 ImageResult<QImage> UploadStorefrontImages::getThumbAlbumImage(ImageData &image) const
 {
     const std::shared_ptr<CropSet> crop = chosenCropSet(image);
-    const QImage thumb = crop ? scaleToLongestSide(image.getCroppedLowResImage(*crop), THUMB_SIDE)
-                              : image.getThumbImage(false);
+    return thumbOf(image, crop ? image.getCroppedLowResImage(*crop) : QImage());
+}
+
+ImageResult<QImage> UploadStorefrontImages::thumbOf(ImageData &image, const QImage &croppedLowRes)
+{
+    const QImage thumb
+        = croppedLowRes.isNull() ? image.getThumbImage(false) : scaleToLongestSide(croppedLowRes, THUMB_SIDE);
     if (thumb.isNull())
         return ImageFailure::inputOutput(QStringLiteral("The thumbnail of ") + image.getName()
                                          + QStringLiteral(" could not be read."));
     return thumb;
+}
+
+StorefrontImageSizes UploadStorefrontImages::renderSizes(ImageData &image) const
+{
+    StorefrontImageSizes sizes;
+    ImageResult<QImage> zoom = ImageFailure::inputOutput(QString());
+    ImageResult<QImage> thumb = ImageFailure::inputOutput(QString());
+    if (m_quality == QLatin1String(QUALITY_GOOD)) {
+        // Zoom and a cropped thumb come from the same cropped proxy: it is read once.
+        const std::shared_ptr<CropSet> crop = chosenCropSet(image);
+        const QImage cropped = crop ? image.getCroppedLowResImage(*crop) : QImage();
+        zoom = lowResZoomOf(image, crop ? cropped : image.getLowResImage(false));
+        if (zoom)
+            thumb = thumbOf(image, cropped);
+    } else {
+        zoom = getZoomImage(image);
+        if (zoom)
+            thumb = getThumbAlbumImage(image);
+    }
+    if (!zoom) {
+        sizes.zoomFailure = zoom.errorMessage();
+        return sizes;
+    }
+    if (!thumb) {
+        sizes.failure = thumb.errorMessage();
+        return sizes;
+    }
+    sizes.zoom = std::move(zoom).value();
+    sizes.lowRes = getLowResAlbumImage(sizes.zoom);
+    sizes.thumb = std::move(thumb).value();
+    if (m_sharpening == QLatin1String(SHARPEN_CHOSEN)) {
+        Console::log(QStringLiteral("++++++++++++sharpening on"));
+        Console::log(QStringLiteral("++++++++++++HERE1"));
+        sizes.zoom = sharpenAlbumImage(sizes.zoom);
+        Console::log(QStringLiteral("++++++++++++HERE2"));
+        sizes.lowRes = sharpenAlbumImage(sizes.lowRes);
+        Console::log(QStringLiteral("++++++++++++HERE3"));
+        sizes.thumb = sharpenAlbumImage(sizes.thumb);
+        Console::log(QStringLiteral("++++++++++++HERE4"));
+    } else {
+        Console::log(QStringLiteral("++++++++++++sharpening OFF"));
+    }
+    // A null raster is sent as none, which the upload reports.
+    for (auto [raster, bytes] : {std::pair{&sizes.zoom, &sizes.zoomJpeg},
+                                 std::pair{&sizes.lowRes, &sizes.lowResJpeg},
+                                 std::pair{&sizes.thumb, &sizes.thumbJpeg}}) {
+        if (raster->isNull())
+            continue;
+        ImageResult<QByteArray> jpeg = ImageUtils::toBytes(*raster);
+        if (!jpeg) {
+            sizes.failure = jpeg.errorMessage();
+            return sizes;
+        }
+        *bytes = std::move(jpeg).value();
+    }
+    return sizes;
 }
 
 QImage UploadStorefrontImages::sharpenAlbumImage(const QImage &image)

@@ -10,6 +10,8 @@
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "storefront/ActiveUploads.h"
+#include "storefront/StorefrontImageSizes.h"
+#include "storefront/StorefrontRenderAhead.h"
 #include "storefront/StorefrontUploadQuestions.h"
 #include "storefront/StorefrontUploadWindows.h"
 #include "storefront/WebAlbumPreferences.h"
@@ -18,8 +20,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 namespace orvella {
@@ -33,6 +37,12 @@ bool isHostLabel(const QString &name)
     static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
     return label.match(name).hasMatch();
 }
+
+// Images rendered at once from their originals, each of which is decoded whole (a 24-megapixel
+// original takes about 100 MB): a few, so that the memory stays near one image's.
+constexpr int kOriginalsRenderedAtOnce = 3;
+// Images rendered and waiting beyond one a thread, so that an upload never waits on the render.
+constexpr int kRenderedAhead = 2;
 
 } // namespace
 
@@ -246,23 +256,36 @@ bool UploadStorefrontImages::uploadImages(const QStringList &names,
         closeProgress();
         return true;
     };
+    QList<std::shared_ptr<ImageData>> present;
     for (const std::shared_ptr<ImageData> &image : std::as_const(images)) {
-        if (!image)
-            continue;
+        if (image)
+            present.append(image);
+    }
+    const bool fromOriginals = m_quality != QLatin1String(QUALITY_GOOD);
+    // From the small proxies one image a core.
+    const int cores = QThread::idealThreadCount();
+    const int threads = fromOriginals ? std::min(cores, kOriginalsRenderedAtOnce) : cores;
+    StorefrontRenderAhead ahead(
+        present, [this](ImageData &image) { return renderSizes(image); }, threads, threads + kRenderedAhead);
+    for (qsizetype index = 0; index < present.size(); ++index) {
+        ImageData &image = *present[index];
         if (stopHere())
             return false;
-        setProgressString(image->getName());
+        setProgressString(image.getName());
+        StorefrontImageSizes sizes = ahead.take(index);
         for (;;) {
             if (m_stop.load())
                 break;
             QString zoomFailure;
-            if (sendImage(*image, uploadAddress, counter, &zoomFailure))
+            if (sendImage(image, sizes, uploadAddress, counter, &zoomFailure))
                 break;
             if (!zoomFailure.isNull()) {
                 Console::errorLog(zoomFailure);
-                const int located = locateAllHighResFiles({image});
-                if (located == 2)
+                const int located = locateAllHighResFiles({present[index]});
+                if (located == 2) {
+                    sizes = renderSizes(image);
                     continue;
+                }
                 if (located == 3)
                     UiUtils::showMessageLater(
                         nullptr,
@@ -277,6 +300,10 @@ bool UploadStorefrontImages::uploadImages(const QStringList &names,
             setProgressString(QStringLiteral("Connection Lost! Reconnecting..."));
             // A stop during the wait is acted on after it, as at every other check.
             m_clock->sleep(RECONNECT_WAIT_MS, [] { return false; });
+            // The image is rendered again rather than its sizes kept.
+            sizes = StorefrontImageSizes();
+            if (!m_stop.load())
+                sizes = renderSizes(image);
         }
         if (stopHere())
             return false;
@@ -292,47 +319,36 @@ bool UploadStorefrontImages::uploadImages(const QStringList &names,
 }
 
 bool UploadStorefrontImages::sendImage(ImageData &image,
+                                       const StorefrontImageSizes &sizes,
                                        const QString &uploadAddress,
                                        int counter,
                                        QString *zoomFailure)
 {
-    ImageResult<QImage> zoom = getZoomImage(image);
-    if (!zoom) {
-        *zoomFailure = zoom.errorMessage();
+    if (!sizes.zoomFailure.isNull()) {
+        *zoomFailure = sizes.zoomFailure;
         return false;
     }
-    const ImageResult<QImage> thumbResult = getThumbAlbumImage(image);
-    if (!thumbResult) {
-        Console::errorLog(thumbResult.errorMessage());
+    if (!sizes.failure.isNull()) {
+        Console::errorLog(sizes.failure);
         return false;
-    }
-    QImage zoomImage = std::move(zoom).value();
-    QImage lowRes = getLowResAlbumImage(zoomImage);
-    QImage thumb = thumbResult.value();
-    if (m_sharpening == QLatin1String(SHARPEN_CHOSEN)) {
-        Console::log(QStringLiteral("++++++++++++sharpening on"));
-        Console::log(QStringLiteral("++++++++++++HERE1"));
-        zoomImage = sharpenAlbumImage(zoomImage);
-        Console::log(QStringLiteral("++++++++++++HERE2"));
-        lowRes = sharpenAlbumImage(lowRes);
-        Console::log(QStringLiteral("++++++++++++HERE3"));
-        thumb = sharpenAlbumImage(thumb);
-        Console::log(QStringLiteral("++++++++++++HERE4"));
-    } else {
-        Console::log(QStringLiteral("++++++++++++sharpening OFF"));
     }
     const QString name = image.getName();
-    const std::pair<const QImage *, const char *> sizes[] = {{&zoomImage, WebAlbumUtils::SIZE_TYPE_ZOOM},
-                                                             {&lowRes, WebAlbumUtils::SIZE_TYPE_LOW_RES},
-                                                             {&thumb, WebAlbumUtils::SIZE_TYPE_THUMB}};
-    for (const auto &[raster, sizeType] : sizes) {
+    const struct
+    {
+        const QImage &raster;
+        const QByteArray &jpeg;
+        const char *sizeType;
+    } sent[] = {{sizes.zoom, sizes.zoomJpeg, WebAlbumUtils::SIZE_TYPE_ZOOM},
+                {sizes.lowRes, sizes.lowResJpeg, WebAlbumUtils::SIZE_TYPE_LOW_RES},
+                {sizes.thumb, sizes.thumbJpeg, WebAlbumUtils::SIZE_TYPE_THUMB}};
+    for (const auto &[raster, jpeg, sizeType] : sent) {
         if (m_stop.load())
             return true;
-        const IoResult<int> sent = WebAlbumUtils::uploadImage(
-            name, *raster, QString::fromLatin1(sizeType), m_eventId, m_accountId, uploadAddress);
-        if (!sent || sent.value() != WebAlbumUtils::UPLOAD_SUCCESS) {
-            Console::errorLog(sent ? QStringLiteral("No picture of the size ") + QLatin1String(sizeType)
-                                   : sent.errorMessage());
+        const IoResult<int> answer = WebAlbumUtils::uploadImage(
+            name, raster, jpeg, QString::fromLatin1(sizeType), m_eventId, m_accountId, uploadAddress);
+        if (!answer || answer.value() != WebAlbumUtils::UPLOAD_SUCCESS) {
+            Console::errorLog(answer ? QStringLiteral("No picture of the size ") + QLatin1String(sizeType)
+                                     : answer.errorMessage());
             return false;
         }
     }

@@ -3,10 +3,10 @@
 
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
-#include "support/ProgramThreadScheduling.h"
 #include "support/TempHomeTest.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QThread>
 
@@ -244,7 +244,6 @@ ThreadSchedulingSeen currentScheduling()
 
 TEST_F(BackgroundWorkerTest, PriorityIsAppliedWhenTheThreadStartsAndWhileItRuns)
 {
-    const test::ProgramThreadScheduling scheduling;
     struct Case
     {
         int priority;
@@ -281,6 +280,27 @@ TEST_F(BackgroundWorkerTest, PriorityIsAppliedWhenTheThreadStartsAndWhileItRuns)
     gate.open();
     running->get();
     EXPECT_EQ(seen.policy, SCHED_IDLE);
+}
+
+// An idle-class task that a thread waits for no longer waits for an idle core: the waiter lends
+// it its own class (a plain get leaves it idle, as the test above shows).
+TEST_F(BackgroundWorkerTest, AWaiterLendsAnIdleTaskItsOwnClass)
+{
+    ASSERT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    const int waiterNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    ThreadSchedulingSeen seen;
+    auto idle = std::make_shared<ThreadProbe>(record, [&seen](ThreadProbe &) {
+        const QDeadlineTimer deadline(60000);
+        while (sched_getscheduler(0) == SCHED_IDLE && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        seen = currentScheduling();
+        return QVariant(QStringLiteral("made"));
+    });
+    ASSERT_TRUE(idle->setPriority(1));
+    idle->start();
+    EXPECT_EQ(idle->getAtCallersClass().toString(), QStringLiteral("made"));
+    EXPECT_EQ(seen.policy, SCHED_OTHER);
+    EXPECT_EQ(seen.nice, waiterNice);
 }
 
 TEST_F(BackgroundWorkerTest, DeferredTaskRunsLaterOnTheGuiThreadAndFinishesLaterStill)

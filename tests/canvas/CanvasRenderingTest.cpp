@@ -13,6 +13,7 @@
 #include "support/RecordingDesignerViews.h"
 #include "support/ScriptedUser.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -20,6 +21,10 @@
 #include <pugixml.hpp>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 namespace orvella {
 namespace {
@@ -88,6 +93,56 @@ TEST_F(CanvasRenderingTest, AWorkerRendersAPageOffScreenAndFlushesItWhileItsArea
     EXPECT_TRUE(test::matchesGoldenImage(rendered, QStringLiteral("canvas/golden/page.png"), 24, 40));
     EXPECT_EQ(repaintsAfterFlush, 0);
     EXPECT_EQ(warnings.seen(), 0);
+}
+
+// The render's scale and shadow jobs run in the render's own class: with every core busy with
+// work of that class they still run, where jobs of the idle class would wait for the load to end.
+TEST_F(CanvasRenderingTest, APageRendersWhileEveryCoreIsBusyWithOtherWork)
+{
+    const QString file = writePage();
+    DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(file, m_designer.get(), 4.0, 3.0, 50);
+    ASSERT_TRUE(page.ok()) << page.errorMessage().toStdString();
+    std::atomic<bool> rendering = true;
+    const QDeadlineTimer loadEnds(120000);
+    std::vector<std::unique_ptr<QThread>> load;
+    for (int i = 0; i < QThread::idealThreadCount(); ++i) {
+        load.emplace_back(QThread::create([&rendering, &loadEnds] {
+            while (rendering.load() && !loadEnds.hasExpired()) {
+            }
+        }));
+        load.back()->start();
+    }
+    const QImage rendered = page.value()->generateImage();
+    const bool renderedUnderLoad = !loadEnds.hasExpired();
+    rendering = false;
+    for (const std::unique_ptr<QThread> &thread : load)
+        thread->wait();
+    EXPECT_TRUE(renderedUnderLoad) << "the render waited for the cores to be idle";
+    EXPECT_TRUE(test::matchesGoldenImage(rendered, QStringLiteral("canvas/golden/page.png"), 24, 40));
+}
+
+// A writer that has had every layer's picture and shadow made composes them itself: the rendered
+// page again, with none of the pictures made a second time.
+TEST_F(CanvasRenderingTest, TheHeldPicturesComposeIntoTheRenderedPageWithoutBeingMadeAgain)
+{
+    const QString file = writePage();
+    DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(file, m_designer.get(), 4.0, 3.0, 50);
+    ASSERT_TRUE(page.ok()) << page.errorMessage().toStdString();
+    const QImage rendered = page.value()->generateImage();
+    const auto pictureKeys = [&page] {
+        std::vector<qint64> keys;
+        for (const std::unique_ptr<Layer> &layer : page.value()->getLayers()) {
+            keys.push_back(layer->getFirstImageArea()->getShownPicture().cacheKey());
+            if (layer->getShadow())
+                keys.push_back(layer->getShadow()->getShownPicture().cacheKey());
+        }
+        return keys;
+    };
+    const std::vector<qint64> made = pictureKeys();
+    ASSERT_EQ(made.size(), 6u) << "the bottom layer, the four of the page and the ellipse's shadow";
+    const QImage composed = page.value()->generateImageFromHeldPictures();
+    EXPECT_EQ(composed, rendered);
+    EXPECT_EQ(pictureKeys(), made);
 }
 
 TEST_F(CanvasRenderingTest, APageRendersAlikeAtEveryResolution)

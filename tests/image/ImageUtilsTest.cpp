@@ -197,6 +197,12 @@ TEST(ImageUtilsRaster, AreaAveragingTakesTheMeanOfTheArea)
     ASSERT_EQ(half.size(), QSize(2, 1));
     EXPECT_EQ(half.pixel(0, 0), qRgb(50, 25, 10));
     EXPECT_EQ(half.pixel(1, 0), qRgb(10, 20, 50));
+
+    // A mean halfway between two levels goes to the upper one; a full one stays at 255.
+    QImage pair(2, 1, QImage::Format_RGB32);
+    pair.setPixel(0, 0, qRgb(1, 0, 255));
+    pair.setPixel(1, 0, qRgb(2, 255, 255));
+    EXPECT_EQ(ImageUtils::scaleImageHQ(pair, 0.5).pixel(0, 0), qRgb(2, 128, 255));
 }
 
 TEST(ImageUtilsRaster, QuarterTurnsPermuteThePixelsExactly)

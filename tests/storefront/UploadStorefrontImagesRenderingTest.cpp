@@ -3,11 +3,19 @@
 #include "order/Order.h"
 #include "storefront/WebAlbumUtils.h"
 
+#include "base/settings/ImagePreferences.h"
+#include "support/ImageDifference.h"
 #include "support/LogCapture.h"
 #include "support/OrderTestProject.h"
-#include "base/settings/ImagePreferences.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +65,75 @@ TEST_F(UploadStorefrontImagesRenderingTest, TheThreeSizesFollowTheQualityAndTheL
         const ImageResult<QImage> thumb = run->getThumbAlbumImage(*image);
         ASSERT_TRUE(thumb.ok());
         EXPECT_EQ(thumb.value(), image->getThumbImage()) << "crop off: the stored thumbnail as it is";
+    }
+}
+
+// The higher qualities decode the original at a fraction of its size with the JPEG decoder's own
+// scaling; their zoom stays what a whole decode gives, within a level or two.
+TEST_F(UploadStorefrontImagesRenderingTest, TheZoomFromAReducedDecodeMatchesTheOneFromTheWholeOriginal)
+{
+    WebAlbumPreferences::setShowWatermark(false);
+    WebAlbumPreferences::setShowCroppedImage(false);
+    const QSize size(4000, 3000);
+    QImage picture(size, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, size.width(), size.height());
+        sky.setColorAt(0, QColor(30, 90, 200));
+        sky.setColorAt(1, QColor(240, 200, 120));
+        painter.fillRect(picture.rect(), sky);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 12; ++i) {
+            painter.setBrush(QColor::fromHsv(i * 30, 200, 220));
+            painter.setPen(QPen(Qt::black, 6));
+            painter.drawEllipse(QPointF(300 + i * 300, 600 + (i % 4) * 600), 260, 180);
+        }
+    }
+    const QString file = photoFile(QStringLiteral("scene.jpg"));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(ImageUtils::saveJPEG(picture, file, 0.9f).ok());
+    auto image = std::make_shared<ImageData>(
+        project().getProjectDir(), QStringLiteral("scene.jpg"), file, 5, &project());
+    image->setImageID(QStringLiteral("id-scene"));
+    project().addImage(image);
+    ASSERT_TRUE(image->updateImages().ok());
+
+    const ImageResult<QImage> whole = ImageUtils::getImage(file);
+    ASSERT_TRUE(whole.ok());
+    QImage proxy(1200, 900, whole.value().format());
+    {
+        QPainter painter(&proxy);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setTransform(QTransform::fromScale(0.3, 0.3));
+        painter.drawImage(0, 0, whole.value());
+    }
+    const struct
+    {
+        const char *quality;
+        QImage expected;
+    } cases[] = {{"best", ImageUtils::scaleImageHQ(whole.value(), 700.0 / 4000.0)},
+                 {"better", ImageUtils::scaleImageHQ(proxy, 700.0 / 1200.0)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quality);
+        const QImage zoom = zoomAt(*image, QString::fromLatin1(c.quality));
+        ASSERT_EQ(zoom.size(), QSize(700, 525));
+        // On average a tenth of a level; only pixels on the sharp outlines, where the scaled
+        // decode rings differently, differ by more than 8 levels.
+        int beyondEightLevels = 0;
+        const QImage a = zoom.convertToFormat(QImage::Format_RGB32);
+        const QImage b = c.expected.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)),
+                              std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))})
+                    > 8)
+                    ++beyondEightLevels;
+            }
+        }
+        EXPECT_LE(meanChannelDifference(zoom, c.expected), 0.5);
+        EXPECT_LE(beyondEightLevels, a.width() * a.height() / 200);
     }
 }
 

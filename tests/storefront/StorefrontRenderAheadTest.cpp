@@ -1,0 +1,83 @@
+#include "storefront/StorefrontRenderAhead.h"
+
+#include "image/ImageData.h"
+#include "storefront/StorefrontImageSizes.h"
+
+#include "support/TempHomeTest.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+namespace orvella {
+namespace {
+
+class StorefrontRenderAheadTest : public test::TempHomeTest
+{
+protected:
+    QList<std::shared_ptr<ImageData>> images(int count) const
+    {
+        QList<std::shared_ptr<ImageData>> list;
+        for (int i = 0; i < count; ++i)
+            list.append(std::make_shared<ImageData>(
+                homePath(), QStringLiteral("i%1.jpg").arg(i), QString(), 1, nullptr));
+        return list;
+    }
+};
+
+// Renders run on several threads but never more than the bound ahead of the uploads, which keeps
+// the memory to that many images; the uploads take them in the images' order.
+TEST_F(StorefrontRenderAheadTest, RendersOnSeveralThreadsBoundedAheadAndHandsThemOutInOrder)
+{
+    constexpr int kCount = 12;
+    constexpr int kInFlight = 4;
+    std::atomic<int> handedOut = 0;
+    std::atomic<int> beyondTheBound = 0;
+    std::atomic<int> running = 0;
+    std::atomic<int> mostAtOnce = 0;
+    std::mutex threadsLock;
+    std::set<QThread *> threads;
+    const QList<std::shared_ptr<ImageData>> list = images(kCount);
+    StorefrontRenderAhead ahead(
+        list,
+        [&](ImageData &image) {
+            int index = 0;
+            while (list.at(index).get() != &image)
+                ++index;
+            if (index >= handedOut.load() + kInFlight)
+                ++beyondTheBound;
+            const int now = ++running;
+            for (int most = mostAtOnce.load(); most < now && !mostAtOnce.compare_exchange_weak(most, now);) {
+            }
+            {
+                const std::lock_guard lock(threadsLock);
+                threads.insert(QThread::currentThread());
+            }
+            // The first three renders wait for one another, so they run at once.
+            const QDeadlineTimer deadline(30000);
+            while (index < 3 && running.load() < 3 && !deadline.hasExpired())
+                QThread::yieldCurrentThread();
+            --running;
+            StorefrontImageSizes sizes;
+            sizes.zoomFailure = image.getName();
+            return sizes;
+        },
+        3,
+        kInFlight);
+    for (int i = 0; i < kCount; ++i) {
+        handedOut = i + 1;
+        EXPECT_EQ(ahead.take(i).zoomFailure, QStringLiteral("i%1.jpg").arg(i));
+    }
+    EXPECT_EQ(beyondTheBound.load(), 0);
+    EXPECT_EQ(mostAtOnce.load(), 3);
+    EXPECT_EQ(threads.size(), 3u);
+    EXPECT_FALSE(threads.count(QThread::currentThread()));
+}
+
+} // namespace
+} // namespace orvella
