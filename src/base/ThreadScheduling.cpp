@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 namespace orvella {
 
 namespace {
+
+std::atomic<int> threadPriorityFloor{ThreadScheduling::SLOWEST};
 
 void reportRefusedScheduling(long threadId, int priority)
 {
@@ -31,7 +34,7 @@ bool ThreadScheduling::applyToCurrentThread(int priority)
 
 bool ThreadScheduling::applyToThread(long threadId, int priority)
 {
-    const int clamped = std::clamp(priority, SLOWEST, FASTEST);
+    const int clamped = std::clamp(std::max(priority, threadPriorityFloor.load()), SLOWEST, FASTEST);
     const sched_param noRealTimePriority{};
     const int policy = clamped == SLOWEST ? SCHED_IDLE : SCHED_OTHER;
     // On Linux both calls act on the one thread whose id they are given.
@@ -70,6 +73,11 @@ bool ThreadScheduling::raiseToCurrentThreadsClass(long threadId)
 long ThreadScheduling::currentThreadId()
 {
     return static_cast<long>(gettid());
+}
+
+void ThreadScheduling::setPriorityFloor(int priority)
+{
+    threadPriorityFloor = std::clamp(priority, SLOWEST, FASTEST);
 }
 
 int ThreadScheduling::niceValueOf(int priority)

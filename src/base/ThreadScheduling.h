@@ -31,6 +31,10 @@ public:
     static long currentThreadId();
     // The nice value priorities 2 to 10 run at.
     static int niceValueOf(int priority);
+
+    // Priorities below the floor are applied as the floor (SLOWEST unless set). The test kit
+    // raises it, so that a machine busy with other work cannot starve a worker a test waits for.
+    static void setPriorityFloor(int priority);
 };
 
 } // namespace orvella

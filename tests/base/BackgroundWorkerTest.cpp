@@ -3,6 +3,7 @@
 
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
+#include "support/ProgramThreadScheduling.h"
 #include "support/TempHomeTest.h"
 
 #include <QCoreApplication>
@@ -244,6 +245,7 @@ ThreadSchedulingSeen currentScheduling()
 
 TEST_F(BackgroundWorkerTest, PriorityIsAppliedWhenTheThreadStartsAndWhileItRuns)
 {
+    const test::ProgramThreadScheduling scheduling;
     struct Case
     {
         int priority;
@@ -286,6 +288,7 @@ TEST_F(BackgroundWorkerTest, PriorityIsAppliedWhenTheThreadStartsAndWhileItRuns)
 // it its own class (a plain get leaves it idle, as the test above shows).
 TEST_F(BackgroundWorkerTest, AWaiterLendsAnIdleTaskItsOwnClass)
 {
+    const test::ProgramThreadScheduling scheduling;
     ASSERT_EQ(sched_getscheduler(0), SCHED_OTHER);
     const int waiterNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     ThreadSchedulingSeen seen;

@@ -9,6 +9,7 @@
 #include "project/ImportTestKit.h"
 #include "support/FileFixtures.h"
 #include "support/HostileImages.h"
+#include "support/ProgramThreadScheduling.h"
 #include "base/settings/DataHome.h"
 
 #include <QDateTime>
@@ -87,6 +88,7 @@ std::vector<int> policiesOfThreadsNamed(const QString &prefix)
 
 TEST_F(PassiveImageImporterTest, TheGeneratorRunsOnlyWhenACoreIsIdle)
 {
+    const test::ProgramThreadScheduling scheduling;
     ASSERT_TRUE(quickPass(photo(QStringLiteral("idle.jpg"))));
     importer().resumeImport();
     ASSERT_TRUE(waitForGenerator());
@@ -306,6 +308,7 @@ TEST_F(PassiveImageImporterTest, DecodesFinishingOutOfOrderArePutInInQueueOrder)
 
 TEST_F(PassiveImageImporterTest, TerminatingJoinsEveryDecoderWhileADecodeIsHeld)
 {
+    const test::ProgramThreadScheduling scheduling;
     const std::shared_ptr<ImageData> first = quickPass(photo(QStringLiteral("j0.jpg")));
     const std::shared_ptr<ImageData> second = quickPass(photo(QStringLiteral("j1.jpg")));
     const size_t before = policiesOfThreadsNamed(QStringLiteral("ProxyDecoder")).size();

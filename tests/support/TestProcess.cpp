@@ -1,6 +1,7 @@
 #include "support/TestProcess.h"
 
 #include "base/BackgroundRuns.h"
+#include "base/ThreadScheduling.h"
 #include "base/net/NetworkThreadGuard.h"
 
 #include "support/EventHandlingApplication.h"
@@ -72,6 +73,9 @@ TestProcess::TestProcess(Platform platform)
     previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);
     NetworkThreadGuard::setObserver(failOnNetworkWaitsOfTheGuiThread);
     NullAudioLine::install();
+    // Workers run at the normal level: on a machine busy with other work an idle-only worker
+    // could wait for minutes. The tests of the scheduling itself lower the floor again.
+    ThreadScheduling::setPriorityFloor(ThreadScheduling::FASTEST);
 }
 
 ChildTestRun TestProcess::runChild(const QString &filter,
