@@ -19,6 +19,7 @@
 #include "support/UiDriver.h"
 #include "support/desktop/RealClick.h"
 #include "support/desktop/RealInput.h"
+#include "support/desktop/RealMessage.h"
 #include "support/desktop/ScreenPaintCheck.h"
 #include "support/desktop/XServerView.h"
 
@@ -144,29 +145,13 @@ protected:
                                     looseDeadlineMs));
     }
 
-    // A real message of the title: managed by the window manager, shown as it paints, and its
-    // button clicked by the pointer; the texts of its labels kept.
-    std::unique_ptr<WindowWatch>
-    answerMessage(const QString &title, const QString &button, QString &text, bool &clicked)
-    {
-        return whenWindowShows(title, [this, button, &text, &clicked](QWidget *box) {
-            for (const QLabel *label : box->findChildren<QLabel *>())
-                text += label->text();
-            QAbstractButton *found = findButton(box, button);
-            ASSERT_NE(found, nullptr) << button.toStdString();
-            ASSERT_TRUE(test::waitUntil([&] { return isManaged(*box); }, looseDeadlineMs));
-            EXPECT_TRUE(showsWhatItPaints(m_screen, *box));
-            clicked = bool(realClick(m_input, *found, looseDeadlineMs));
-        });
-    }
-
     // Complete pressed with the program's messages shown as real windows, the one of the title
     // answered by the button.
-    void complete(QWidget &wizard, const QString &title, const QString &button, QString &text)
+    void complete(QWidget &wizard, const QString &title, const QString &button, RealMessageSeen &seen)
     {
         QtUserDialogs::install();
-        bool clicked = false;
-        const std::unique_ptr<WindowWatch> message = answerMessage(title, button, text, clicked);
+        const std::unique_ptr<WindowWatch> message
+            = answerRealMessage(m_input, m_screen, title, button, looseDeadlineMs, seen);
         QAbstractButton *completeButton = findButton(&wizard, QStringLiteral("Complete"));
         ASSERT_NE(completeButton, nullptr);
         const bool pressed = realClick(m_input, *completeButton, looseDeadlineMs);
@@ -175,7 +160,8 @@ protected:
         ScriptedUser::install();
         ASSERT_TRUE(pressed);
         ASSERT_TRUE(answered) << "no message \"" << title.toStdString() << "\" answered";
-        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(seen.painted) << title.toStdString();
+        EXPECT_TRUE(seen.clicked) << title.toStdString();
     }
 
     QStringList orderParts() const
@@ -221,10 +207,10 @@ TEST_F(LooseProofOrderDesktopTest, CompleteAsksForAProofSizeThenWritesOneLineOfI
         clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
 
     // Complete says what to tick; the wizard stays on its last page, shown whole again.
-    QString told;
+    RealMessageSeen told;
     ASSERT_NO_FATAL_FAILURE(complete(*wizard, looseNoSize, QStringLiteral("OK"), told));
-    EXPECT_TRUE(told.contains(QStringLiteral("proof size"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("Proofing Options"))) << told.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("proof size"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("Proofing Options"))) << told.text.toStdString();
     EXPECT_EQ(findWindow(looseWizard), wizard);
     EXPECT_TRUE(pageShows(*wizard, QStringLiteral("Complete Proof Order")));
     m_input.moveTo(wizard->frameGeometry().bottomRight() + QPoint(40, 40));
@@ -249,9 +235,9 @@ TEST_F(LooseProofOrderDesktopTest, CompleteAsksForAProofSizeThenWritesOneLineOfI
         clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
 
     // Complete writes the order for a disc, and the wizard goes.
-    QString created;
+    RealMessageSeen created;
     ASSERT_NO_FATAL_FAILURE(complete(*wizard, looseCreated, QStringLiteral("Finish"), created));
-    EXPECT_TRUE(created.contains(mediaFolder())) << created.toStdString();
+    EXPECT_TRUE(created.text.contains(mediaFolder())) << created.text.toStdString();
     ASSERT_TRUE(waitForWindowGone(looseWizard, looseDeadlineMs));
     const QStringList parts = orderParts();
     ASSERT_EQ(parts.size(), 1) << parts.join(' ').toStdString();

@@ -24,6 +24,7 @@
 #include "support/UiDriver.h"
 #include "support/desktop/RealClick.h"
 #include "support/desktop/RealInput.h"
+#include "support/desktop/RealMessage.h"
 #include "support/desktop/ScreenPaintCheck.h"
 #include "support/desktop/XServerView.h"
 
@@ -129,18 +130,6 @@ protected:
         return test::waitUntil([&] { return form.mode() == mode; }, portfolioDeadlineMs);
     }
 
-    // The one message of the title shown as a real window, managed by the window manager, and its
-    // OK clicked by the pointer.
-    std::unique_ptr<WindowWatch> clickOkOn(const QString &title, bool &clicked)
-    {
-        return whenWindowShows(title, [this, &clicked](QWidget *box) {
-            QAbstractButton *ok = findButton(box, QStringLiteral("OK"));
-            ASSERT_NE(ok, nullptr);
-            ASSERT_TRUE(test::waitUntil([&] { return isManaged(*box); }, portfolioDeadlineMs));
-            clicked = bool(realClick(m_input, *ok, portfolioDeadlineMs));
-        });
-    }
-
     RealInput m_input;
     XServerView m_screen;
     FakeWebServer m_maker;
@@ -214,20 +203,33 @@ TEST_F(PortfolioLabDesktopTest, APortfolioOfTheGroupReachesTheLabWithEveryPageNa
     ASSERT_TRUE(realClick(m_input, *form->uploadOrderButton(), portfolioDeadlineMs));
     ASSERT_TRUE(test::waitUntil([&] { return form->uploadOrderButton()->isChecked(); }, portfolioDeadlineMs));
     QtUserDialogs::install();
-    bool uploaded = false;
-    bool told = false;
-    const std::unique_ptr<WindowWatch> upload = clickOkOn(QStringLiteral("Upload Successful"), uploaded);
-    const std::unique_ptr<WindowWatch> message = clickOkOn(QStringLiteral("Product Order"), told);
+    RealMessageSeen uploaded;
+    RealMessageSeen told;
+    const std::unique_ptr<WindowWatch> upload = answerRealMessage(m_input,
+                                                                  m_screen,
+                                                                  QStringLiteral("Upload Successful"),
+                                                                  QStringLiteral("OK"),
+                                                                  portfolioDeadlineMs,
+                                                                  uploaded);
+    const std::unique_ptr<WindowWatch> message = answerRealMessage(
+        m_input, m_screen, QStringLiteral("Product Order"), QStringLiteral("OK"), portfolioDeadlineMs, told);
     ASSERT_NO_FATAL_FAILURE(press(designer->wizardPaneMakeBtn()));
     const bool viewed = waitForMode(*form, ProofTabbedForm::ModeViewOrders);
     const bool answered = test::waitUntil(
-        [&] { return upload->fired() && message->fired() && !findWindow(QStringLiteral("Product Order")); },
+        [&] {
+            return upload->fired() && message->fired() && !findWindow(QStringLiteral("Upload Successful"))
+                   && !findWindow(QStringLiteral("Product Order"));
+        },
         portfolioDeadlineMs);
     ScriptedUser::install();
     ASSERT_TRUE(viewed) << "mode " << form->mode();
     ASSERT_TRUE(answered);
-    EXPECT_TRUE(uploaded);
-    EXPECT_TRUE(told);
+    for (const RealMessageSeen *seen : {&uploaded, &told}) {
+        SCOPED_TRACE(seen->text.toStdString());
+        EXPECT_TRUE(seen->painted);
+        EXPECT_TRUE(seen->clicked);
+    }
+    EXPECT_TRUE(told.text.contains(QStringLiteral("uploaded"))) << told.text.toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return m_lab.isIdle() && !m_lab.assembledFile().isEmpty(); },
                                 portfolioDeadlineMs));
     EXPECT_EQ(designer->wizardPaneStopBtn()->text(), QStringLiteral("Close"));

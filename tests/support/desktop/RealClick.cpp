@@ -58,6 +58,18 @@ private:
     QString m_elsewhere;
 };
 
+// The modal window that keeps input from the widget's window; null when none does.
+QWidget *realClickBlockedBy(const QWidget &widget)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    for (const QWidget *window = widget.window(); modal && window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == modal)
+            return nullptr;
+    }
+    return modal;
+}
+
 QAction *realClickActionIn(const QList<QAction *> &actions, const QString &text)
 {
     for (QAction *action : actions) {
@@ -84,11 +96,28 @@ QAction *realClickActionIn(const QList<QAction *> &actions, const QString &text)
         return ::testing::AssertionFailure() << name.toStdString() << " is not shown";
     if (!widget.isEnabled())
         return ::testing::AssertionFailure() << name.toStdString() << " is disabled";
+    if (const QWidget *modal = realClickBlockedBy(widget))
+        return ::testing::AssertionFailure() << name.toStdString() << " is blocked by the modal window \""
+                                             << modal->windowTitle().toStdString() << '"';
     const ReleaseWatch watch(widget);
     input.moveTo(widget.mapToGlobal(at.x() < 0 ? widget.rect().center() : at));
     input.click();
-    if (waitUntil([&] { return watch.reachedTarget() && watch.released(); }, deadlineMs))
+    // A modal window that shows before the click arrives takes it from the widget's window.
+    const QWidget *blocking = nullptr;
+    const bool ended = waitUntil(
+        [&] {
+            if (watch.reachedTarget() && watch.released())
+                return true;
+            blocking = (target && !watch.reachedTarget()) ? realClickBlockedBy(*target) : nullptr;
+            return blocking != nullptr;
+        },
+        deadlineMs);
+    if (ended && !blocking)
         return ::testing::AssertionSuccess();
+    if (blocking)
+        return ::testing::AssertionFailure()
+               << "the click on " << name.toStdString() << " was kept from it by the modal window \""
+               << blocking->windowTitle().toStdString() << '"';
     if (watch.reachedTarget())
         return ::testing::AssertionFailure()
                << "the click on " << name.toStdString() << " was never released";
