@@ -107,11 +107,7 @@ protected:
     QWidget *canvasView() const { return designerWindow()->getTemplateDesigner()->ruler()->getCanvasView(); }
     LightTable &lightTable() const { return *ImageMain::getLightTablePanel()->getLightTable(); }
 
-    bool isManaged(const QWidget &shown) const
-    {
-        const std::vector<unsigned long> order = m_screen.stackingOrder();
-        return std::find(order.begin(), order.end(), shown.winId()) != order.end();
-    }
+    bool isManaged(const QWidget &shown) const { return m_screen.isManaged(shown.winId()); }
     bool designerAboveMain() const
     {
         return m_screen.isStackedAbove(designerWindow()->winId(), window().winId());

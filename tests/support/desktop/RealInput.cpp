@@ -1,7 +1,9 @@
 #include "support/desktop/RealInput.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace orvella::test {
 
@@ -67,6 +69,39 @@ void RealInput::tapKey(unsigned long keysym)
     const KeyCode code = XKeysymToKeycode(m_display, keysym);
     XTestFakeKeyEvent(m_display, code, True, CurrentTime);
     XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    sync();
+}
+
+void RealInput::tapKeyWith(unsigned long modifierKeysym, unsigned long keysym)
+{
+    if (!m_display)
+        return;
+    const KeyCode modifier = XKeysymToKeycode(m_display, modifierKeysym);
+    XTestFakeKeyEvent(m_display, modifier, True, CurrentTime);
+    tapKey(keysym);
+    XTestFakeKeyEvent(m_display, modifier, False, CurrentTime);
+    sync();
+}
+
+void RealInput::typeText(const QString &text)
+{
+    if (!m_display)
+        return;
+    const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+    for (const QChar character : text) {
+        // Printable ASCII characters are their own keysyms.
+        const auto keysym = KeySym(character.unicode());
+        const KeyCode code = XKeysymToKeycode(m_display, keysym);
+        if (code == 0)
+            continue;
+        const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != keysym;
+        if (shifted)
+            XTestFakeKeyEvent(m_display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(m_display, shift, False, CurrentTime);
+    }
     sync();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 
 typedef struct _XDisplay Display;
 
@@ -30,6 +31,11 @@ public:
     void click();
     // A key by its X keysym (XK_Return is 0xff0d), pressed and released.
     void tapKey(unsigned long keysym);
+    // The key tapped while the modifier key (XK_Control_L) is held.
+    void tapKeyWith(unsigned long modifierKeysym, unsigned long keysym);
+    // The text's printable ASCII characters typed in turn, Shift held for those that need it; the
+    // window that has the keyboard focus gets them.
+    void typeText(const QString &text);
 
 private:
     void sync();

@@ -87,6 +87,12 @@ std::vector<unsigned long> XServerView::stackingOrder() const
     return xLongProperty(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
 }
 
+bool XServerView::isManaged(unsigned long window) const
+{
+    const std::vector<unsigned long> order = stackingOrder();
+    return std::find(order.begin(), order.end(), window) != order.end();
+}
+
 bool XServerView::isStackedAbove(unsigned long upper, unsigned long lower) const
 {
     const std::vector<unsigned long> order = stackingOrder();

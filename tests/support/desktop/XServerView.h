@@ -27,6 +27,8 @@ public:
     QImage screenPixels(const QRect &rect) const;
     // The managed windows from bottom to top (_NET_CLIENT_LIST_STACKING).
     std::vector<unsigned long> stackingOrder() const;
+    // Whether the window manager manages the window: it is in the stacking.
+    bool isManaged(unsigned long window) const;
     // Whether the window manager stacks upper above lower; false when it manages either not.
     bool isStackedAbove(unsigned long upper, unsigned long lower) const;
     // The window that WM_TRANSIENT_FOR names; 0 when none.

@@ -1,0 +1,267 @@
+// Loose Proof Ordering on a real desktop: from the main window of a fresh home with the demo lab,
+// the wizard opened from the Tools menu by real input and walked through by the pointer and the
+// keys. Complete with no proof size ticked says what to tick and writes nothing; back on Proofing
+// Options with a size ticked, the order written for a disc holds one print line of that size for
+// every photo, though some photos carry the crop masks of composites, and outside programs read it.
+
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
+
+#include "base/settings/PreferencesFile.h"
+#include "framework/QtUserDialogs.h"
+#include "shell/MainWindowFixture.h"
+#include "support/FileFixtures.h"
+#include "support/OrderPartReading.h"
+#include "support/ScriptedUser.h"
+#include "support/UiDriver.h"
+#include "support/desktop/RealClick.h"
+#include "support/desktop/RealInput.h"
+#include "support/desktop/RealMessage.h"
+#include "support/desktop/ScreenPaintCheck.h"
+#include "support/desktop/XServerView.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+namespace orvella::test {
+namespace {
+
+// Every wait of the road; it only guards against a hang, so a loaded machine passes.
+constexpr int looseDeadlineMs = 120000;
+constexpr int loosePhotos = 6;
+const QString looseWizard = QStringLiteral("Proof Ordering");
+const QString looseGroup = QStringLiteral("Smith Family");
+const QString looseNoSize = QStringLiteral("Choose a Proof Size");
+const QString looseCreated = QStringLiteral("Order Created Successfully");
+// The demo lab's 4x6 proofs, by their description and id.
+const QString looseSize = QStringLiteral("4x6?102");
+
+QImage loosePhoto(int index)
+{
+    QImage picture(900, 600, QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv((index * 53 + 30) % 360, 120, 235));
+    QPainter painter(&picture);
+    painter.setBrush(QColor::fromHsv((index * 53 + 200) % 360, 170, 100));
+    painter.drawEllipse(QPointF(450, 650), 520, 300);
+    return picture;
+}
+
+class LooseProofOrderDesktopTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(m_input.isAvailable()) << "no X server with the test extension";
+        ASSERT_TRUE(m_screen.isConnected());
+        start();
+        ASSERT_TRUE(waitForWindowGone(welcomeTitle(), looseDeadlineMs));
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaFolder());
+        m_project = newProject(QStringLiteral("Smith"));
+        auto group = std::make_shared<ImageGroup>(looseGroup, m_project.get());
+        for (int index = 0; index < loosePhotos; ++index) {
+            const QString name = QStringLiteral("IMG_%1.JPG").arg(8401 + index);
+            const QString file = pathInHome(QStringLiteral("card/") + name);
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            ASSERT_TRUE(ImageUtils::saveJPEG(loosePhoto(index), file, 0.9f).ok());
+            const ImageResult<std::shared_ptr<ImageData>> imported
+                = m_project->importImage(file, name, QDateTime::currentMSecsSinceEpoch(), true);
+            ASSERT_TRUE(imported.ok()) << imported.errorMessage().toStdString();
+            const std::shared_ptr<ImageData> &photo = imported.value();
+            // Half the photos sit in a composite and on a portfolio page: each carries their masks.
+            if (index % 2 == 0) {
+                const QSizeF full(photo->getHighResSize().value_or(QSize(900, 600)));
+                for (int page = 0; page < 2; ++page)
+                    photo->addCropSet(
+                        photo->createCropSet(full, 1.25, 1.0, -1, CropSet::PARENT_COMPOSITE, true, -1),
+                        false);
+            }
+            group->addImage(photo, false);
+        }
+        m_project->addGroup(group, false);
+        ASSERT_TRUE(openOnWorker(m_project).isNull());
+        window().createMenuBar();
+        window().setGeometry(QRect(40, 60, 1400, 1000));
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), looseDeadlineMs));
+    }
+
+    QString mediaFolder() const { return pathInHome(QStringLiteral("media")); }
+
+    bool isManaged(const QWidget &shown) const { return m_screen.isManaged(shown.winId()); }
+
+    // Whether the wizard's page shows a label with the text.
+    static bool pageShows(const QWidget &wizard, const QString &text)
+    {
+        const QList<QLabel *> labels = wizard.findChildren<QLabel *>();
+        return std::any_of(labels.begin(), labels.end(), [&text](const QLabel *label) {
+            return label->isVisible() && label->text().contains(text);
+        });
+    }
+
+    // The button of the text on the wizard's page clicked by the pointer, then the page that
+    // follows awaited by its title.
+    void clickTo(QWidget &wizard, const QString &button, const QString &page)
+    {
+        QAbstractButton *found = findButton(&wizard, button);
+        ASSERT_NE(found, nullptr) << button.toStdString();
+        ASSERT_TRUE(realClick(m_input, *found, looseDeadlineMs));
+        ASSERT_TRUE(test::waitUntil([&] { return pageShows(wizard, page); }, looseDeadlineMs))
+            << "after " << button.toStdString() << ", no page \"" << page.toStdString() << "\"";
+    }
+
+    // The group picked in the page's list by the pointer: the list opened, the group's row clicked.
+    void pickGroup(QWidget &wizard)
+    {
+        auto *groups = wizard.findChild<QComboBox *>(QStringLiteral("proofgroup"));
+        ASSERT_NE(groups, nullptr);
+        const int row = groups->findText(looseGroup);
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(realClick(m_input, *groups, looseDeadlineMs));
+        QAbstractItemView *list = groups->view();
+        ASSERT_TRUE(test::waitUntil([list] { return list->isVisible(); }, looseDeadlineMs));
+        const QModelIndex item = groups->model()->index(row, 0);
+        list->scrollTo(item);
+        ASSERT_TRUE(realClick(m_input, *list->viewport(), looseDeadlineMs, list->visualRect(item).center()));
+        ASSERT_TRUE(test::waitUntil([&] { return groups->currentText() == looseGroup && !list->isVisible(); },
+                                    looseDeadlineMs));
+    }
+
+    // Complete pressed with the program's messages shown as real windows, the one of the title
+    // answered by the button.
+    void complete(QWidget &wizard, const QString &title, const QString &button, RealMessageSeen &seen)
+    {
+        QtUserDialogs::install();
+        const std::unique_ptr<WindowWatch> message
+            = answerRealMessage(m_input, m_screen, title, button, looseDeadlineMs, seen);
+        QAbstractButton *completeButton = findButton(&wizard, QStringLiteral("Complete"));
+        ASSERT_NE(completeButton, nullptr);
+        const bool pressed = realClick(m_input, *completeButton, looseDeadlineMs);
+        const bool answered
+            = test::waitUntil([&] { return message->fired() && !findWindow(title); }, looseDeadlineMs);
+        ScriptedUser::install();
+        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(answered) << "no message \"" << title.toStdString() << "\" answered";
+        EXPECT_TRUE(seen.painted) << title.toStdString();
+        EXPECT_TRUE(seen.clicked) << title.toStdString();
+    }
+
+    QStringList orderParts() const
+    {
+        QStringList parts;
+        QDirIterator walk(
+            mediaFolder(), {QStringLiteral("*.zip")}, QDir::Files, QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            parts << walk.next();
+        return parts;
+    }
+
+    RealInput m_input;
+    XServerView m_screen;
+    std::shared_ptr<ImageProject> m_project;
+};
+
+TEST_F(LooseProofOrderDesktopTest, CompleteAsksForAProofSizeThenWritesOneLineOfItForEveryPhoto)
+{
+    ASSERT_TRUE(realMenuChoice(m_input,
+                               window(),
+                               {QStringLiteral("Tools"), QStringLiteral("Loose Proof Ordering")},
+                               looseDeadlineMs));
+    QWidget *wizard = waitForWindow(looseWizard, looseDeadlineMs);
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return isManaged(*wizard); }, looseDeadlineMs));
+
+    // A new order by its name; every page passed without a proof size ticked.
+    auto *name = wizard->findChild<QLineEdit *>(QStringLiteral("newprooforder"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(realClick(m_input, *name, looseDeadlineMs));
+    m_input.typeText(QStringLiteral("Smith Proofs"));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return name->text() == QStringLiteral("Smith Proofs"); }, looseDeadlineMs))
+        << name->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        clickTo(*wizard, QStringLiteral("Create Proof Order >"), QStringLiteral("Proofing Options")));
+    ASSERT_NO_FATAL_FAILURE(clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Options")));
+    ASSERT_NO_FATAL_FAILURE(
+        clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Image Information")));
+    ASSERT_NO_FATAL_FAILURE(pickGroup(*wizard));
+    ASSERT_NO_FATAL_FAILURE(
+        clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
+
+    // Complete says what to tick; the wizard stays on its last page, shown whole again.
+    RealMessageSeen told;
+    ASSERT_NO_FATAL_FAILURE(complete(*wizard, looseNoSize, QStringLiteral("OK"), told));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("proof size"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("Proofing Options"))) << told.text.toStdString();
+    EXPECT_EQ(findWindow(looseWizard), wizard);
+    EXPECT_TRUE(pageShows(*wizard, QStringLiteral("Complete Proof Order")));
+    m_input.moveTo(wizard->frameGeometry().bottomRight() + QPoint(40, 40));
+    EXPECT_TRUE(showsWhatItPaints(m_screen, *wizard)) << "after the message went";
+    EXPECT_TRUE(namesIn(mediaFolder()).isEmpty()) << namesIn(mediaFolder()).join(' ').toStdString();
+
+    // Back on Proofing Options, the 4x6 proofs ticked on their box.
+    ASSERT_NO_FATAL_FAILURE(
+        clickTo(*wizard, QStringLiteral("< Back"), QStringLiteral("Proof Image Information")));
+    ASSERT_NO_FATAL_FAILURE(clickTo(*wizard, QStringLiteral("< Back"), QStringLiteral("Proof Options")));
+    ASSERT_NO_FATAL_FAILURE(clickTo(*wizard, QStringLiteral("< Back"), QStringLiteral("Proofing Options")));
+    auto *size = wizard->findChild<QRadioButton *>(looseSize);
+    ASSERT_NE(size, nullptr);
+    ASSERT_TRUE(realClick(m_input, *size, looseDeadlineMs, QPoint(8, size->height() / 2)));
+    ASSERT_TRUE(test::waitUntil([size] { return size->isChecked(); }, looseDeadlineMs));
+    m_input.moveTo(wizard->frameGeometry().bottomRight() + QPoint(40, 40));
+    EXPECT_TRUE(showsWhatItPaints(m_screen, *size)) << "the size ticked";
+    ASSERT_NO_FATAL_FAILURE(clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Options")));
+    ASSERT_NO_FATAL_FAILURE(
+        clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Image Information")));
+    ASSERT_NO_FATAL_FAILURE(
+        clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
+
+    // Complete writes the order for a disc, and the wizard goes.
+    RealMessageSeen created;
+    ASSERT_NO_FATAL_FAILURE(complete(*wizard, looseCreated, QStringLiteral("Finish"), created));
+    EXPECT_TRUE(created.text.contains(mediaFolder())) << created.text.toStdString();
+    ASSERT_TRUE(waitForWindowGone(looseWizard, looseDeadlineMs));
+    const QStringList parts = orderParts();
+    ASSERT_EQ(parts.size(), 1) << parts.join(' ').toStdString();
+
+    // Each photo is one 4x6 print of one set, whether it carries masks of composites or none; no
+    // line prints a photo at no size.
+    const std::unique_ptr<pugi::xml_document> document
+        = orderPartDocument(parts.front(), pathInHome(QStringLiteral("read")));
+    const pugi::xpath_node_set infos = document->select_nodes("/orvella-order/image-info");
+    ASSERT_EQ(infos.size(), std::size_t(loosePhotos));
+    for (const pugi::xpath_node &info : infos) {
+        SCOPED_TRACE(info.node().child_value("name"));
+        QStringList lines;
+        for (const pugi::xpath_node &line : info.node().select_nodes("image-sizes/image-size")) {
+            const pugi::xml_node print = line.node();
+            lines << QStringLiteral("%1 x %2 id %3 qty %4")
+                         .arg(QString::fromUtf8(print.child_value("width")),
+                              QString::fromUtf8(print.child_value("height")),
+                              QString::fromUtf8(print.child_value("size-id")),
+                              QString::fromUtf8(print.child_value("qty")));
+        }
+        EXPECT_EQ(lines.join(QStringLiteral("; ")).toStdString(), "4.0 x 6.0 id 102 qty 1");
+    }
+}
+
+} // namespace
+} // namespace orvella::test

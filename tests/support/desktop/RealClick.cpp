@@ -1,0 +1,167 @@
+#include "support/desktop/RealClick.h"
+
+#include "support/EventWait.h"
+#include "support/UiDriver.h"
+#include "support/desktop/RealInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace orvella::test {
+
+namespace {
+
+// Notes which widget the press of the button went to and whether its release arrived, through the
+// whole application. The release may go to a popup that the press opened.
+class ReleaseWatch final : public QObject
+{
+public:
+    explicit ReleaseWatch(QWidget &target)
+        : m_target(&target)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ReleaseWatch() override { qApp->removeEventFilter(this); }
+
+    bool reachedTarget() const { return m_reached; }
+    bool released() const { return m_released; }
+    QString elsewhere() const { return m_elsewhere; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
+            m_released = true;
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (m_target && (widget == m_target || m_target->isAncestorOf(widget)))
+                m_reached = true;
+            else
+                m_elsewhere = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"")
+                              + widget->objectName() + QStringLiteral("\" in the window \"")
+                              + widget->window()->windowTitle() + QLatin1Char('"');
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_target;
+    bool m_reached = false;
+    bool m_released = false;
+    QString m_elsewhere;
+};
+
+// The modal window that keeps input from the widget's window; null when none does.
+QWidget *realClickBlockedBy(const QWidget &widget)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    for (const QWidget *window = widget.window(); modal && window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == modal)
+            return nullptr;
+    }
+    return modal;
+}
+
+QAction *realClickActionIn(const QList<QAction *> &actions, const QString &text)
+{
+    for (QAction *action : actions) {
+        if (!action->isSeparator() && shownText(action->text()) == text)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+::testing::AssertionResult realClick(RealInput &input, QWidget &widget, int deadlineMs, QPoint at)
+{
+    const QString name = QString::fromLatin1(widget.metaObject()->className()) + QStringLiteral(" \"")
+                         + widget.objectName() + QStringLiteral("\"");
+    const QPointer<QWidget> target(&widget);
+    const bool shown = waitUntil(
+        [&] {
+            const QWindow *handle = target ? target->window()->windowHandle() : nullptr;
+            return target && target->isVisible() && handle && handle->isExposed();
+        },
+        deadlineMs);
+    if (!shown)
+        return ::testing::AssertionFailure() << name.toStdString() << " is not shown";
+    if (!widget.isEnabled())
+        return ::testing::AssertionFailure() << name.toStdString() << " is disabled";
+    if (const QWidget *modal = realClickBlockedBy(widget))
+        return ::testing::AssertionFailure() << name.toStdString() << " is blocked by the modal window \""
+                                             << modal->windowTitle().toStdString() << '"';
+    const ReleaseWatch watch(widget);
+    input.moveTo(widget.mapToGlobal(at.x() < 0 ? widget.rect().center() : at));
+    input.click();
+    // A modal window that shows before the click arrives takes it from the widget's window.
+    const QWidget *blocking = nullptr;
+    const bool ended = waitUntil(
+        [&] {
+            if (watch.reachedTarget() && watch.released())
+                return true;
+            blocking = (target && !watch.reachedTarget()) ? realClickBlockedBy(*target) : nullptr;
+            return blocking != nullptr;
+        },
+        deadlineMs);
+    if (ended && !blocking)
+        return ::testing::AssertionSuccess();
+    if (blocking)
+        return ::testing::AssertionFailure()
+               << "the click on " << name.toStdString() << " was kept from it by the modal window \""
+               << blocking->windowTitle().toStdString() << '"';
+    if (watch.reachedTarget())
+        return ::testing::AssertionFailure()
+               << "the click on " << name.toStdString() << " was never released";
+    return ::testing::AssertionFailure()
+           << "the click on " << name.toStdString() << " went "
+           << (watch.elsewhere().isEmpty() ? std::string("nowhere")
+                                           : "to " + watch.elsewhere().toStdString());
+}
+
+::testing::AssertionResult
+realMenuChoice(RealInput &input, QMainWindow &window, const QStringList &path, int deadlineMs)
+{
+    QMenuBar *bar = window.menuBar();
+    QAction *title = realClickActionIn(bar->actions(), path.value(0));
+    if (!title || !title->menu())
+        return ::testing::AssertionFailure() << "no menu " << path.value(0).toStdString();
+    if (!title->isEnabled())
+        return ::testing::AssertionFailure() << "the menu " << path.value(0).toStdString() << " is disabled";
+    // A bar filled a moment ago is laid out by the next events; until then its later titles lie
+    // outside it.
+    if (!waitUntil([bar, title] { return bar->rect().contains(bar->actionGeometry(title)); }, deadlineMs))
+        return ::testing::AssertionFailure()
+               << "the menu " << path.value(0).toStdString() << " is not in the bar";
+    ::testing::AssertionResult clicked
+        = realClick(input, *bar, deadlineMs, bar->actionGeometry(title).center());
+    if (!clicked)
+        return clicked;
+    QMenu *menu = title->menu();
+    for (qsizetype step = 1; step < path.size() && menu; ++step) {
+        if (!waitUntil([menu] { return menu->isVisible(); }, deadlineMs))
+            return ::testing::AssertionFailure()
+                   << "the menu " << menu->title().toStdString() << " did not open";
+        QAction *item = realClickActionIn(menu->actions(), path.at(step));
+        if (!item || !item->isEnabled()) {
+            menu->close();
+            return ::testing::AssertionFailure()
+                   << "the item " << path.at(step).toStdString() << " is " << (item ? "disabled" : "missing");
+        }
+        clicked = realClick(input, *menu, deadlineMs, menu->actionGeometry(item).center());
+        if (!clicked)
+            return clicked;
+        menu = item->menu();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace orvella::test
