@@ -7,7 +7,8 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/ViewerPreferences.h"
 #include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditedImage.h"
+#include "framework/ImageOpening.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTable.h"
@@ -73,8 +74,9 @@ QToolButton *lightTablePanelPictureButton(const QString &picture, QWidget *paren
 
 } // namespace
 
-LightTablePanel::LightTablePanel(QWidget *parent)
+LightTablePanel::LightTablePanel(QWidget *parent, MainWindowRoles roles)
     : QWidget(parent)
+    , m_roles(std::move(roles))
 {
     m_table = new LightTable(this, this);
     m_table->installEventFilter(this);
@@ -190,11 +192,11 @@ LightTablePanel::ImageList LightTablePanel::getImageList()
         return {};
     listenToViewedGroup(viewed);
     m_project->setCurrentGroup(viewed);
-    if (MainWindowServices *window = MainWindowServices::instance()) {
+    if (m_roles.images) {
         if (ImagePreferences::getShowAllImagesInEditOrder())
-            window->setImageList(m_project->getList());
+            m_roles.images->stepThroughImages(m_project->getList());
         else
-            window->setImageList(viewed->getImageDataList());
+            m_roles.images->stepThroughImages(viewed->getImageDataList());
     }
     m_table->setGroup(viewed);
     m_updatingGroups = true;
@@ -286,8 +288,8 @@ void LightTablePanel::rotateSelected(bool right)
     for (const ImagePtr &image : selected)
         image->rotate90(right);
     // The editor shows its image again, turned if it was one of them.
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel(); editor && editor->getImageData())
-        editor->setImageData(editor->getImageData());
+    if (const std::shared_ptr<ImageData> shown = m_roles.edited ? m_roles.edited->editedImage() : nullptr)
+        m_roles.edited->showInEditorPanel(shown);
     refreshGrid();
     unsetCursor();
 }

@@ -1,6 +1,7 @@
 #include "orderentry/InvoiceImageDetails.h"
 
-#include "framework/MainWindowServices.h"
+#include "framework/ImageOpening.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "orderentry/InvoiceSnapshot.h"
@@ -125,8 +126,9 @@ InvoiceImageDetails::InvoiceImageDetails(QWidget *parent)
         const ImageDetailPane *tile = m_model->tile(index);
         // A copy: leaving the tab releases the tiles while the editor takes the image.
         const std::shared_ptr<ImageData> image = tile ? tile->getImage() : nullptr;
-        if (image && MainWindowServices::instance())
-            MainWindowServices::instance()->editImage(image);
+        const std::shared_ptr<ImageOpening> images = MainWindowRoles::running().images;
+        if (image && images)
+            images->openInEditor(image);
     });
     layout->addWidget(m_view, QStringLiteral("1,1"));
 }

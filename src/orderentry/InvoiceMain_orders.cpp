@@ -2,12 +2,12 @@
 
 #include "orderentry/InvoiceMain.h"
 
-#include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/AlbumWork.h"
+#include "framework/EditorOrdering.h"
+#include "framework/MainWindowRoles.h"
 #include "order/Order.h"
 #include "orderentry/CreateOrder.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
@@ -28,20 +28,17 @@ const QString kAddOrderQuestion = QStringLiteral(
     "For this reason, you <p>must close the open album before adding a new order. <p>Press cancel to "
     "stop this operation or Close Album to <p>close your current album and create a new order.");
 
-void updateEditorCropSets()
+void updateEditorCropSets(const MainWindowRoles &mainWindow)
 {
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
-        editor->updateCropSetList();
+    if (mainWindow.ordering)
+        mainWindow.ordering->refreshEditorCropSets();
 }
 
 // The Edit/Order panel takes the project's current order and refills its fields.
-void editorTakesCurrentOrder(ImageProject &project)
+void editorTakesCurrentOrder(const MainWindowRoles &mainWindow, ImageProject &project)
 {
-    ImageEditor *editor = MainWindowServices::imageEditorPanel();
-    if (ImageOrderQuickDisplay *quantities = editor ? editor->getOrderDisplay() : nullptr) {
-        quantities->setOrder(project.getCurrentOrder());
-        quantities->setTextFields();
-    }
+    if (mainWindow.ordering)
+        mainWindow.ordering->editorTakesOrder(project.getCurrentOrder());
 }
 
 } // namespace
@@ -49,7 +46,7 @@ void editorTakesCurrentOrder(ImageProject &project)
 bool InvoiceMain::closeAlbumToContinue(const QString &question)
 {
     UserDialogs::Message message;
-    message.parent = m_mainWindow->asWidget();
+    message.parent = m_mainWindow.windowForMessages();
     message.title = QStringLiteral("Close Album?");
     message.text = question;
     message.messageKind = UserDialogs::WARNING_MESSAGE;
@@ -58,8 +55,8 @@ bool InvoiceMain::closeAlbumToContinue(const QString &question)
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
     if (answer.ok() && answer.value().option == 0)
         return false;
-    if (AlbumMain *albums = m_mainWindow->getAlbumMain())
-        albums->closeAlbumFile();
+    if (m_mainWindow.albums)
+        m_mainWindow.albums->closeOpenAlbum();
     return true;
 }
 
@@ -77,10 +74,9 @@ void InvoiceMain::orderChosen(int index)
         if (index < 0 || std::size_t(index) >= orders.size())
             return;
         panel->openOrder(orders[std::size_t(index)]);
-        updateEditorCropSets();
+        updateEditorCropSets(panel->m_mainWindow);
     };
-    AlbumMain *albums = m_mainWindow->getAlbumMain();
-    if (!albums || !albums->isAlbumOpen()) {
+    if (!m_mainWindow.albums || !m_mainWindow.albums->albumIsOpen()) {
         switchOrder();
         return;
     }
@@ -101,27 +97,26 @@ void InvoiceMain::openOrder(Order *order)
     ImageProject *project = AppState::getProject();
     if (!project || !order)
         return;
-    m_mainWindow->asWidget()->setCursor(Qt::WaitCursor);
+    m_mainWindow.windowForMessages()->setCursor(Qt::WaitCursor);
     project->setCurrentOrder(order);
-    editorTakesCurrentOrder(*project);
+    editorTakesCurrentOrder(m_mainWindow, *project);
     setPane();
     project->saveProject();
-    m_mainWindow->asWidget()->unsetCursor();
+    m_mainWindow.windowForMessages()->unsetCursor();
 }
 
 void InvoiceMain::addOrderPressed()
 {
-    AlbumMain *albums = m_mainWindow->getAlbumMain();
-    if (!albums || !albums->isAlbumOpen()) {
+    if (!m_mainWindow.albums || !m_mainWindow.albums->albumIsOpen()) {
         addOrder();
-        updateEditorCropSets();
+        updateEditorCropSets(m_mainWindow);
         return;
     }
     QPointer<InvoiceMain> panel(this);
     UiUtils::invokeLater([panel] {
         if (panel && panel->closeAlbumToContinue(kAddOrderQuestion)) {
             panel->addOrder();
-            updateEditorCropSets();
+            updateEditorCropSets(panel->m_mainWindow);
         }
     });
 }
@@ -132,7 +127,7 @@ void InvoiceMain::addOrder()
     if (!project)
         return;
     UserDialogs::Message ask;
-    ask.parent = m_mainWindow->asWidget();
+    ask.parent = m_mainWindow.windowForMessages();
     ask.title = QStringLiteral("Order Name");
     ask.text = QStringLiteral("What would you like to name the new Order?");
     ask.messageKind = UserDialogs::QUESTION_MESSAGE;
@@ -149,15 +144,15 @@ void InvoiceMain::addOrder()
     project = AppState::getProject();
     if (!project)
         return;
-    m_mainWindow->asWidget()->setCursor(Qt::WaitCursor);
+    m_mainWindow.windowForMessages()->setCursor(Qt::WaitCursor);
     project->addOrder(name);
     project->setCurrentOrder(project->getCurrentOrder());
-    editorTakesCurrentOrder(*project);
+    editorTakesCurrentOrder(m_mainWindow, *project);
     setPane();
     if (m_chooser)
         m_chooser->setCurrentIndex(project->getCurrentOrderNumber() - 1);
     project->saveProject();
-    m_mainWindow->asWidget()->unsetCursor();
+    m_mainWindow.windowForMessages()->unsetCursor();
 }
 
 void InvoiceMain::showCreateOrder()

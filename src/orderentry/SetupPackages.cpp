@@ -7,7 +7,7 @@
 #include "base/NumberText.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
@@ -47,7 +47,7 @@ void setupPackagesShowQuantity(QLineEdit *field, int quantity)
 
 } // namespace
 
-SetupPackages::SetupPackages(MainWindowServices *mainWindow)
+SetupPackages::SetupPackages(MainWindowRoles mainWindow)
     : m_mainWindow(mainWindow)
 {
     Q_ASSERT(UiUtils::isGuiThread());
@@ -78,7 +78,7 @@ void SetupPackages::init()
 void SetupPackages::buildDisplay()
 {
     auto *window = new SetupDialogWindow(
-        MainWindowServices::windowOf(m_mainWindow),
+        m_mainWindow.windowForMessages(),
         QString::fromLatin1(kSetupPackagesTitle),
         [this] { windowClosing(); },
         [this](QLineEdit *field, bool gained, Qt::FocusReason reason) {

@@ -261,7 +261,8 @@ void ImageMain::showTemplateDesigner()
     }
     if (!m_designerWindow) {
         setCursor(Qt::WaitCursor);
-        m_designerWindow = std::make_unique<FullScreenDesignerWindow>(this, *project, screen());
+        m_designerWindow
+            = std::make_unique<FullScreenDesignerWindow>(this, *project, screen(), roles().menus);
         if (!m_designerPreferences)
             m_designerPreferences = new DesignerPreferencesWindow(TemplateDesigner::getPreferences(), this);
         m_designerWindow->setPreferencesWindow(m_designerPreferences);

@@ -10,8 +10,9 @@
 #include "canvas/ImageAreaShape.h"
 #include "canvas/Layer.h"
 #include "editor/ImageEditor.h"
+#include "framework/EditorOrdering.h"
 #include "framework/GlobalHotkeyManager.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -587,9 +588,9 @@ void FullScreenProjection::updateText()
 
 void FullScreenProjection::refreshImageEditor()
 {
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
-        editor->updateCropSetList();
-        editor->reloadImageOrderQuickDisplay();
+    if (const std::shared_ptr<EditorOrdering> editor = MainWindowRoles::running().ordering) {
+        editor->refreshEditorCropSets();
+        editor->reloadEditorQuantities();
     }
 }
 
