@@ -3,7 +3,6 @@
 #include "base/AppState.h"
 #include "base/IoResult.h"
 #include "framework/MainWindowHotKeyTarget.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/MinimizableWindow.h"
 #include "lan/FileServer.h"
 #include "project/OrvellaHistory.h"
@@ -36,6 +35,7 @@ class ImageEditor;
 class FullScreenDesignerWindow;
 class ImageFiling;
 class ImageMainRoles;
+struct MainWindowRoles;
 class ImageMainToolbar;
 class ImageProject;
 class InvoiceMain;

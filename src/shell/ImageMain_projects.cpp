@@ -4,6 +4,7 @@
 // each widget step they take is one hand-off to the GUI thread.
 
 #include "shell/ImageMain.h"
+#include "framework/MainWindowRoles.h"
 
 #include "albumbuilder/AlbumMain.h"
 #include "base/Console.h"
