@@ -3,8 +3,8 @@
 // openProject and closeProject run on the workers of the project commands or on the exit thread;
 // each widget step they take is one hand-off to the GUI thread.
 
-#include "shell/ImageMain.h"
 #include "framework/MainWindowRoles.h"
+#include "shell/ImageMain.h"
 
 #include "albumbuilder/AlbumMain.h"
 #include "base/Console.h"
