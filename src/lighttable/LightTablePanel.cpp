@@ -269,10 +269,15 @@ void LightTablePanel::showProjection()
     setCursor(Qt::WaitCursor);
     m_projectionShowing = true;
     const QPointer<LightTablePanel> panel(this);
-    new FullScreenProjection(AppState::getDialogParent(), *m_project, selected.front(), [panel] {
-        if (panel)
-            panel->setProjectionSalesWindowShowing(false);
-    });
+    new FullScreenProjection(
+        AppState::getDialogParent(),
+        *m_project,
+        selected.front(),
+        [panel] {
+            if (panel)
+                panel->setProjectionSalesWindowShowing(false);
+        },
+        m_roles.ordering);
     unsetCursor();
 }
 

@@ -155,7 +155,7 @@ void InvoiceMain::showBuilt(unsigned generation, std::shared_ptr<Build> build)
         m_table = new InvoiceOrderTable(std::move(build->cells), this);
         m_layout->addWidget(m_table, QStringLiteral("1,2"));
         if (!m_details) {
-            m_details = new InvoiceImageDetails(this);
+            m_details = new InvoiceImageDetails(this, m_mainWindow.images);
             m_layout->addWidget(m_details, QStringLiteral("1,3"));
         }
         m_details->updateDetails(std::move(build->tiles));

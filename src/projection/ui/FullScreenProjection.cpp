@@ -12,7 +12,6 @@
 #include "editor/ImageEditor.h"
 #include "framework/EditorOrdering.h"
 #include "framework/GlobalHotkeyManager.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -96,8 +95,9 @@ public:
 } // namespace
 
 FullScreenProjection::FullScreenProjection(QWidget *owner, ImageProject &project, std::shared_ptr<ImageData> image,
-                                           std::function<void()> closed)
+                                           std::function<void()> closed, std::shared_ptr<EditorOrdering> editor)
     : FullScreenDesignerWindow(owner, project, MenusOnly{})
+    , m_editor(std::move(editor))
     , m_image(std::move(image))
     , m_closed(std::move(closed))
     , m_screen(ProjectionPreferences::getDisplay(0))
@@ -588,9 +588,9 @@ void FullScreenProjection::updateText()
 
 void FullScreenProjection::refreshImageEditor()
 {
-    if (const std::shared_ptr<EditorOrdering> editor = MainWindowRoles::running().ordering) {
-        editor->refreshEditorCropSets();
-        editor->reloadEditorQuantities();
+    if (m_editor) {
+        m_editor->refreshEditorCropSets();
+        m_editor->reloadEditorQuantities();
     }
 }
 
