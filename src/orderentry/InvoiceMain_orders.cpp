@@ -3,6 +3,7 @@
 #include "orderentry/InvoiceMain.h"
 
 #include "base/AppState.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "framework/AlbumWork.h"
@@ -45,14 +46,12 @@ void editorTakesCurrentOrder(const MainWindowRoles &mainWindow, ImageProject &pr
 
 bool InvoiceMain::closeAlbumToContinue(const QString &question)
 {
-    UserDialogs::Message message;
-    message.parent = m_mainWindow.windowForMessages();
-    message.title = QStringLiteral("Close Album?");
-    message.text = question;
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Close Album")};
-    message.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_mainWindow.windowForMessages(), QStringLiteral("Close Album?"), question)
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Close Album")})
+              .defaultButton(1)
+              .ask();
     if (answer.ok() && answer.value().option == 0)
         return false;
     if (m_mainWindow.albums)
@@ -126,20 +125,19 @@ void InvoiceMain::addOrder()
     ImageProject *project = AppState::getProject();
     if (!project)
         return;
-    UserDialogs::Message ask;
-    ask.parent = m_mainWindow.windowForMessages();
-    ask.title = QStringLiteral("Order Name");
-    ask.text = QStringLiteral("What would you like to name the new Order?");
-    ask.messageKind = UserDialogs::QUESTION_MESSAGE;
-    ask.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    ask.inputText = QStringLiteral("");
-    QString name;
-    while (name.trimmed().isEmpty()) {
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
-        if (!answer.ok() || answer.value().option != 0 || answer.value().text.isNull())
-            return;
-        name = answer.value().text;
-    }
+    const std::optional<UserDialogs::Answer> named
+        = askForName(Question(m_mainWindow.windowForMessages(),
+                              QStringLiteral("Order Name"),
+                              QStringLiteral("What would you like to name the new Order?"))
+                         .kind(UserDialogs::QUESTION_MESSAGE)
+                         .options(UserDialogs::OK_CANCEL_OPTION)
+                         .field(),
+                     NameCheck([](const QString &name) {
+                         return name.trimmed().isEmpty() ? QStringLiteral("") : QString();
+                     }));
+    if (!named)
+        return;
+    const QString name = named->text;
     // The project may have closed while the question was open.
     project = AppState::getProject();
     if (!project)

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -317,15 +318,15 @@ bool ImageProjectCreateProject::makeRemoteProjectsFolder(const Host &host)
     if (QFileInfo(projects).isDir())
         return true;
 
-    UserDialogs::Message question;
-    question.parent = m_dialog;
-    question.title = kInvalidDirectory;
-    question.text
-        = QStringLiteral("<html>The selected location currently is not a valid Orvella <p>directory. Would "
-                         "you like to make this location a Orvella <p>directory? <p>");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.optionKind = UserDialogs::YES_NO_OPTION;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(
+              m_dialog,
+              kInvalidDirectory,
+              QStringLiteral("<html>The selected location currently is not a valid Orvella <p>directory. "
+                             "Would you like to make this location a Orvella <p>directory? <p>"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .options(UserDialogs::YES_NO_OPTION)
+              .ask();
     if (answer && answer.value().option == 1)
         return false;
     // Only below a share that is there: an unmounted share is never made as a local folder.
