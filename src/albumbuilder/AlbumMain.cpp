@@ -12,12 +12,12 @@
 #include "albumdesigner/FullScreenAlbumDesigner.h"
 #include "albumdesigner/MovePageDialog.h"
 #include "base/AppState.h"
-#include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditedImage.h"
+#include "framework/EditorOrdering.h"
+#include "framework/InvoiceWork.h"
+#include "framework/LightTableWork.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
-#include "lighttable/LightTablePanel.h"
-#include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
 
 #include <QAction>
@@ -88,8 +88,9 @@ public:
 
 } // namespace
 
-AlbumMain::AlbumMain(QWidget *mainWindow)
+AlbumMain::AlbumMain(QWidget *mainWindow, MainWindowRoles roles)
     : m_mainWindow(mainWindow)
+    , m_roles(std::move(roles))
     , m_columnPanel(new QWidget(mainWindow))
     , m_desktop(new QMdiArea(m_columnPanel))
     , m_internalFrame(new QMdiSubWindow)
@@ -348,28 +349,24 @@ QWidget *AlbumMain::getDialogParent()
 
 void AlbumMain::repaintLightTable()
 {
-    if (LightTablePanel *panel = MainWindowServices::lightTablePanel())
-        panel->update();
+    if (m_roles.lightTable)
+        m_roles.lightTable->redrawLightTable();
 }
 
 void AlbumMain::updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
                                           const std::shared_ptr<CropSet> &crop)
 {
-    ImageEditor *editor = MainWindowServices::imageEditorPanel();
-    if (!editor || !image || editor->getImageData() != image)
+    if (!m_roles.edited || !m_roles.ordering || !image || m_roles.edited->editedImage() != image)
         return;
-    editor->updateCropSetList();
+    m_roles.ordering->refreshEditorCropSets();
     if (crop)
-        editor->setCurrentCropSet(crop);
+        m_roles.ordering->selectEditorCropSet(crop);
 }
 
 void AlbumMain::openOrder(Order &order)
 {
-    MainWindowServices *main = MainWindowServices::instance();
-    if (InvoiceMain *invoices = main ? main->getInvoiceMain() : nullptr) {
-        invoices->openOrder(&order);
+    if (m_roles.invoices && m_roles.invoices->openOrderOnInvoices(order))
         return;
-    }
     if (ImageProject *project = AppState::getProject()) {
         project->setCurrentOrder(&order);
         project->saveProject();

@@ -2,6 +2,7 @@
 
 #include "album/AlbumViews.h"
 #include "albumdesigner/BuildAlbumFullScreen.h"
+#include "framework/MainWindowRoles.h"
 
 #include <QImage>
 #include <QMap>
@@ -50,7 +51,9 @@ public:
     static constexpr int TITLE_LIMIT = 40;
 
     // The column panel becomes a child of the main window. Installs itself as the AlbumViews.
-    explicit AlbumMain(QWidget *mainWindow);
+    explicit AlbumMain(QWidget *mainWindow, MainWindowRoles roles = {});
+    // The main window's roles; none for an album builder of its own.
+    const MainWindowRoles &mainWindowRoles() const { return m_roles; }
     ~AlbumMain() override;
     AlbumMain(const AlbumMain &) = delete;
     AlbumMain &operator=(const AlbumMain &) = delete;
@@ -176,6 +179,7 @@ private:
     void writeOutOrderPreview(bool word);
 
     QWidget *m_mainWindow;          // not owned
+    MainWindowRoles m_roles;
     QWidget *m_columnPanel;         // owned by the main window
     QMdiArea *m_desktop;            // owned by the column panel
     QMdiSubWindow *m_internalFrame; // owned by the desktop pane

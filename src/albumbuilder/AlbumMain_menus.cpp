@@ -18,8 +18,8 @@
 #include "base/settings/DesignerSwitches.h"
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
-#include "framework/MainWindowServices.h"
 #include "framework/MenuText.h"
+#include "framework/WindowLayout.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
 
@@ -252,8 +252,8 @@ void AlbumMain::closeBuildAlbumCommand()
 {
     closeAlbumFile();
     // Hiding the column also releases the Quick Tools palette's Album Builder toggle.
-    if (auto *main = dynamic_cast<MainWindowServices *>(m_mainWindow))
-        main->showBuildAlbum(false);
+    if (m_roles.layout)
+        m_roles.layout->setBuildAlbumShown(false);
 }
 
 void AlbumMain::showImageAboveAlbumPage(bool shown)

@@ -5,7 +5,9 @@
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditorOrdering.h"
+#include "framework/ImageOpening.h"
+#include "framework/MainWindowRoles.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -100,8 +102,8 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
         showSpreadFullScreen(event.position().toPoint());
         return;
     }
-    MainWindowServices *mainWindow = MainWindowServices::instance();
-    if (!hit || !mainWindow)
+    const MainWindowRoles mainWindow = MainWindowRoles::running();
+    if (!hit || !mainWindow.images)
         return;
     const QString location = hit.side->overShape(hit.point);
     BuildAlbum &album = m_view.getBuildAlbum();
@@ -115,9 +117,8 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
     if (placed == hit.side->getImageTable().end() || !placed->second)
         return;
     album.changeCursor(Qt::WaitCursor);
-    mainWindow->editImage(placed->second);
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
-        editor->setCurrentCropSet(hit.side->getCropSet(location));
+    mainWindow.images->openInEditor(placed->second);
+    mainWindow.ordering->selectEditorCropSet(hit.side->getCropSet(location));
     album.changeCursor(Qt::ArrowCursor);
 }
 

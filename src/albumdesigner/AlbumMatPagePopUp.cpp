@@ -3,7 +3,9 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumViews.h"
 #include "albumdesigner/AlbumStripView.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/ProjectSession.h"
+#include "framework/WindowScreens.h"
 
 #include <QMenu>
 
@@ -34,19 +36,15 @@ void AlbumMatPagePopUp::hide()
 
 void AlbumMatPagePopUp::addCompositeDesignerItem(QMenu &menu)
 {
-    if (!MainWindowServices::isCompositeDesignerShown())
+    if (!ProjectSession::showsCompositeDesigner())
         return;
     QAction *designer = menu.addAction(QStringLiteral("Composite Designer"));
-    const MainWindowServices *mainWindow = MainWindowServices::instance();
-    QWidget *window = mainWindow ? mainWindow->getTemplateDesigner() : nullptr;
-    designer->setEnabled(window != nullptr);
-    if (window) {
-        QObject::connect(designer, &QAction::triggered, window, [window] {
-            window->show();
-            window->raise();
-            window->activateWindow();
-        });
-    }
+    const std::shared_ptr<WindowScreens> screens = MainWindowRoles::running().screens;
+    const bool open = screens && screens->compositeDesignerWindowOpen();
+    designer->setEnabled(open);
+    if (open)
+        QObject::connect(
+            designer, &QAction::triggered, designer, [screens] { screens->raiseCompositeDesignerWindow(); });
 }
 
 std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<AlbumMatPage> &side,

@@ -6,7 +6,8 @@
 #include "albumdesigner/AlbumMatPageMouseListener.h"
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "base/settings/SystemPlatform.h"
-#include "framework/MainWindowServices.h"
+#include "framework/LightTableWork.h"
+#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 #include "lighttable/LightTable.h"
@@ -248,10 +249,8 @@ void AlbumStripView::setPageImageDragged(bool dragged, const QString &matId, con
     m_pageImageDragged = dragged;
     m_draggedMatId = matId;
     m_draggedImageId = imageId;
-    if (const LightTablePanel *panel = MainWindowServices::lightTablePanel()) {
-        if (LightTable *table = panel->getLightTable())
-            table->setDragging(false);
-    }
+    if (const std::shared_ptr<LightTableWork> lightTable = MainWindowRoles::running().lightTable)
+        lightTable->endLightTableDrag();
 }
 
 std::unique_ptr<AlbumImageTransfer> AlbumStripView::handleDragRecgonized(const QPoint &point)

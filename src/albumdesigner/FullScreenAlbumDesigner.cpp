@@ -7,8 +7,9 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
+#include "framework/WindowLayout.h"
 #include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
@@ -121,8 +122,8 @@ void FullScreenAlbumDesigner::buildDisplay(QWidget *mainWindow)
     m_mainLayout->addWidget(m_pagePanel, QStringLiteral("3,3"));
     m_albumColumn = buildAlbumColumn();
     m_mainLayout->addWidget(m_albumColumn, QStringLiteral("1,3,1,5"));
-    if (MainWindowServices *main = MainWindowServices::instance())
-        main->showAlbumColumn(false);
+    if (const std::shared_ptr<WindowLayout> &layout = m_albumMain.mainWindowRoles().layout)
+        layout->setAlbumColumnShown(false);
     setCentralWidget(m_mainPanel);
 
     QSize screen;
@@ -288,8 +289,8 @@ void FullScreenAlbumDesigner::closeDesigner()
     m_albumMain.exitFullScreenDesigner();
     returnFrame();
     m_albumMain.setInFullScreenAlbumDesigner(false);
-    if (MainWindowServices *main = MainWindowServices::instance())
-        main->showAlbumColumn(true);
+    if (const std::shared_ptr<WindowLayout> &layout = m_albumMain.mainWindowRoles().layout)
+        layout->setAlbumColumnShown(true);
 }
 
 void FullScreenAlbumDesigner::returnFrame()

@@ -7,7 +7,7 @@
 #include "base/UserDialogs.h"
 #include "browser/Browser.h"
 #include "browser/ProjectLoader.h"
-#include "framework/MainWindowServices.h"
+#include "framework/ProjectSession.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "storefront/WebAlbumUtils.h"
@@ -116,8 +116,8 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
         return;
     }
 
-    const WebOrder::ImportResult result = WebOrder::importOrders(
-        *project, orderIds, orderName, albumId, &MainWindowServices::showOrderOnEditPanel);
+    const WebOrder::ImportResult result
+        = WebOrder::importOrders(*project, orderIds, orderName, albumId, &ProjectSession::editOrder);
     if (const IoStatus *failure = result.ioFailure()) {
         Console::log(QStringLiteral(" ERROR DOWNLOADING ORDER ") + failure->errorMessage());
         return;

@@ -10,8 +10,8 @@
 #include "base/settings/SystemPreferences.h"
 #include "browser/Browser.h"
 #include "browser/OvHTMLEditorKit.h"
-#include "framework/MainWindowServices.h"
 #include "framework/ProgressBarDialog.h"
+#include "framework/ProjectSession.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
 #include "project/ui/ProjectOpening.h"
@@ -112,13 +112,13 @@ void ProjectLoader::run()
     // Closing drops the screen's panel (its page-loading thread stops before the project goes);
     // the reload below then finds no panel and the screen shows its home page.
     bool closed = false;
-    UiUtils::invokeAndWait([&closed] { closed = MainWindowServices::closeProject(); });
+    UiUtils::invokeAndWait([&closed] { closed = ProjectSession::close(); });
     if (!closed)
         return;
     QString lock;
     UiUtils::invokeAndWait([this, &lock, &project] {
         m_owner.setNoReload(true);
-        lock = MainWindowServices::openProject(project);
+        lock = ProjectSession::open(project);
         m_owner.setNoReload(false);
     });
     if (lock.isNull()) {

@@ -12,7 +12,7 @@
 #include "designer/EditImageSwap.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "designer/TemplatePanelTabs.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MenuEnabling.h"
 #include "framework/MenuText.h"
 #include "framework/TableLayout.h"
 #include "framework/WaitingItemTip.h"
@@ -45,13 +45,17 @@ QPointer<FullScreenDesignerWindow> &currentDesignerWindow()
 
 } // namespace
 
-FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject &project, QScreen *screen)
+FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner,
+                                                   ImageProject &project,
+                                                   QScreen *screen,
+                                                   std::shared_ptr<MenuEnabling> ownersMenus)
     // A window of its owner, so that the window manager keeps it above the owner: a press on the
     // owner's light table, which starts a drag onto the canvas, does not bury the designer. Qt's
     // X11 back end names the owner to the window manager (WM_TRANSIENT_FOR) only for a dialog's
     // type, so it is one, with the title bar's buttons of a main window.
     : QMainWindow(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m_owner(owner)
+    , m_ownersMenus(std::move(ownersMenus))
     , m_project(project)
     , m_ownersDesigner(true)
 {
@@ -481,13 +485,8 @@ void FullScreenDesignerWindow::compositeShown(bool shown)
 {
     for (QAction *item : {m_saveComposite, m_saveCompositeAs, m_saveAsPsd})
         item->setEnabled(shown);
-    MainWindowServices *main = m_ownersDesigner ? dynamic_cast<MainWindowServices *>(m_owner) : nullptr;
-    if (!main)
-        return;
-    if (shown)
-        main->enableStandaloneTDComponents();
-    else
-        main->disableStandaloneTDComponents();
+    if (m_ownersDesigner && m_ownersMenus)
+        m_ownersMenus->setDesignerItemsEnabled(shown);
 }
 
 void FullScreenDesignerWindow::enableMenuItems()

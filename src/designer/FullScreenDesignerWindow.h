@@ -16,6 +16,8 @@ class QTimer;
 
 namespace orvella {
 
+class MenuEnabling;
+
 class AlbumLightTablePanel;
 class DesignerPreferencesWindow;
 class DigitalTemplateThumbs;
@@ -41,8 +43,12 @@ class FullScreenDesignerWindow : public QMainWindow, public FullScreenDesigner, 
 public:
     static constexpr int TEMPLATE_PANEL_HEIGHT = 210;
 
-    // The window on that screen (null: the primary one), shown.
-    FullScreenDesignerWindow(QWidget *owner, ImageProject &project, QScreen *screen = nullptr);
+    // The window on that screen (null: the primary one), shown. The main window's menus, when
+    // given, switch the items that act on the composite this window shows.
+    FullScreenDesignerWindow(QWidget *owner,
+                             ImageProject &project,
+                             QScreen *screen = nullptr,
+                             std::shared_ptr<MenuEnabling> ownersMenus = nullptr);
     ~FullScreenDesignerWindow() override;
 
     // The window opened last; null before the first and after it is gone.
@@ -135,6 +141,7 @@ private:
     void replaceZoomItem();
 
     QWidget *m_owner; // not owned
+    std::shared_ptr<MenuEnabling> m_ownersMenus;
     std::unique_ptr<EditImageSwap> m_swap;  // once the parts are set
     QTimer *m_resizeDelay = nullptr;        // child
     ImageProject &m_project;

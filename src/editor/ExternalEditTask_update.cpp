@@ -8,7 +8,8 @@
 #include "editor/EditorRoundTrip.h"
 #include "editor/ImageEditor.h"
 #include "editor/RotateMismatchPanel.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditedImage.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -186,12 +187,12 @@ ExternalEditTask::SizeCheck ExternalEditTask::continueWithNewSize()
     };
     auto shown = std::make_shared<Shown>();
     UiUtils::invokeAndWait([shown, image] {
-        const ImageEditor *editor = MainWindowServices::imageEditorPanel();
-        if (!editor || editor->getImageData() != image || !editor->getCurrentCropSet()
-            || !editor->getCurrentCropSet()->getCropSetLocation())
+        const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited;
+        const std::optional<EditedImage::ShownCrop> crop = edited ? edited->shownCrop(image) : std::nullopt;
+        if (!crop)
             return;
-        shown->location = *editor->getCurrentCropSet()->getCropSetLocation();
-        shown->percentage = editor->getCropSetCurrentPercentageSize();
+        shown->location = crop->location;
+        shown->percentage = crop->percentage;
     });
 
     const ImageStatus rebuilt = editUpdateRebuildProxies(*image, std::move(decoded).value());
@@ -359,14 +360,11 @@ void ExternalEditTask::refreshViews(bool onlyWhenShown)
     const std::shared_ptr<EditorRoundTrip> trip = m_roundTrip;
     const std::shared_ptr<ImageData> image = trip->image();
     UiUtils::invokeLater([trip, image, onlyWhenShown] {
-        if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
-            if (!onlyWhenShown) {
-                editor->setImageData(image);
-                editor->setCropTypeButtons();
-                editor->updateCropSetButtons();
-            } else if (editor->getImageData() == image) {
-                editor->setImageData(image);
-            }
+        if (const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited) {
+            if (!onlyWhenShown)
+                edited->editorReloadsImage(image);
+            else if (edited->editedImage() == image)
+                edited->showInEditorPanel(image);
         }
         if (FullScreenDesigner *designer = trip->designer(); designer && onlyWhenShown)
             designer->updateEditImage();

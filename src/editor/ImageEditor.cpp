@@ -90,9 +90,10 @@ const std::vector<ImageEditor::ZoomStep> &ImageEditor::zoomSteps()
     return steps;
 }
 
-ImageEditor::ImageEditor(QWidget *mainWindow)
+ImageEditor::ImageEditor(QWidget *mainWindow, MainWindowRoles roles)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
+    , m_roles(std::move(roles))
 {
     // A press on the pane takes the keys away from a quantity field.
     setFocusPolicy(Qt::ClickFocus);
@@ -107,7 +108,7 @@ ImageEditor::ImageEditor(QWidget *mainWindow)
     connect(m_sepButton, &QAbstractButton::clicked, this, [this](bool on) { setSepia(on); });
     m_orderingLabel = new QLabel(this);
 
-    adoptViewParts(new ImageDisplayPane(this), new ImageNavigation);
+    adoptViewParts(new ImageDisplayPane(this), new ImageNavigation(m_roles.images));
     m_orderDisplay = new ImageOrderQuickDisplay(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -125,9 +126,10 @@ ImageEditor::ImageEditor(QWidget *mainWindow)
     addComponentListeners(this);
 }
 
-ImageEditor::ImageEditor(QWidget *mainWindow, OwnLayout)
+ImageEditor::ImageEditor(QWidget *mainWindow, OwnLayout, MainWindowRoles roles)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
+    , m_roles(std::move(roles))
 {}
 
 void ImageEditor::adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation)

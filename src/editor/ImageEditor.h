@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Cropper.h"
+#include "framework/MainWindowRoles.h"
 #include "lab/ProductGroup.h"
 
 #include <QPointer>
@@ -79,7 +80,8 @@ public:
     static const std::vector<ZoomStep> &zoomSteps();
 
     // The main window owns the editor and every dialog it opens.
-    explicit ImageEditor(QWidget *mainWindow);
+    // The main window's editor gets its roles; one without them opens images itself.
+    explicit ImageEditor(QWidget *mainWindow, MainWindowRoles roles = {});
     ~ImageEditor() override;
 
     // ---- Project, list and image (ImageEditor_images.cpp) ----------------------------------
@@ -103,6 +105,8 @@ public:
 
     // ---- Parts ------------------------------------------------------------------------------
     ImageDisplayPane *getImagePane() const { return m_imagePane; }
+    // The main window's roles; none for an editor of its own.
+    const MainWindowRoles &mainWindowRoles() const { return m_roles; }
     MyPanel *getMyPanel() const { return m_myPanel; }
     ImageNavigation *getImageNav() const { return m_imageNav; }
     ImageOrderQuickDisplay *getImageOrderQuickDisplay() const { return m_orderDisplay; }
@@ -205,7 +209,7 @@ protected:
     // For a view that lays itself out: only the main window is stored; none of the editor's tool
     // bar, columns or ordering panels is built. The view then hands over its parts
     // (adoptViewParts) and places the controls it takes from the make* calls.
-    ImageEditor(QWidget *mainWindow, OwnLayout);
+    ImageEditor(QWidget *mainWindow, OwnLayout, MainWindowRoles roles);
 
     QWidget *getMainWindow() const { return m_mainWindow; }
     // The display pane goes into a centring panel of the editor's own, the navigation bar becomes
@@ -280,6 +284,7 @@ private:
     void fitPackageCropperToBounds();
 
     QWidget *m_mainWindow; // not owned
+    MainWindowRoles m_roles;
     ImageProject *m_project = nullptr; // not owned
     ImagePtr m_image;
     ImageList m_imageList;

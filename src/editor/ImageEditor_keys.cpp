@@ -6,9 +6,11 @@
 #include "editor/ImageNavigation.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/HotKeyAction.h"
+#include "framework/ImageOpening.h"
 #include "framework/KeyStroke.h"
-#include "framework/MainWindowServices.h"
+#include "framework/LightTableWork.h"
 #include "framework/WidgetUtils.h"
+#include "framework/WindowLayout.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
@@ -18,7 +20,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
-#include <QTabWidget>
 
 #include <algorithm>
 #include <functional>
@@ -79,16 +80,9 @@ void ImageEditor::addListeners()
             editor->findImage();
             return;
         }
-        auto *main = dynamic_cast<MainWindowServices *>(keyWindow);
-        LightTablePanel *lightTable = MainWindowServices::lightTablePanel();
-        if (!main || !lightTable || !main->getTabbedPane()
-            || main->getTabbedPane()->currentWidget() != lightTable)
-            return;
-        // The grid asks by itself for the keys sent to it.
-        const QWidget *grid = lightTable->getLightTable();
-        if (key.source && grid && (key.source == grid || grid->isAncestorOf(key.source)))
-            return;
-        lightTable->findImage();
+        // The light table's grid asks by itself for the keys sent to it.
+        if (const std::shared_ptr<LightTableWork> &lightTable = editor->mainWindowRoles().lightTable)
+            lightTable->findOnLightTable(key.source);
     });
     bind(Qt::CTRL | Qt::Key_F, "FIND", find);
     bind(Qt::CTRL | Qt::Key_G, "GO", find);
@@ -110,10 +104,7 @@ void ImageEditor::switchPreviewCrop()
 
 bool ImageEditor::isSelectedTab() const
 {
-    const auto *main = dynamic_cast<const MainWindowServices *>(m_mainWindow);
-    const QTabWidget *tabs = main ? main->getTabbedPane() : nullptr;
-    return tabs && tabs->currentIndex() >= 0
-           && tabs->currentIndex() == tabs->indexOf(const_cast<ImageEditor *>(this));
+    return m_roles.layout && m_roles.layout->isModuleTabShown(this);
 }
 
 void ImageEditor::findImage()
@@ -129,8 +120,8 @@ void ImageEditor::findImage()
     const ImageList candidates = m_imageNav->getImageList();
     for (const ImagePtr &image : candidates) {
         if (image && image->getName().toLower().contains(wanted)) {
-            if (MainWindowServices *main = dynamic_cast<MainWindowServices *>(m_mainWindow))
-                main->editImage(image);
+            if (m_roles.images)
+                m_roles.images->openInEditor(image);
             else
                 setImageData(image);
             repaint();

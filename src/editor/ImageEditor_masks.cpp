@@ -1,5 +1,4 @@
 #include "album/BuildAlbum.h"
-#include "albumbuilder/AlbumMain.h"
 #include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/ImagePreferences.h"
@@ -10,7 +9,7 @@
 #include "editor/ImageEditor.h"
 #include "editor/ImageOrderThumbView.h"
 #include "editor/PackageCropSetCropper.h"
-#include "framework/MainWindowServices.h"
+#include "framework/AlbumWork.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -35,19 +34,15 @@ namespace {
 constexpr int cropMasksOtherType = 4;
 
 // The album open in the album builder; null when none is.
-BuildAlbum *cropMasksOpenAlbum()
+BuildAlbum *cropMasksOpenAlbum(const MainWindowRoles &roles)
 {
-    const MainWindowServices *main = MainWindowServices::instance();
-    const AlbumMain *albums = main ? main->getAlbumMain() : nullptr;
-    return albums ? albums->getBuildAlbum() : nullptr;
+    return roles.albums ? roles.albums->openBuildAlbum() : nullptr;
 }
 
 // Album masks count for the choice only while an album is open in the album builder.
-bool cropMasksAlbumIsOpen()
+bool cropMasksAlbumIsOpen(const MainWindowRoles &roles)
 {
-    const MainWindowServices *main = MainWindowServices::instance();
-    const AlbumMain *albums = main ? main->getAlbumMain() : nullptr;
-    return albums && albums->isAlbumOpen();
+    return roles.albums && roles.albums->albumIsOpen();
 }
 
 QString cropMasksTypeWord(int type)
@@ -95,7 +90,8 @@ void ImageEditor::updateCropSetList()
         const QList<std::shared_ptr<CropSet>> crops = getCropListNoComposites();
         const Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
         for (int i = 0; i < crops.size(); ++i) {
-            if (albumIndex < 0 && cropMasksAlbumIsOpen() && crops[i]->getParent() == CropSet::PARENT_ALBUM)
+            if (albumIndex < 0 && cropMasksAlbumIsOpen(m_roles)
+                && crops[i]->getParent() == CropSet::PARENT_ALBUM)
                 albumIndex = i;
             if (orderedIndex < 0 && order && order->getCropOrderTotal(*m_image, *crops[i]) > 0)
                 orderedIndex = i;
@@ -321,7 +317,7 @@ void ImageEditor::removeCropSet(int index)
     if (!orders.empty())
         m_project->removeAllCropSetsOrders(*crop, *m_image);
     if (m_image->isInAlbum()) {
-        if (BuildAlbum *album = cropMasksOpenAlbum())
+        if (BuildAlbum *album = cropMasksOpenAlbum(m_roles))
             album->removeCropSetFromAlbum(*crop);
     }
     m_image->removeCropSet(crop, false);

@@ -3,10 +3,9 @@
 #include "base/PlainText.h"
 #include "base/settings/ImagePreferences.h"
 #include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/LightTableWork.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
-#include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "widgets/LightSurface.h"
@@ -119,9 +118,10 @@ void ImageGroupDisplay::itemStateChanged(const QString &groupName, bool ticked)
         group->addImage(image);
         return;
     }
-    const LightTablePanel *lightTable
-        = ImagePreferences::getShowAllImagesInEditOrder() ? nullptr : MainWindowServices::lightTablePanel();
-    if (!lightTable || lightTable->getCurrentGroup() != group) {
+    const LightTableWork *lightTable = ImagePreferences::getShowAllImagesInEditOrder()
+                                           ? nullptr
+                                           : m_editor->mainWindowRoles().lightTable.get();
+    if (!lightTable || lightTable->lightTableGroup() != group) {
         group->remove(image);
         return;
     }

@@ -4,7 +4,7 @@
 #include "base/Console.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/ImageOpening.h"
 #include "image/ImageData.h"
 #include "widgets/EmptyNote.h"
 #include "widgets/ResourcePack.h"
@@ -89,13 +89,15 @@ private:
     const ImageList &m_images; // the bar's list
 };
 
-ImageNavigation::ImageNavigation()
+ImageNavigation::ImageNavigation(std::shared_ptr<ImageOpening> images)
+    : m_images(std::move(images))
 {
     build();
 }
 
-ImageNavigation::ImageNavigation(ImageEditor *view)
+ImageNavigation::ImageNavigation(ImageEditor *view, std::shared_ptr<ImageOpening> images)
     : m_view(view)
+    , m_images(std::move(images))
 {
     build();
 }
@@ -164,8 +166,8 @@ void ImageNavigation::move(int step)
     if (image == m_image)
         return;
     // The view shows the image and then tells the bar (setImageData).
-    if (MainWindowServices *main = MainWindowServices::instance())
-        main->editImage(image);
+    if (m_images)
+        m_images->openInEditor(image);
 }
 
 void ImageNavigation::setImageData(const ImagePtr &image)
@@ -286,8 +288,8 @@ void ImageNavigation::selectorChosen(int index)
     const ImagePtr &image = m_imageList[static_cast<size_t>(index)];
     if (!image)
         return;
-    if (MainWindowServices *main = MainWindowServices::instance())
-        main->editImage(image);
+    if (m_images)
+        m_images->openInEditor(image);
 }
 
 void ImageNavigation::infoPressed()

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "framework/MainWindowRoles.h"
+
 #include <memory>
 #include <vector>
 
@@ -31,10 +33,10 @@ public:
     using ImagePtr = std::shared_ptr<ImageData>;
     using ImageList = std::vector<ImagePtr>;
 
-    // The image editor's form.
-    ImageNavigation();
+    // The image editor's form; a step opens the image in the main window (images).
+    explicit ImageNavigation(std::shared_ptr<ImageOpening> images = nullptr);
     // A view's form: after each step the view's display pane is updated and repainted.
-    explicit ImageNavigation(ImageEditor *view);
+    explicit ImageNavigation(ImageEditor *view, std::shared_ptr<ImageOpening> images = nullptr);
     ~ImageNavigation() override;
 
     // Steps through the list without wrapping; 0 only sets the buttons.
@@ -70,6 +72,7 @@ private:
     void addDialog(const QString &label, const QString &value, int &row, QGridLayout *panel);
 
     ImageEditor *m_view = nullptr; // not owned; the template designer's view form only
+    std::shared_ptr<ImageOpening> m_images;
     QPushButton *m_previous = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_info = nullptr;

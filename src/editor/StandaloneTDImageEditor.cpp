@@ -3,7 +3,7 @@
 #include "base/AppState.h"
 #include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
-#include "framework/MainWindowServices.h"
+#include "framework/ImageOpening.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -39,15 +39,15 @@ QLabel *standaloneViewPlainLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-StandaloneTDImageEditor::StandaloneTDImageEditor(QWidget *mainWindow)
-    : ImageEditor(mainWindow, OwnLayout{})
+StandaloneTDImageEditor::StandaloneTDImageEditor(QWidget *mainWindow, MainWindowRoles roles)
+    : ImageEditor(mainWindow, OwnLayout{}, std::move(roles))
 {
     auto *pane = new NorlithImageDisplayPane(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // The view's form of the bar: each step also refreshes the display pane.
-    adoptViewParts(pane, new ImageNavigation(this));
+    adoptViewParts(pane, new ImageNavigation(this, this->mainWindowRoles().images));
 
     m_imageInfoPanel = new QWidget(this);
     m_imageInfoPanel->setObjectName(QStringLiteral("imageInfoPanel"));
@@ -209,8 +209,8 @@ void StandaloneTDImageEditor::keepControlsInStep()
 void StandaloneTDImageEditor::paneDoubleClicked()
 {
     getImagePane()->unsetCursor();
-    if (auto *main = dynamic_cast<MainWindowServices *>(getMainWindow()))
-        main->goToImage(getImageData());
+    if (mainWindowRoles().images)
+        mainWindowRoles().images->showOnLightTable(getImageData());
     setCheckRes(false);
 }
 

@@ -1,7 +1,8 @@
 #include "lighttable/ImageCompareDisplayPanel.h"
 
 #include "base/PlainText.h"
-#include "framework/MainWindowServices.h"
+#include "framework/LightTableWork.h"
+#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
@@ -85,8 +86,10 @@ QMenu *ImageCompare::DisplayPanel::showPopupMenu(const QPoint &globalPoint)
     };
     addLook(QStringLiteral("Black && White"), m_bwToggle, mode == ColourMode::BlackAndWhite);
     addLook(QStringLiteral("Sepia"), m_sepiaToggle, mode == ColourMode::Sepia);
-    if (LightTablePanel *lightTable = MainWindowServices::lightTablePanel())
-        menu->addMenu(lightTable->getGroupMenu());
+    if (const std::shared_ptr<LightTableWork> lightTable = MainWindowRoles::running().lightTable) {
+        if (QMenu *groups = lightTable->lightTableGroupMenu())
+            menu->addMenu(groups);
+    }
     const QPointer<DisplayPanel> pane = this;
     QMenu *ranking = ProjectGroupWidgets::createRankingMenu(this, *m_project, getSelectedGroup(), {image}, [pane] {
         if (pane)

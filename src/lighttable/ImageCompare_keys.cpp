@@ -2,8 +2,9 @@
 
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
+#include "framework/EditedImage.h"
 #include "framework/GlobalHotkeyManager.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompareComparePanel.h"
 #include "lighttable/ImageCompareDisplayPanel.h"
@@ -120,8 +121,8 @@ void ImageCompare::trashImage(OvComboBox *imageSelector, const ImagePtr &image)
     const int row = list ? list->indexOf(image) : -1;
     if (row >= 0 && row + 1 < imageSelector->count())
         imageSelector->setCurrentIndex(row + 1);
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
-        editor->setSelectedImageForTrashReset(image);
+    if (const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited)
+        edited->forgetTrashedImage(image);
     m_project->trashImage(image);
     for (DisplayPanel *pane : m_panes)
         pane->removeImage(image);

@@ -3,7 +3,8 @@
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "base/AppState.h"
-#include "framework/MainWindowServices.h"
+#include "framework/AlbumWork.h"
+#include "framework/MainWindowRoles.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/ImageDataDropTarget.h"
 #include "lighttable/LightTable.h"
@@ -219,10 +220,8 @@ std::unique_ptr<ImageArrayTransfer> LightTableDnD::handleDragRecgonized(LightTab
         return nullptr;
     // An image of an album page is no longer what is dragged; that also ends this table's own
     // drag, which is set again right after.
-    if (const MainWindowServices *mainWindow = MainWindowServices::instance()) {
-        if (const AlbumMain *albums = mainWindow->getAlbumMain(); albums && albums->getStripView())
-            albums->getStripView()->setPageImageDragged(false, QString(), QString());
-    }
+    if (const std::shared_ptr<AlbumWork> albums = MainWindowRoles::running().albums)
+        albums->endAlbumStripDrag();
     table.setDragOrigin(origin);
     table.setDragging(true);
     return std::make_unique<ImageArrayTransfer>(images);

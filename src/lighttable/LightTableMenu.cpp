@@ -4,7 +4,9 @@
 #include "base/UiUtils.h"
 #include "base/net/BrowserControl.h"
 #include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditedImage.h"
+#include "framework/LightTableWork.h"
+#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTableDisplay.h"
 #include "lighttable/LightTablePanel.h"
@@ -60,12 +62,14 @@ void LightTable::popup(const QPoint &globalPos)
                 [this, image] { openContainingFolder(image); });
     }
 
-    LightTablePanel *panel = MainWindowServices::lightTablePanel();
-    if (QMenu *groups = panel ? panel->getGroupMenu() : nullptr)
+    const std::shared_ptr<LightTableWork> panel = MainWindowRoles::running().lightTable;
+    if (QMenu *groups = panel ? panel->lightTableGroupMenu() : nullptr)
         menu->addMenu(groups);
     if (ImageProject *project = AppState::getProject()) {
         QMenu *ranking = ProjectGroupWidgets::createRankingMenu(
-            this, *project, panel ? panel->getSelectedGroup() : viewed, selected, [this] { refresh(); });
+            this, *project, panel ? panel->lightTableSelectedGroup() : viewed, selected, [this] {
+                refresh();
+            });
         ranking->setParent(menu, ranking->windowFlags());
         menu->addMenu(ranking);
     }
@@ -85,10 +89,10 @@ void LightTable::rotateSelected(bool clockwise)
     setCursor(Qt::WaitCursor);
     for (const ImagePtr &image : images)
         image->rotate90(clockwise);
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
-        const std::shared_ptr<ImageData> shown = editor->getImageData();
+    if (const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited) {
+        const std::shared_ptr<ImageData> shown = edited->editedImage();
         if (shown && std::find(images.begin(), images.end(), shown) != images.end())
-            editor->setImageData(shown);
+            edited->showInEditorPanel(shown);
     }
     postLayout();
     viewport()->update();

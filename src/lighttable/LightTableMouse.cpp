@@ -1,6 +1,7 @@
 #include "lighttable/LightTable.h"
 
-#include "framework/MainWindowServices.h"
+#include "framework/ImageOpening.h"
+#include "framework/MainWindowRoles.h"
 #include "lighttable/LightTableModel.h"
 
 #include <QMouseEvent>
@@ -98,9 +99,9 @@ void LightTable::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const ImagePtr image = getSelectedImage();
-    MainWindowServices *main = MainWindowServices::instance();
-    if (image && main)
-        main->editImage(image);
+    const std::shared_ptr<ImageOpening> images = MainWindowRoles::running().images;
+    if (image && images)
+        images->openInEditor(image);
 }
 
 } // namespace orvella

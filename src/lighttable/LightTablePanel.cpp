@@ -8,7 +8,8 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/ViewerPreferences.h"
 #include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditedImage.h"
+#include "framework/ImageOpening.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTable.h"
@@ -74,8 +75,9 @@ QToolButton *lightTablePanelPictureButton(const QString &picture, QWidget *paren
 
 } // namespace
 
-LightTablePanel::LightTablePanel(QWidget *parent)
+LightTablePanel::LightTablePanel(QWidget *parent, MainWindowRoles roles)
     : QWidget(parent)
+    , m_roles(std::move(roles))
 {
     m_table = new LightTable(this, this);
     m_table->installEventFilter(this);
@@ -191,11 +193,11 @@ LightTablePanel::ImageList LightTablePanel::getImageList()
         return {};
     listenToViewedGroup(viewed);
     m_project->setCurrentGroup(viewed);
-    if (MainWindowServices *window = MainWindowServices::instance()) {
+    if (m_roles.images) {
         if (ImagePreferences::getShowAllImagesInEditOrder())
-            window->setImageList(m_project->getList());
+            m_roles.images->stepThroughImages(m_project->getList());
         else
-            window->setImageList(viewed->getImageDataList());
+            m_roles.images->stepThroughImages(viewed->getImageDataList());
     }
     m_table->setGroup(viewed);
     m_updatingGroups = true;
@@ -268,10 +270,15 @@ void LightTablePanel::showProjection()
     setCursor(Qt::WaitCursor);
     m_projectionShowing = true;
     const QPointer<LightTablePanel> panel(this);
-    new FullScreenProjection(AppState::getDialogParent(), *m_project, selected.front(), [panel] {
-        if (panel)
-            panel->setProjectionSalesWindowShowing(false);
-    });
+    new FullScreenProjection(
+        AppState::getDialogParent(),
+        *m_project,
+        selected.front(),
+        [panel] {
+            if (panel)
+                panel->setProjectionSalesWindowShowing(false);
+        },
+        m_roles.ordering);
     unsetCursor();
 }
 
@@ -287,8 +294,8 @@ void LightTablePanel::rotateSelected(bool right)
     for (const ImagePtr &image : selected)
         image->rotate90(right);
     // The editor shows its image again, turned if it was one of them.
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel(); editor && editor->getImageData())
-        editor->setImageData(editor->getImageData());
+    if (const std::shared_ptr<ImageData> shown = m_roles.edited ? m_roles.edited->editedImage() : nullptr)
+        m_roles.edited->showInEditorPanel(shown);
     refreshGrid();
     unsetCursor();
 }

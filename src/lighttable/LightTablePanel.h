@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include "lighttable/LightTableDisplay.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ class OvComboBox;
 // group, the "Group" menu the grid's context menu offers, the keys of the grid, and the Tool Box
 // (Sort, Rename, Relink, Print). It keeps the grid in step with the open project's groups; a
 // repaint (QWidget::update, the background generator's call) shows thumbnails written since.
-// The main window gives it out (MainWindowServices::lightTablePanel).
+// The main window's roles come with it; a panel without them (a test's) steps through nothing.
 //
 // Files: construction, commands, keys and deleting in LightTablePanel.cpp; the chooser, the
 // "Group" menu and the group listeners in LightTablePanelGroups.cpp.
@@ -41,7 +42,7 @@ public:
     using ImagePtr = std::shared_ptr<ImageData>;
     using ImageList = std::vector<ImagePtr>;
 
-    explicit LightTablePanel(QWidget *parent = nullptr);
+    explicit LightTablePanel(QWidget *parent = nullptr, MainWindowRoles roles = {});
     ~LightTablePanel() override;
 
     // Not owned; none closes it: the grid, the chooser and the menu are emptied.
@@ -102,6 +103,7 @@ public:
     LightTableToolBox *getToolBox() const;
 
 private:
+    MainWindowRoles m_roles;
     class GroupWatch;
 
     // LightTablePanel.cpp

@@ -6,7 +6,7 @@
 #include "base/WaitClock.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "framework/GuiThreadCheck.h"
-#include "framework/MainWindowServices.h"
+#include "framework/ProjectSession.h"
 #include "image/ImageData.h"
 #include "lighttable/CtrlWindow.h"
 #include "lighttable/SlideShowState.h"
@@ -90,7 +90,7 @@ SlideShow::SlideShow(const ImageList &images, QScreen *screen)
     const unsigned seed = slideShowTestSeed() ? *slideShowTestSeed() : std::random_device{}();
     m_state = std::make_shared<SlideShowState>(
         images, settings, bounds.size(), project ? project->getCurrentOrder() : nullptr, clock, seed);
-    m_state->projectHold = MainWindowServices::getProjectOwner();
+    m_state->projectHold = ProjectSession::owner();
     m_mp3Player = std::make_shared<Mp3Player>();
 
     m_state->setFrame(

@@ -6,8 +6,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
-#include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditorOrdering.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "order/BatchOrderBooking.h"
@@ -66,19 +66,20 @@ QPushButton *boldButton(const QString &caption, QWidget *parent)
 
 } // namespace
 
-BatchOrder::BatchOrder(MainWindowServices *mainWindow)
+BatchOrder::BatchOrder(MainWindowRoles mainWindow)
+    : m_mainWindow(mainWindow)
 {
     Q_ASSERT(UiUtils::isGuiThread());
-    m_dialog = new QDialog(MainWindowServices::windowOf(mainWindow));
+    m_dialog = new QDialog(mainWindow.windowForMessages());
     m_dialog->setWindowTitle(QStringLiteral("Batch Order"));
     m_dialog->setModal(true);
     m_dialog->setFixedSize(WIDTH, HEIGHT);
     auto *layout = new QHBoxLayout(m_dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildDisplay());
-    if (mainWindow)
-        m_dialog->move(
-            UiUtils::getLocationRelativeTo(m_dialog->size(), mainWindow->asWidget()->frameGeometry()));
+    if (mainWindow.windowForMessages())
+        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog->size(),
+                                                      mainWindow.windowForMessages()->frameGeometry()));
     m_dialog->exec();
 }
 
@@ -260,8 +261,8 @@ void BatchOrder::generateOrder(ImageGroup *group,
     booking.saveChangedRecords();
     // One notice for the whole batch: a showing Invoicing tab rebuilds once from it.
     project->orderChanged();
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
-        editor->updateCropSetList();
+    if (m_mainWindow.ordering)
+        m_mainWindow.ordering->refreshEditorCropSets();
     m_dialog->unsetCursor();
 
     QString done = QStringLiteral("<html>Batch order complete!");
@@ -279,10 +280,8 @@ void BatchOrder::showFaq()
 
 void BatchOrder::close()
 {
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
-        if (ImageOrderQuickDisplay *panel = editor->getOrderDisplay())
-            panel->resetPrices();
-    }
+    if (m_mainWindow.ordering)
+        m_mainWindow.ordering->resetEditorPrices();
     m_dialog->accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include <QPointer>
 #include <QString>
 
@@ -14,7 +15,6 @@ class QWidget;
 namespace orvella {
 
 class ImageGroup;
-class MainWindowServices;
 class ImageSize;
 class OvComboBox;
 
@@ -34,7 +34,7 @@ public:
     static constexpr char CLOSE[] = "close";
 
     // Builds the panel and shows it modally over the main window; returns once it has closed.
-    explicit BatchOrder(MainWindowServices *mainWindow);
+    explicit BatchOrder(MainWindowRoles mainWindow);
     ~BatchOrder();
     BatchOrder(const BatchOrder &) = delete;
     BatchOrder &operator=(const BatchOrder &) = delete;
@@ -62,6 +62,7 @@ private:
     void close();
 
     QPointer<QDialog> m_dialog;         // owned
+    MainWindowRoles m_mainWindow;
     QWidget *m_panel = nullptr;         // the dialog's
     OvComboBox *m_groupCombo = nullptr; // the panel's
     QComboBox *m_rectangularCombo = nullptr;

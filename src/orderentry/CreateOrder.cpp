@@ -7,7 +7,8 @@
 #include "base/UserDialogs.h"
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPlatform.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/OpenLab.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
@@ -56,20 +57,18 @@ void addOrderHeader(QVBoxLayout *page, const QString &text)
 
 } // namespace
 
-void CreateOrder::showLater(MainWindowServices *main)
+void CreateOrder::showLater(MainWindowRoles main)
 {
-    const QPointer<QWidget> window(MainWindowServices::windowOf(main));
+    const QPointer<QWidget> window(main.windowForMessages());
     UiUtils::invokeLater([window, main] {
         if (window && AppState::getProject())
             new CreateOrder(main);
     });
 }
 
-CreateOrder::CreateOrder(MainWindowServices *main)
-    : DisposableDialog(MainWindowServices::windowOf(main),
-                       MainWindowServices::windowOf(main),
-                       QStringLiteral("Create Lab Order"),
-                       true)
+CreateOrder::CreateOrder(MainWindowRoles main)
+    : DisposableDialog(
+        main.windowForMessages(), main.windowForMessages(), QStringLiteral("Create Lab Order"), true)
     , m_main(main)
     , m_lab(AppState::getLab())
     , m_project(AppState::getProject())
@@ -84,7 +83,7 @@ CreateOrder::CreateOrder(MainWindowServices *main)
 
     setSize(420, SystemPlatform::isMac() ? 460 : 475);
     setResizable(false);
-    move(UiUtils::getLocationRelativeTo(size(), m_main->asWidget()->frameGeometry()));
+    move(UiUtils::getLocationRelativeTo(size(), m_main.windowForMessages()->frameGeometry()));
     auto *content = new QVBoxLayout(getContentPane());
     content->setContentsMargins(0, 0, 0, 0);
     m_pages = new QStackedWidget(getContentPane());
@@ -96,7 +95,7 @@ CreateOrder::CreateOrder(MainWindowServices *main)
     }
     CompositeSaveManager::getSaveManager().waitForSaveFinish(this);
 
-    if (m_main->isPartnerLab() && m_main->isPartnerOrder()) {
+    if (m_main.lab->labIsPartners() && m_main.lab->ordersGoPartnersWay()) {
         m_partnerData = std::make_shared<TarrowsOrderData>();
         m_orderData = m_partnerData;
     } else {
@@ -157,7 +156,7 @@ void CreateOrder::setupMapUserSelections()
     m_mapUserSelections.insert(kPhoneKey, StudioPreferences::getUserPhoneNumber());
     m_mapUserSelections.insert(kEmailKey, StudioPreferences::getUserEmail());
     m_mapUserSelections.insert(
-        kNotesKey, m_main->isPartnerLab() ? QStringLiteral("Not available.") : QStringLiteral(" "));
+        kNotesKey, m_main.lab->labIsPartners() ? QStringLiteral("Not available.") : QStringLiteral(" "));
 }
 
 void CreateOrder::addPageOne()
@@ -253,7 +252,7 @@ QWidget *CreateOrder::buildPageOne()
     m_notesArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_notesArea->setTabChangesFocus(true);
     m_notesArea->setFixedHeight(4 * m_notesArea->fontMetrics().lineSpacing() + 12);
-    m_notesArea->setEnabled(!m_main->isPartnerLab());
+    m_notesArea->setEnabled(!m_main.lab->labIsPartners());
     connect(m_notesArea, &QPlainTextEdit::textChanged, this, [this] {
         updateText(kNotesKey, m_notesArea->toPlainText());
     });

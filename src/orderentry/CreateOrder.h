@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/DisposableDialog.h"
+#include "framework/MainWindowRoles.h"
 #include "labupload/BuildOrderFile.h"
 #include "order/OrderData.h"
 #include "orderentry/DropShip.h"
@@ -19,7 +20,6 @@ class QVBoxLayout;
 
 namespace orvella {
 
-class MainWindowServices;
 class ImageProject;
 class Order;
 class OrderLevelServicesOnlyDisplay;
@@ -45,13 +45,13 @@ class CreateOrder : public DisposableDialog,
 
 public:
     // The main window is the owner; not owned.
-    explicit CreateOrder(MainWindowServices *main);
+    explicit CreateOrder(MainWindowRoles main);
     ~CreateOrder() override;
 
     // Makes the wizard behind the GUI thread's waiting events, so that the menu or button that
     // asked for it is done before its checks and questions show; nothing once the window or the
     // project is gone. GUI thread.
-    static void showLater(MainWindowServices *main);
+    static void showLater(MainWindowRoles main);
 
     // The buttons' commands: "cancel", "next", "back", "finish", "dropship", "finishingservices".
     void actionPerformed(const QString &command);
@@ -119,7 +119,7 @@ private:
     void showDropShip();
     void startUploadOrder(const QString &orderFile);
 
-    MainWindowServices *m_main; // not owned
+    MainWindowRoles m_main; // not owned
     std::shared_ptr<OrvelLab> m_lab;
     ImageProject *m_project = nullptr; // not owned
     Order *m_order = nullptr;          // not owned

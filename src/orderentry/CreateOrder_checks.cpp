@@ -8,7 +8,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/StudioPreferences.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/OpenLab.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -67,10 +68,10 @@ bool createOrderIsExactly(const ImageData &image, int pixels)
 
 bool CreateOrder::refuseDemoLab() const
 {
-    if (!m_main->isLabMissing() || m_lab->getLabID() != kDemoLabId)
+    if (!m_main.lab->labIsMissing() || m_lab->getLabID() != kDemoLabId)
         return false;
     UiUtils::showMessageLater(
-        m_main->asWidget(),
+        m_main.windowForMessages(),
         QStringLiteral(
             "<html>PLEASE NOTE: The Demo Lab that you used to create this project <p>is for "
             "demonstration purposes, and cannot be ordered from. <p>When you create a new project, "
@@ -169,7 +170,7 @@ bool CreateOrder::checkNumOrderedImages() const
     const int ordered = m_order->getTotalNumOrderedPrints();
     const int limit = m_lab->getMaxImagesPerOrder();
     if (ordered == 0) {
-        UiUtils::showMessageLater(m_main->asWidget(),
+        UiUtils::showMessageLater(m_main.windowForMessages(),
                                   QStringLiteral("Please order an image first."),
                                   QStringLiteral("Order image first"),
                                   UserDialogs::WARNING_MESSAGE);
@@ -211,7 +212,7 @@ void CreateOrder::showTooManyOrderedPrintsWarning(int ordered, int limit) const
           + QStringLiteral("second order. </li><li>")
           + QStringLiteral("Create Lab Order for each order.</li></ol>Sorry for any inconvenience.");
     UiUtils::showMessageLater(
-        m_main->asWidget(), text, QStringLiteral("Order too big"), UserDialogs::WARNING_MESSAGE);
+        m_main.windowForMessages(), text, QStringLiteral("Order too big"), UserDialogs::WARNING_MESSAGE);
 }
 
 bool CreateOrder::readMediaSize()

@@ -7,7 +7,7 @@
 #include "base/UserDialogs.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
 #include "lab/OrvelLab.h"
 #include "labupload/UploadOrder.h"
 #include "labupload/ui/OrderBuildWait.h"
@@ -151,10 +151,10 @@ void CreateOrder::startUploadOrder(const QString &orderFile)
     // partner's builder leaves plain files in the folder of the part's name.
     if (m_partnerData)
         std::make_shared<UploadTarrowsOrder>(
-            m_lab, m_main->asWidget(), QFileInfo(orderFile).absolutePath(), m_partnerData, m_order)
+            m_lab, m_main.windowForMessages(), QFileInfo(orderFile).absolutePath(), m_partnerData, m_order)
             ->start();
     else
-        std::make_shared<UploadOrder>(m_lab, m_main->asWidget(), orderFile)->start();
+        std::make_shared<UploadOrder>(m_lab, m_main.windowForMessages(), orderFile)->start();
 }
 
 } // namespace orvella

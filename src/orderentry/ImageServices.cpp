@@ -3,8 +3,8 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "editor/ImageDisplayPane.h"
-#include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditorOrdering.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
@@ -288,11 +288,9 @@ void ImageServices::saveAndClose()
         m_order->removeLabImageServices(imageKey + cropId);
     }
 
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
-        editor->updateImageServices();
-        if (m_cropSet->isBlackAndWhite() != m_wasBlackAndWhite || m_cropSet->isSepia() != m_wasSepia)
-            editor->getImagePane()->update();
-    }
+    if (const std::shared_ptr<EditorOrdering> editor = MainWindowRoles::running().ordering)
+        editor->refreshEditorServices(m_cropSet->isBlackAndWhite() != m_wasBlackAndWhite
+                                      || m_cropSet->isSepia() != m_wasSepia);
     accept();
 }
 

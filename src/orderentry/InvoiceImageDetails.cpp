@@ -1,6 +1,6 @@
 #include "orderentry/InvoiceImageDetails.h"
 
-#include "framework/MainWindowServices.h"
+#include "framework/ImageOpening.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "orderentry/InvoiceSnapshot.h"
@@ -98,8 +98,9 @@ std::vector<ImageDetailPane> InvoiceImageDetails::buildTiles(const InvoiceSnapsh
     return tiles;
 }
 
-InvoiceImageDetails::InvoiceImageDetails(QWidget *parent)
+InvoiceImageDetails::InvoiceImageDetails(QWidget *parent, std::shared_ptr<ImageOpening> images)
     : QWidget(parent)
+    , m_images(std::move(images))
     , m_model(new TileModel(this))
     , m_view(new QListView(this))
 {
@@ -125,8 +126,8 @@ InvoiceImageDetails::InvoiceImageDetails(QWidget *parent)
         const ImageDetailPane *tile = m_model->tile(index);
         // A copy: leaving the tab releases the tiles while the editor takes the image.
         const std::shared_ptr<ImageData> image = tile ? tile->getImage() : nullptr;
-        if (image && MainWindowServices::instance())
-            MainWindowServices::instance()->editImage(image);
+        if (image && m_images)
+            m_images->openInEditor(image);
     });
     layout->addWidget(m_view, QStringLiteral("1,1"));
 }

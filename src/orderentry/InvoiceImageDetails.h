@@ -4,12 +4,14 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QListView;
 
 namespace orvella {
 
+class ImageOpening;
 class ThreadSafeProgressBar;
 struct InvoiceSnapshot;
 
@@ -29,7 +31,8 @@ public:
     static std::vector<ImageDetailPane> buildTiles(const InvoiceSnapshot &snapshot,
                                                    ThreadSafeProgressBar *progress);
 
-    explicit InvoiceImageDetails(QWidget *parent = nullptr);
+    // A double click opens the tile's image through images, when given.
+    explicit InvoiceImageDetails(QWidget *parent = nullptr, std::shared_ptr<ImageOpening> images = nullptr);
     ~InvoiceImageDetails() override;
 
     // Shows these tiles instead of the ones shown.
@@ -42,6 +45,7 @@ public:
     QListView *getView() const { return m_view; }
 
 private:
+    std::shared_ptr<ImageOpening> m_images;
     class TileModel;
 
     TileModel *m_model; // owned by this widget

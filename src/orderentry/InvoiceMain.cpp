@@ -4,7 +4,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "framework/GuiThreadCheck.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "order/Order.h"
@@ -65,8 +65,8 @@ private:
     std::atomic<bool> m_skipTiles = false;
 };
 
-InvoiceMain::InvoiceMain(MainWindowServices *mainWindow)
-    : QWidget(mainWindow->asWidget())
+InvoiceMain::InvoiceMain(MainWindowRoles mainWindow)
+    : QWidget(mainWindow.windowForMessages())
     , m_mainWindow(mainWindow)
     , m_layout(new TableLayout({10, TableLayout::FILL, 10}, {0, 28, 0.33, 0.66, 10}, this))
     , m_progress(new ThreadSafeProgressBar(100, this))
@@ -155,7 +155,7 @@ void InvoiceMain::showBuilt(unsigned generation, std::shared_ptr<Build> build)
         m_table = new InvoiceOrderTable(std::move(build->cells), this);
         m_layout->addWidget(m_table, QStringLiteral("1,2"));
         if (!m_details) {
-            m_details = new InvoiceImageDetails(this);
+            m_details = new InvoiceImageDetails(this, m_mainWindow.images);
             m_layout->addWidget(m_details, QStringLiteral("1,3"));
         }
         m_details->updateDetails(std::move(build->tiles));

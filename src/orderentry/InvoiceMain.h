@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include "project/ImageProject.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ namespace orvella {
 
 class InvoiceImageDetails;
 class InvoiceOrderTable;
-class MainWindowServices;
 class Order;
 class TableLayout;
 class ThreadSafeProgressBar;
@@ -36,7 +36,7 @@ class InvoiceMain : public QWidget, public ImageProject::OrderListener
 
 public:
     // The main window keeps the panel as its child.
-    explicit InvoiceMain(MainWindowServices *mainWindow);
+    explicit InvoiceMain(MainWindowRoles mainWindow);
     ~InvoiceMain() override;
 
     // Rebuilds the panel for the main window's current project; nothing without one.
@@ -83,7 +83,7 @@ private:
     // Asks whether to close the open album before the order changes; true to go on.
     bool closeAlbumToContinue(const QString &question);
 
-    MainWindowServices *m_mainWindow; // not owned
+    MainWindowRoles m_mainWindow; // not owned
     TableLayout *m_layout;   // owned by this widget
     QPointer<QWidget> m_toolBar;
     QPointer<QComboBox> m_chooser;

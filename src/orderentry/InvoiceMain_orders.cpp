@@ -2,13 +2,13 @@
 
 #include "orderentry/InvoiceMain.h"
 
-#include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
 #include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/AlbumWork.h"
+#include "framework/EditorOrdering.h"
+#include "framework/MainWindowRoles.h"
 #include "order/Order.h"
 #include "orderentry/CreateOrder.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
@@ -29,20 +29,17 @@ const QString kAddOrderQuestion = QStringLiteral(
     "For this reason, you <p>must close the open album before adding a new order. <p>Press cancel to "
     "stop this operation or Close Album to <p>close your current album and create a new order.");
 
-void updateEditorCropSets()
+void updateEditorCropSets(const MainWindowRoles &mainWindow)
 {
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
-        editor->updateCropSetList();
+    if (mainWindow.ordering)
+        mainWindow.ordering->refreshEditorCropSets();
 }
 
 // The Edit/Order panel takes the project's current order and refills its fields.
-void editorTakesCurrentOrder(ImageProject &project)
+void editorTakesCurrentOrder(const MainWindowRoles &mainWindow, ImageProject &project)
 {
-    ImageEditor *editor = MainWindowServices::imageEditorPanel();
-    if (ImageOrderQuickDisplay *quantities = editor ? editor->getOrderDisplay() : nullptr) {
-        quantities->setOrder(project.getCurrentOrder());
-        quantities->setTextFields();
-    }
+    if (mainWindow.ordering)
+        mainWindow.ordering->editorTakesOrder(project.getCurrentOrder());
 }
 
 } // namespace
@@ -50,15 +47,15 @@ void editorTakesCurrentOrder(ImageProject &project)
 bool InvoiceMain::closeAlbumToContinue(const QString &question)
 {
     const IoResult<UserDialogs::Answer> answer
-        = Question(m_mainWindow->asWidget(), QStringLiteral("Close Album?"), question)
+        = Question(m_mainWindow.windowForMessages(), QStringLiteral("Close Album?"), question)
               .kind(UserDialogs::WARNING_MESSAGE)
               .buttons({QStringLiteral("Cancel"), QStringLiteral("Close Album")})
               .defaultButton(1)
               .ask();
     if (answer.ok() && answer.value().option == 0)
         return false;
-    if (AlbumMain *albums = m_mainWindow->getAlbumMain())
-        albums->closeAlbumFile();
+    if (m_mainWindow.albums)
+        m_mainWindow.albums->closeOpenAlbum();
     return true;
 }
 
@@ -76,10 +73,9 @@ void InvoiceMain::orderChosen(int index)
         if (index < 0 || std::size_t(index) >= orders.size())
             return;
         panel->openOrder(orders[std::size_t(index)]);
-        updateEditorCropSets();
+        updateEditorCropSets(panel->m_mainWindow);
     };
-    AlbumMain *albums = m_mainWindow->getAlbumMain();
-    if (!albums || !albums->isAlbumOpen()) {
+    if (!m_mainWindow.albums || !m_mainWindow.albums->albumIsOpen()) {
         switchOrder();
         return;
     }
@@ -100,27 +96,26 @@ void InvoiceMain::openOrder(Order *order)
     ImageProject *project = AppState::getProject();
     if (!project || !order)
         return;
-    m_mainWindow->asWidget()->setCursor(Qt::WaitCursor);
+    m_mainWindow.windowForMessages()->setCursor(Qt::WaitCursor);
     project->setCurrentOrder(order);
-    editorTakesCurrentOrder(*project);
+    editorTakesCurrentOrder(m_mainWindow, *project);
     setPane();
     project->saveProject();
-    m_mainWindow->asWidget()->unsetCursor();
+    m_mainWindow.windowForMessages()->unsetCursor();
 }
 
 void InvoiceMain::addOrderPressed()
 {
-    AlbumMain *albums = m_mainWindow->getAlbumMain();
-    if (!albums || !albums->isAlbumOpen()) {
+    if (!m_mainWindow.albums || !m_mainWindow.albums->albumIsOpen()) {
         addOrder();
-        updateEditorCropSets();
+        updateEditorCropSets(m_mainWindow);
         return;
     }
     QPointer<InvoiceMain> panel(this);
     UiUtils::invokeLater([panel] {
         if (panel && panel->closeAlbumToContinue(kAddOrderQuestion)) {
             panel->addOrder();
-            updateEditorCropSets();
+            updateEditorCropSets(panel->m_mainWindow);
         }
     });
 }
@@ -131,7 +126,7 @@ void InvoiceMain::addOrder()
     if (!project)
         return;
     const std::optional<UserDialogs::Answer> named
-        = askForName(Question(m_mainWindow->asWidget(),
+        = askForName(Question(m_mainWindow.windowForMessages(),
                               QStringLiteral("Order Name"),
                               QStringLiteral("What would you like to name the new Order?"))
                          .kind(UserDialogs::QUESTION_MESSAGE)
@@ -147,15 +142,15 @@ void InvoiceMain::addOrder()
     project = AppState::getProject();
     if (!project)
         return;
-    m_mainWindow->asWidget()->setCursor(Qt::WaitCursor);
+    m_mainWindow.windowForMessages()->setCursor(Qt::WaitCursor);
     project->addOrder(name);
     project->setCurrentOrder(project->getCurrentOrder());
-    editorTakesCurrentOrder(*project);
+    editorTakesCurrentOrder(m_mainWindow, *project);
     setPane();
     if (m_chooser)
         m_chooser->setCurrentIndex(project->getCurrentOrderNumber() - 1);
     project->saveProject();
-    m_mainWindow->asWidget()->unsetCursor();
+    m_mainWindow.windowForMessages()->unsetCursor();
 }
 
 void InvoiceMain::showCreateOrder()

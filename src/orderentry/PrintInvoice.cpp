@@ -1,6 +1,6 @@
 #include "orderentry/PrintInvoice.h"
 
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "orderentry/PrintWorkorder.h"
@@ -13,8 +13,8 @@
 
 namespace orvella {
 
-PrintInvoice::PrintInvoice(MainWindowServices *mainWindow, ImageProject *project)
-    : QDialog(MainWindowServices::windowOf(mainWindow))
+PrintInvoice::PrintInvoice(MainWindowRoles mainWindow, ImageProject *project)
+    : QDialog(mainWindow.windowForMessages())
     , m_project(project)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -49,8 +49,8 @@ PrintInvoice::PrintInvoice(MainWindowServices *mainWindow, ImageProject *project
     }
     layout->addWidget(buttons, QStringLiteral("1,5"));
 
-    if (mainWindow)
-        move(WidgetUtils::getLocationRelativeTo(this, mainWindow->asWidget()));
+    if (mainWindow.windowForMessages())
+        move(WidgetUtils::getLocationRelativeTo(this, mainWindow.windowForMessages()));
 }
 
 PrintInvoice::~PrintInvoice() = default;

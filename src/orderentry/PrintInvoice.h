@@ -1,10 +1,10 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include <QDialog>
 
 namespace orvella {
 
-class MainWindowServices;
 class ImageProject;
 
 // The modal "Print" dialog of the Invoicing tab: a short text and the "Print" and "Close" buttons.
@@ -16,7 +16,7 @@ class PrintInvoice : public QDialog
     Q_OBJECT
 
 public:
-    PrintInvoice(MainWindowServices *mainWindow, ImageProject *project);
+    PrintInvoice(MainWindowRoles mainWindow, ImageProject *project);
     ~PrintInvoice() override;
 
     // The buttons' commands: "print" and "close".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -15,7 +16,6 @@ class QWidget;
 
 namespace orvella {
 
-class MainWindowServices;
 class ImageProject;
 class ImageSize;
 class OrvelLab;
@@ -43,7 +43,7 @@ public:
     static constexpr int MAX_DESCRIPTION_LENGTH = 8;
 
     // Reads the main window's open project and its lab and builds the dialog (not shown yet).
-    explicit SetupPackages(MainWindowServices *mainWindow);
+    explicit SetupPackages(MainWindowRoles mainWindow);
     ~SetupPackages();
     SetupPackages(const SetupPackages &) = delete;
     SetupPackages &operator=(const SetupPackages &) = delete;
@@ -90,7 +90,7 @@ private:
     // The Edit/Order panel's rows and the editor's cropper follow the new packages; GUI thread.
     void refreshEditOrder();
 
-    MainWindowServices *m_mainWindow;                  // not owned
+    MainWindowRoles m_mainWindow;                      // not owned
     ImageProject *m_project = nullptr;                 // not owned
     std::shared_ptr<OrvelLab> m_lab;
     std::vector<std::shared_ptr<ImageSize>> m_sizes;   // the lab's plain sizes, reversed

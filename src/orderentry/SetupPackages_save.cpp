@@ -7,8 +7,8 @@
 #include "base/BackgroundWorker.h"
 #include "base/Question.h"
 #include "base/UiUtils.h"
-#include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditorOrdering.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -202,12 +202,10 @@ void SetupPackages::updateOrders()
 
 void SetupPackages::refreshEditOrder()
 {
-    ImageEditor *editor = MainWindowServices::imageEditorPanel();
-    if (!editor)
+    if (!m_mainWindow.ordering)
         return;
-    if (ImageOrderQuickDisplay *panel = editor->getImageOrderQuickDisplay())
-        panel->resetPrices();
-    editor->buildCropSetCropper();
+    m_mainWindow.ordering->resetEditorPrices();
+    m_mainWindow.ordering->rebuildEditorCropper();
 }
 
 } // namespace orvella

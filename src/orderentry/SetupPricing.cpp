@@ -8,8 +8,9 @@
 #include "base/UiUtils.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
-#include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditorOrdering.h"
+#include "framework/InvoiceWork.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -50,7 +51,7 @@ QCheckBox *setupPricingWhiteBox(const QString &text, QWidget *parent)
 
 } // namespace
 
-SetupPricing::SetupPricing(MainWindowServices *mainWindow, bool includePackages)
+SetupPricing::SetupPricing(MainWindowRoles mainWindow, bool includePackages)
     : m_mainWindow(mainWindow)
     , m_includePackages(includePackages)
 {
@@ -85,7 +86,7 @@ void SetupPricing::buildDisplay()
 {
     // The close box and Escape close as "Save & Close" does.
     auto *window = new SetupDialogWindow(
-        MainWindowServices::windowOf(m_mainWindow),
+        m_mainWindow.windowForMessages(),
         QStringLiteral("Setup Pricing"),
         [this] { close(); },
         [this](QLineEdit *field, bool gained, Qt::FocusReason) {
@@ -433,18 +434,16 @@ void SetupPricing::removePriceList()
 
 void SetupPricing::close()
 {
-    ImageEditor *editor = MainWindowServices::imageEditorPanel();
-    if (editor && editor->getImageOrderQuickDisplay())
-        editor->getImageOrderQuickDisplay()->resetPrices();
-    if (m_mainWindow && m_mainWindow->getTabbedPane() && m_mainWindow->getInvoiceMain()
-        && m_mainWindow->getTabbedPane()->currentWidget() == m_mainWindow->getInvoiceMain())
-        m_mainWindow->getInvoiceMain()->setPane();
+    if (m_mainWindow.ordering)
+        m_mainWindow.ordering->resetEditorPrices();
+    if (m_mainWindow.invoices)
+        m_mainWindow.invoices->refreshInvoicesWhenShown();
     if (m_pricingVisibilityChanged) {
         PreferencesFile::loadPrefs();
         StudioPreferences::setIsEditOrderPricingVisible(m_showPricing->isChecked());
         PreferencesFile::saveSystemPreferences();
-        if (editor)
-            editor->reloadImageOrderQuickDisplay();
+        if (m_mainWindow.ordering)
+            m_mainWindow.ordering->reloadEditorQuantities();
     }
     m_dialog->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -16,7 +17,6 @@ class QTableView;
 
 namespace orvella {
 
-class MainWindowServices;
 class ImageSize;
 class OrvelLab;
 class PriceList;
@@ -38,7 +38,7 @@ public:
     // Reads the lab, the project's list and the lab's lists (read from their folder when the cache
     // has none) and builds the dialog (not shown yet). With includePackages the packages are
     // listed among the sizes.
-    SetupPricing(MainWindowServices *mainWindow, bool includePackages);
+    SetupPricing(MainWindowRoles mainWindow, bool includePackages);
     ~SetupPricing();
     SetupPricing(const SetupPricing &) = delete;
     SetupPricing &operator=(const SetupPricing &) = delete;
@@ -70,7 +70,7 @@ private:
     void setAllVisible(bool visible);
     std::shared_ptr<PriceList> findList(const QString &listId) const;
 
-    MainWindowServices *m_mainWindow; // not owned
+    MainWindowRoles m_mainWindow; // not owned
     bool m_includePackages;
     std::shared_ptr<OrvelLab> m_lab;
     std::vector<std::shared_ptr<PriceList>> m_lists; // the lab's lists by id

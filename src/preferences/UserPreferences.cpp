@@ -12,11 +12,13 @@
 #include "base/settings/SystemPlatform.h"
 #include "base/settings/ViewerPreferences.h"
 #include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditorOrdering.h"
+#include "framework/InvoiceWork.h"
+#include "framework/LightTableWork.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lighttable/LightTable.h"
-#include "lighttable/LightTablePanel.h"
 #include "order/QuillEx.h"
 #include "orderentry/InvoiceMain.h"
 #include "preferences/CompareImagesPrefs.h"
@@ -76,9 +78,9 @@ std::optional<int> spinnerWholeNumber(SpinnerControl &spinner)
 
 } // namespace
 
-UserPreferences::UserPreferences(MainWindowServices *owner)
-    : QDialog(owner ? owner->asWidget() : nullptr)
-    , m_owner(owner ? owner->asWidget() : nullptr)
+UserPreferences::UserPreferences(MainWindowRoles owner)
+    : QDialog(owner.windowForMessages())
+    , m_owner(owner.windowForMessages())
     , m_mainWindow(owner)
 {
     getLaxPrefs();
@@ -266,27 +268,12 @@ UserPreferences::Refresh UserPreferences::takeRefresh()
 
 void UserPreferences::refreshModules(const Refresh &refresh)
 {
-    LightTablePanel *panel = MainWindowServices::lightTablePanel();
-    if (refresh.lightTable && panel) {
-        panel->updateBackgroundColor();
-        if (LightTable *table = panel->getLightTable())
-            table->resetLightTableSettings();
-    }
-    if (refresh.lightTableList && panel)
-        panel->setImageList(panel->getImageList());
-    ImageEditor *editor = MainWindowServices::imageEditorPanel();
-    if (refresh.editor && editor) {
-        editor->buildCropsPanel();
-        editor->updateCropSetList();
-        editor->updateCropSetButtons();
-        editor->reloadImageOrderQuickDisplay();
-        if (QLayout *layout = editor->layout())
-            layout->activate();
-        editor->update();
-    }
-    InvoiceMain *invoicing = m_mainWindow ? m_mainWindow->getInvoiceMain() : nullptr;
-    if (refresh.invoicing && invoicing)
-        invoicing->setPane();
+    if (m_mainWindow.lightTable && (refresh.lightTable || refresh.lightTableList))
+        m_mainWindow.lightTable->lightTableSettingsChanged(refresh.lightTable, refresh.lightTableList);
+    if (refresh.editor && m_mainWindow.ordering)
+        m_mainWindow.ordering->editorSettingsChanged();
+    if (refresh.invoicing && m_mainWindow.invoices)
+        m_mainWindow.invoices->refreshInvoices();
 }
 
 void UserPreferences::revertChanges()

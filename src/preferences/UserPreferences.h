@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "framework/MainWindowRoles.h"
 
 #include <QDialog>
 #include <QHash>
@@ -16,7 +17,6 @@ class QTreeWidgetItem;
 
 namespace orvella {
 
-class MainWindowServices;
 class PreferencesSection;
 class QuillExPrefs;
 class SpinnerListModel;
@@ -37,7 +37,7 @@ public:
     static constexpr int kMaxMemoryMegabytes = 1256;
 
     // Builds the dialog over its owner (none: no owner), centred on it; exec() shows it.
-    explicit UserPreferences(MainWindowServices *owner);
+    explicit UserPreferences(MainWindowRoles owner);
     ~UserPreferences() override;
 
     QWidget *owner() const { return m_owner; }
@@ -105,7 +105,7 @@ private:
     void refreshModules(const Refresh &refresh);
 
     QWidget *m_owner = nullptr;
-    MainWindowServices *m_mainWindow = nullptr;
+    MainWindowRoles m_mainWindow;
     QHash<QString, QString> m_pendingLauncherChanges;
     TableLayout *m_layout = nullptr;
     QTreeWidget *m_tree = nullptr;

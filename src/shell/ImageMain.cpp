@@ -25,7 +25,9 @@
 #include "editor/RotateMismatchPanel.h"
 #include "editor/StandaloneTDImageEditor.h"
 #include "framework/FrameMinimizedNotifier.h"
+#include "framework/FusionTheme.h"
 #include "framework/GlobalHotkeyManager.h"
+#include "framework/PlatformCalls.h"
 #include "framework/QtUserDialogs.h"
 #include "lab/OrvelLab.h"
 #include "labproducts/ShippedLabTemplates.h"
@@ -42,12 +44,11 @@
 #include "proofing/CatalogManager.h"
 #include "proofing/SystemCatalog.h"
 #include "shell/ErrorLog.h"
-#include "framework/FusionTheme.h"
+#include "shell/ImageMainRoles.h"
 #include "shell/ImageMainSession.h"
 #include "shell/ImageMainState.h"
 #include "shell/ImageMainToolbar.h"
 #include "shell/ImageMainWelcome.h"
-#include "framework/PlatformCalls.h"
 #include "shell/SplashWindow.h"
 #include "storefront/ui/QtStorefrontUploadWindows.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -94,6 +95,7 @@ IoResult<std::shared_ptr<OrvelLab>> imageMainReadLab()
 } // namespace
 
 ImageMain::ImageMain()
+    : m_roles(std::make_shared<ImageMainRoles>(*this))
 {
     ImageMainState &state = ImageMainState::get();
     const ImageMainStartUpScope startingUp;
@@ -116,10 +118,12 @@ ImageMain::ImageMain()
 
     state.mainWindow.store(this);
     AppState::setDialogParent(this);
-    MainWindowServices::install(this);
+    MainWindowRoles::install(roles());
     ImageMainSession::install();
     ImportViews::install(&state.importViews);
-    ConversionLabChooser::install(&ChooseLabForNorlithProjectConversion::chooseFor);
+    ConversionLabChooser::install([roles = roles()](const QString &projectName) {
+        ChooseLabForNorlithProjectConversion::chooseFor(roles, projectName);
+    });
     RotateMismatchPanel::installForOrders();
     ImageServices::install();
 
@@ -170,7 +174,8 @@ ImageMain::ImageMain()
     loadOrderManageToolAtStart();
 
     // A fresh installation brings itself up to date before its first use.
-    if (!ServiceAddresses::getHasUserRunForcedHotFix() && WebUpdate::runFirstRunCheck(this, m_labMissing))
+    if (!ServiceAddresses::getHasUserRunForcedHotFix()
+        && WebUpdate::runFirstRunCheck(this, m_labMissing, roles().screens))
         return;
 
     waitForWelcome();
@@ -191,24 +196,32 @@ ImageMain::~ImageMain()
     stopFileServer();
     // The order manager's window holds its tool: it goes with the main window.
     dropOrderManageTool();
+    // The panels and their children may still ask while they go; they get answers as without a window.
+    m_roles->windowGoes();
     ImageMain *self = this;
     if (ImageMainState::get().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);
-        MainWindowServices::install(nullptr);
+        MainWindowRoles::install({});
         ImportViews::install(nullptr);
         ConversionLabChooser::install({});
         OriginalReorientation::install({});
     }
 }
 
+MainWindowRoles ImageMain::roles() const
+{
+    return ImageMainRoles::rolesOf(m_roles);
+}
+
 void ImageMain::createModulePanels()
 {
-    m_albumMain = std::make_unique<AlbumMain>(this);
-    m_invoiceMain = new InvoiceMain(this);
-    m_imageEditor = isProductionEdition() ? new StandaloneTDImageEditor(this) : new ImageEditor(this);
+    m_albumMain = std::make_unique<AlbumMain>(this, roles());
+    m_invoiceMain = new InvoiceMain(roles());
+    m_imageEditor
+        = isProductionEdition() ? new StandaloneTDImageEditor(this, roles()) : new ImageEditor(this, roles());
     m_digitalProducts = new LabTemplateDesignerContainer(this);
-    m_imageFiling = new ImageFiling(this);
-    m_lightTable = new LightTablePanel(this);
+    m_imageFiling = new ImageFiling(this, roles());
+    m_lightTable = new LightTablePanel(this, roles());
     m_storefront = std::make_unique<WebAlbumManager>(this);
     m_storefront->setAccountDialog([](QWidget *owner, const QRect &ownerBounds, const QString &process) {
         const std::unique_ptr<RegistrationManager> dialog

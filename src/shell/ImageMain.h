@@ -3,7 +3,6 @@
 #include "base/AppState.h"
 #include "base/IoResult.h"
 #include "framework/MainWindowHotKeyTarget.h"
-#include "framework/MainWindowServices.h"
 #include "framework/MinimizableWindow.h"
 #include "lan/FileServer.h"
 #include "project/OrvellaHistory.h"
@@ -35,6 +34,8 @@ class ImageData;
 class ImageEditor;
 class FullScreenDesignerWindow;
 class ImageFiling;
+class ImageMainRoles;
+struct MainWindowRoles;
 class ImageMainToolbar;
 class ImageProject;
 class InvoiceMain;
@@ -55,10 +56,7 @@ class WebAlbumManager;
 // The window is created, shown and touched on the GUI thread only; openProject, closeProject and
 // systemExit may be called from any thread and hand their widget steps to the GUI thread. The
 // static state (getLab, setLab, getProject, isProjectionIntegrated, mainWindow) is thread-safe.
-class ImageMain : public QMainWindow,
-                  public MinimizableWindow,
-                  public MainWindowHotKeyTarget,
-                  public MainWindowServices
+class ImageMain : public QMainWindow, public MinimizableWindow, public MainWindowHotKeyTarget
 {
     Q_OBJECT
 
@@ -165,18 +163,20 @@ public:
     static QString getFileLastAccessed();
     static void setFileLastAccessed(const QString &fileOrFolder);
 
+    // The window's services by role, for the views it makes and the dialogs its commands open;
+    // they answer as without a window once it went. GUI thread.
+    MainWindowRoles roles() const;
+
     // The module panels; null until the main window has built them. GUI thread.
     static LightTablePanel *getLightTablePanel();
     static ImageEditor *getImageEditor();
-    LightTablePanel *getLightTable() const override { return m_lightTable; }
-    ImageEditor *getEditor() const override { return m_imageEditor; }
-    QWidget *asWidget() override { return this; }
-    MinimizableWindow *asMinimizableWindow() override { return this; }
-    InvoiceMain *getInvoiceMain() const override { return m_invoiceMain; }
-    ImageFiling *getImageFiling() const override { return m_imageFiling; }
-    AlbumMain *getAlbumMain() const override { return m_albumMain.get(); }
+    LightTablePanel *getLightTable() const { return m_lightTable; }
+    ImageEditor *getEditor() const { return m_imageEditor; }
+    InvoiceMain *getInvoiceMain() const { return m_invoiceMain; }
+    ImageFiling *getImageFiling() const { return m_imageFiling; }
+    AlbumMain *getAlbumMain() const { return m_albumMain.get(); }
     LabTemplateDesignerContainer *getLabTemplateDesignerContainer() const { return m_digitalProducts; }
-    WebAlbumManager *getWebAlbumManager() const override { return m_storefront.get(); }
+    WebAlbumManager *getWebAlbumManager() const { return m_storefront.get(); }
     // The storefront order manager: made at its first use (and starting its first background
     // download), kept until dropped. GUI thread.
     std::shared_ptr<OrderManageTool> loadOrderManageTool();
@@ -193,10 +193,10 @@ public:
     void openProofDesignTool();
     // Null while none is open.
     ProofDesignTool *getProofDesignTool() const { return m_proofDesignTool.get(); }
-    QTabWidget *getTabbedPane() const override { return m_tabs; }
+    QTabWidget *getTabbedPane() const { return m_tabs; }
     // The composite designer window; none until showTemplateDesigner built it, and again once a
     // project was opened or closed.
-    QWidget *getTemplateDesigner() const override;
+    QWidget *getTemplateDesigner() const;
     FullScreenDesignerWindow *getDesignerWindow() const { return m_designerWindow.get(); }
     // The designers' Preferences dialog, kept for the process; none before the first designer window.
     DesignerPreferencesWindow *getDesignerPreferencesWindow() const { return m_designerPreferences; }
@@ -207,17 +207,17 @@ public:
     QMenuBar *getImageMainMenu() const { return m_menuBar; }
     // The catalogue archive of lab.zip and what it held; never null once the lab was loaded.
     CatalogManager *getCatalogManager() const { return m_catalogManager.get(); }
-    SystemCatalog *getSystemCatalog() const override { return m_systemCatalog.get(); }
+    SystemCatalog *getSystemCatalog() const { return m_systemCatalog.get(); }
 
     // True when no lab could be read at start-up.
     // The welcome dialog, waited for with the events running; GUI thread.
-    void showWelcomeScreen() override;
-    bool isLabMissing() const override { return m_labMissing; }
+    void showWelcomeScreen();
+    bool isLabMissing() const { return m_labMissing; }
     // The current lab's id is "5".
-    bool isPartnerLab() const override { return m_partnerLab; }
+    bool isPartnerLab() const { return m_partnerLab; }
     // Whether the order wizard sends the partner lab's orders the partner's own way; off when the
     // window is made, and no command turns it on. GUI thread.
-    bool isPartnerOrder() const override { return m_partnerOrder; }
+    bool isPartnerOrder() const { return m_partnerOrder; }
     void setPartnerOrder(bool on) { m_partnerOrder = on; }
     // The lab's composite-designer switch (show-td); true until a lab says otherwise.
     static bool isCompositeDesignerShown();
@@ -228,19 +228,19 @@ public:
     // Selects the Edit/Order tab and makes the image the editor's current one (none: the editor
     // keeps what it shows); the editor checks print resolutions when asked to, outside the
     // production edition.
-    void editImage(const std::shared_ptr<ImageData> &image, bool checkResolution = false) override;
+    void editImage(const std::shared_ptr<ImageData> &image, bool checkResolution = false);
     // Shows the image on the light table and selects its tab.
-    void goToImage(const std::shared_ptr<ImageData> &image) override;
+    void goToImage(const std::shared_ptr<ImageData> &image);
     // The images the editor steps through, of the open project.
-    void setImageList(const std::vector<std::shared_ptr<ImageData>> &images) override;
+    void setImageList(const std::vector<std::shared_ptr<ImageData>> &images);
     // Re-lays out the window; the Edit/Order panel refits an image it shows fitted.
-    void updateLayout() override;
+    void updateLayout();
 
     // The side columns: Filing / Grouping (200 wide when shown) and the Album Builder (252),
     // kept in step with their View-menu items and the Quick Tools toggles.
     void showFilingColumn(bool show);
-    void showAlbumColumn(bool show) override;
-    void showBuildAlbum(bool show) override;
+    void showAlbumColumn(bool show);
+    void showBuildAlbum(bool show);
     // The View menu's "Lab's Digital Products" item changed: switches the tab and its setting,
     // unless the container refuses to close.
     void showDigitalProductsTab(QAction *item);
@@ -250,14 +250,14 @@ public:
     // Enable or disable everything that needs an open project: the tabs, the module panels and
     // the project-dependent menu items. Disabling does nothing while a project is open. GUI
     // thread.
-    void enableProjComps() override;
-    void disableProjComps() override;
+    void enableProjComps();
+    void disableProjComps();
     bool areProjCompsDisabled() const { return m_projCompsDisabled; }
     // The Composites menu's items that act on the composite open in the designer window ("Canvas
     // Size", "Save As PSD"): enabled while one is open, disabled when it closes or the project
     // goes. GUI thread.
-    void enableStandaloneTDComponents() override;
-    void disableStandaloneTDComponents() override;
+    void enableStandaloneTDComponents();
+    void disableStandaloneTDComponents();
     bool areStandaloneTDComponentsEnabled() const { return m_standaloneTDEnabled; }
 
     // The text with a Qt mnemonic mark before the letter's first occurrence of the same case, else
@@ -267,7 +267,7 @@ public:
 
     // Builds the menu bar anew (the history or the lab changed) and installs it; the project-
     // dependent items start enabled exactly when a project is open. GUI thread.
-    void createMenuBar() override;
+    void createMenuBar();
     // Removes the bar, builds it again and re-lays out the window.
     void resetMenuBar();
 
@@ -378,6 +378,8 @@ private:
     // connect between the tests. For a worker thread: the probes may take seconds.
     static bool checkConnected(const QString &videoPage);
 
+    // Made first and released last, so the panels' roles never point at a half-built window.
+    std::shared_ptr<ImageMainRoles> m_roles;
     bool m_announcedShown = false;
     bool m_minimized = false;
     std::vector<FrameMinimizedNotifier *> m_minimizedListeners;

@@ -1,6 +1,6 @@
 #include "shell/ImageMainSession.h"
 
-#include "framework/MainWindowServices.h"
+#include "framework/ProjectSession.h"
 #include "shell/ImageMain.h"
 
 #include <utility>
@@ -9,19 +9,19 @@ namespace orvella {
 
 namespace {
 
-class ImageMainSessionCalls final : public MainWindowServices::Session
+class ImageMainSessionCalls final : public ProjectSession::Calls
 {
 public:
-    QString openProject(std::shared_ptr<ImageProject> project) override
+    QString openInWindow(std::shared_ptr<ImageProject> project) override
     {
         return ImageMain::openProject(std::move(project));
     }
-    bool closeProject() override { return ImageMain::closeProject(); }
-    std::shared_ptr<ImageProject> getProjectOwner() override { return ImageMain::getProjectOwner(); }
-    void setLab(std::shared_ptr<OrvelLab> lab) override { ImageMain::setLab(std::move(lab)); }
-    bool isCompositeDesignerShown() override { return ImageMain::isCompositeDesignerShown(); }
-    void systemExit() override { ImageMain::systemExit(); }
-    void showOrderOnEditPanel(Order &order) override { ImageMain::showOrderOnEditPanel(order); }
+    bool closeInWindow() override { return ImageMain::closeProject(); }
+    std::shared_ptr<ImageProject> openProjectOwner() override { return ImageMain::getProjectOwner(); }
+    void makeLabCurrent(std::shared_ptr<OrvelLab> lab) override { ImageMain::setLab(std::move(lab)); }
+    bool showsCompositeDesigner() override { return ImageMain::isCompositeDesignerShown(); }
+    void endProgram() override { ImageMain::systemExit(); }
+    void editOrderInWindow(Order &order) override { ImageMain::showOrderOnEditPanel(order); }
 };
 
 } // namespace
@@ -29,7 +29,7 @@ public:
 void ImageMainSession::install()
 {
     static ImageMainSessionCalls calls;
-    MainWindowServices::installSession(&calls);
+    ProjectSession::install(&calls);
 }
 
 } // namespace orvella

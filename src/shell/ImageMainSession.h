@@ -2,7 +2,7 @@
 
 namespace orvella {
 
-// The shell's answer to the views' session calls (MainWindowServices::Session): ImageMain's own
+// The shell's answer to the views' session calls (ProjectSession): ImageMain's own
 // static calls, which need no window.
 class ImageMainSession
 {

@@ -111,7 +111,7 @@ void ImageMainWelcome::createNewProject()
     // needs it.
     std::shared_ptr<OrvellaHistory> history = m_panel->getOrvellaHistory();
     dispose();
-    ImageMain *mainWindow = m_mainWindow;
+    const MainWindowRoles mainWindow = m_mainWindow ? m_mainWindow->roles() : MainWindowRoles{};
     const std::shared_ptr<CloseSynchronizer> closed = m_closed;
     ProjectOpening::runInBackground([mainWindow, history, closed]() mutable {
         {

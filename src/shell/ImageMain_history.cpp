@@ -13,15 +13,13 @@ namespace orvella {
 void ImageMain::newProject()
 {
     // The dialog closes the open project itself, which may wait for a save: not on this thread.
-    QPointer<ImageMain> window(this);
     ProjectOpening::runInBackground(
-        [window] { ImageProjectCreateProject dialog(window.data(), OrvellaHistory::buildHistory()); });
+        [window = roles()] { ImageProjectCreateProject dialog(window, OrvellaHistory::buildHistory()); });
 }
 
 void ImageMain::openProjectDialog()
 {
-    QPointer<ImageMain> window(this);
-    ProjectOpening::runInBackground([window] { OpenProject::open(window.data()); });
+    ProjectOpening::runInBackground([window = roles()] { OpenProject::open(window); });
 }
 
 void ImageMain::openHistoryEntry(const std::shared_ptr<const OrvellaHistory::Entry> &entry)

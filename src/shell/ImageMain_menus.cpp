@@ -328,8 +328,7 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("openproject")) {
         openProjectDialog();
     } else if (command == QLatin1String("manageprojects")) {
-        QPointer<ImageMain> window(this);
-        ProjectOpening::runInBackground([window] { ManageProjects::open(window.data()); });
+        ProjectOpening::runInBackground([window = roles()] { ManageProjects::open(window); });
     } else if (command == QLatin1String("closeproject")) {
         std::make_shared<ImageMainMenuCloseWorker>()->start();
     } else if (command == QLatin1String("exit")) {
@@ -361,7 +360,7 @@ void ImageMain::dispatchMenuCommand(const QString &command)
         if (ImageProject *open = getProject())
             new ExportGroup(this, m_lightTable ? m_lightTable->getCurrentGroup() : open->getCurrentGroup(), open);
     } else if (command == QLatin1String("createlaborder")) {
-        CreateOrder::showLater(this);
+        CreateOrder::showLater(roles());
     } else if (command == QLatin1String("viewtemplate")) {
         showTemplateDesigner();
     } else if (command == QLatin1String("saveaspsd") || command == QLatin1String("canvassize")) {
@@ -379,18 +378,18 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("folio-designer")) {
         openProofDesignTool();
     } else if (command == QLatin1String("proof-designer")) {
-        Proofing::open(this);
+        Proofing::open(roles());
     } else if (command == QLatin1String("proofbatchorderingtool")) {
         if (getProject()) {
             // Shown modally: returns once the dialog has closed.
-            BatchOrder batch(this);
+            BatchOrder batch(roles());
         }
     } else if (command == QLatin1String("setuppackages")) {
         if (getProject())
-            SetupPackages(this).setVisible(true);
+            SetupPackages(roles()).setVisible(true);
     } else if (command == QLatin1String("setuppricing")) {
         if (getProject())
-            SetupPricing(this, true).setVisible(true);
+            SetupPricing(roles(), true).setVisible(true);
     } else if (command == QLatin1String("setuppreferences")) {
         if (getProject())
             showPreferences();
@@ -426,7 +425,7 @@ void ImageMain::disableStandaloneTDComponents()
 void ImageMain::showPreferences()
 {
     const bool serverWasEnabled = StudioPreferences::isServerEnabled();
-    UserPreferences(this).exec();
+    UserPreferences(roles()).exec();
     followServerSetting(serverWasEnabled);
 }
 

@@ -3,6 +3,7 @@
 // openProject and closeProject run on the workers of the project commands or on the exit thread;
 // each widget step they take is one hand-off to the GUI thread.
 
+#include "framework/MainWindowRoles.h"
 #include "shell/ImageMain.h"
 
 #include "albumbuilder/AlbumMain.h"
@@ -261,7 +262,8 @@ void ImageMain::showTemplateDesigner()
     }
     if (!m_designerWindow) {
         setCursor(Qt::WaitCursor);
-        m_designerWindow = std::make_unique<FullScreenDesignerWindow>(this, *project, screen());
+        m_designerWindow
+            = std::make_unique<FullScreenDesignerWindow>(this, *project, screen(), roles().menus);
         if (!m_designerPreferences)
             m_designerPreferences = new DesignerPreferencesWindow(TemplateDesigner::getPreferences(), this);
         m_designerWindow->setPreferencesWindow(m_designerPreferences);

@@ -179,13 +179,20 @@ TEST_F(ImageGroupDisplayTest, ImageInTheTrashDisablesEveryBox)
     EXPECT_FALSE(group("Kids")->contains(m_second));
 }
 
-// An editor that only records the images it is asked to show.
+// An editor that only records the images it is asked to show; it asks the main window's light
+// table which group it shows.
 class GroupDisplayRecordingEditor : public ImageEditor
 {
 public:
-    GroupDisplayRecordingEditor()
-        : ImageEditor(nullptr)
+    explicit GroupDisplayRecordingEditor(std::shared_ptr<LightTableWork> lightTable)
+        : ImageEditor(nullptr, lightTableRoles(std::move(lightTable)))
     {}
+    static MainWindowRoles lightTableRoles(std::shared_ptr<LightTableWork> lightTable)
+    {
+        MainWindowRoles roles;
+        roles.lightTable = std::move(lightTable);
+        return roles;
+    }
     void setImageData(const ImagePtr &image) override { shown.push_back(image); }
     std::vector<ImagePtr> shown;
 };
@@ -233,7 +240,7 @@ TEST_F(ImageGroupDisplayLightTableTest, ClearingTheLightTablesGroupMovesTheEdito
         chooseGroup(group(shownName));
         ImagePreferences::setShowAllImagesInEditOrder(c.showAllImages);
 
-        GroupDisplayRecordingEditor editor;
+        GroupDisplayRecordingEditor editor(window().roles().lightTable);
         editor.setImageList(images);
         // Taking over the list shows its first image; only the moves after the click count.
         editor.shown.clear();

@@ -77,7 +77,9 @@ protected:
     void makeBar(ImageEditor *view = nullptr)
     {
         m_toolBar.reset();
-        m_bar = view ? std::make_unique<ImageNavigation>(view) : std::make_unique<ImageNavigation>();
+        const std::shared_ptr<ImageOpening> opening = window().roles().images;
+        m_bar = view ? std::make_unique<ImageNavigation>(view, opening)
+                     : std::make_unique<ImageNavigation>(opening);
         m_toolBar = std::make_unique<QWidget>();
         auto *row = new QHBoxLayout(m_toolBar.get());
         row->addWidget(m_bar->getPreviousButton());

@@ -99,7 +99,7 @@ protected:
         ScriptedUser::Reply reply;
         reply.option = sizeAnswer;
         ScriptedUser::current().answer(QStringLiteral("What Print Size?"), reply);
-        auto *dialog = new PrintInvoice(nullptr, kit->project.get());
+        auto *dialog = new PrintInvoice({}, kit->project.get());
         dialog->open();
         QWidget *shown = test::waitForWindow(QStringLiteral("Print"), 5000);
         ASSERT_EQ(shown, dialog);

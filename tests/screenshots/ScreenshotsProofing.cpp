@@ -261,7 +261,7 @@ void ScreenshotsProofing::shootPartnerLab()
     }
     // Without the partner's web address the Tools item of the partner lab's proofs is not
     // offered: its pages open as the item opens them.
-    Proofing::open(m_window);
+    Proofing::open(m_window->roles());
     QWidget *wizard = test::waitForWindow(kProofingTitle, ScreenshotRun::WINDOW_DEADLINE_MS);
     if (!wizard) {
         m_run.fail(name, QStringLiteral("the partner lab's proof ordering did not open"));

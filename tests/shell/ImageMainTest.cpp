@@ -1,7 +1,20 @@
 #include "shell/ImageMain.h"
 
 #include "base/settings/ProjectionPreferences.h"
+#include "framework/AlbumWork.h"
+#include "framework/EditedImage.h"
+#include "framework/EditorOrdering.h"
+#include "framework/ImageOpening.h"
+#include "framework/InvoiceWork.h"
+#include "framework/LightTableWork.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/MenuEnabling.h"
+#include "framework/MessageParent.h"
+#include "framework/OpenLab.h"
+#include "framework/WindowLayout.h"
+#include "framework/WindowScreens.h"
 #include "lab/OrvelLab.h"
+#include "order/Order.h"
 
 #include "shell/MainWindowFixture.h"
 #include "support/TempHomeTest.h"
@@ -103,6 +116,37 @@ TEST_F(ImageMainWindowTest, TheWindowIsTheMainWindowWhileItLives)
         EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMaximized));
     }
     EXPECT_EQ(ImageMain::mainWindow(), nullptr) << "no window is left behind to point at";
+}
+
+// A view may keep the window's roles past the window (a worker's queued call, a dialog that goes
+// later): they then answer as without a window instead of reaching into what went.
+TEST_F(ImageMainWindowTest, TheRolesAnswerAsWithoutAWindowOnceItWent)
+{
+    MainWindowRoles roles;
+    {
+        const std::unique_ptr<ImageMain> window = test::startMainWindow();
+        roles = window->roles();
+        EXPECT_EQ(roles.windowForMessages(), window.get());
+        EXPECT_EQ(MainWindowRoles::running().images, roles.images);
+        EXPECT_FALSE(roles.lab->labIsMissing());
+        EXPECT_NE(roles.lightTable->lightTableGroupMenu(), nullptr);
+    }
+    EXPECT_EQ(MainWindowRoles::running().images, nullptr);
+    EXPECT_EQ(roles.windowForMessages(), nullptr);
+    EXPECT_EQ(roles.messages->minimizeNotifier(), nullptr);
+    EXPECT_TRUE(roles.lab->labIsMissing());
+    EXPECT_EQ(roles.lab->labSystemCatalog(), nullptr);
+    EXPECT_EQ(roles.edited->editedImage(), nullptr);
+    EXPECT_EQ(roles.lightTable->lightTableGroupMenu(), nullptr);
+    EXPECT_FALSE(roles.albums->albumIsOpen());
+    EXPECT_FALSE(roles.screens->compositeDesignerWindowOpen());
+    Order order(QStringLiteral("Kept"), nullptr);
+    EXPECT_FALSE(roles.invoices->openOrderOnInvoices(order));
+    // The changes find nothing to change.
+    roles.images->openInEditor(nullptr);
+    roles.menus->rebuildMenus();
+    roles.layout->relayoutWindow();
+    roles.ordering->refreshEditorCropSets();
 }
 
 TEST_F(ImageMainWindowTest, TheDarkThemeDarkensTheWindow)

@@ -21,7 +21,7 @@
 #include "base/net/WebServices.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/ServiceAddresses.h"
-#include "framework/MainWindowServices.h"
+#include "framework/ProjectSession.h"
 #include "framework/TableLayout.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
@@ -419,7 +419,7 @@ void RegistrationManager::cancel()
 void RegistrationManager::cancelAndExit()
 {
     endProcess(false);
-    MainWindowServices::systemExit();
+    ProjectSession::exitProgram();
 }
 
 void RegistrationManager::close()

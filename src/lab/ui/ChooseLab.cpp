@@ -7,15 +7,18 @@
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPreferences.h"
-#include "framework/MainWindowServices.h"
+#include "framework/CloseSynchronizer.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/MenuEnabling.h"
+#include "framework/ProjectSession.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
+#include "framework/WindowLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/ui/FindLabs.h"
 #include "project/ImageProject.h"
 #include "project/ui/ImageProjectImport.h"
 #include "project/ui/ProjectOpening.h"
-#include "framework/CloseSynchronizer.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -42,11 +45,11 @@ private:
     ChooseLab &m_owner;
 };
 
-ChooseLab::ChooseLab(MainWindowServices *mainWindow, const QString &projectName, bool offerDemoLab)
+ChooseLab::ChooseLab(MainWindowRoles mainWindow, const QString &projectName, bool offerDemoLab)
     : ChooseLab(mainWindow, projectName, offerDemoLab, QStringLiteral("Add Images >"))
 {}
 
-ChooseLab::ChooseLab(MainWindowServices *mainWindow,
+ChooseLab::ChooseLab(MainWindowRoles mainWindow,
                      const QString &projectName,
                      bool offerDemoLab,
                      const QString &nextText)
@@ -73,7 +76,7 @@ QDialog *ChooseLab::dialog() const
 
 void ChooseLab::build(const QString &nextText)
 {
-    m_dialog = std::make_unique<Dialog>(*this, MainWindowServices::windowOf(m_mainWindow));
+    m_dialog = std::make_unique<Dialog>(*this, m_mainWindow.windowForMessages());
     Dialog &dialog = *m_dialog;
     dialog.setWindowTitle(QStringLiteral("Choose A Lab"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -111,8 +114,8 @@ void ChooseLab::build(const QString &nextText)
     dialog.setFixedSize(WIDTH, HEIGHT);
     updateLabList();
     setSelectedLab(StudioPreferences::getLastSelectedLab());
-    if (m_mainWindow)
-        dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, m_mainWindow->asWidget()));
+    if (m_mainWindow.windowForMessages())
+        dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, m_mainWindow.windowForMessages()));
     dialog.show();
 }
 
@@ -171,16 +174,18 @@ void ChooseLab::findMoreLabs()
                 updateLabList();
                 setSelectedLab(labId);
             };
-            FindLabs finder(labAdded, m_mainWindow ? m_mainWindow->asWidget() : m_dialog.get());
+            FindLabs finder(labAdded,
+                            m_mainWindow.windowForMessages() ? m_mainWindow.windowForMessages()
+                                                             : m_dialog.get());
         }
     });
 }
 
 void ChooseLab::cancel()
 {
-    if (m_mainWindow) {
-        m_mainWindow->disableProjComps();
-        m_mainWindow->disableStandaloneTDComponents();
+    if (m_mainWindow.windowForMessages()) {
+        m_mainWindow.menus->setProjectItemsEnabled(false);
+        m_mainWindow.menus->setDesignerItemsEnabled(false);
     }
     finish();
 }
@@ -206,7 +211,7 @@ void ChooseLab::next()
     }
     StudioPreferences::setLastSelectedLab(lab->getLabID());
     PreferencesFile::saveSystemPreferences();
-    MainWindowServices::setLab(lab);
+    ProjectSession::useLab(lab);
     m_dialog->setCursor(Qt::WaitCursor);
     if (!createAndOpen(lab)) {
         m_dialog->unsetCursor();
@@ -215,7 +220,7 @@ void ChooseLab::next()
     }
     m_dialog->unsetCursor();
     m_dialog->hide();
-    ImageProjectImport::open(MainWindowServices::windowOf(m_mainWindow), AppState::getProject());
+    ImageProjectImport::open(m_mainWindow.windowForMessages(), AppState::getProject());
     m_closed->close();
 }
 
@@ -231,7 +236,7 @@ bool ChooseLab::createAndOpen(const std::shared_ptr<OrvelLab> &)
         created->addGroup(*group);
 
     const std::shared_ptr<ImageProject> project(std::move(created));
-    const QString holder = MainWindowServices::openProject(project);
+    const QString holder = ProjectSession::open(project);
     if (!holder.isNull() && !holder.isEmpty()) {
         // Only another installation that took the new folder's lock meanwhile gets here.
         project->terminateImport();
@@ -243,10 +248,10 @@ bool ChooseLab::createAndOpen(const std::shared_ptr<OrvelLab> &)
                                   ProjectOpening::lockWarningText(),
                                   QStringLiteral("Unable to Lock Project"),
                                   UserDialogs::WARNING_MESSAGE);
-    if (m_mainWindow) {
-        m_mainWindow->createMenuBar();
-        m_mainWindow->updateLayout();
-        m_mainWindow->asWidget()->update();
+    if (m_mainWindow.windowForMessages()) {
+        m_mainWindow.menus->rebuildMenus();
+        m_mainWindow.layout->relayoutWindow();
+        m_mainWindow.windowForMessages()->update();
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include <QPointer>
 #include <QString>
 
@@ -13,7 +14,6 @@ class QPushButton;
 namespace orvella {
 
 class CloseSynchronizer;
-class MainWindowServices;
 class OrvelLab;
 
 // The lab chooser of an installation that serves many labs: the photographer picks the lab of a
@@ -32,7 +32,7 @@ public:
     static constexpr int HEIGHT = 245;
 
     // The main window may be null (nothing to centre on or to give the project).
-    ChooseLab(MainWindowServices *mainWindow, const QString &projectName, bool offerDemoLab);
+    ChooseLab(MainWindowRoles mainWindow, const QString &projectName, bool offerDemoLab);
     virtual ~ChooseLab();
     ChooseLab(const ChooseLab &) = delete;
     ChooseLab &operator=(const ChooseLab &) = delete;
@@ -51,7 +51,7 @@ public:
 protected:
     class Dialog;
 
-    ChooseLab(MainWindowServices *mainWindow,
+    ChooseLab(MainWindowRoles mainWindow,
               const QString &projectName,
               bool offerDemoLab,
               const QString &nextText);
@@ -65,7 +65,7 @@ protected:
 
     // The selected lab; null when none.
     std::shared_ptr<OrvelLab> selectedLab() const;
-    MainWindowServices *mainWindow() const { return m_mainWindow; }
+    const MainWindowRoles &mainWindow() const { return m_mainWindow; }
     const QString &projectName() const { return m_projectName; }
 
 private:
@@ -73,7 +73,7 @@ private:
     bool createAndOpen(const std::shared_ptr<OrvelLab> &lab);
     void showCreateFailure();
 
-    MainWindowServices *m_mainWindow; // not owned
+    MainWindowRoles m_mainWindow; // not owned
     QString m_projectName;
     bool m_offerDemoLab;
     std::shared_ptr<CloseSynchronizer> m_closed;

@@ -7,25 +7,25 @@
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "framework/CloseSynchronizer.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/ProjectSession.h"
 #include "lab/OrvelLab.h"
 
 #include <QDialog>
 
 namespace orvella {
 
-ChooseLabForNorlithProjectConversion::ChooseLabForNorlithProjectConversion(MainWindowServices *mainWindow,
+ChooseLabForNorlithProjectConversion::ChooseLabForNorlithProjectConversion(MainWindowRoles mainWindow,
                                                                            const QString &projectName)
     : ChooseLab(mainWindow, projectName, true, QStringLiteral("Set Lab >"))
 {}
 
-void ChooseLabForNorlithProjectConversion::chooseFor(const QString &projectName)
+void ChooseLabForNorlithProjectConversion::chooseFor(const MainWindowRoles &mainWindow,
+                                                     const QString &projectName)
 {
     std::unique_ptr<ChooseLabForNorlithProjectConversion> chooser;
-    const IoStatus shown = UiUtils::invokeAndWait([&] {
-        chooser = std::make_unique<ChooseLabForNorlithProjectConversion>(MainWindowServices::instance(),
-                                                                         projectName);
-    });
+    const IoStatus shown = UiUtils::invokeAndWait(
+        [&] { chooser = std::make_unique<ChooseLabForNorlithProjectConversion>(mainWindow, projectName); });
     if (!shown || !chooser) {
         Console::log(QStringLiteral(" COULD NOT SHOW THE LAB CHOOSER ") + shown.errorMessage());
         return;
@@ -66,7 +66,7 @@ void ChooseLabForNorlithProjectConversion::next()
         window->setCursor(Qt::WaitCursor);
     StudioPreferences::setLastSelectedLab(lab->getLabID());
     PreferencesFile::saveSystemPreferences();
-    MainWindowServices::setLab(lab);
+    ProjectSession::useLab(lab);
     if (QDialog *window = dialog())
         window->unsetCursor();
     finish();

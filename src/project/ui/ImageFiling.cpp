@@ -1,6 +1,7 @@
 #include "project/ui/ImageFiling.h"
 
-#include "framework/MainWindowServices.h"
+#include "framework/ImageOpening.h"
+#include "framework/LightTableWork.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/group/CompositeImagesGroup.h"
@@ -80,9 +81,10 @@ void ImageFiling::DNDTree::startDrag(Qt::DropActions)
 
 // ---- The column -------------------------------------------------------------------------------
 
-ImageFiling::ImageFiling(QWidget *mainWindow)
+ImageFiling::ImageFiling(QWidget *mainWindow, MainWindowRoles roles)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
+    , m_roles(std::move(roles))
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=5>Grouping"), this));
@@ -158,18 +160,16 @@ void ImageFiling::pressed(const QModelIndex &index)
     if (!m_tree->selectionModel()->hasSelection() && index.isValid())
         m_tree->setCurrentIndex(index);
     ImageGroup *group = m_model->groupAt(m_tree->currentIndex());
-    LightTablePanel *panel = MainWindowServices::lightTablePanel();
-    if (group && panel)
-        panel->setSelectedGroup(group);
+    if (group && m_roles.lightTable)
+        m_roles.lightTable->selectLightTableGroup(group);
 }
 
 void ImageFiling::doubleClicked(const QModelIndex &index)
 {
-    auto *main = dynamic_cast<MainWindowServices *>(m_mainWindow);
-    if (!m_model || !main)
+    if (!m_model || !m_roles.images)
         return;
     if (const MyTreeModel::ImagePtr image = m_model->imageAt(index))
-        main->editImage(image);
+        m_roles.images->openInEditor(image);
 }
 
 void ImageFiling::showContextMenu(const QModelIndex &index, const QPoint &globalPoint)
@@ -271,8 +271,9 @@ void ImageFiling::dragExitNotify()
 void ImageFiling::setImageList(const ImageDataDropTarget::ImageList &images, const QPoint &point)
 {
     ImageGroup *target = m_model ? m_model->groupAt(m_tree->indexAt(point)) : nullptr;
-    LightTablePanel *panel = MainWindowServices::lightTablePanel();
-    ImageGroup *source = m_dragSourceGroup ? m_dragSourceGroup : panel ? panel->getCurrentGroup() : nullptr;
+    ImageGroup *source = m_dragSourceGroup    ? m_dragSourceGroup
+                         : m_roles.lightTable ? m_roles.lightTable->lightTableGroup()
+                                              : nullptr;
     if (target && !filingTakesNoDrops(target) && target != source) {
         if (auto *trash = dynamic_cast<TrashGroup *>(source))
             trash->removeImages(images);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include "lighttable/ImageDataDropTarget.h"
 
 #include <QPointer>
@@ -36,7 +37,7 @@ public:
     class MyTreeModel;
     class DNDTree;
 
-    explicit ImageFiling(QWidget *mainWindow);
+    explicit ImageFiling(QWidget *mainWindow, MainWindowRoles roles = {});
     ~ImageFiling() override;
 
     // Not owned; none empties the tree. A new model each time; the previous project's model
@@ -79,6 +80,7 @@ private:
     void finishTrashWorkers();
 
     QWidget *m_mainWindow; // not owned
+    MainWindowRoles m_roles;
     ImageProject *m_project = nullptr;
     DNDTree *m_tree = nullptr;
     MyTreeModel *m_model = nullptr; // owned (child); none without a project

@@ -12,9 +12,12 @@
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/CloseSynchronizer.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/MenuEnabling.h"
+#include "framework/ProjectSession.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
+#include "framework/WindowLayout.h"
 #include "lab/ui/ChooseLab.h"
 #include "project/ImageProject.h"
 #include "project/OrvellaHistoryRemoteProjectFinder.h"
@@ -66,7 +69,7 @@ private:
     ImageProjectCreateProject &m_owner;
 };
 
-ImageProjectCreateProject::ImageProjectCreateProject(MainWindowServices *mainWindow,
+ImageProjectCreateProject::ImageProjectCreateProject(MainWindowRoles mainWindow,
                                                      std::shared_ptr<OrvellaHistory> history)
     : m_mainWindow(mainWindow)
     , m_history(std::move(history))
@@ -74,7 +77,7 @@ ImageProjectCreateProject::ImageProjectCreateProject(MainWindowServices *mainWin
 {
     // A refused close shows nothing; the synchroniser is closed all the same, so that a caller
     // waiting on it goes on.
-    if (!MainWindowServices::closeProject() || !m_history) {
+    if (!ProjectSession::close() || !m_history) {
         m_closed->close();
         return;
     }
@@ -108,11 +111,11 @@ void ImageProjectCreateProject::fireSearchResult(const Host &, int)
 void ImageProjectCreateProject::runDialog()
 {
     {
-        Dialog dialog(*this, MainWindowServices::windowOf(m_mainWindow));
+        Dialog dialog(*this, m_mainWindow.windowForMessages());
         m_dialog = &dialog;
         buildNewProject();
-        if (m_mainWindow)
-            dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, m_mainWindow->asWidget()));
+        if (m_mainWindow.windowForMessages())
+            dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, m_mainWindow.windowForMessages()));
         dialog.exec();
         m_dialog = nullptr;
         m_nameField = nullptr;
@@ -122,7 +125,7 @@ void ImageProjectCreateProject::runDialog()
         m_nextButton = nullptr;
     }
     if (m_created)
-        ImageProjectImport::open(MainWindowServices::windowOf(m_mainWindow), AppState::getProject());
+        ImageProjectImport::open(m_mainWindow.windowForMessages(), AppState::getProject());
     if (m_chooseLab) {
         // The chooser creates, opens and hands over to Add Images; the events run meanwhile.
         ChooseLab chooser(m_mainWindow, m_name, false);
@@ -287,9 +290,9 @@ void ImageProjectCreateProject::next()
 void ImageProjectCreateProject::cancel()
 {
     m_cancelled = true;
-    if (m_mainWindow) {
-        m_mainWindow->disableProjComps();
-        m_mainWindow->disableStandaloneTDComponents();
+    if (m_mainWindow.windowForMessages()) {
+        m_mainWindow.menus->setProjectItemsEnabled(false);
+        m_mainWindow.menus->setDesignerItemsEnabled(false);
     }
     if (m_dialog)
         m_dialog->done(QDialog::Rejected);
@@ -361,7 +364,7 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
         created->addGroup(*group);
 
     const std::shared_ptr<ImageProject> project(std::move(created));
-    const QString holder = MainWindowServices::openProject(project);
+    const QString holder = ProjectSession::open(project);
     if (!holder.isNull() && !holder.isEmpty()) {
         // Only another installation that took the new folder's lock meanwhile gets here.
         project->terminateImport();
@@ -386,10 +389,10 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
             preferences.savePreferences();
         }
     }
-    if (m_mainWindow) {
-        m_mainWindow->createMenuBar();
-        m_mainWindow->updateLayout();
-        m_mainWindow->asWidget()->update();
+    if (m_mainWindow.windowForMessages()) {
+        m_mainWindow.menus->rebuildMenus();
+        m_mainWindow.layout->relayoutWindow();
+        m_mainWindow.windowForMessages()->update();
     }
     m_dialog->unsetCursor();
     return true;

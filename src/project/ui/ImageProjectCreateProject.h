@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include "project/OrvellaHistory.h"
 
 #include <QPointer>
@@ -18,7 +19,6 @@ class QPushButton;
 namespace orvella {
 
 class CloseSynchronizer;
-class MainWindowServices;
 
 // The New Project dialog: the project's name (and, by the photographer's settings, a customer
 // number or a job type) and, with networked computers set up, the computer to make it on; its next
@@ -41,7 +41,7 @@ public:
 
     // The history is shared: the dialog keeps it while it listens to it. Null main window: no
     // window to centre on, to give the project's menus or to own Add Images.
-    ImageProjectCreateProject(MainWindowServices *mainWindow, std::shared_ptr<OrvellaHistory> history);
+    ImageProjectCreateProject(MainWindowRoles mainWindow, std::shared_ptr<OrvellaHistory> history);
     ~ImageProjectCreateProject() override;
     ImageProjectCreateProject(const ImageProjectCreateProject &) = delete;
     ImageProjectCreateProject &operator=(const ImageProjectCreateProject &) = delete;
@@ -65,7 +65,7 @@ private:
     bool makeRemoteProjectsFolder(const Host &host);
     bool createAndOpen(const QString &name);
 
-    MainWindowServices *m_mainWindow; // not owned
+    MainWindowRoles m_mainWindow; // not owned
     std::shared_ptr<OrvellaHistory> m_history;
     std::shared_ptr<CloseSynchronizer> m_closed;
     bool m_listening = false;

@@ -1,6 +1,7 @@
 #include "project/ui/ImportProgressWindow.h"
 
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/MinimizableWindow.h"
 #include "framework/TableLayout.h"
 
@@ -40,10 +41,10 @@ void ImportProgressWindow::setProgress(const QString &title, int maximum, int va
     setWindowTitle(title);
 }
 
-void ImportProgressWindow::park(MainWindowServices *main)
+void ImportProgressWindow::park(MainWindowRoles main)
 {
-    m_parkedWith = main->asWidget();
-    m_parkedNotifier = main->asMinimizableWindow();
+    m_parkedWith = main.windowForMessages();
+    m_parkedNotifier = main.messages->minimizeNotifier();
     m_parkedNotifier->addMinimizedListener(this);
 }
 

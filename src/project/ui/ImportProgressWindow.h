@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/FrameMinimizedNotifier.h"
+#include "framework/MainWindowRoles.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -11,7 +12,6 @@ class QProgressBar;
 
 namespace orvella {
 
-class MainWindowServices;
 class MinimizableWindow;
 
 // The background generator's small progress window, not modal, placed near the owner's top right
@@ -25,7 +25,7 @@ public:
 
     void setProgress(const QString &title, int maximum, int value);
     // Kept while the main window is minimised; hidden and deleted once it is restored.
-    void park(MainWindowServices *main);
+    void park(MainWindowRoles main);
     void frameIsMinimized(bool minimized) override;
 
     QProgressBar *bar() const { return m_bar; }

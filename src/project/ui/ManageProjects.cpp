@@ -10,12 +10,15 @@
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/SystemPlatform.h"
-#include "editor/ImageEditor.h"
 #include "framework/DialogDefaults.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditedImage.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/MenuEnabling.h"
+#include "framework/ProjectSession.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "framework/WidgetUtils.h"
+#include "framework/WindowLayout.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
@@ -116,9 +119,9 @@ ManageProjects::ProjectModel::rowFor(const std::shared_ptr<const OrvellaHistory:
 
 // ---- Building -----------------------------------------------------------------------------------
 
-void ManageProjects::open(MainWindowServices *mainWindow)
+void ManageProjects::open(MainWindowRoles mainWindow)
 {
-    const QPointer<QWidget> window(MainWindowServices::windowOf(mainWindow));
+    const QPointer<QWidget> window(mainWindow.windowForMessages());
     UiUtils::invokeAndWait([window, mainWindow] {
         if (!window)
             return;
@@ -127,8 +130,8 @@ void ManageProjects::open(MainWindowServices *mainWindow)
     });
 }
 
-ManageProjects::ManageProjects(MainWindowServices *mainWindow)
-    : QDialog(MainWindowServices::windowOf(mainWindow))
+ManageProjects::ManageProjects(MainWindowRoles mainWindow)
+    : QDialog(mainWindow.windowForMessages())
     , m_mainWindow(mainWindow)
     , m_lastFolder(FileUtils::getDesktop())
 {
@@ -216,8 +219,8 @@ void ManageProjects::buildDisplay()
 
 void ManageProjects::showDialog()
 {
-    if (m_mainWindow)
-        move(WidgetUtils::getLocationRelativeTo(this, m_mainWindow->asWidget()));
+    if (m_mainWindow.windowForMessages())
+        move(WidgetUtils::getLocationRelativeTo(this, m_mainWindow.windowForMessages()));
     show();
     m_table->setFocus(Qt::OtherFocusReason);
 }
@@ -280,10 +283,10 @@ void ManageProjects::endTask()
 
 void ManageProjects::refreshMainWindow()
 {
-    if (!m_mainWindow)
+    if (!m_mainWindow.windowForMessages())
         return;
-    m_mainWindow->createMenuBar();
-    m_mainWindow->asWidget()->update();
+    m_mainWindow.menus->rebuildMenus();
+    m_mainWindow.windowForMessages()->update();
 }
 
 // ---- Closing ------------------------------------------------------------------------------------
@@ -300,12 +303,12 @@ void ManageProjects::closeEvent(QCloseEvent *event)
         return;
     m_closed = true;
     hide();
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
-        editor->setImageData(editor->getImageData());
-    if (m_mainWindow) {
+    if (m_mainWindow.edited)
+        m_mainWindow.edited->showInEditorPanel(m_mainWindow.edited->editedImage());
+    if (m_mainWindow.windowForMessages()) {
         refreshMainWindow();
-        m_mainWindow->updateLayout();
-        m_mainWindow->asWidget()->repaint();
+        m_mainWindow.layout->relayoutWindow();
+        m_mainWindow.windowForMessages()->repaint();
     }
     deleteLater();
 }
@@ -367,7 +370,7 @@ void ManageProjects::runDelete(const std::shared_ptr<const OrvellaHistory::Entry
             self->setCursor(Qt::WaitCursor);
     });
     const ImageProject *open = AppState::getProject();
-    if (open && open->getProjectName() == entry->getProjectName() && !MainWindowServices::closeProject()) {
+    if (open && open->getProjectName() == entry->getProjectName() && !ProjectSession::close()) {
         UiUtils::invokeLater([self] {
             if (self) {
                 self->unsetCursor();
@@ -649,7 +652,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
         if (opened.kind != ImageProject::OpenResult::Kind::Halted) {
             Console::log(QStringLiteral(" error loading project ") + opened.message);
             if (!opened.shown)
-                UiUtils::showMessageLater(MainWindowServices::windowOf(m_mainWindow),
+                UiUtils::showMessageLater(m_mainWindow.windowForMessages(),
                                           ProjectOpening::loadErrorText(opened.message),
                                           QStringLiteral("Error Loading Project"),
                                           UserDialogs::ERROR_MESSAGE);
@@ -693,7 +696,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
         const IoStatus saved = project->saveProjectNow();
         if (!saved) {
             Console::log(QStringLiteral(" error loading project ") + saved.errorMessage());
-            UiUtils::showMessageLater(MainWindowServices::windowOf(m_mainWindow),
+            UiUtils::showMessageLater(m_mainWindow.windowForMessages(),
                                       ProjectOpening::loadErrorText(saved.errorMessage()),
                                       QStringLiteral("Error Loading Project"),
                                       UserDialogs::ERROR_MESSAGE);

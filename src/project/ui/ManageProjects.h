@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include "project/OrvellaHistory.h"
 #include "project/ui/OpenProjectPanel.h"
 
@@ -17,7 +18,6 @@ class QTableView;
 
 namespace orvella {
 
-class MainWindowServices;
 class TableLayout;
 class TableSorter;
 class ThreadSafeProgressBar;
@@ -43,10 +43,10 @@ public:
     static constexpr int HEIGHT = 420;
 
     // Builds and shows the dialog on the GUI thread, for a worker.
-    static void open(MainWindowServices *mainWindow);
+    static void open(MainWindowRoles mainWindow);
 
     // Built with its list, not shown: modal, owned by the main window.
-    explicit ManageProjects(MainWindowServices *mainWindow);
+    explicit ManageProjects(MainWindowRoles mainWindow);
     ~ManageProjects() override;
 
     // Centred over the main window and shown.
@@ -106,7 +106,7 @@ private:
     void runDelete(const std::shared_ptr<const OrvellaHistory::Entry> &entry);
     void runBackup(const QString &projectFolder, const QString &projectName, const QString &target);
 
-    MainWindowServices *m_mainWindow; // not owned
+    MainWindowRoles m_mainWindow; // not owned
     std::unique_ptr<OrvellaHistory> m_history;
     OrvellaHistory::EntryMap m_entryMap;
     QStringList m_names; // changed on the GUI thread only; a running task reads it

@@ -4,7 +4,8 @@
 #include "base/UiUtils.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/ProjectSession.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "project/ui/OpenProjectPanel.h"
@@ -17,11 +18,11 @@
 
 namespace orvella {
 
-void OpenProject::open(MainWindowServices *mainWindow)
+void OpenProject::open(MainWindowRoles mainWindow)
 {
     QPointer<OpenProject> dialog;
     UiUtils::invokeAndWait([&dialog, mainWindow] { dialog = new OpenProject(mainWindow); });
-    const bool closed = MainWindowServices::closeProject();
+    const bool closed = ProjectSession::close();
     UiUtils::invokeAndWait([&dialog, closed] {
         if (!dialog)
             return;
@@ -32,8 +33,8 @@ void OpenProject::open(MainWindowServices *mainWindow)
     });
 }
 
-OpenProject::OpenProject(MainWindowServices *mainWindow)
-    : QDialog(MainWindowServices::windowOf(mainWindow))
+OpenProject::OpenProject(MainWindowRoles mainWindow)
+    : QDialog(mainWindow.windowForMessages())
     , m_mainWindow(mainWindow)
 {
     setWindowTitle(QStringLiteral("Welcome To ") + QLatin1String(AppState::PROGRAM_NAME));
@@ -73,8 +74,8 @@ void OpenProject::buildDisplay()
 
 void OpenProject::showDialog()
 {
-    if (m_mainWindow)
-        move(WidgetUtils::getLocationRelativeTo(this, m_mainWindow->asWidget()));
+    if (m_mainWindow.windowForMessages())
+        move(WidgetUtils::getLocationRelativeTo(this, m_mainWindow.windowForMessages()));
     show();
     m_panel->getTable()->setFocus(Qt::OtherFocusReason);
 }

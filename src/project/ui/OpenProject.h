@@ -1,12 +1,12 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include <QDialog>
 
 class QCloseEvent;
 
 namespace orvella {
 
-class MainWindowServices;
 class OpenProjectPanel;
 
 // The Open Project dialog: the project table and the buttons Cancel and Open. Open (the button,
@@ -23,11 +23,11 @@ class OpenProject : public QDialog
 public:
     // Builds the dialog, closes the main window's project (on the calling worker) and shows the
     // dialog only when that closed; otherwise the dialog is dropped unseen.
-    static void open(MainWindowServices *mainWindow);
+    static void open(MainWindowRoles mainWindow);
 
     // Built, not shown: modal, titled "Welcome To " and the program's name, owned by the main
     // window.
-    explicit OpenProject(MainWindowServices *mainWindow);
+    explicit OpenProject(MainWindowRoles mainWindow);
     ~OpenProject() override;
 
     // Centred over the main window and shown.
@@ -51,7 +51,7 @@ private:
     void buildDisplay();
     void reEnable();
 
-    MainWindowServices *m_mainWindow; // not owned
+    MainWindowRoles m_mainWindow; // not owned
     OpenProjectPanel *m_panel = nullptr;
     QWidget *m_buttonRow = nullptr;
     bool m_opening = false;

@@ -3,7 +3,10 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
-#include "framework/MainWindowServices.h"
+#include "framework/EditedImage.h"
+#include "framework/LightTableWork.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
@@ -55,8 +58,8 @@ public:
     }
     bool parkWhileMinimized() override
     {
-        auto *main = MainWindowServices::instance();
-        if (!m_window || !main || !main->asWidget()->isMinimized())
+        const MainWindowRoles main = MainWindowRoles::running();
+        if (!m_window || !main.windowForMessages() || !main.windowForMessages()->isMinimized())
             return false;
         m_window->park(main);
         m_window = nullptr;
@@ -142,17 +145,17 @@ std::unique_ptr<ImportViews::AddingProgress> ProjectImportViews::openAddingDialo
 
 void ProjectImportViews::repaintLightTable()
 {
-    if (LightTablePanel *panel = MainWindowServices::lightTablePanel())
-        panel->update();
+    if (const std::shared_ptr<LightTableWork> lightTable = MainWindowRoles::running().lightTable)
+        lightTable->redrawLightTable();
 }
 
 void ProjectImportViews::showInEditor(const std::shared_ptr<ImageData> &image)
 {
     // Only a record of the project open in the main window: a project loaded for another reason
     // (a restore reads the project it made) is not the editor's, and goes when that is done.
-    ImageEditor *editor = MainWindowServices::imageEditorPanel();
-    if (editor && image && image->getProject() == AppState::getProject())
-        editor->setImageData(image);
+    const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited;
+    if (edited && image && image->getProject() == AppState::getProject())
+        edited->showInEditorPanel(image);
 }
 
 std::optional<LocateImageQuestion::Answer> ProjectImportViews::locateImage(const QString &originalFile,

@@ -8,7 +8,7 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/Host.h"
 #include "base/settings/LocalHost.h"
-#include "framework/MainWindowServices.h"
+#include "framework/ProjectSession.h"
 #include "framework/ThreadDialogWithMessage.h"
 #include "lan/FileDispatcher.h"
 #include "project/ImageProject.h"
@@ -52,7 +52,7 @@ private:
 bool handOver(std::unique_ptr<ImageProject> opened)
 {
     std::shared_ptr<ImageProject> project(std::move(opened));
-    const QString holder = MainWindowServices::openProject(project);
+    const QString holder = ProjectSession::open(project);
     if (holder.isNull())
         return true;
     if (holder.isEmpty()) {
@@ -136,7 +136,7 @@ void ProjectOpening::finished()
 
 ProjectOpening::Outcome ProjectOpening::openFromHistory()
 {
-    if (!MainWindowServices::closeProject())
+    if (!ProjectSession::close())
         return Outcome::NotClosed;
 
     QPointer<ThreadDialogWithMessage> dialog;

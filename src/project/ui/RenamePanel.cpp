@@ -5,9 +5,10 @@
 #include "base/UserDialogs.h"
 #include "editor/ImageEditor.h"
 #include "framework/DialogDefaults.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
+#include "framework/WindowLayout.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
@@ -467,14 +468,8 @@ void RenamePanel::startRename()
 
 void RenamePanel::renameDone()
 {
-    if (QWidget *lightTable = MainWindowServices::lightTablePanel())
-        lightTable->update();
-    if (QWidget *editor = MainWindowServices::imageEditorPanel())
-        editor->update();
-    if (const MainWindowServices *mainWindow = MainWindowServices::instance()) {
-        if (QWidget *filing = mainWindow->getImageFiling())
-            filing->update();
-    }
+    if (const std::shared_ptr<WindowLayout> layout = MainWindowRoles::running().layout)
+        layout->repaintModulePanels();
     if (m_mode != EMBEDDED && m_dialog)
         m_dialog->close();
 }

@@ -10,8 +10,8 @@
 #include "canvas/ImageAreaShape.h"
 #include "canvas/Layer.h"
 #include "editor/ImageEditor.h"
+#include "framework/EditorOrdering.h"
 #include "framework/GlobalHotkeyManager.h"
-#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -95,8 +95,9 @@ public:
 } // namespace
 
 FullScreenProjection::FullScreenProjection(QWidget *owner, ImageProject &project, std::shared_ptr<ImageData> image,
-                                           std::function<void()> closed)
+                                           std::function<void()> closed, std::shared_ptr<EditorOrdering> editor)
     : FullScreenDesignerWindow(owner, project, MenusOnly{})
+    , m_editor(std::move(editor))
     , m_image(std::move(image))
     , m_closed(std::move(closed))
     , m_screen(ProjectionPreferences::getDisplay(0))
@@ -587,9 +588,9 @@ void FullScreenProjection::updateText()
 
 void FullScreenProjection::refreshImageEditor()
 {
-    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
-        editor->updateCropSetList();
-        editor->reloadImageOrderQuickDisplay();
+    if (m_editor) {
+        m_editor->refreshEditorCropSets();
+        m_editor->reloadEditorQuantities();
     }
 }
 

@@ -17,6 +17,7 @@ class QToolButton;
 namespace orvella {
 
 class CropSet;
+class EditorOrdering;
 class ImageArea;
 class ImageData;
 class ImageSize;
@@ -52,8 +53,9 @@ public:
     static constexpr char TITLE[] = "Projection Sales Tool";
 
     // Opens on the image; closed runs once the window has closed.
+    // The main window's editor, when given, follows the quantities ordered here.
     FullScreenProjection(QWidget *owner, ImageProject &project, std::shared_ptr<ImageData> image,
-                         std::function<void()> closed);
+                         std::function<void()> closed, std::shared_ptr<EditorOrdering> editor = nullptr);
     ~FullScreenProjection() override;
 
     void actionPerformed(const QString &command);
@@ -124,6 +126,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::shared_ptr<EditorOrdering> m_editor;
     void init();
     void addKeyListeners();
     void buildDisplay(QWidget *panel, int height);

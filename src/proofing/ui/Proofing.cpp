@@ -8,7 +8,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/OpenLab.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -80,14 +81,14 @@ private:
 
 } // namespace
 
-void Proofing::open(MainWindowServices *main)
+void Proofing::open(MainWindowRoles main)
 {
     ImageProject *project = AppState::getProject();
-    if (!main || !project)
+    if (!main.windowForMessages() || !project)
         return;
     std::unique_ptr<const BasicProofCatalog> catalog;
-    if (!main->isPartnerLab()) {
-        SystemCatalog *system = main->getSystemCatalog();
+    if (!main.lab->labIsPartners()) {
+        SystemCatalog *system = main.lab->labSystemCatalog();
         SystemCatalog::ProofCatalogRead read
             = system ? system->readProofCatalog() : SystemCatalog::ProofCatalogRead{};
         if (!read.catalog) {
@@ -95,7 +96,7 @@ void Proofing::open(MainWindowServices *main)
             const QString kind = read.failure == SystemCatalog::ProofCatalogFailure::Malformed
                                      ? QStringLiteral("SAXException")
                                      : QStringLiteral("IOException");
-            UiUtils::showMessageLater(main->asWidget(),
+            UiUtils::showMessageLater(main.windowForMessages(),
                                       QStringLiteral("<html><p>") + kind
                                           + QStringLiteral(":</p><p>An error occured while loading the "
                                                            "proof_info.xml document"),
@@ -108,19 +109,20 @@ void Proofing::open(MainWindowServices *main)
     new Proofing(main, *project, std::move(catalog));
 }
 
-Proofing::Proofing(MainWindowServices *main,
+Proofing::Proofing(MainWindowRoles main,
                    ImageProject &project,
                    std::unique_ptr<const BasicProofCatalog> catalog)
-    : DisposableDialog(main->asWidget(), main->asWidget(), QStringLiteral("Proof Ordering"), true)
-    , m_main(main->asWidget())
+    : DisposableDialog(
+        main.windowForMessages(), main.windowForMessages(), QStringLiteral("Proof Ordering"), true)
+    , m_main(main.windowForMessages())
     , m_project(project)
     , m_catalog(std::move(catalog))
-    , m_partnerLab(main->isPartnerLab())
+    , m_partnerLab(main.lab->labIsPartners())
 {
     Q_ASSERT(UiUtils::isGuiThread());
     setSize(WIDTH, HEIGHT);
     setResizable(false);
-    move(UiUtils::getLocationRelativeTo(size(), main->asWidget()->frameGeometry()));
+    move(UiUtils::getLocationRelativeTo(size(), main.windowForMessages()->frameGeometry()));
     auto *content = new QVBoxLayout(getContentPane());
     content->setContentsMargins(0, 0, 0, 0);
     showPage(buildProofOrderMain());

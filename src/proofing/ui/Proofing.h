@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/DisposableDialog.h"
+#include "framework/MainWindowRoles.h"
 
 #include <QPointer>
 #include <QString>
@@ -21,7 +22,6 @@ namespace orvella {
 class BasicProofCatalog;
 class ImageGroup;
 class ImageProject;
-class MainWindowServices;
 class ProofOrder;
 class TableLayout;
 
@@ -51,7 +51,7 @@ public:
     // Opens the wizard over the main window's project and returns at once, the wizard shown
     // modally. An ordinary lab's proof catalogue is read from its archive again first; when that
     // fails the "Xml Loading Error" message shows instead. Nothing without a project. GUI thread.
-    static void open(MainWindowServices *main);
+    static void open(MainWindowRoles main);
 
     ~Proofing() override;
 
@@ -70,7 +70,7 @@ protected:
     void reject() override;
 
 private:
-    Proofing(MainWindowServices *main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog);
+    Proofing(MainWindowRoles main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog);
 
     void saveOrder();
     void showPage(QWidget *page);

@@ -12,7 +12,6 @@
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
 #include "browser/Browser.h"
-#include "framework/MainWindowServices.h"
 #include "framework/MessageDialog.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"

@@ -11,9 +11,12 @@
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
-#include "framework/MainWindowServices.h"
+#include "framework/MainWindowRoles.h"
+#include "framework/OpenLab.h"
+#include "framework/ProjectSession.h"
 #include "framework/ThreadDialogWithMessage.h"
 #include "framework/ThreadSafeProgressBar.h"
+#include "framework/WindowScreens.h"
 #include "lab/OrvelLab.h"
 #include "update/FileReplacement.h"
 #include "update/MaskFileUpdateCompare.h"
@@ -145,8 +148,8 @@ std::shared_ptr<WebUpdate> WebUpdate::create(QWidget *mainWindow, bool startedWi
 
 void WebUpdate::runAutoUpdate(QWidget *mainWindow)
 {
-    const MainWindowServices *main = MainWindowServices::instance();
-    const std::shared_ptr<WebUpdate> run = create(mainWindow, main ? main->isLabMissing() : true);
+    const std::shared_ptr<OpenLab> lab = MainWindowRoles::running().lab;
+    const std::shared_ptr<WebUpdate> run = create(mainWindow, lab ? lab->labIsMissing() : true);
     WebUpdateTask::start(1, [run] { run->autoRun(); });
 }
 
@@ -400,9 +403,9 @@ void WebUpdate::install(const QList<UpdateFile> &list)
         moveVersion5TempFiles(false);
     } else if (forced && !outcome.downloadError) {
         markDone();
-        UiUtils::invokeLater([] {
-            if (MainWindowServices *main = MainWindowServices::instance())
-                main->showWelcomeScreen();
+        UiUtils::invokeLater([screens = m_screens] {
+            if (screens)
+                screens->showWelcomeAgain();
         });
     }
     m_checker.forced.store(false);
@@ -411,7 +414,7 @@ void WebUpdate::install(const QList<UpdateFile> &list)
 void WebUpdate::moveVersion5TempFiles(bool cleanUp)
 {
     RestartProgram::start(cleanUp);
-    MainWindowServices::systemExit();
+    ProjectSession::exitProgram();
 }
 
 namespace {
@@ -420,7 +423,7 @@ namespace {
 void showUpdateFailureAndExit(const QString &title, const QString &text)
 {
     Question(nullptr, title, text).kind(UserDialogs::ERROR_MESSAGE).withoutWindow().ask();
-    MainWindowServices::systemExit();
+    ProjectSession::exitProgram();
 }
 
 } // namespace
@@ -445,7 +448,9 @@ void WebUpdate::showOutOfLuckError()
                        "affected in any way."));
 }
 
-bool WebUpdate::runFirstRunCheck(QWidget *mainWindow, bool startedWithoutLab)
+bool WebUpdate::runFirstRunCheck(QWidget *mainWindow,
+                                 bool startedWithoutLab,
+                                 std::shared_ptr<WindowScreens> screens)
 {
     const bool borrowedLab = AppState::getLabID().isNull();
     if (borrowedLab) {
@@ -455,6 +460,7 @@ bool WebUpdate::runFirstRunCheck(QWidget *mainWindow, bool startedWithoutLab)
         OrvelLab::makeCurrent(labs.first());
     }
     const std::shared_ptr<WebUpdate> run = create(mainWindow, startedWithoutLab);
+    run->m_screens = std::move(screens);
     run->m_checker.forced.store(true);
     const UpdateChecker::Check check = run->m_checker.checkForUpdates();
     if (borrowedLab)

@@ -12,6 +12,7 @@
 namespace orvella {
 
 class ConnectingDialog;
+class WindowScreens;
 class ThreadDialogWithMessage;
 
 // One update run of the main window: the automatic check after start-up, the check of "Check for
@@ -37,8 +38,9 @@ public:
     void runManualUpdate();
     // The first start's check, before the welcome dialog, while the splash is up: blocks while it
     // asks. True when it found something and the forced update now runs; it ends in the restart,
-    // or, when nothing needed installing, in the welcome dialog.
-    static bool runFirstRunCheck(QWidget *mainWindow, bool startedWithoutLab);
+    // or, when nothing needed installing, in the welcome dialog that the screens show.
+    static bool
+    runFirstRunCheck(QWidget *mainWindow, bool startedWithoutLab, std::shared_ptr<WindowScreens> screens);
 
     // GUI thread: builds the connecting dialog and keeps it.
     void setupDialog(bool modal);
@@ -70,6 +72,8 @@ private:
 
     QPointer<QWidget> m_mainWindow;
     bool m_startedWithoutLab;
+    // The first start's welcome after a forced check; none for the other checks.
+    std::shared_ptr<WindowScreens> m_screens;
     UpdateChecker m_checker;
     QPointer<ConnectingDialog> m_connecting;           // GUI thread
     QPointer<ThreadDialogWithMessage> m_forcedDialog; // GUI thread

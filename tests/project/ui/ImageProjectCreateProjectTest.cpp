@@ -61,7 +61,7 @@ protected:
               });
         {
             test::Worker worker([&] {
-                ImageProjectCreateProject dialog(main, history);
+                ImageProjectCreateProject dialog(main->roles(), history);
                 closed = dialog.getCloseSynchronizer();
                 ended = true;
             });

@@ -732,7 +732,7 @@ protected:
         const QAction *partnerItem
             = test::findMenuAction(window().getImageMainMenu(), {QStringLiteral("Tools"), QStringLiteral("Proof Ordering")});
         EXPECT_TRUE(partnerItem && !partnerItem->isEnabled());
-        Proofing::open(&window());
+        Proofing::open(window().roles());
         return test::waitForWindow(kWizard, 10000);
     }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+class QWidget;
+
+namespace orvella {
+
+class AlbumWork;
+class EditedImage;
+class EditorOrdering;
+class ImageOpening;
+class InvoiceWork;
+class LightTableWork;
+class MenuEnabling;
+class MessageParent;
+class OpenLab;
+class WindowLayout;
+class WindowScreens;
+
+// The main window's services by role, as the shell hands them to the views it makes: each view
+// keeps this and includes the headers of the roles it uses, and a view made without a main
+// window (a test's, a dialog's own) gets none, so its calls on the window do nothing. The roles
+// stay callable after the window went; they then answer as without one.
+struct MainWindowRoles
+{
+    std::shared_ptr<ImageOpening> images;
+    std::shared_ptr<MenuEnabling> menus;
+    std::shared_ptr<WindowLayout> layout;
+    std::shared_ptr<WindowScreens> screens;
+    std::shared_ptr<MessageParent> messages;
+    std::shared_ptr<OpenLab> lab;
+    std::shared_ptr<EditedImage> edited;
+    std::shared_ptr<EditorOrdering> ordering;
+    std::shared_ptr<LightTableWork> lightTable;
+    std::shared_ptr<AlbumWork> albums;
+    std::shared_ptr<InvoiceWork> invoices;
+
+    // The window for dialogs and messages; null without one.
+    QWidget *windowForMessages() const;
+
+    // The roles of the main window while it lives, else none: for the parts whose owners do not
+    // hand them on yet (the external editor's round trip, the import's views, the designers'
+    // and album views' children). The shell installs its window's roles while it lives.
+    static MainWindowRoles running();
+    static void install(const MainWindowRoles &roles);
+};
+
+} // namespace orvella

@@ -1,0 +1,23 @@
+#pragma once
+
+class QWidget;
+
+namespace orvella {
+
+class MinimizableWindow;
+
+// The window a view's dialogs and messages stand over, and its minimising. The shell implements
+// it; GUI thread.
+class MessageParent
+{
+public:
+    // The main window as the parent of dialogs and messages.
+    virtual QWidget *windowForMessages() const = 0;
+    // Tells its listeners when the main window is minimised or restored.
+    virtual MinimizableWindow *minimizeNotifier() const = 0;
+
+protected:
+    ~MessageParent() = default;
+};
+
+} // namespace orvella
