@@ -1,22 +1,23 @@
 #include "project/ImageProject.h"
 
+#include "base/Console.h"
+#include "base/FileUtils.h"
+#include "base/NumberText.h"
+#include "base/PathContainment.h"
+#include "base/XmlUtils.h"
+#include "base/settings/ImagePreferences.h"
+#include "image/ImageData.h"
+#include "order/Order.h"
 #include "project/ImageProject_internal.h"
 #include "project/ImportInstance.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectOrders.h"
 #include "project/ProjectPreferences.h"
 #include "project/SaveImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
-#include "base/Console.h"
-#include "base/FileUtils.h"
-#include "image/ImageData.h"
-#include "base/NumberText.h"
-#include "base/PathContainment.h"
-#include "base/settings/ImagePreferences.h"
-#include "base/XmlUtils.h"
-#include "order/Order.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,12 +30,15 @@ namespace orvella {
 ImageProject::ImageGroupListChanged::~ImageGroupListChanged() = default;
 ImageProject::OrderListener::~OrderListener() = default;
 
-ImageProject::ImageProject() = default;
+ImageProject::ImageProject()
+    : m_orders(std::make_unique<ProjectOrders>(*this))
+{}
 
 ImageProject::ImageProject(const QString &projectDir, double projectFileVersion)
-    : m_projectFileVersion(projectFileVersion), m_projectDir(projectDir)
-{
-}
+    : m_projectFileVersion(projectFileVersion)
+    , m_projectDir(projectDir)
+    , m_orders(std::make_unique<ProjectOrders>(*this))
+{}
 
 ImageProject::~ImageProject()
 {
@@ -269,6 +273,99 @@ QString ImageProject::getProjectID()
 bool ImageProject::checkRes() const
 {
     return m_checkResolution && ImagePreferences::getCheckRes();
+}
+
+// ---- Orders ----------------------------------------------------------------------------------
+
+void ImageProject::addOrder(std::unique_ptr<Order> order)
+{
+    m_orders->addOrder(std::move(order));
+}
+
+void ImageProject::addOrder(const QString &name)
+{
+    m_orders->addOrder(name);
+}
+
+void ImageProject::addOrder()
+{
+    m_orders->addOrder();
+}
+
+Order *ImageProject::getOrder(const QString &name)
+{
+    return m_orders->getOrder(name);
+}
+
+Order *ImageProject::getCurrentOrder() const
+{
+    return m_orders->getCurrentOrder();
+}
+
+void ImageProject::setCurrentOrder(Order *order)
+{
+    m_orders->setCurrentOrder(order);
+}
+
+std::vector<Order *> ImageProject::getAllOrders() const
+{
+    return m_orders->getAllOrders();
+}
+
+int ImageProject::getNumberOfOrders() const
+{
+    return m_orders->getNumberOfOrders();
+}
+
+int ImageProject::getCurrentOrderNumber() const
+{
+    return m_orders->getCurrentOrderNumber();
+}
+
+void ImageProject::orderChanged()
+{
+    m_orders->orderChanged();
+}
+
+void ImageProject::orderChanged(Order &order)
+{
+    m_orders->orderChanged(order);
+}
+
+IoStatus ImageProject::saveOrder(const pugi::xml_document &document)
+{
+    return m_orders->saveOrder(document);
+}
+
+IoStatus ImageProject::saveOrder(const pugi::xml_document &document, const QString &file)
+{
+    return m_orders->saveOrder(document, file);
+}
+
+void ImageProject::removeAllCropSetsOrders(const CropSet &crop, const ImageData &image)
+{
+    m_orders->removeAllCropSetsOrders(crop, image);
+}
+
+QMap<QString, int> ImageProject::getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const
+{
+    return m_orders->getCropOrdersInAllOrders(crop, image);
+}
+
+std::map<int, Order *> ImageProject::getOrdersHoldingCropSet(const CropSet &crop,
+                                                             const ImageData &image) const
+{
+    return m_orders->getOrdersHoldingCropSet(crop, image);
+}
+
+void ImageProject::addOrderChangedListener(OrderListener *listener)
+{
+    m_orders->addOrderChangedListener(listener);
+}
+
+void ImageProject::removeOrderChangedListener(OrderListener *listener)
+{
+    m_orders->removeOrderChangedListener(listener);
 }
 
 } // namespace orvella

@@ -41,6 +41,7 @@ class OrvelLab;
 class Package;
 class PassiveImageImporter;
 class ProductGroup;
+class ProjectOrders;
 class ProjectPreferences;
 class RankedImageGroup;
 class SaveImageProject;
@@ -299,18 +300,18 @@ public:
     // Ignored when null or equal to the remembered name; else remembered and written.
     void setLastAccessedGroup(const QString &name);
 
-    // ---- Orders (ImageProject_orders.cpp) ------------------------------------------------------
+    // ---- Orders (ProjectOrders) -------------------------------------------------------------
 
     void addOrder(std::unique_ptr<Order> order);
     void addOrder(const QString &name);
     void addOrder();
     // Loads the orders first when there is no current order; by name ignoring case; else null.
     Order *getOrder(const QString &name);
-    Order *getCurrentOrder() const { return m_currentOrder; }
+    Order *getCurrentOrder() const;
     void setCurrentOrder(Order *order);
     std::vector<Order *> getAllOrders() const;
-    int getNumberOfOrders() const { return m_numberOfOrders; }
-    int getCurrentOrderNumber() const { return m_currentOrderNumber; }
+    int getNumberOfOrders() const;
+    int getCurrentOrderNumber() const;
     // Tells the order listeners (unless notifications are held) and writes the current order.
     void orderChanged();
     // The same for a change of that order: its own file is written, so a change of an order that
@@ -434,10 +435,6 @@ private:
     bool isGroupSaveLeftover(const QFileInfo &file,
                              const IoResult<std::unique_ptr<pugi::xml_document>> &document) const;
     IoStatus loadComposites();
-    IoStatus loadOrders();
-    // Tells every order listener still registered, in registration order, under the listeners'
-    // lock.
-    void notifyOrderListeners(Order *order);
     void registerGroupListeners();
 
     // Lab binding (ImageProject_lab.cpp); false when the opening is halted.
@@ -457,8 +454,6 @@ private:
     void writeGroupFileOrDefer(ImageGroup &group);
     // The record's file now holds that trashed state.
     void noteRecordWritten(const ImageData &image, bool trashed);
-    // The failures of the order files that cannot be read, each naming its file.
-    QStringList unreadableOrderFiles() const;
 
     void fileRecord(const std::shared_ptr<ImageData> &image);
     void offerToRankingGroups(const std::shared_ptr<ImageData> &image);
@@ -489,15 +484,7 @@ private:
     std::condition_variable m_importerLoadsEnded;
     std::vector<std::shared_ptr<ImportInstance>> m_importInstances;
 
-    Order *m_currentOrder = nullptr; // one of m_orders
-    std::vector<std::unique_ptr<Order>> m_orders;
-    int m_numberOfOrders = 0;
-    int m_currentOrderNumber = 0;
-    bool m_holdOrderNotifications = false;
-    // Held while the listeners are told, so one removed from another thread is never told after
-    // its removal returns; re-entrant, since a listener may add, remove or change orders.
-    mutable std::recursive_mutex m_orderListenersMutex;
-    std::vector<OrderListener *> m_orderListeners; // not owned; guarded by m_orderListenersMutex
+    std::unique_ptr<ProjectOrders> m_orders;
 
     std::vector<std::shared_ptr<ImageGroup>> m_groups;
     std::vector<std::shared_ptr<RankedImageGroup>> m_rankedGroups;

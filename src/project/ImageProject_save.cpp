@@ -1,21 +1,22 @@
 #include "project/ImageProject.h"
 
-#include "project/ImageProject_internal.h"
-#include "project/ImportInstance.h"
-#include "project/SaveImageProject.h"
-#include "project/group/ImageGroup.h"
-#include "project/group/RankedImageGroup.h"
-#include "project/group/TrashGroup.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
 #include "base/ParallelRuns.h"
-#include "image/ImageData.h"
-#include "lab/OrvelLab.h"
 #include "base/PlainText.h"
-#include "base/settings/DataHome.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
+#include "base/settings/DataHome.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "project/ImageProject_internal.h"
+#include "project/ImportInstance.h"
+#include "project/ProjectOrders.h"
+#include "project/SaveImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "project/group/RankedImageGroup.h"
+#include "project/group/TrashGroup.h"
 
 #include <QDateTime>
 
@@ -159,8 +160,10 @@ std::unique_ptr<pugi::xml_document> ImageProject::toXmlOnly()
     pugi::xml_node root = document->append_child("orvella-project");
     XmlUtils::createNode(root, QStringLiteral("project-name"), m_projectName);
     XmlUtils::createNode(root, QStringLiteral("project-id"), m_projectId);
-    XmlUtils::createNode(root, QStringLiteral("number-of-orders"), QString::number(m_numberOfOrders));
-    XmlUtils::createNode(root, QStringLiteral("current-order-number"), QString::number(m_currentOrderNumber));
+    XmlUtils::createNode(
+        root, QStringLiteral("number-of-orders"), QString::number(m_orders->getNumberOfOrders()));
+    XmlUtils::createNode(
+        root, QStringLiteral("current-order-number"), QString::number(m_orders->getCurrentOrderNumber()));
     // The bound lab's id; a project whose lab is not installed keeps the id it was stored with.
     XmlUtils::createNode(root, QStringLiteral("lab-id"), m_lab ? m_lab->getLabID() : m_labId);
     XmlUtils::createNode(root, QStringLiteral("check-resolution"), booleanText(m_checkResolution));
