@@ -11,6 +11,7 @@
 #include "project/ImageProject_internal.h"
 #include "project/ImportInstance.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectGroups.h"
 #include "project/ProjectOrders.h"
 #include "project/ProjectPreferences.h"
 #include "project/SaveImageProject.h"
@@ -32,12 +33,14 @@ ImageProject::OrderListener::~OrderListener() = default;
 
 ImageProject::ImageProject()
     : m_orders(std::make_unique<ProjectOrders>(*this))
+    , m_groupRegistry(std::make_unique<ProjectGroups>(*this))
 {}
 
 ImageProject::ImageProject(const QString &projectDir, double projectFileVersion)
     : m_projectFileVersion(projectFileVersion)
     , m_projectDir(projectDir)
     , m_orders(std::make_unique<ProjectOrders>(*this))
+    , m_groupRegistry(std::make_unique<ProjectGroups>(*this))
 {}
 
 ImageProject::~ImageProject()
@@ -46,13 +49,13 @@ ImageProject::~ImageProject()
     // (between two steps) and are joined before anything goes.
     stopImageImporter();
     // Trash workers change the other groups and ask for saves: they end first.
-    if (m_trash)
-        m_trash->finishWorkers();
+    if (TrashGroup *trash = m_groupRegistry->trash())
+        trash->finishWorkers();
     waitForSaves();
     if (m_saveThread)
         m_saveThread->join();
     // Groups point back at the project and at each other; their listeners go first.
-    unregisterGroupListeners();
+    m_groupRegistry->unregisterListeners();
 }
 
 // ---- Images ----------------------------------------------------------------------------------
@@ -80,10 +83,10 @@ void ImageProject::addImage(const std::shared_ptr<ImageData> &image, bool notify
     if (!image)
         return;
     fileRecord(image);
-    if (m_allImages)
-        m_allImages->addImage(image, notify);
-    if (m_ungrouped)
-        m_ungrouped->addImage(image, notify);
+    if (ImageGroup *allImages = m_groupRegistry->allImages())
+        allImages->addImage(image, notify);
+    if (UnGroupedImageGroup *ungrouped = m_groupRegistry->ungrouped())
+        ungrouped->addImage(image, notify);
     if (PassiveImageImporter *importer = getRunningImageImporter())
         importer->clearFirstImageFlag();
     offerToRankingGroups(image);
@@ -93,11 +96,11 @@ void ImageProject::offerToRankingGroups(const std::shared_ptr<ImageData> &image)
 {
     // A new image is unranked: it belongs to the rank that starts with every image, unless a
     // ranking group holds it already.
-    for (const auto &ranked : m_rankedGroups) {
+    for (const auto &ranked : m_groupRegistry->getRankedImageGroups()) {
         if (ranked->contains(image))
             return;
     }
-    for (const auto &ranked : m_rankedGroups) {
+    for (const auto &ranked : m_groupRegistry->getRankedImageGroups()) {
         if (!ranked->isMaybeGroup())
             continue;
         ranked->addImage(image, false);
@@ -121,8 +124,8 @@ void ImageProject::removeImage(const std::shared_ptr<ImageData> &image)
 
 void ImageProject::trashImage(const std::shared_ptr<ImageData> &image)
 {
-    if (m_trash)
-        m_trash->addImageT(image);
+    if (TrashGroup *trash = m_groupRegistry->trash())
+        trash->addImageT(image);
 }
 
 std::shared_ptr<ImageData> ImageProject::getImageData(const QString &key) const
@@ -150,9 +153,10 @@ QStringList ImageProject::getAllImageNames() const
 
 std::vector<std::shared_ptr<ImageData>> ImageProject::getList() const
 {
-    if (!m_allImages)
+    ImageGroup *allImages = m_groupRegistry->allImages();
+    if (!allImages)
         return {};
-    std::vector<std::shared_ptr<ImageData>> list = m_allImages->getImageDataList();
+    std::vector<std::shared_ptr<ImageData>> list = allImages->getImageDataList();
     std::erase(list, nullptr);
     return list;
 }

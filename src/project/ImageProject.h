@@ -17,8 +17,6 @@
 #include <optional>
 #include <vector>
 
-class QFileInfo;
-
 namespace pugi {
 class xml_document;
 class xml_node;
@@ -41,6 +39,7 @@ class OrvelLab;
 class Package;
 class PassiveImageImporter;
 class ProductGroup;
+class ProjectGroups;
 class ProjectOrders;
 class ProjectPreferences;
 class RankedImageGroup;
@@ -268,7 +267,7 @@ public:
     // that its proxies are made again; the generator is made suspended on first use.
     void queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile);
 
-    // ---- Groups (ImageProject_groups.cpp) ----------------------------------------------------
+    // ---- Groups (ProjectGroups) -------------------------------------------------------------
 
     // False, adding nothing, for a null group, "All Images" or a name the project holds already.
     bool addGroup(const std::shared_ptr<ImageGroup> &group, bool save = true);
@@ -288,8 +287,8 @@ public:
     UnGroupedImageGroup &getUngroupedImageGroup();
     CompositeImagesGroup *getCompositeImagesGroup() const;
     OrderedImagesGroup *getOrderedImagesGroup() const;
-    ImageGroup *getCurrentGroup() const { return m_currentGroup; }
-    void setCurrentGroup(ImageGroup *group) { m_currentGroup = group; }
+    ImageGroup *getCurrentGroup() const;
+    void setCurrentGroup(ImageGroup *group);
     // Ungrouped recomputes itself.
     void groupUpdated();
     void addListener(ImageGroupListChanged *listener);
@@ -409,6 +408,7 @@ public:
 private:
     friend class SaveImageProject;
     friend class SaveBatch;
+    friend class ProjectGroups; // makes and holds the project's listeners on its groups
     struct GroupListeners;
 
     // Creating and opening steps (ImageProject_open.cpp).
@@ -427,15 +427,10 @@ private:
                                  QStringList &leftOut);
     // Tells the person which image records the opening left out.
     static void reportLeftOutRecords(const QStringList &leftOut);
-    void loadGroups(TaskbarListener *progress);
     // Removes the temporaries that a kill left beside the records' thumbnails, low-res images and
     // side files (sizes, events, crop sets).
     void removeSideFileLeftovers();
-    // Whether a file of the groups folder is a save's temporary that a kill left, not a group.
-    bool isGroupSaveLeftover(const QFileInfo &file,
-                             const IoResult<std::unique_ptr<pugi::xml_document>> &document) const;
     IoStatus loadComposites();
-    void registerGroupListeners();
 
     // Lab binding (ImageProject_lab.cpp); false when the opening is halted.
     bool loadLabFile(TaskbarListener *progress);
@@ -449,7 +444,6 @@ private:
     void startSaveThreadLocked();
     IoStatus writeProjectFile(bool xmlOnly);
     void writeChangedRecords();
-    IoStatus writeGroupFile(ImageGroup &group);
     // Writes the group's file now, or when the batch under way ends.
     void writeGroupFileOrDefer(ImageGroup &group);
     // The record's file now holds that trashed state.
@@ -457,8 +451,6 @@ private:
 
     void fileRecord(const std::shared_ptr<ImageData> &image);
     void offerToRankingGroups(const std::shared_ptr<ImageData> &image);
-    void listenTo(ImageGroup &group);
-    void unregisterGroupListeners();
     static QString recordKey(const ImageData &image);
 
     // Declared first so that it is released last, when nothing writes into the folder any more.
@@ -486,17 +478,7 @@ private:
 
     std::unique_ptr<ProjectOrders> m_orders;
 
-    std::vector<std::shared_ptr<ImageGroup>> m_groups;
-    std::vector<std::shared_ptr<RankedImageGroup>> m_rankedGroups;
-    std::vector<ImageGroupListChanged *> m_groupListListeners; // not owned
-    std::shared_ptr<TrashGroup> m_trash;
-    std::shared_ptr<UnGroupedImageGroup> m_ungrouped;
-    std::shared_ptr<ImageGroup> m_allImages;
-    std::shared_ptr<OrderedImagesGroup> m_orderedImages;
-    std::shared_ptr<CompositeImagesGroup> m_compositeImages;
-    std::unique_ptr<GroupListeners> m_listeners;
-    ImageGroup *m_currentGroup = nullptr; // not owned
-    QString m_lastAccessedGroup;
+    std::unique_ptr<ProjectGroups> m_groupRegistry;
 
     std::shared_ptr<OrvelLab> m_lab;
     QString m_labId;

@@ -19,6 +19,7 @@
 #include "project/OrvellaHistory.h"
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectFolderName.h"
+#include "project/ProjectGroups.h"
 #include "project/ProjectOrders.h"
 #include "project/ProjectPreferences.h"
 #include "project/group/ImageGroup.h"
@@ -102,7 +103,7 @@ bool ImageProject::create(const QString &name)
     OrvellaHistory::addProject(m_projectName, folderName, m_labId, m_projectFileVersion);
 
     addOrder();
-    loadGroups(nullptr);
+    m_groupRegistry->loadGroups(nullptr);
     m_preferences = std::make_unique<ProjectPreferences>(this);
     if (m_swapLabServices) {
         swapLabServices();
@@ -205,7 +206,8 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     // file and the records.
     for (const QString &folder : {projectFolder, QDir(projectFolder).filePath(QStringLiteral("ImageData"))})
         SaveFileLeftovers::removeIn(folder, {QStringLiteral(".xml"), QStringLiteral("lab")});
-    // The groups folder's temporaries are told apart from groups as its files are read (loadGroups).
+    // The groups folder's temporaries are told apart from groups as its files are read
+    // (ProjectGroups::loadGroups).
     const pugi::xml_document &document = *parsed.value();
     createBuiltInGroups();
     if (progress)
@@ -238,7 +240,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
             addImage(record);
             const bool trashed = record->isTrash();
             if (trashed)
-                m_trash->addImageNoAlbumOrOrderChecks(record);
+                getTrash().addImageNoAlbumOrOrderChecks(record);
             noteRecordWritten(*record, trashed);
         }
     }
@@ -257,7 +259,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     const IoStatus imports = loadImportInstances(document.document_element());
     if (!imports)
         return imports;
-    loadGroups(progress);
+    m_groupRegistry->loadGroups(progress);
     const IoStatus composites = loadComposites();
     if (!composites)
         return composites;
@@ -357,7 +359,7 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
         m_checkResolution = NumberText::isTrue(check);
 
     m_preferences = std::make_unique<ProjectPreferences>(this);
-    m_currentGroup = m_allImages.get();
+    setCurrentGroup(m_groupRegistry->allImages());
 }
 
 namespace {
@@ -578,7 +580,7 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, T
             noteRecordWritten(*record, trashed);
         addImage(record);
         if (trashed)
-            m_trash->addImageNoAlbumOrOrderChecks(record);
+            getTrash().addImageNoAlbumOrOrderChecks(record);
         if (progress)
             progress->updateProgressTick(++done);
     }
