@@ -1,7 +1,7 @@
 #include "FuzzProcess.h"
 #include "FuzzStream.h"
 
-#include "labupload/UploadOrder.h"
+#include "labupload/UploadSender.h"
 #include "lan/LanWire.h"
 
 #include <QtEndian>
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     qsizetype taken = 0;
     LanWire::Reader idReader = fuzz::streamOf(bytes, piece, taken);
-    const IoResult<QString> id = UploadOrder::readUploadId(idReader);
+    const IoResult<QString> id = UploadSender::readUploadId(idReader);
     if (id) {
         const std::optional<QByteArray> written = LanWire::encodeText(id.value());
         if (!written || *written != bytes.left(taken))
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     LanWire::Reader offsetReader = fuzz::streamOf(bytes, piece, taken);
-    const IoResult<qint64> offset = UploadOrder::readResumeOffset(offsetReader, kUploadedFileLength);
+    const IoResult<qint64> offset = UploadSender::readResumeOffset(offsetReader, kUploadedFileLength);
     if (offset) {
         if (taken != 8 || offset.value() != qFromBigEndian<qint64>(bytes.constData()))
             fuzz::FuzzProcess::fail(QStringLiteral("a resume offset read from other bytes"));

@@ -154,7 +154,7 @@ IoResult<qint64> UploadTarrowsOrder::sendFile(QTcpSocket &socket, const QString 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return IoStatus::failure(path, file.errorString());
-    setProgressTitle(QLatin1String("Total upload size: ") + uploadSizeText(file.size()));
+    setProgressTitle(QLatin1String("Total upload size: ") + UploadSender::uploadSizeText(file.size()));
     const IoStatus sent = upload(file, socket, sentSoFar);
     if (!sent)
         return sent;

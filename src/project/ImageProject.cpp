@@ -1,22 +1,24 @@
 #include "project/ImageProject.h"
 
+#include "base/Console.h"
+#include "base/FileUtils.h"
+#include "base/NumberText.h"
+#include "base/PathContainment.h"
+#include "base/XmlUtils.h"
+#include "base/settings/ImagePreferences.h"
+#include "image/ImageData.h"
+#include "order/Order.h"
 #include "project/ImageProject_internal.h"
 #include "project/ImportInstance.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectGroups.h"
+#include "project/ProjectOrders.h"
 #include "project/ProjectPreferences.h"
 #include "project/SaveImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
-#include "base/Console.h"
-#include "base/FileUtils.h"
-#include "image/ImageData.h"
-#include "base/NumberText.h"
-#include "base/PathContainment.h"
-#include "base/settings/ImagePreferences.h"
-#include "base/XmlUtils.h"
-#include "order/Order.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,12 +31,17 @@ namespace orvella {
 ImageProject::ImageGroupListChanged::~ImageGroupListChanged() = default;
 ImageProject::OrderListener::~OrderListener() = default;
 
-ImageProject::ImageProject() = default;
+ImageProject::ImageProject()
+    : m_orders(std::make_unique<ProjectOrders>(*this))
+    , m_groupRegistry(std::make_unique<ProjectGroups>(*this))
+{}
 
 ImageProject::ImageProject(const QString &projectDir, double projectFileVersion)
-    : m_projectFileVersion(projectFileVersion), m_projectDir(projectDir)
-{
-}
+    : m_projectFileVersion(projectFileVersion)
+    , m_projectDir(projectDir)
+    , m_orders(std::make_unique<ProjectOrders>(*this))
+    , m_groupRegistry(std::make_unique<ProjectGroups>(*this))
+{}
 
 ImageProject::~ImageProject()
 {
@@ -42,13 +49,13 @@ ImageProject::~ImageProject()
     // (between two steps) and are joined before anything goes.
     stopImageImporter();
     // Trash workers change the other groups and ask for saves: they end first.
-    if (m_trash)
-        m_trash->finishWorkers();
+    if (TrashGroup *trash = m_groupRegistry->trash())
+        trash->finishWorkers();
     waitForSaves();
     if (m_saveThread)
         m_saveThread->join();
     // Groups point back at the project and at each other; their listeners go first.
-    unregisterGroupListeners();
+    m_groupRegistry->unregisterListeners();
 }
 
 // ---- Images ----------------------------------------------------------------------------------
@@ -76,10 +83,10 @@ void ImageProject::addImage(const std::shared_ptr<ImageData> &image, bool notify
     if (!image)
         return;
     fileRecord(image);
-    if (m_allImages)
-        m_allImages->addImage(image, notify);
-    if (m_ungrouped)
-        m_ungrouped->addImage(image, notify);
+    if (ImageGroup *allImages = m_groupRegistry->allImages())
+        allImages->addImage(image, notify);
+    if (UnGroupedImageGroup *ungrouped = m_groupRegistry->ungrouped())
+        ungrouped->addImage(image, notify);
     if (PassiveImageImporter *importer = getRunningImageImporter())
         importer->clearFirstImageFlag();
     offerToRankingGroups(image);
@@ -89,11 +96,11 @@ void ImageProject::offerToRankingGroups(const std::shared_ptr<ImageData> &image)
 {
     // A new image is unranked: it belongs to the rank that starts with every image, unless a
     // ranking group holds it already.
-    for (const auto &ranked : m_rankedGroups) {
+    for (const auto &ranked : m_groupRegistry->getRankedImageGroups()) {
         if (ranked->contains(image))
             return;
     }
-    for (const auto &ranked : m_rankedGroups) {
+    for (const auto &ranked : m_groupRegistry->getRankedImageGroups()) {
         if (!ranked->isMaybeGroup())
             continue;
         ranked->addImage(image, false);
@@ -117,8 +124,8 @@ void ImageProject::removeImage(const std::shared_ptr<ImageData> &image)
 
 void ImageProject::trashImage(const std::shared_ptr<ImageData> &image)
 {
-    if (m_trash)
-        m_trash->addImageT(image);
+    if (TrashGroup *trash = m_groupRegistry->trash())
+        trash->addImageT(image);
 }
 
 std::shared_ptr<ImageData> ImageProject::getImageData(const QString &key) const
@@ -146,9 +153,10 @@ QStringList ImageProject::getAllImageNames() const
 
 std::vector<std::shared_ptr<ImageData>> ImageProject::getList() const
 {
-    if (!m_allImages)
+    ImageGroup *allImages = m_groupRegistry->allImages();
+    if (!allImages)
         return {};
-    std::vector<std::shared_ptr<ImageData>> list = m_allImages->getImageDataList();
+    std::vector<std::shared_ptr<ImageData>> list = allImages->getImageDataList();
     std::erase(list, nullptr);
     return list;
 }
@@ -269,6 +277,99 @@ QString ImageProject::getProjectID()
 bool ImageProject::checkRes() const
 {
     return m_checkResolution && ImagePreferences::getCheckRes();
+}
+
+// ---- Orders ----------------------------------------------------------------------------------
+
+void ImageProject::addOrder(std::unique_ptr<Order> order)
+{
+    m_orders->addOrder(std::move(order));
+}
+
+void ImageProject::addOrder(const QString &name)
+{
+    m_orders->addOrder(name);
+}
+
+void ImageProject::addOrder()
+{
+    m_orders->addOrder();
+}
+
+Order *ImageProject::getOrder(const QString &name)
+{
+    return m_orders->getOrder(name);
+}
+
+Order *ImageProject::getCurrentOrder() const
+{
+    return m_orders->getCurrentOrder();
+}
+
+void ImageProject::setCurrentOrder(Order *order)
+{
+    m_orders->setCurrentOrder(order);
+}
+
+std::vector<Order *> ImageProject::getAllOrders() const
+{
+    return m_orders->getAllOrders();
+}
+
+int ImageProject::getNumberOfOrders() const
+{
+    return m_orders->getNumberOfOrders();
+}
+
+int ImageProject::getCurrentOrderNumber() const
+{
+    return m_orders->getCurrentOrderNumber();
+}
+
+void ImageProject::orderChanged()
+{
+    m_orders->orderChanged();
+}
+
+void ImageProject::orderChanged(Order &order)
+{
+    m_orders->orderChanged(order);
+}
+
+IoStatus ImageProject::saveOrder(const pugi::xml_document &document)
+{
+    return m_orders->saveOrder(document);
+}
+
+IoStatus ImageProject::saveOrder(const pugi::xml_document &document, const QString &file)
+{
+    return m_orders->saveOrder(document, file);
+}
+
+void ImageProject::removeAllCropSetsOrders(const CropSet &crop, const ImageData &image)
+{
+    m_orders->removeAllCropSetsOrders(crop, image);
+}
+
+QMap<QString, int> ImageProject::getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const
+{
+    return m_orders->getCropOrdersInAllOrders(crop, image);
+}
+
+std::map<int, Order *> ImageProject::getOrdersHoldingCropSet(const CropSet &crop,
+                                                             const ImageData &image) const
+{
+    return m_orders->getOrdersHoldingCropSet(crop, image);
+}
+
+void ImageProject::addOrderChangedListener(OrderListener *listener)
+{
+    m_orders->addOrderChangedListener(listener);
+}
+
+void ImageProject::removeOrderChangedListener(OrderListener *listener)
+{
+    m_orders->removeOrderChangedListener(listener);
 }
 
 } // namespace orvella

@@ -17,8 +17,6 @@
 #include <optional>
 #include <vector>
 
-class QFileInfo;
-
 namespace pugi {
 class xml_document;
 class xml_node;
@@ -41,6 +39,8 @@ class OrvelLab;
 class Package;
 class PassiveImageImporter;
 class ProductGroup;
+class ProjectGroups;
+class ProjectOrders;
 class ProjectPreferences;
 class RankedImageGroup;
 class SaveImageProject;
@@ -267,7 +267,7 @@ public:
     // that its proxies are made again; the generator is made suspended on first use.
     void queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile);
 
-    // ---- Groups (ImageProject_groups.cpp) ----------------------------------------------------
+    // ---- Groups (ProjectGroups) -------------------------------------------------------------
 
     // False, adding nothing, for a null group, "All Images" or a name the project holds already.
     bool addGroup(const std::shared_ptr<ImageGroup> &group, bool save = true);
@@ -287,8 +287,8 @@ public:
     UnGroupedImageGroup &getUngroupedImageGroup();
     CompositeImagesGroup *getCompositeImagesGroup() const;
     OrderedImagesGroup *getOrderedImagesGroup() const;
-    ImageGroup *getCurrentGroup() const { return m_currentGroup; }
-    void setCurrentGroup(ImageGroup *group) { m_currentGroup = group; }
+    ImageGroup *getCurrentGroup() const;
+    void setCurrentGroup(ImageGroup *group);
     // Ungrouped recomputes itself.
     void groupUpdated();
     void addListener(ImageGroupListChanged *listener);
@@ -299,18 +299,18 @@ public:
     // Ignored when null or equal to the remembered name; else remembered and written.
     void setLastAccessedGroup(const QString &name);
 
-    // ---- Orders (ImageProject_orders.cpp) ------------------------------------------------------
+    // ---- Orders (ProjectOrders) -------------------------------------------------------------
 
     void addOrder(std::unique_ptr<Order> order);
     void addOrder(const QString &name);
     void addOrder();
     // Loads the orders first when there is no current order; by name ignoring case; else null.
     Order *getOrder(const QString &name);
-    Order *getCurrentOrder() const { return m_currentOrder; }
+    Order *getCurrentOrder() const;
     void setCurrentOrder(Order *order);
     std::vector<Order *> getAllOrders() const;
-    int getNumberOfOrders() const { return m_numberOfOrders; }
-    int getCurrentOrderNumber() const { return m_currentOrderNumber; }
+    int getNumberOfOrders() const;
+    int getCurrentOrderNumber() const;
     // Tells the order listeners (unless notifications are held) and writes the current order.
     void orderChanged();
     // The same for a change of that order: its own file is written, so a change of an order that
@@ -408,6 +408,7 @@ public:
 private:
     friend class SaveImageProject;
     friend class SaveBatch;
+    friend class ProjectGroups; // makes and holds the project's listeners on its groups
     struct GroupListeners;
 
     // Creating and opening steps (ImageProject_open.cpp).
@@ -426,19 +427,10 @@ private:
                                  QStringList &leftOut);
     // Tells the person which image records the opening left out.
     static void reportLeftOutRecords(const QStringList &leftOut);
-    void loadGroups(TaskbarListener *progress);
     // Removes the temporaries that a kill left beside the records' thumbnails, low-res images and
     // side files (sizes, events, crop sets).
     void removeSideFileLeftovers();
-    // Whether a file of the groups folder is a save's temporary that a kill left, not a group.
-    bool isGroupSaveLeftover(const QFileInfo &file,
-                             const IoResult<std::unique_ptr<pugi::xml_document>> &document) const;
     IoStatus loadComposites();
-    IoStatus loadOrders();
-    // Tells every order listener still registered, in registration order, under the listeners'
-    // lock.
-    void notifyOrderListeners(Order *order);
-    void registerGroupListeners();
 
     // Lab binding (ImageProject_lab.cpp); false when the opening is halted.
     bool loadLabFile(TaskbarListener *progress);
@@ -452,18 +444,13 @@ private:
     void startSaveThreadLocked();
     IoStatus writeProjectFile(bool xmlOnly);
     void writeChangedRecords();
-    IoStatus writeGroupFile(ImageGroup &group);
     // Writes the group's file now, or when the batch under way ends.
     void writeGroupFileOrDefer(ImageGroup &group);
     // The record's file now holds that trashed state.
     void noteRecordWritten(const ImageData &image, bool trashed);
-    // The failures of the order files that cannot be read, each naming its file.
-    QStringList unreadableOrderFiles() const;
 
     void fileRecord(const std::shared_ptr<ImageData> &image);
     void offerToRankingGroups(const std::shared_ptr<ImageData> &image);
-    void listenTo(ImageGroup &group);
-    void unregisterGroupListeners();
     static QString recordKey(const ImageData &image);
 
     // Declared first so that it is released last, when nothing writes into the folder any more.
@@ -489,27 +476,9 @@ private:
     std::condition_variable m_importerLoadsEnded;
     std::vector<std::shared_ptr<ImportInstance>> m_importInstances;
 
-    Order *m_currentOrder = nullptr; // one of m_orders
-    std::vector<std::unique_ptr<Order>> m_orders;
-    int m_numberOfOrders = 0;
-    int m_currentOrderNumber = 0;
-    bool m_holdOrderNotifications = false;
-    // Held while the listeners are told, so one removed from another thread is never told after
-    // its removal returns; re-entrant, since a listener may add, remove or change orders.
-    mutable std::recursive_mutex m_orderListenersMutex;
-    std::vector<OrderListener *> m_orderListeners; // not owned; guarded by m_orderListenersMutex
+    std::unique_ptr<ProjectOrders> m_orders;
 
-    std::vector<std::shared_ptr<ImageGroup>> m_groups;
-    std::vector<std::shared_ptr<RankedImageGroup>> m_rankedGroups;
-    std::vector<ImageGroupListChanged *> m_groupListListeners; // not owned
-    std::shared_ptr<TrashGroup> m_trash;
-    std::shared_ptr<UnGroupedImageGroup> m_ungrouped;
-    std::shared_ptr<ImageGroup> m_allImages;
-    std::shared_ptr<OrderedImagesGroup> m_orderedImages;
-    std::shared_ptr<CompositeImagesGroup> m_compositeImages;
-    std::unique_ptr<GroupListeners> m_listeners;
-    ImageGroup *m_currentGroup = nullptr; // not owned
-    QString m_lastAccessedGroup;
+    std::unique_ptr<ProjectGroups> m_groupRegistry;
 
     std::shared_ptr<OrvelLab> m_lab;
     QString m_labId;

@@ -1,422 +1,127 @@
 #include "project/ImageProject.h"
 
-#include "project/ImageProject_internal.h"
-#include "project/group/AlbumGroup.h"
-#include "project/group/CompositeImagesGroup.h"
-#include "project/group/ImageGroup.h"
-#include "project/group/OrderedImagesGroup.h"
-#include "project/group/RankedImageGroup.h"
-#include "project/group/TrashGroup.h"
-#include "project/group/UnGroupedImageGroup.h"
-#include "base/Console.h"
-#include "base/FileUtils.h"
-#include "base/PathContainment.h"
-#include "base/SaveFileLeftovers.h"
-#include "base/TaskbarListener.h"
-#include "base/UiUtils.h"
-#include "base/UserDialogs.h"
-#include "base/XmlDocumentWriter.h"
-#include "base/XmlUtils.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <pugixml.hpp>
-
-#include <algorithm>
+#include "project/ProjectGroups.h"
 
 namespace orvella {
 
-namespace {
-
-const QString LAST_ACCESSED_GROUP = QStringLiteral("LastAccessedGroup");
-
-bool sortsBefore(const std::shared_ptr<ImageGroup> &a, const std::shared_ptr<ImageGroup> &b)
-{
-    return a->compareTo(b.get()) < 0;
-}
-
-} // namespace
-
-// ---- The project's listeners ---------------------------------------------------------------------
-
-void ImageProject::GroupListeners::Trash::groupChanged(ImageGroup &group)
-{
-    if (m_project.isImporting() || group.isChangePartOfLargerOperation())
-        return;
-    m_project.saveProject();
-}
-
-void ImageProject::GroupListeners::AllImages::groupChanged(ImageGroup &group)
-{
-    if (m_project.getProjectFileVersion() < CURRENT_PROJECT_FILE_VERSION) {
-        m_project.saveProjectXmlFile();
-        return;
-    }
-    m_project.writeGroupFile(group);
-    m_project.groupUpdated();
-}
-
-void ImageProject::GroupListeners::Member::groupChanged(ImageGroup &group)
-{
-    m_project.writeGroupFileOrDefer(group);
-    m_project.groupUpdated();
-}
-
-// ---- The built-in groups -----------------------------------------------------------------------
-
 void ImageProject::createBuiltInGroups()
 {
-    m_listeners = std::make_unique<GroupListeners>(*this);
-    m_allImages = std::make_shared<ImageGroup>(QString::fromLatin1(ImageGroup::ALL_IMAGES_NAME), this);
-    m_trash = std::make_shared<TrashGroup>(this);
-    m_ungrouped = std::make_shared<UnGroupedImageGroup>(this);
-    m_currentGroup = m_allImages.get();
+    m_groupRegistry->createBuiltInGroups();
 }
-
-void ImageProject::registerGroupListeners()
-{
-    m_trash->addListener(&m_listeners->trash);
-    m_allImages->addListener(&m_listeners->allImages);
-}
-
-void ImageProject::listenTo(ImageGroup &group)
-{
-    // A project record made without its built-in groups (the test kit's bare records) has no
-    // listeners to register.
-    if (m_listeners)
-        group.addListener(&m_listeners->member);
-}
-
-void ImageProject::unregisterGroupListeners()
-{
-    // Trash workers may still change groups: they end before anything goes.
-    if (m_trash)
-        m_trash->finishWorkers();
-    if (!m_listeners)
-        return;
-    if (m_trash)
-        m_trash->removeListener(&m_listeners->trash);
-    if (m_allImages)
-        m_allImages->removeListener(&m_listeners->allImages);
-    for (const auto &group : m_groups)
-        group->removeListener(&m_listeners->member);
-    for (const auto &group : m_rankedGroups)
-        group->removeListener(&m_listeners->member);
-    // Ordered Images unregisters itself as an order listener when it goes; it goes before the
-    // orders it reads.
-    m_orderedImages.reset();
-    m_compositeImages.reset();
-}
-
-bool ImageProject::isGroupSaveLeftover(const QFileInfo &file,
-                                       const IoResult<std::unique_ptr<pugi::xml_document>> &document) const
-{
-    // A group's file is named after the group it holds; a save's temporary, whole or cut short by
-    // a kill, holds no group of its own name.
-    if (!SaveFileLeftovers::isTemporaryName(file.fileName()))
-        return false;
-    if (!document)
-        return true;
-    const QString name = XmlUtils::getNodeValue(document.value()->document_element(), QStringLiteral("image-group-name"));
-    return getGroupFile(name) != file.filePath();
-}
-
-void ImageProject::loadGroups(TaskbarListener *progress)
-{
-    const QDir folder(getGroupDir());
-    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    if (progress) {
-        progress->updateProgressTick(0);
-        progress->configProgressTick(static_cast<int>(files.size()));
-        progress->updateBriefingText(QStringLiteral("Loading Groups..."));
-    }
-    QStringList unreadable;
-    int done = 0;
-    for (const QFileInfo &file : files) {
-        const QString name = file.fileName();
-        if (progress)
-            progress->updateProgressTick(++done);
-        if (name == LAST_ACCESSED_GROUP)
-            continue;
-        if (!PathContainment::isSafeName(name) || file.isSymLink() || !file.isFile()) {
-            Console::log(QStringLiteral(" SKIPPED A GROUP FILE WHOSE NAME IS NOT SAFE: ") + name);
-            continue;
-        }
-        if (name == QLatin1String(ImageGroup::ALL_IMAGES_NAME)) {
-            if (m_projectFileVersion >= CURRENT_PROJECT_FILE_VERSION)
-                m_allImages->sortByFile(file.filePath(), this);
-            continue;
-        }
-        IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file.filePath());
-        if (isGroupSaveLeftover(file, document)) {
-            if (!QFile::remove(file.filePath()))
-                Console::log(QStringLiteral(" COULD NOT REMOVE A LEFTOVER TEMPORARY FILE ") + file.filePath());
-            continue;
-        }
-        if (!document) {
-            Console::log(QStringLiteral(" THERE WAS AN ERROR LOADING THE GROUP FILE ")
-                         + document.errorMessage());
-            unreadable.append(name);
-            continue;
-        }
-        const pugi::xml_node root = document.value()->document_element();
-        std::shared_ptr<RankedImageGroup> ranked;
-        std::shared_ptr<ImageGroup> group;
-        if (name.startsWith(QLatin1String(RankedImageGroup::NAME_PREFIX)))
-            group = ranked = std::make_shared<RankedImageGroup>(root, this);
-        else if (name.startsWith(QLatin1String(AlbumGroup::NAME_PREFIX)))
-            group = std::make_shared<AlbumGroup>(root, this);
-        else
-            group = std::make_shared<ImageGroup>(root, this);
-        // The group's own name, read from the file, names the file it is saved to.
-        if (getGroupFile(*group).isNull()) {
-            Console::log(QStringLiteral(" SKIPPED A GROUP WHOSE NAME IS NOT SAFE: ") + name);
-            unreadable.append(name);
-            continue;
-        }
-        if (ranked)
-            addRankedGroup(ranked, false);
-        else
-            addGroup(group, false);
-    }
-
-    for (const auto &group : m_groups)
-        group->loadMutualExclusions();
-    for (const auto &group : m_rankedGroups)
-        group->loadMutualExclusions();
-    m_trash->reconcileWithTrashMarks();
-
-    m_orderedImages = std::make_shared<OrderedImagesGroup>(this);
-    m_compositeImages = std::make_shared<CompositeImagesGroup>(this);
-
-    for (const auto &created : RankedImageGroup::createRankedGroups(this)) {
-        const QString name = created->getGroupName();
-        const bool loaded = std::any_of(m_rankedGroups.begin(), m_rankedGroups.end(),
-                                        [&name](const auto &group) { return group->getGroupName() == name; });
-        if (!loaded)
-            addRankedGroup(created, true);
-    }
-    registerGroupListeners();
-
-    if (!unreadable.isEmpty()) {
-        UiUtils::showMessageLater(nullptr,
-                                  QStringLiteral("<html>These group files of the project could not be read and were "
-                                                 "left out:<br><br>")
-                                      + unreadable.join(QStringLiteral("<br>")).toHtmlEscaped(),
-                                  QStringLiteral("Groups Not Loaded"), UserDialogs::WARNING_MESSAGE);
-    }
-}
-
-// ---- The group list ----------------------------------------------------------------------------
 
 bool ImageProject::addGroup(const std::shared_ptr<ImageGroup> &group, bool save)
 {
-    if (!group || group->getGroupName() == QLatin1String(ImageGroup::ALL_IMAGES_NAME))
-        return false;
-    const bool known = std::any_of(m_groups.begin(), m_groups.end(),
-                                   [&group](const auto &held) { return held == group || held->equals(*group); });
-    if (known)
-        return false;
-    listenTo(*group);
-    m_groups.push_back(group);
-    std::stable_sort(m_groups.begin(), m_groups.end(), sortsBefore);
-    if (save)
-        writeGroupFile(*group);
-    notifyListeners();
-    return true;
+    return m_groupRegistry->addGroup(group, save);
 }
 
 void ImageProject::addGroup(const QString &name)
 {
-    addGroup(std::make_shared<ImageGroup>(name, this), true);
+    m_groupRegistry->addGroup(name);
 }
 
 void ImageProject::addRankedGroup(const std::shared_ptr<RankedImageGroup> &group, bool save)
 {
-    if (!group)
-        return;
-    const bool known = std::any_of(m_rankedGroups.begin(), m_rankedGroups.end(),
-                                   [&group](const auto &held) { return held == group || held->equals(*group); });
-    if (known)
-        return;
-    listenTo(*group);
-    m_rankedGroups.push_back(group);
-    std::stable_sort(m_rankedGroups.begin(), m_rankedGroups.end(), RankedImageGroup::RankedComparator());
-    if (save)
-        writeGroupFile(*group);
-    notifyListeners();
+    m_groupRegistry->addRankedGroup(group, save);
 }
 
 bool ImageProject::deleteGroup(const std::shared_ptr<ImageGroup> &group)
 {
-    return deleteGroup(group.get());
+    return m_groupRegistry->deleteGroup(group.get());
 }
 
 bool ImageProject::deleteGroup(ImageGroup *group)
 {
-    if (!group)
-        return false;
-    const QString file = getGroupFile(*group);
-    if (file.isNull())
-        return false;
-    // Only ever a plain file: a folder or a link of that name stays.
-    const QFileInfo info(file);
-    if (!info.isFile() || info.isSymLink() || !QFile::remove(file))
-        return false;
-    const auto held = std::find_if(m_groups.begin(), m_groups.end(),
-                                   [group](const auto &candidate) { return candidate.get() == group; });
-    if (held != m_groups.end()) {
-        if (m_listeners)
-            group->removeListener(&m_listeners->member);
-        if (m_currentGroup == group)
-            m_currentGroup = m_allImages.get();
-        m_groups.erase(held);
-    }
-    notifyListeners();
-    return true;
+    return m_groupRegistry->deleteGroup(group);
 }
 
 ImageGroup *ImageProject::getGroupObjectByName(const QString &name) const
 {
-    for (const auto &group : m_groups) {
-        if (group->getGroupName() == name)
-            return group.get();
-    }
-    for (const auto &group : m_rankedGroups) {
-        if (group->getGroupName() == name)
-            return group.get();
-    }
-    if (name == QLatin1String(ImageGroup::ALL_IMAGES_NAME))
-        return m_allImages.get();
-    if (name == QLatin1String(ImageGroup::COMPOSITE_IMAGES_NAME))
-        return m_compositeImages.get();
-    if (name == QLatin1String(ImageGroup::TRASH_NAME))
-        return m_trash.get();
-    if (name == QLatin1String(ImageGroup::UNGROUPED_NAME))
-        return m_ungrouped.get();
-    return nullptr;
+    return m_groupRegistry->getGroupObjectByName(name);
 }
 
 std::vector<std::shared_ptr<ImageGroup>> ImageProject::getGroups() const
 {
-    return m_groups;
+    return m_groupRegistry->getGroups();
 }
 
 std::vector<ImageGroup *> ImageProject::getLightTableGroups() const
 {
-    std::vector<ImageGroup *> groups;
-    for (const auto &group : m_groups)
-        groups.push_back(group.get());
-    if (m_ungrouped)
-        groups.push_back(m_ungrouped.get());
-    return groups;
+    return m_groupRegistry->getLightTableGroups();
 }
 
 std::vector<std::shared_ptr<RankedImageGroup>> ImageProject::getRankedImageGroups() const
 {
-    return m_rankedGroups;
+    return m_groupRegistry->getRankedImageGroups();
 }
 
 ImageGroup &ImageProject::getAllGroup()
 {
-    return *m_allImages;
+    return *m_groupRegistry->allImages();
 }
 
 TrashGroup &ImageProject::getTrash()
 {
-    return *m_trash;
+    return *m_groupRegistry->trash();
 }
 
 UnGroupedImageGroup &ImageProject::getUngroupedImageGroup()
 {
-    return *m_ungrouped;
+    return *m_groupRegistry->ungrouped();
 }
 
 CompositeImagesGroup *ImageProject::getCompositeImagesGroup() const
 {
-    return m_compositeImages.get();
+    return m_groupRegistry->getCompositeImagesGroup();
 }
 
 OrderedImagesGroup *ImageProject::getOrderedImagesGroup() const
 {
-    return m_orderedImages.get();
+    return m_groupRegistry->getOrderedImagesGroup();
+}
+
+ImageGroup *ImageProject::getCurrentGroup() const
+{
+    return m_groupRegistry->getCurrentGroup();
+}
+
+void ImageProject::setCurrentGroup(ImageGroup *group)
+{
+    m_groupRegistry->setCurrentGroup(group);
 }
 
 void ImageProject::groupUpdated()
 {
-    if (m_ungrouped)
-        m_ungrouped->updated();
+    m_groupRegistry->groupUpdated();
 }
 
 void ImageProject::addListener(ImageGroupListChanged *listener)
 {
-    if (listener && std::find(m_groupListListeners.begin(), m_groupListListeners.end(), listener)
-                        == m_groupListListeners.end())
-        m_groupListListeners.push_back(listener);
+    m_groupRegistry->addListener(listener);
 }
 
 void ImageProject::removeListener(ImageGroupListChanged *listener)
 {
-    std::erase(m_groupListListeners, listener);
+    m_groupRegistry->removeListener(listener);
 }
 
 void ImageProject::notifyListeners()
 {
-    const std::vector<ImageGroupListChanged *> listeners = m_groupListListeners;
-    for (ImageGroupListChanged *listener : listeners)
-        listener->imageGroupListChanged(*this);
-}
-
-// ---- Group files -------------------------------------------------------------------------------
-
-IoStatus ImageProject::writeGroupFile(ImageGroup &group)
-{
-    const QString file = getGroupFile(group);
-    if (file.isNull()) {
-        Console::log(QStringLiteral(" NOT WRITING A GROUP FILE WHOSE NAME IS NOT SAFE: ")
-                     + group.getGroupName());
-        return IoStatus::failure(QStringLiteral("Unsafe group file name: ") + group.getGroupName());
-    }
-    const std::unique_ptr<pugi::xml_document> document = group.toXml();
-    const IoStatus written = XmlDocumentWriter::write(*document, file);
-    if (!written)
-        Console::log(QStringLiteral(" COULD NOT SAVE THE GROUP FILE ") + written.errorMessage());
-    return written;
-}
-
-void ImageProject::saveGroup(ImageGroup &group)
-{
-    writeGroupFile(group);
+    m_groupRegistry->notifyListeners();
 }
 
 QString ImageProject::getLastAccessedGroup()
 {
-    QFile file(getLastAccessedGroupFile());
-    QString name;
-    if (file.open(QIODevice::ReadOnly)) {
-        QByteArray line = file.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        name = QString::fromLocal8Bit(line);
-    }
-    if (name.isEmpty()) {
-        m_lastAccessedGroup = QString();
-        return QString::fromLatin1(ImageGroup::UNGROUPED_NAME);
-    }
-    m_lastAccessedGroup = name;
-    return name;
+    return m_groupRegistry->getLastAccessedGroup();
 }
 
 void ImageProject::setLastAccessedGroup(const QString &name)
 {
-    if (name.isNull() || name == m_lastAccessedGroup)
-        return;
-    m_lastAccessedGroup = name;
-    const IoStatus written = FileUtils::writeFile(getLastAccessedGroupFile(), name.toLocal8Bit());
-    if (!written)
-        Console::log(QStringLiteral(" COULD NOT SAVE THE LAST ACCESSED GROUP ") + written.errorMessage());
+    m_groupRegistry->setLastAccessedGroup(name);
+}
+
+void ImageProject::saveGroup(ImageGroup &group)
+{
+    m_groupRegistry->writeGroupFile(group);
 }
 
 } // namespace orvella

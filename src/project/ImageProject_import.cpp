@@ -309,7 +309,7 @@ void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> 
     // Ungrouped's own list is a cache of its rule; reading the group brings it up to date with
     // what the import added.
     QSet<const ImageData *> ungrouped;
-    for (const auto &record : m_ungrouped->getImageDataList())
+    for (const auto &record : getUngroupedImageGroup().getImageDataList())
         ungrouped.insert(record.get());
     std::erase_if(sorted, [&ungrouped](const std::shared_ptr<ImageData> &record) {
         return !ungrouped.contains(record.get());
@@ -317,15 +317,15 @@ void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> 
     if (sorted.empty())
         return;
     for (const auto &record : sorted) {
-        m_ungrouped->remove(record, false);
-        m_allImages->remove(record, false);
+        getUngroupedImageGroup().remove(record, false);
+        getAllGroup().remove(record, false);
     }
     for (const auto &record : sorted) {
-        m_ungrouped->addImage(record, false);
-        m_allImages->addImage(record, false);
+        getUngroupedImageGroup().addImage(record, false);
+        getAllGroup().addImage(record, false);
     }
-    m_ungrouped->notifyListeners();
-    m_allImages->notifyListeners();
+    getUngroupedImageGroup().notifyListeners();
+    getAllGroup().notifyListeners();
 }
 
 std::vector<std::shared_ptr<ImageData>>

@@ -1,29 +1,31 @@
 #include "project/ImageProject.h"
 
 #include "base/AppState.h"
+#include "base/Console.h"
+#include "base/FileUtils.h"
+#include "base/NumberText.h"
+#include "base/PathContainment.h"
+#include "base/SaveFileLeftovers.h"
+#include "base/TaskbarListener.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/XmlUtils.h"
+#include "base/settings/DataHome.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "project/CompositeFolderLeftovers.h"
 #include "project/ImageProject_internal.h"
 #include "project/ImportInstance.h"
 #include "project/OrvellaHistory.h"
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectFolderName.h"
+#include "project/ProjectGroups.h"
+#include "project/ProjectOrders.h"
 #include "project/ProjectPreferences.h"
-#include "templates/CompositeUtils.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
-#include "base/Console.h"
-#include "base/FileUtils.h"
-#include "image/ImageData.h"
-#include "lab/OrvelLab.h"
-#include "base/NumberText.h"
-#include "base/PathContainment.h"
-#include "base/SaveFileLeftovers.h"
-#include "project/CompositeFolderLeftovers.h"
-#include "base/TaskbarListener.h"
-#include "base/settings/DataHome.h"
-#include "base/UiUtils.h"
-#include "base/UserDialogs.h"
-#include "base/XmlUtils.h"
+#include "templates/CompositeUtils.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -101,7 +103,7 @@ bool ImageProject::create(const QString &name)
     OrvellaHistory::addProject(m_projectName, folderName, m_labId, m_projectFileVersion);
 
     addOrder();
-    loadGroups(nullptr);
+    m_groupRegistry->loadGroups(nullptr);
     m_preferences = std::make_unique<ProjectPreferences>(this);
     if (m_swapLabServices) {
         swapLabServices();
@@ -204,7 +206,8 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     // file and the records.
     for (const QString &folder : {projectFolder, QDir(projectFolder).filePath(QStringLiteral("ImageData"))})
         SaveFileLeftovers::removeIn(folder, {QStringLiteral(".xml"), QStringLiteral("lab")});
-    // The groups folder's temporaries are told apart from groups as its files are read (loadGroups).
+    // The groups folder's temporaries are told apart from groups as its files are read
+    // (ProjectGroups::loadGroups).
     const pugi::xml_document &document = *parsed.value();
     createBuiltInGroups();
     if (progress)
@@ -219,7 +222,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     QStringList leftOutRecords;
     if (m_projectFileVersion >= CURRENT_PROJECT_FILE_VERSION)
         unreadableRecords = readImageRecords(progress, records, leftOutRecords);
-    const QStringList unreadableOrders = unreadableOrderFiles();
+    const QStringList unreadableOrders = m_orders->unreadableOrderFiles();
     if (!unreadableRecords.isEmpty() || !unreadableOrders.isEmpty())
         return reportUnreadableFiles(unreadableRecords + leftOutRecords, unreadableOrders);
 
@@ -237,7 +240,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
             addImage(record);
             const bool trashed = record->isTrash();
             if (trashed)
-                m_trash->addImageNoAlbumOrOrderChecks(record);
+                getTrash().addImageNoAlbumOrOrderChecks(record);
             noteRecordWritten(*record, trashed);
         }
     }
@@ -256,7 +259,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     const IoStatus imports = loadImportInstances(document.document_element());
     if (!imports)
         return imports;
-    loadGroups(progress);
+    m_groupRegistry->loadGroups(progress);
     const IoStatus composites = loadComposites();
     if (!composites)
         return composites;
@@ -268,8 +271,8 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
 
     if (progress)
         progress->updateProgressText(QStringLiteral("Loading Order..."));
-    if (!m_currentOrder) {
-        const IoStatus orders = loadOrders();
+    if (!m_orders->getCurrentOrder()) {
+        const IoStatus orders = m_orders->loadOrders();
         if (!orders) {
             UiUtils::showMessageLater(nullptr, orders.errorMessage(), QStringLiteral("Error Loading Order"),
                                       UserDialogs::ERROR_MESSAGE);
@@ -340,14 +343,14 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
     const QString orders = value("number-of-orders");
     if (!orders.isNull()) {
         if (const std::optional<int> number = NumberText::toInt(orders, NumberText::Whole::BlanksAround))
-            m_numberOfOrders = *number;
+            m_orders->setNumberOfOrders(*number);
         else
             Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(orders));
     }
     const QString current = value("current-order-number");
     if (!current.isNull()) {
         if (const std::optional<int> number = NumberText::toInt(current, NumberText::Whole::BlanksAround))
-            m_currentOrderNumber = *number;
+            m_orders->setCurrentOrderNumber(*number);
         else
             Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(current));
     }
@@ -356,7 +359,7 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
         m_checkResolution = NumberText::isTrue(check);
 
     m_preferences = std::make_unique<ProjectPreferences>(this);
-    m_currentGroup = m_allImages.get();
+    setCurrentGroup(m_groupRegistry->allImages());
 }
 
 namespace {
@@ -577,7 +580,7 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, T
             noteRecordWritten(*record, trashed);
         addImage(record);
         if (trashed)
-            m_trash->addImageNoAlbumOrOrderChecks(record);
+            getTrash().addImageNoAlbumOrOrderChecks(record);
         if (progress)
             progress->updateProgressTick(++done);
     }

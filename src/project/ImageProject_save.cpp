@@ -1,21 +1,23 @@
 #include "project/ImageProject.h"
 
-#include "project/ImageProject_internal.h"
-#include "project/ImportInstance.h"
-#include "project/SaveImageProject.h"
-#include "project/group/ImageGroup.h"
-#include "project/group/RankedImageGroup.h"
-#include "project/group/TrashGroup.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
 #include "base/ParallelRuns.h"
-#include "image/ImageData.h"
-#include "lab/OrvelLab.h"
 #include "base/PlainText.h"
-#include "base/settings/DataHome.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
+#include "base/settings/DataHome.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "project/ImageProject_internal.h"
+#include "project/ImportInstance.h"
+#include "project/ProjectGroups.h"
+#include "project/ProjectOrders.h"
+#include "project/SaveImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "project/group/RankedImageGroup.h"
+#include "project/group/TrashGroup.h"
 
 #include <QDateTime>
 
@@ -66,13 +68,13 @@ void ImageProject::endBatch()
     if (!m_groupFilesPending.isEmpty()) {
         // Only groups the project still holds are written.
         const QSet<const ImageGroup *> pending = std::exchange(m_groupFilesPending, {});
-        for (const auto &ranked : m_rankedGroups) {
+        for (const auto &ranked : m_groupRegistry->getRankedImageGroups()) {
             if (pending.contains(ranked.get()))
-                writeGroupFile(*ranked);
+                m_groupRegistry->writeGroupFile(*ranked);
         }
-        for (const auto &group : m_groups) {
+        for (const auto &group : m_groupRegistry->getGroups()) {
             if (pending.contains(group.get()))
-                writeGroupFile(*group);
+                m_groupRegistry->writeGroupFile(*group);
         }
     }
     if (m_savePending)
@@ -85,7 +87,7 @@ void ImageProject::writeGroupFileOrDefer(ImageGroup &group)
     if (m_batchDepth > 0)
         m_groupFilesPending.insert(&group);
     else
-        writeGroupFile(group);
+        m_groupRegistry->writeGroupFile(group);
 }
 
 void ImageProject::saveProject()
@@ -159,8 +161,10 @@ std::unique_ptr<pugi::xml_document> ImageProject::toXmlOnly()
     pugi::xml_node root = document->append_child("orvella-project");
     XmlUtils::createNode(root, QStringLiteral("project-name"), m_projectName);
     XmlUtils::createNode(root, QStringLiteral("project-id"), m_projectId);
-    XmlUtils::createNode(root, QStringLiteral("number-of-orders"), QString::number(m_numberOfOrders));
-    XmlUtils::createNode(root, QStringLiteral("current-order-number"), QString::number(m_currentOrderNumber));
+    XmlUtils::createNode(
+        root, QStringLiteral("number-of-orders"), QString::number(m_orders->getNumberOfOrders()));
+    XmlUtils::createNode(
+        root, QStringLiteral("current-order-number"), QString::number(m_orders->getCurrentOrderNumber()));
     // The bound lab's id; a project whose lab is not installed keeps the id it was stored with.
     XmlUtils::createNode(root, QStringLiteral("lab-id"), m_lab ? m_lab->getLabID() : m_labId);
     XmlUtils::createNode(root, QStringLiteral("check-resolution"), booleanText(m_checkResolution));
@@ -168,12 +172,13 @@ std::unique_ptr<pugi::xml_document> ImageProject::toXmlOnly()
     XmlUtils::createNode(root, QStringLiteral("pidnorlith"), booleanText(m_createdWithNorlith));
     for (const auto &instance : m_importInstances)
         instance->toXML(root);
-    if (m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION && m_allImages && m_trash) {
-        for (const auto &image : m_allImages->getImageDataList()) {
+    if (m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION && m_groupRegistry->allImages()
+        && m_groupRegistry->trash()) {
+        for (const auto &image : getAllGroup().getImageDataList()) {
             if (image)
                 appendLegacyImage(root, *image, false);
         }
-        for (const auto &image : m_trash->getImageDataList()) {
+        for (const auto &image : getTrash().getImageDataList()) {
             if (image)
                 appendLegacyImage(root, *image, true);
         }
@@ -191,7 +196,7 @@ std::unique_ptr<pugi::xml_document> ImageProject::toXml()
 
 void ImageProject::writeChangedRecords()
 {
-    if (!m_allImages || !m_trash)
+    if (!m_groupRegistry->allImages() || !m_groupRegistry->trash())
         return;
     // A record's file is written when it was never written by the project, or when the trashed
     // state it holds differs from the group the record is in now. The records are taken here,
@@ -216,9 +221,9 @@ void ImageProject::writeChangedRecords()
         image->setTrash(trashed);
         changes.push_back({image, trashed, image->snapshotRecord(trashed)});
     };
-    for (const auto &image : m_allImages->getImageDataList())
+    for (const auto &image : getAllGroup().getImageDataList())
         take(image, false);
-    for (const auto &image : m_trash->getImageDataList())
+    for (const auto &image : getTrash().getImageDataList())
         take(image, true);
     if (changes.empty())
         return;

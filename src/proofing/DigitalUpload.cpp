@@ -1,6 +1,7 @@
 #include "proofing/DigitalUpload.h"
 
 #include "base/TaskbarListener.h"
+#include "labupload/UploadFolder.h"
 
 #include <QFileInfo>
 
@@ -55,8 +56,8 @@ DigitalUpload::DigitalUpload(std::shared_ptr<const OrvelLab> lab,
     , m_orderFiles(orderFiles)
     , m_orderFolder(orderFiles.isEmpty() ? QString() : QFileInfo(orderFiles.constFirst()).absolutePath())
 {
-    m_messagesWait = false;
-    m_progressInterval = std::chrono::milliseconds(100);
+    presenter().setMessagesWait(false);
+    sender().setProgressInterval(std::chrono::milliseconds(100));
 }
 
 DigitalUpload::~DigitalUpload() = default;
@@ -95,7 +96,7 @@ void DigitalUpload::cleanup()
 {
     // The order folder was made in an upload folder of its own, which goes with it.
     if (!m_orderFolder.isEmpty())
-        deleteUploadFolder(QFileInfo(m_orderFolder).absolutePath());
+        UploadFolder::deleteUploadFolder(QFileInfo(m_orderFolder).absolutePath());
 }
 
 } // namespace orvella

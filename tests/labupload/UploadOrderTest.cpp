@@ -269,7 +269,7 @@ TEST_F(UploadOrderTest, ALostConnectionResumesAtTheOffsetTheServerHolds)
         const QList<int> after = progress->numbers(ProgressLog::Event::Value, lost);
         ASSERT_FALSE(after.isEmpty());
         EXPECT_GT(after.first(), int(each.resumedAt / 1000));
-        EXPECT_LE(after.first(), int((each.resumedAt + UploadOrder::BLOCK_SIZE) / 1000));
+        EXPECT_LE(after.first(), int((each.resumedAt + UploadSender::BLOCK_SIZE) / 1000));
         EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
         EXPECT_EQ(after.last(), length / 1000);
         EXPECT_EQ(progress->numbers(ProgressLog::Event::Maximum, lost), QList<int>({length / 1000}));

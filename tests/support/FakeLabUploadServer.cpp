@@ -1,6 +1,6 @@
 #include "support/FakeLabUploadServer.h"
 
-#include "labupload/UploadOrder.h"
+#include "labupload/UploadSender.h"
 #include "lan/LanWire.h"
 
 #include <QDeadlineTimer>
@@ -206,7 +206,7 @@ void FakeLabUploadServer::Worker::serve(QTcpSocket &socket)
     const qint64 request = qFromBigEndian<qint64>(code->constData());
     QString upload;
     qint64 offset = 0;
-    if (request == UploadOrder::START_WITH_ID) {
+    if (request == UploadSender::START_WITH_ID) {
         IdReply reply = IdReply::Give;
         {
             std::lock_guard lock(mutex);
@@ -234,11 +234,11 @@ void FakeLabUploadServer::Worker::serve(QTcpSocket &socket)
         }
         socket.write(LanWire::encodeText(upload).value());
         socket.waitForBytesWritten(FakeUploadReadTimeoutMs);
-    } else if (request == UploadOrder::START_WITHOUT_ID) {
+    } else if (request == UploadSender::START_WITHOUT_ID) {
         std::lock_guard lock(mutex);
         upload = QStringLiteral("#%1").arg(++anonymousUploads);
         uploads.insert(upload, QByteArray());
-    } else if (request == UploadOrder::RESUME) {
+    } else if (request == UploadSender::RESUME) {
         LanWire::Reader reader([&](char *data, qint64 maxSize) -> qint64 {
             const std::optional<QByteArray> bytes = readExactly(socket, index, 1);
             if (!bytes || maxSize < 1)

@@ -3,7 +3,7 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "framework/ProgressBarDialog.h"
-#include "labupload/UploadOrder.h"
+#include "labupload/UploadPresenter.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -55,7 +55,7 @@ UploadProgressDialog::~UploadProgressDialog() = default;
 
 void UploadProgressDialog::install()
 {
-    UploadOrder::setProgressMaker([](QWidget *owner, std::function<void()> closeRequested) {
+    UploadPresenter::setProgressMaker([](QWidget *owner, std::function<void()> closeRequested) {
         std::unique_ptr<UploadProgress> dialog;
         const IoStatus made = UiUtils::invokeAndWait(
             [&] { dialog = std::make_unique<UploadProgressDialog>(owner, std::move(closeRequested)); });

@@ -1,6 +1,5 @@
-#include "project/ImageProject.h"
+#include "project/ProjectOrders.h"
 
-#include "project/ImageProject_internal.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -18,7 +17,7 @@ namespace {
 // Writes the order's project form. An order that dropped lines while being read keeps the file
 // as read in a copy first; without that copy nothing is written (the next change tries again).
 // An order names its buyers, their addresses, phones and e-mails: its files are the owner's alone.
-IoStatus writeOrderFile(Order &order, const ImageProject &project, const QString &file)
+IoStatus writeProjectOrderFile(Order &order, const ImageProject &project, const QString &file)
 {
     const IoStatus kept = order.backupBeforeFirstWrite(file);
     if (!kept) {
@@ -31,7 +30,13 @@ IoStatus writeOrderFile(Order &order, const ImageProject &project, const QString
 
 } // namespace
 
-void ImageProject::addOrder(std::unique_ptr<Order> order)
+ProjectOrders::ProjectOrders(ImageProject &project)
+    : m_project(project)
+{}
+
+ProjectOrders::~ProjectOrders() = default;
+
+void ProjectOrders::addOrder(std::unique_ptr<Order> order)
 {
     if (!order)
         return;
@@ -40,8 +45,8 @@ void ImageProject::addOrder(std::unique_ptr<Order> order)
     m_currentOrderNumber = number;
     order->setOrderNumber(number);
     m_currentOrder = order.get();
-    const std::unique_ptr<pugi::xml_document> document = order->toXml(*this);
-    const IoStatus written = XmlDocumentWriter::writePrivate(*document, getOrderFile(number));
+    const std::unique_ptr<pugi::xml_document> document = order->toXml(m_project);
+    const IoStatus written = XmlDocumentWriter::writePrivate(*document, m_project.getOrderFile(number));
     m_orders.push_back(std::move(order));
     if (!written) {
         UiUtils::showMessageLater(
@@ -54,17 +59,17 @@ void ImageProject::addOrder(std::unique_ptr<Order> order)
     }
 }
 
-void ImageProject::addOrder(const QString &name)
+void ProjectOrders::addOrder(const QString &name)
 {
-    addOrder(std::make_unique<Order>(m_numberOfOrders + 1, name, this));
+    addOrder(std::make_unique<Order>(m_numberOfOrders + 1, name, &m_project));
 }
 
-void ImageProject::addOrder()
+void ProjectOrders::addOrder()
 {
     addOrder(QStringLiteral("Order") + QString::number(m_numberOfOrders + 1));
 }
 
-Order *ImageProject::getOrder(const QString &name)
+Order *ProjectOrders::getOrder(const QString &name)
 {
     if (!m_currentOrder) {
         const IoStatus loaded = loadOrders();
@@ -79,7 +84,7 @@ Order *ImageProject::getOrder(const QString &name)
     return nullptr;
 }
 
-void ImageProject::setCurrentOrder(Order *order)
+void ProjectOrders::setCurrentOrder(Order *order)
 {
     m_currentOrder = order;
     if (order)
@@ -87,7 +92,7 @@ void ImageProject::setCurrentOrder(Order *order)
     notifyOrderListeners(order);
 }
 
-std::vector<Order *> ImageProject::getAllOrders() const
+std::vector<Order *> ProjectOrders::getAllOrders() const
 {
     std::vector<Order *> orders;
     orders.reserve(m_orders.size());
@@ -96,7 +101,7 @@ std::vector<Order *> ImageProject::getAllOrders() const
     return orders;
 }
 
-void ImageProject::orderChanged()
+void ProjectOrders::orderChanged()
 {
     if (m_currentOrder)
         orderChanged(*m_currentOrder);
@@ -104,7 +109,7 @@ void ImageProject::orderChanged()
         notifyOrderListeners(nullptr);
 }
 
-void ImageProject::orderChanged(Order &order)
+void ProjectOrders::orderChanged(Order &order)
 {
     if (m_holdOrderNotifications)
         return;
@@ -118,14 +123,14 @@ void ImageProject::orderChanged(Order &order)
     }
     if (number < 0)
         return;
-    const IoStatus written = writeOrderFile(order, *this, getOrderFile(number));
+    const IoStatus written = writeProjectOrderFile(order, m_project, m_project.getOrderFile(number));
     if (!written)
         Console::errorLog(QStringLiteral("ERROR SAVING ORDER ") + written.errorMessage());
 }
 
-IoStatus ImageProject::saveOrder(const pugi::xml_document &document)
+IoStatus ProjectOrders::saveOrder(const pugi::xml_document &document)
 {
-    const QString file = getOrderFile(m_currentOrderNumber);
+    const QString file = m_project.getOrderFile(m_currentOrderNumber);
     if (m_currentOrder) {
         const IoStatus kept = m_currentOrder->backupBeforeFirstWrite(file);
         if (!kept) {
@@ -136,7 +141,7 @@ IoStatus ImageProject::saveOrder(const pugi::xml_document &document)
     return saveOrder(document, file);
 }
 
-IoStatus ImageProject::saveOrder(const pugi::xml_document &document, const QString &file)
+IoStatus ProjectOrders::saveOrder(const pugi::xml_document &document, const QString &file)
 {
     const IoStatus written = XmlDocumentWriter::writePrivate(document, file);
     if (!written)
@@ -144,11 +149,12 @@ IoStatus ImageProject::saveOrder(const pugi::xml_document &document, const QStri
     return written;
 }
 
-void ImageProject::removeAllCropSetsOrders(const CropSet &crop, const ImageData &image)
+void ProjectOrders::removeAllCropSetsOrders(const CropSet &crop, const ImageData &image)
 {
     for (const auto &order : m_orders) {
         order->removeCropsOrders(image, crop);
-        const IoStatus written = writeOrderFile(*order, *this, getOrderFile(order->getOrderNumber()));
+        const IoStatus written
+            = writeProjectOrderFile(*order, m_project, m_project.getOrderFile(order->getOrderNumber()));
         if (!written)
             Console::log(
                 QStringLiteral(" COULD NOT SAVE ORDER FILE WHEN REMOVING ALL CROP SET ORDERS BECAUSE ")
@@ -156,7 +162,7 @@ void ImageProject::removeAllCropSetsOrders(const CropSet &crop, const ImageData 
     }
 }
 
-QMap<QString, int> ImageProject::getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const
+QMap<QString, int> ProjectOrders::getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const
 {
     QMap<QString, int> merged;
     for (const auto &order : m_orders) {
@@ -167,8 +173,8 @@ QMap<QString, int> ImageProject::getCropOrdersInAllOrders(const CropSet &crop, c
     return merged;
 }
 
-std::map<int, Order *> ImageProject::getOrdersHoldingCropSet(const CropSet &crop,
-                                                             const ImageData &image) const
+std::map<int, Order *> ProjectOrders::getOrdersHoldingCropSet(const CropSet &crop,
+                                                              const ImageData &image) const
 {
     std::map<int, Order *> holding;
     for (std::size_t index = 0; index < m_orders.size(); ++index) {
@@ -178,49 +184,48 @@ std::map<int, Order *> ImageProject::getOrdersHoldingCropSet(const CropSet &crop
     return holding;
 }
 
-void ImageProject::addOrderChangedListener(OrderListener *listener)
+void ProjectOrders::addOrderChangedListener(ImageProject::OrderListener *listener)
 {
-    const std::lock_guard lock(m_orderListenersMutex);
-    if (listener
-        && std::find(m_orderListeners.begin(), m_orderListeners.end(), listener) == m_orderListeners.end())
-        m_orderListeners.push_back(listener);
+    const std::lock_guard lock(m_listenersMutex);
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
 }
 
-void ImageProject::removeOrderChangedListener(OrderListener *listener)
+void ProjectOrders::removeOrderChangedListener(ImageProject::OrderListener *listener)
 {
-    const std::lock_guard lock(m_orderListenersMutex);
-    std::erase(m_orderListeners, listener);
+    const std::lock_guard lock(m_listenersMutex);
+    std::erase(m_listeners, listener);
 }
 
-void ImageProject::notifyOrderListeners(Order *order)
+void ProjectOrders::notifyOrderListeners(Order *order)
 {
-    const std::lock_guard lock(m_orderListenersMutex);
-    const std::vector<OrderListener *> listeners = m_orderListeners;
-    for (OrderListener *listener : listeners) {
+    const std::lock_guard lock(m_listenersMutex);
+    const std::vector<ImageProject::OrderListener *> listeners = m_listeners;
+    for (ImageProject::OrderListener *listener : listeners) {
         // A listener told earlier may have removed this one on this thread meanwhile.
-        if (std::find(m_orderListeners.begin(), m_orderListeners.end(), listener) != m_orderListeners.end())
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
             listener->orderChanged(order);
     }
 }
 
-QStringList ImageProject::unreadableOrderFiles() const
+QStringList ProjectOrders::unreadableOrderFiles() const
 {
     QStringList failures;
     for (int number = 1; number <= m_numberOfOrders; ++number) {
-        const IoStatus readable = Order::checkFile(getOrderFile(number));
+        const IoStatus readable = Order::checkFile(m_project.getOrderFile(number));
         if (!readable)
             failures.append(readable.errorMessage());
     }
     return failures;
 }
 
-IoStatus ImageProject::loadOrders()
+IoStatus ProjectOrders::loadOrders()
 {
     m_holdOrderNotifications = true;
     std::vector<std::unique_ptr<Order>> loaded;
     QStringList removed;
     for (int number = 1; number <= m_numberOfOrders; ++number) {
-        IoResult<std::unique_ptr<Order>> order = Order::fromFile(getOrderFile(number), this);
+        IoResult<std::unique_ptr<Order>> order = Order::fromFile(m_project.getOrderFile(number), &m_project);
         if (!order) {
             m_holdOrderNotifications = false;
             Console::log(QStringLiteral(" THERE WAS AN ERROR LOADING THE ORDER FILE ")
