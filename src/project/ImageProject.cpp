@@ -3,6 +3,7 @@
 #include "project/ImageProject_internal.h"
 #include "project/ImportInstance.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectLink.h"
 #include "project/ProjectPreferences.h"
 #include "project/SaveImageProject.h"
 #include "project/group/ImageGroup.h"
@@ -29,15 +30,21 @@ namespace orvella {
 ImageProject::ImageGroupListChanged::~ImageGroupListChanged() = default;
 ImageProject::OrderListener::~OrderListener() = default;
 
-ImageProject::ImageProject() = default;
+ImageProject::ImageProject()
+    : m_projectLink(std::make_shared<ProjectLink>(this, 1.0))
+{
+}
 
 ImageProject::ImageProject(const QString &projectDir, double projectFileVersion)
-    : m_projectFileVersion(projectFileVersion), m_projectDir(projectDir)
+    : m_projectLink(std::make_shared<ProjectLink>(this, projectFileVersion))
+    , m_projectDir(projectDir)
 {
 }
 
 ImageProject::~ImageProject()
 {
+    // Records outlive the project in views and workers: from here on they reach it no more.
+    m_projectLink->detach();
     // The background generator and its proxy checks use the groups and the records: they end
     // (between two steps) and are joined before anything goes.
     stopImageImporter();
@@ -264,6 +271,16 @@ QString ImageProject::getProjectID()
     if (created)
         saveProjectXmlFile();
     return m_projectId;
+}
+
+double ImageProject::getProjectFileVersion() const
+{
+    return m_projectLink->getProjectFileVersion();
+}
+
+void ImageProject::setProjectFileVersion(double version)
+{
+    m_projectLink->setProjectFileVersion(version);
 }
 
 bool ImageProject::checkRes() const

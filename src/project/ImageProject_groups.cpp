@@ -145,7 +145,7 @@ void ImageProject::loadGroups(TaskbarListener *progress)
             continue;
         }
         if (name == QLatin1String(ImageGroup::ALL_IMAGES_NAME)) {
-            if (m_projectFileVersion >= CURRENT_PROJECT_FILE_VERSION)
+            if (getProjectFileVersion() >= CURRENT_PROJECT_FILE_VERSION)
                 m_allImages->sortByFile(file.filePath(), this);
             continue;
         }
