@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 #include <pugixml.hpp>
 
@@ -249,8 +250,10 @@ CompositeUtils::getSavedCompositeFiles(const QString &projectDir,
 {
     QHash<QString, std::shared_ptr<ImageData>> byId;
     for (const std::shared_ptr<ImageData> &record : records) {
-        if (record)
-            byId.insert(record->getID(), record);
+        if (!record)
+            continue;
+        const QMutexLocker recordLock(&record->getLock());
+        byId.insert(record->getID(), record);
     }
     std::vector<std::pair<std::shared_ptr<ImageData>, QString>> files;
     std::set<const ImageData *> seen;
