@@ -164,7 +164,8 @@ std::unique_ptr<pugi::xml_document> ImageProject::toXmlOnly()
     // The bound lab's id; a project whose lab is not installed keeps the id it was stored with.
     XmlUtils::createNode(root, QStringLiteral("lab-id"), m_lab ? m_lab->getLabID() : m_labId);
     XmlUtils::createNode(root, QStringLiteral("check-resolution"), booleanText(m_checkResolution));
-    XmlUtils::createNode(root, QStringLiteral("project-file-version"), DoubleFormat::toText(getProjectFileVersion()));
+    XmlUtils::createNode(root, QStringLiteral("project-file-version"),
+                         DoubleFormat::toText(getProjectFileVersion()));
     XmlUtils::createNode(root, QStringLiteral("pidnorlith"), booleanText(m_createdWithNorlith));
     for (const auto &instance : m_importInstances)
         instance->toXML(root);

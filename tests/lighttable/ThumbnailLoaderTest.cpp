@@ -185,7 +185,8 @@ TEST_F(ThumbnailLoaderTest, ARecordWhoseProjectClosedWhileQueuedIsStillLoaded)
 {
     DecodeGate gate;
     ThumbnailLoader loader([&gate](const QString &file) { return gate.decode(file); });
-    std::vector<std::shared_ptr<ImageData>> records{record(QStringLiteral("busy1")), record(QStringLiteral("busy2"))};
+    const std::vector<std::shared_ptr<ImageData>> records{record(QStringLiteral("busy1")),
+                                                          record(QStringLiteral("busy2"))};
     loader.request(records[0], records[0]->getProxyVersion(), 0);
     loader.request(records[1], records[1]->getProxyVersion(), 1);
     ASSERT_TRUE(gate.waitEntered(2));
@@ -199,7 +200,8 @@ TEST_F(ThumbnailLoaderTest, ARecordWhoseProjectClosedWhileQueuedIsStillLoaded)
     project.reset();
     gate.release(3);
     EXPECT_EQ(collect(loader, 3).size(), 3u);
-    EXPECT_TRUE(gate.entered().contains(QStringLiteral("31700000000777"))) << gate.entered().join(' ').toStdString();
+    EXPECT_TRUE(gate.entered().contains(QStringLiteral("31700000000777")))
+        << gate.entered().join(' ').toStdString();
 }
 
 } // namespace

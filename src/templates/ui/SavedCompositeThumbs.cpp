@@ -136,7 +136,8 @@ void SavedCompositeThumbs::addSavedComposites()
     if (CompositeImagesGroup *group = m_project->getCompositeImagesGroup())
         records = group->getImageDataList();
     auto collector = std::make_shared<SavedCompositesCollector>(
-        m_project->getProjectDir(), std::move(records), browser, [this, generation](std::vector<Thumbnails> cells) {
+        m_project->getProjectDir(), std::move(records), browser,
+        [this, generation](std::vector<Thumbnails> cells) {
             if (generation == m_generation)
                 showCells(std::move(cells));
         });

@@ -173,8 +173,8 @@ TEST_F(SavedCompositeThumbsTest, AProjectThatClosesWhileItsCompositesAreCollecte
         SCOPED_TRACE(round);
         std::unique_ptr<ImageProject> closing = ImageProject::createProject(QStringLiteral("Closing"));
         ASSERT_NE(closing, nullptr);
-        auto record = std::make_shared<ImageData>(closing->getProjectDir(), QStringLiteral("Gone.comp"), QString(),
-                                                  1700000000000, closing.get());
+        auto record = std::make_shared<ImageData>(closing->getProjectDir(), QStringLiteral("Gone.comp"),
+                                                  QString(), 1700000000000, closing.get());
         record->setImageID(QStringLiteral("g"));
         record->setIsCompositeImage(true);
         closing->addImage(record, false);
