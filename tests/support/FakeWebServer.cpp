@@ -516,8 +516,12 @@ void FakeWebServer::setSilent(const QString &path)
 
 QList<FakeWebServer::Request> FakeWebServer::requests() const
 {
+    // A copy of its own, made under the lock: a shared copy would detach on its first non-const
+    // use, outside the lock, while the server thread may be moving the list's requests.
     std::lock_guard lock(m_worker->mutex);
-    return m_worker->received;
+    QList<Request> copy = m_worker->received;
+    copy.detach();
+    return copy;
 }
 
 QList<FakeWebServer::Request> FakeWebServer::requests(const QString &path) const
