@@ -4,7 +4,7 @@
 #include "framework/ClearPlacement.h"
 #include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
-#include "shell/PlatformCalls.h"
+#include "framework/PlatformCalls.h"
 
 #include <QAction>
 #include <QCloseEvent>

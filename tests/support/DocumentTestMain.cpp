@@ -1,3 +1,4 @@
+#include "support/EventHandlingApplication.h"
 #include "support/ScriptedUser.h"
 #include "support/TestProcess.h"
 #include "support/TestWatchdog.h"
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
     // First, so that a hang or a crash anywhere after it leaves the stacks in the test's log.
     orvella::test::TestWatchdog watchdog;
     orvella::test::TestProcess process;
-    QGuiApplication application(argc, argv);
+    orvella::test::EventHandlingApplication<QGuiApplication> application(argc, argv);
     orvella::test::ScriptedUser::install();
     return process.run(argc, argv);
 }
