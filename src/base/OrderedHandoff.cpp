@@ -2,9 +2,9 @@
 
 namespace orvella {
 
-std::mutex &OrderedHandoff::lock()
+std::recursive_mutex &OrderedHandoff::lock()
 {
-    static std::mutex handoff;
+    static std::recursive_mutex handoff;
     return handoff;
 }
 

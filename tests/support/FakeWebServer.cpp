@@ -338,6 +338,9 @@ FakeWebServer::Worker::~Worker()
         thread.wait();
         delete context;
     }
+    // What the server thread wrote under the lock (the requests it kept) goes after it: taking the
+    // lock orders that, where Qt's wait for the thread orders nothing a thread sanitizer sees.
+    const std::lock_guard lock(mutex);
 }
 
 void FakeWebServer::Worker::serve(QTcpSocket *socket)
