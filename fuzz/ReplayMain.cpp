@@ -65,9 +65,9 @@ QStringList replayInputs(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-#ifndef __SANITIZE_ADDRESS__
-    // AddressSanitizer reserves far more address space than this for its shadow memory, and
-    // bounds the heap itself.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // AddressSanitizer and ThreadSanitizer reserve far more address space than this for their
+    // shadow memory; AddressSanitizer bounds the heap itself.
     const rlimit addressSpace {kAddressSpaceBytes, kAddressSpaceBytes};
     setrlimit(RLIMIT_AS, &addressSpace);
 #endif

@@ -3,6 +3,7 @@
 #include "album/AlbumMatCover.h"
 #include "album/AlbumMatPage.h"
 #include "album/FullScreenClone.h"
+#include "base/OrderedHandoff.h"
 #include "base/settings/ViewerPreferences.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/HotKeyAction.h"
@@ -214,7 +215,8 @@ void AlbumSlideShow::setImage(int index)
         painter.translate(pageWidth + 5, 0);
         drawPage(painter, spread.right);
     }
-    QMetaObject::invokeMethod(this, [this, image, index] { showSpread(image, index); }, Qt::QueuedConnection);
+    // Drawn on the show's thread, shown on the GUI thread.
+    OrderedHandoff::post(this, [this, image, index] { showSpread(image, index); });
 }
 
 AlbumSlideShow::PreparedPage AlbumSlideShow::preparePage(const std::shared_ptr<AlbumMat> &entry, bool right,

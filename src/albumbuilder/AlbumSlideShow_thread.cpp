@@ -1,5 +1,7 @@
 #include "albumbuilder/AlbumSlideShow.h"
 
+#include "base/OrderedHandoff.h"
+
 #include <QThread>
 
 #include <chrono>
@@ -62,8 +64,7 @@ void AlbumSlideShow::SlideShowThread::stopShow()
     if (QThread::currentThread() == m_show.thread())
         m_show.close();
     else
-        QMetaObject::invokeMethod(
-            &m_show, [show = &m_show] { show->close(); }, Qt::QueuedConnection);
+        OrderedHandoff::post(&m_show, [show = &m_show] { show->close(); });
 }
 
 void AlbumSlideShow::SlideShowThread::run()

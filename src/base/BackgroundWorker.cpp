@@ -1,7 +1,8 @@
 #include "base/BackgroundWorker.h"
 
-#include "base/Console.h"
 #include "base/BackgroundRuns.h"
+#include "base/Console.h"
+#include "base/OrderedHandoff.h"
 #include "base/ThreadScheduling.h"
 
 #include <QCoreApplication>
@@ -190,14 +191,11 @@ void BackgroundWorker::run()
     m_ended.notify_all();
     // The posted call takes over the run's reference and drops it itself, so the task is released
     // on the GUI thread and never on its own: the call object may be deleted on either thread.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self = std::move(self), returned]() mutable {
-            if (returned)
-                self->finished();
-            self.reset();
-        },
-        Qt::QueuedConnection);
+    OrderedHandoff::post(QCoreApplication::instance(), [self = std::move(self), returned]() mutable {
+        if (returned)
+            self->finished();
+        self.reset();
+    });
     if (ownThread)
         BackgroundRuns::ended();
 }

@@ -1,5 +1,7 @@
 #include "base/DeferredBackgroundWorker.h"
 
+#include "base/OrderedHandoff.h"
+
 #include <QCoreApplication>
 
 #include <utility>
@@ -36,10 +38,8 @@ DeferredBackgroundWorker::DeferredBackgroundWorker() = default;
 
 void DeferredBackgroundWorker::launch()
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [pending = PendingRun(*this)]() mutable { pending(); },
-        Qt::QueuedConnection);
+    OrderedHandoff::post(QCoreApplication::instance(),
+                         [pending = PendingRun(*this)]() mutable { pending(); });
 }
 
 } // namespace orvella

@@ -4,6 +4,8 @@
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/Question.h"
+#include "base/OrderedHandoff.h"
+#include "base/PlainText.h"
 #include "base/UserDialogs.h"
 #include "base/settings/MessageSwitches.h"
 
@@ -136,14 +138,11 @@ void UiUtils::invokeLater(std::function<void()> task)
         Console::log(QStringLiteral(" NO GUI THREAD TO RUN A TASK ON "));
         return;
     }
-    QMetaObject::invokeMethod(
-        application,
-        [task = std::move(task)] {
-            const QString failure = runCatching(task);
-            if (!failure.isNull())
-                Console::log(QStringLiteral(" EXCEPTION IN A TASK OF THE GUI THREAD ") + failure);
-        },
-        Qt::QueuedConnection);
+    OrderedHandoff::post(application, [task = std::move(task)] {
+        const QString failure = runCatching(task);
+        if (!failure.isNull())
+            Console::log(QStringLiteral(" EXCEPTION IN A TASK OF THE GUI THREAD ") + failure);
+    });
 }
 
 IoStatus UiUtils::invokeAndWait(const std::function<void()> &task)
@@ -157,18 +156,15 @@ IoStatus UiUtils::invokeAndWait(const std::function<void()> &task)
     }
 
     auto handoff = std::make_shared<Handoff>();
-    QMetaObject::invokeMethod(
-        application,
-        [handoff, task] {
-            const QString failure = runCatching(task);
-            {
-                const std::lock_guard lock(handoff->mutex);
-                handoff->done = true;
-                handoff->failure = failure;
-            }
-            handoff->ran.notify_all();
-        },
-        Qt::QueuedConnection);
+    OrderedHandoff::post(application, [handoff, task] {
+        const QString failure = runCatching(task);
+        {
+            const std::lock_guard lock(handoff->mutex);
+            handoff->done = true;
+            handoff->failure = failure;
+        }
+        handoff->ran.notify_all();
+    });
 
     QThread *caller = QThread::currentThread();
     std::unique_lock lock(handoff->mutex);

@@ -1,5 +1,6 @@
 #include "framework/DisposableDialog.h"
 
+#include "base/OrderedHandoff.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
@@ -159,8 +160,7 @@ void DisposableDialog::dispose()
     if (UiUtils::isGuiThread())
         finishDispose();
     else
-        QMetaObject::invokeMethod(
-            this, [this] { finishDispose(); }, Qt::QueuedConnection);
+        OrderedHandoff::post(this, [this] { finishDispose(); });
 }
 
 void DisposableDialog::finishDispose()

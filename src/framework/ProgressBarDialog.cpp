@@ -1,5 +1,7 @@
 #include "framework/ProgressBarDialog.h"
 
+#include "base/OrderedHandoff.h"
+
 #include <QCoreApplication>
 
 #include "framework/GuiThreadCheck.h"
@@ -63,8 +65,7 @@ void ProgressBarDialog::onDialog(std::function<void(QDialog *)> action)
     if (UiUtils::isGuiThread())
         action(dialog);
     else
-        QMetaObject::invokeMethod(
-            dialog, [dialog, action] { action(dialog); }, Qt::QueuedConnection);
+        OrderedHandoff::post(dialog, [dialog, action] { action(dialog); });
 }
 
 void ProgressBarDialog::setVisible(bool visible)

@@ -1,6 +1,7 @@
 #include "framework/ThreadDialogWithMessage.h"
 
 #include "base/Console.h"
+#include "base/OrderedHandoff.h"
 #include "framework/ClearPlacement.h"
 
 #include "base/AppState.h"
@@ -95,8 +96,7 @@ void ThreadDialogWithMessage::hideProgressBar()
     if (UiUtils::isGuiThread())
         bar->hide();
     else
-        QMetaObject::invokeMethod(
-            bar, [bar] { bar->hide(); }, Qt::QueuedConnection);
+        OrderedHandoff::post(bar, [bar] { bar->hide(); });
 }
 
 void ThreadDialogWithMessage::updateBriefingText(const QString &) {}

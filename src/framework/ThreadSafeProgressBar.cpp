@@ -1,5 +1,7 @@
 #include "framework/ThreadSafeProgressBar.h"
 
+#include "base/OrderedHandoff.h"
+
 #include "framework/GuiThreadCheck.h"
 #include "base/UiUtils.h"
 
@@ -65,8 +67,7 @@ void ThreadSafeProgressBar::changed()
         return;
     }
     if (!m_syncPending.exchange(true))
-        QMetaObject::invokeMethod(
-            this, [this] { sync(); }, Qt::QueuedConnection);
+        OrderedHandoff::post(this, [this] { sync(); });
 }
 
 void ThreadSafeProgressBar::sync()

@@ -4,6 +4,7 @@
 #include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectLink.h"
 #include "image/CropSet.h"
 #include "order/Order.h"
 #include "base/PathContainment.h"
@@ -76,7 +77,7 @@ ImageData::ImageData(const QString &projectFolder, const QString &name, const QS
     : m_importTimeStamp(importTimeStamp),
       m_projectFolder(projectFolder),
       m_name(name),
-      m_project(project),
+      m_projectLink(project ? project->getProjectLink() : nullptr),
       m_originalFile(originalFile)
 {
 }
@@ -92,12 +93,22 @@ QString ImageData::generateImageID()
 
 ImageProject *ImageData::getProject() const
 {
-    return m_project ? m_project : AppState::getProject();
+    return m_projectLink ? m_projectLink->getProject() : AppState::getProject();
+}
+
+bool ImageData::loadNowThroughProject()
+{
+    if (m_projectLink)
+        return m_projectLink->loadImageNow(*this);
+    ImageProject *project = AppState::getProject();
+    return project && project->loadImageNow(*this);
 }
 
 double ImageData::getProjectFileVersion() const
 {
-    const ImageProject *project = getProject();
+    if (m_projectLink)
+        return m_projectLink->getProjectFileVersion();
+    const ImageProject *project = AppState::getProject();
     return project ? project->getProjectFileVersion() : ImageProject::CURRENT_PROJECT_FILE_VERSION;
 }
 
@@ -211,7 +222,7 @@ QSize ImageData::loadDefaultHighResDim()
             return placeholderSizeOfRecords();
     } else if (project) {
         lock.unlock();
-        project->loadImageNow(*this);
+        loadNowThroughProject();
         lock.relock();
     }
     if (!m_highResSize)

@@ -30,6 +30,7 @@ class CropSet;
 class ImageProject;
 struct ImportedFileFacts;
 class Order;
+class ProjectLink;
 
 // The record of one image of a project: its name and id, its original file, the original's
 // pixel size before and after the user's quarter turns, the rotation events, its crop masks,
@@ -154,7 +155,8 @@ public:
     int compareTo(const ImageData &other) const;
 
     const QString &getProjectFolder() const { return m_projectFolder; }
-    // The record's project, else the current one; may be none.
+    // The record's project (none once it has begun to close), else, for a record made without
+    // one, the current one; may be none. The project itself is for the GUI thread.
     ImageProject *getProject() const;
     double getProjectFileVersion() const;
     const QString &getOriginalFile() const { return m_originalFile; }
@@ -397,6 +399,8 @@ public:
 
 private:
     bool isLegacyProject() const;
+    // The project's generator builds the record's proxies now, on any thread; false without one.
+    bool loadNowThroughProject();
     QString dataFilePath() const;
     IoStatus openProjectImageData(const pugi::xml_node &element);
     IoStatus openTemplateImageData(const pugi::xml_node &element);
@@ -441,7 +445,8 @@ private:
     QString m_name;
     QString m_compositePath = QStringLiteral("Templates");
     QString m_imageId = QStringLiteral("-1");
-    ImageProject *m_project; // not owned
+    // What the record keeps of its project; null for a record made without one.
+    std::shared_ptr<ProjectLink> m_projectLink;
     QMap<QString, QString> m_exif;
     int m_rotationCount = 0;
     QString m_sizeEvent = QString("");

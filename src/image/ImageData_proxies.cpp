@@ -584,8 +584,7 @@ QSize ImageData::getLowResDimension()
 
 bool ImageData::loadLowResImage()
 {
-    ImageProject *project = getProject();
-    return project && project->loadImageNow(*this);
+    return loadNowThroughProject();
 }
 
 ImageResult<QImage> ImageData::getImage(int minimumLongerSide) const

@@ -1,6 +1,7 @@
 #include "lan/ServedConnections.h"
 
 #include "base/Console.h"
+#include "base/OrderedHandoff.h"
 #include "lan/FileTransfer.h"
 #include "lan/LanPeers.h"
 #include "lan/LanSocket.h"
@@ -264,10 +265,9 @@ void ServedConnections::startTransfer(Waiting *waiting, qint32 kind, const QStri
     FileTransfer::Request request{kind, append, waiting->path, file, waiting->peer};
     auto transfer = std::make_shared<FileTransfer>(m_settings.limits, release(waiting), std::move(request));
     m_transferring.push_back(transfer);
-    m_transfers.start([this, transfer] {
+    OrderedHandoff::start(m_transfers, [this, transfer] {
         transfer->run();
-        QMetaObject::invokeMethod(
-            this, [this, transfer] { transferEnded(*transfer); }, Qt::QueuedConnection);
+        OrderedHandoff::post(this, [this, transfer] { transferEnded(*transfer); });
     });
 }
 

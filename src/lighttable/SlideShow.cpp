@@ -1,6 +1,7 @@
 #include "lighttable/SlideShow.h"
 
 #include "base/AppState.h"
+#include "base/OrderedHandoff.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/WaitClock.h"
@@ -93,11 +94,8 @@ SlideShow::SlideShow(const ImageList &images, QScreen *screen)
     m_state->projectHold = ProjectSession::owner();
     m_mp3Player = std::make_shared<Mp3Player>();
 
-    m_state->setFrame(
-        [this](SlideShowState::Task task) {
-            QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
-        },
-        [this] { update(); });
+    m_state->setFrame([this](SlideShowState::Task task) { OrderedHandoff::post(this, std::move(task)); },
+                      [this] { update(); });
     const std::weak_ptr<SlideShowState> state = m_state;
     SlideShowThread::FrameCalls calls;
     calls.stopped = [this, state] {

@@ -13,6 +13,7 @@
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectGroups.h"
 #include "project/ProjectOrders.h"
+#include "project/ProjectLink.h"
 #include "project/ProjectPreferences.h"
 #include "project/SaveImageProject.h"
 #include "project/group/ImageGroup.h"
@@ -32,12 +33,13 @@ ImageProject::ImageGroupListChanged::~ImageGroupListChanged() = default;
 ImageProject::OrderListener::~OrderListener() = default;
 
 ImageProject::ImageProject()
-    : m_orders(std::make_unique<ProjectOrders>(*this))
+    : m_projectLink(std::make_shared<ProjectLink>(this, 1.0))
+    , m_orders(std::make_unique<ProjectOrders>(*this))
     , m_groupRegistry(std::make_unique<ProjectGroups>(*this))
 {}
 
 ImageProject::ImageProject(const QString &projectDir, double projectFileVersion)
-    : m_projectFileVersion(projectFileVersion)
+    : m_projectLink(std::make_shared<ProjectLink>(this, projectFileVersion))
     , m_projectDir(projectDir)
     , m_orders(std::make_unique<ProjectOrders>(*this))
     , m_groupRegistry(std::make_unique<ProjectGroups>(*this))
@@ -45,6 +47,8 @@ ImageProject::ImageProject(const QString &projectDir, double projectFileVersion)
 
 ImageProject::~ImageProject()
 {
+    // Records outlive the project in views and workers: from here on they reach it no more.
+    m_projectLink->detach();
     // The background generator and its proxy checks use the groups and the records: they end
     // (between two steps) and are joined before anything goes.
     stopImageImporter();
@@ -272,6 +276,16 @@ QString ImageProject::getProjectID()
     if (created)
         saveProjectXmlFile();
     return m_projectId;
+}
+
+double ImageProject::getProjectFileVersion() const
+{
+    return m_projectLink->getProjectFileVersion();
+}
+
+void ImageProject::setProjectFileVersion(double version)
+{
+    m_projectLink->setProjectFileVersion(version);
 }
 
 bool ImageProject::checkRes() const

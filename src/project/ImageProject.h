@@ -41,6 +41,7 @@ class PassiveImageImporter;
 class ProductGroup;
 class ProjectGroups;
 class ProjectOrders;
+class ProjectLink;
 class ProjectPreferences;
 class RankedImageGroup;
 class SaveImageProject;
@@ -53,8 +54,9 @@ class UnGroupedImageGroup;
 // The main window holds the one open project; everything else reaches it through the main window.
 //
 // Ownership: the project owns its records (shared with the groups, which hold them as shared
-// pointers), its groups, orders, import records, preferences and background generator; groups,
-// orders and records point back to it with plain pointers.
+// pointers), its groups, orders, import records, preferences and background generator; groups and
+// orders point back to it with plain pointers, records through the project's link (ProjectLink),
+// which outlives it.
 //
 // Threads: a project is made or opened on a worker, then used from the GUI thread, the import
 // thread and the background generator. The project lock (getProjectLock, re-entrant) guards the
@@ -66,7 +68,9 @@ class UnGroupedImageGroup;
 // thread that caused the change. Listeners that touch widgets are told through a queued call by
 // the listener itself (the project calls them on the changing thread). The order listeners may be
 // added and removed from any thread: they are told while their own lock is held, so a listener
-// must not wait for another thread that adds or removes one.
+// must not wait for another thread that adds or removes one. Closing a project (its destructor,
+// on the GUI thread) first detaches its link, then stops and joins its generator, its trash
+// workers and its saves: a worker that still holds a record afterwards reads only the record.
 class ImageProject
 {
 public:
@@ -392,8 +396,10 @@ public:
     QString toString() const { return m_projectName; }
     // Made from the clock and saved when missing.
     QString getProjectID();
-    double getProjectFileVersion() const { return m_projectFileVersion; }
-    void setProjectFileVersion(double version) { m_projectFileVersion = version; }
+    double getProjectFileVersion() const;
+    void setProjectFileVersion(double version);
+    // What the project's records hold of it (ProjectLink); the same link for the project's life.
+    const std::shared_ptr<ProjectLink> &getProjectLink() const { return m_projectLink; }
     ProjectPreferences *getProjectPreferences() const { return m_preferences.get(); }
     const std::vector<std::shared_ptr<ImportInstance>> &getImportInstances() const { return m_importInstances; }
     void addImportInstance(const std::shared_ptr<ImportInstance> &instance);
@@ -459,7 +465,8 @@ private:
     bool m_openingFailureShown = false;
     QString m_projectName;
     QString m_projectId;
-    double m_projectFileVersion = 1.0;
+    // The file version lives in the link, so records read it on any thread.
+    std::shared_ptr<ProjectLink> m_projectLink;
     QString m_projectDir;
     std::unique_ptr<ProjectPreferences> m_preferences;
 

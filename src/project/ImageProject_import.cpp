@@ -187,10 +187,9 @@ ImageProject::ImporterHold::~ImporterHold()
 {
     if (!m_importer)
         return;
-    {
-        std::lock_guard lock(importerCreation());
-        --m_project.m_importerLoads;
-    }
+    // Told under the lock: once the count is down the project may end, and its condition with it.
+    std::lock_guard lock(importerCreation());
+    --m_project.m_importerLoads;
     m_project.m_importerLoadsEnded.notify_all();
 }
 

@@ -84,7 +84,7 @@ std::unique_ptr<ImageProject> ImageProject::createProject(const QString &name)
 bool ImageProject::create(const QString &name)
 {
     m_projectName = name;
-    m_projectFileVersion = CURRENT_PROJECT_FILE_VERSION;
+    setProjectFileVersion(CURRENT_PROJECT_FILE_VERSION);
     m_projectId = QString::number(QDateTime::currentMSecsSinceEpoch());
     createBuiltInGroups();
 
@@ -100,7 +100,7 @@ bool ImageProject::create(const QString &name)
     if (folderName.isNull())
         return false;
     m_projectDir = QDir(DataHome::getProjectDirectory()).filePath(folderName);
-    OrvellaHistory::addProject(m_projectName, folderName, m_labId, m_projectFileVersion);
+    OrvellaHistory::addProject(m_projectName, folderName, m_labId, getProjectFileVersion());
 
     addOrder();
     m_groupRegistry->loadGroups(nullptr);
@@ -220,7 +220,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     std::vector<std::shared_ptr<ImageData>> records;
     QStringList unreadableRecords;
     QStringList leftOutRecords;
-    if (m_projectFileVersion >= CURRENT_PROJECT_FILE_VERSION)
+    if (getProjectFileVersion() >= CURRENT_PROJECT_FILE_VERSION)
         unreadableRecords = readImageRecords(progress, records, leftOutRecords);
     const QStringList unreadableOrders = m_orders->unreadableOrderFiles();
     if (!unreadableRecords.isEmpty() || !unreadableOrders.isEmpty())
@@ -231,7 +231,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
         return IoStatus::failure(QString::fromLatin1(HALT_OPEN_PROJECT_TEXT));
     }
 
-    if (m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION) {
+    if (getProjectFileVersion() < CURRENT_PROJECT_FILE_VERSION) {
         const IoStatus converted = convertLegacyImages(document, progress, leftOutRecords);
         if (!converted)
             return converted;
@@ -280,7 +280,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
         }
     }
 
-    if (m_needsSave || m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION)
+    if (m_needsSave || getProjectFileVersion() < CURRENT_PROJECT_FILE_VERSION)
         saveProject();
     if (m_swapLabServices) {
         swapLabServices();
@@ -335,7 +335,7 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
     const QString version = value("project-file-version");
     if (!version.isEmpty()) {
         if (const std::optional<double> parsed = NumberText::toDouble(version))
-            m_projectFileVersion = *parsed;
+            setProjectFileVersion(*parsed);
         else
             Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(version));
     }

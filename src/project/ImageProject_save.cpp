@@ -168,11 +168,12 @@ std::unique_ptr<pugi::xml_document> ImageProject::toXmlOnly()
     // The bound lab's id; a project whose lab is not installed keeps the id it was stored with.
     XmlUtils::createNode(root, QStringLiteral("lab-id"), m_lab ? m_lab->getLabID() : m_labId);
     XmlUtils::createNode(root, QStringLiteral("check-resolution"), booleanText(m_checkResolution));
-    XmlUtils::createNode(root, QStringLiteral("project-file-version"), DoubleFormat::toText(m_projectFileVersion));
+    XmlUtils::createNode(root, QStringLiteral("project-file-version"),
+                         DoubleFormat::toText(getProjectFileVersion()));
     XmlUtils::createNode(root, QStringLiteral("pidnorlith"), booleanText(m_createdWithNorlith));
     for (const auto &instance : m_importInstances)
         instance->toXML(root);
-    if (m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION && m_groupRegistry->allImages()
+    if (getProjectFileVersion() < CURRENT_PROJECT_FILE_VERSION && m_groupRegistry->allImages()
         && m_groupRegistry->trash()) {
         for (const auto &image : getAllGroup().getImageDataList()) {
             if (image)

@@ -1,5 +1,6 @@
 #include "shell/DelayThread.h"
 
+#include "base/OrderedHandoff.h"
 #include "base/WaitClock.h"
 
 #include <QMetaObject>
@@ -111,7 +112,7 @@ void DelayThread::run()
     if (m_done->load())
         return;
     if (m_context && m_action)
-        QMetaObject::invokeMethod(m_context, m_action, Qt::QueuedConnection);
+        OrderedHandoff::post(m_context, m_action);
     else if (m_action)
         m_action();
     m_done->store(true);

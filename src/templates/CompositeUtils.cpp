@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 #include <pugixml.hpp>
 
@@ -44,9 +45,14 @@ QFileInfoList compositeUtilsFolders(const QString &templatesFolder)
     return folders;
 }
 
+QString compositeUtilsTemplatesIn(const QString &projectDir)
+{
+    return QDir(projectDir).filePath(QStringLiteral("Templates"));
+}
+
 QString compositeUtilsTemplatesOf(const ImageProject &project)
 {
-    return QDir(project.getProjectDir()).filePath(QStringLiteral("Templates"));
+    return compositeUtilsTemplatesIn(project.getProjectDir());
 }
 
 // Replaces the entry's child of that tag, in its place, or appends one when there is none.
@@ -239,15 +245,23 @@ CompositeUtils::getSavedCompositeImageDatas(const ImageProject &project)
 }
 
 std::vector<std::pair<std::shared_ptr<ImageData>, QString>>
-CompositeUtils::getSavedCompositeFiles(const ImageProject &project)
+CompositeUtils::getSavedCompositeFiles(const QString &projectDir,
+                                       const std::vector<std::shared_ptr<ImageData>> &records)
 {
+    QHash<QString, std::shared_ptr<ImageData>> byId;
+    for (const std::shared_ptr<ImageData> &record : records) {
+        if (!record)
+            continue;
+        const QMutexLocker recordLock(&record->getLock());
+        byId.insert(record->getID(), record);
+    }
     std::vector<std::pair<std::shared_ptr<ImageData>, QString>> files;
     std::set<const ImageData *> seen;
-    for (const QFileInfo &folder : compositeUtilsFolders(compositeUtilsTemplatesOf(project))) {
+    for (const QFileInfo &folder : compositeUtilsFolders(compositeUtilsTemplatesIn(projectDir))) {
         if (!savedCompositeExists(folder.filePath()))
             continue;
         const QString id = getCompositeImageDataID(folder.filePath());
-        const std::shared_ptr<ImageData> record = id.isEmpty() ? nullptr : project.getImageData(id);
+        const std::shared_ptr<ImageData> record = id.isEmpty() ? nullptr : byId.value(id);
         if (record && seen.insert(record.get()).second)
             files.emplace_back(record, QDir(folder.filePath()).filePath(compositeUtilsTemplateXml));
     }

@@ -122,10 +122,11 @@ public:
     // The layer's opacity mask, unless its opacity is 1.0 or the file is missing.
     static IoStatus copyOpacityMask(const QString &sourceFolder, const QString &targetFolder, Layer &layer);
 
-    // Each project record that a complete composite folder names, with that folder's template.xml,
-    // in folder-name order; of two folders naming one record the first is kept.
+    // Each of the records that a complete composite folder of the project folder names (by the
+    // record's id), with that folder's template.xml, in folder-name order; of two folders naming
+    // one record the first is kept. Reads no project, so a worker runs it on a snapshot.
     static std::vector<std::pair<std::shared_ptr<ImageData>, QString>>
-    getSavedCompositeFiles(const ImageProject &project);
+    getSavedCompositeFiles(const QString &projectDir, const std::vector<std::shared_ptr<ImageData>> &records);
 
     // Deletes the library template whose template.xml this is: its folder, which must lie directly
     // in the template library, hold the file and be no link, goes with everything in it (no link

@@ -17,17 +17,17 @@
 #include "templates/PsdOutput.h"
 
 #include <QFileInfo>
-#include <QMutex>
-#include <QSemaphore>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <semaphore>
 
 namespace orvella {
 
@@ -85,31 +85,32 @@ public:
     // Waits until the layer's bytes fit the budget or its turn has come, then holds them.
     void reserve(qsizetype layer, qint64 bytes)
     {
-        QMutexLocker lock(&m_mutex);
-        while (layer != m_turn && m_held + bytes > m_budget)
-            m_changed.wait(&m_mutex);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return layer == m_turn || m_held + bytes <= m_budget; });
         m_held += bytes;
     }
 
     void waitForTurn(qsizetype layer)
     {
-        QMutexLocker lock(&m_mutex);
-        while (layer != m_turn)
-            m_changed.wait(&m_mutex);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return layer == m_turn; });
     }
 
     // The layer whose turn it was lets its bytes go and gives the turn to the next.
     void done(qint64 bytes)
     {
-        QMutexLocker lock(&m_mutex);
-        m_held -= bytes;
-        ++m_turn;
-        m_changed.wakeAll();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_held -= bytes;
+            ++m_turn;
+        }
+        m_changed.notify_all();
     }
 
 private:
-    QMutex m_mutex;
-    QWaitCondition m_changed;
+    // Standard ones: a thread sanitizer sees their waits, not those of Qt's.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
     qsizetype m_turn = 0;
     qint64 m_held = 0;
     const qint64 m_budget;
@@ -282,7 +283,7 @@ IoStatus PSDWriter::writeChannels()
     const qsizetype shadows = qsizetype(m_shadows.size());
     // The merged image needs every shadow: they come first, each one long step, then its render;
     // the layers' turns wait for none of them.
-    QSemaphore shadowsMade;
+    std::counting_semaphore<> shadowsMade(0);
     runOnThreads(shadows + 1 + qsizetype(m_records.size()), QThread::idealThreadCount(), [&](qsizetype step) {
         if (step < shadows) {
             try {
@@ -294,7 +295,8 @@ IoStatus PSDWriter::writeChannels()
             return;
         }
         if (step == shadows) {
-            shadowsMade.acquire(int(shadows));
+            for (qsizetype made = 0; made < shadows; ++made)
+                shadowsMade.acquire();
             m_merged = m_canvas->generateImageFromHeldPictures();
             return;
         }

@@ -161,7 +161,9 @@ TEST_F(ArchiveBudgetTest, AMegabyteHoldingAGibibyteIsRefusedByEveryKindCheaplyAn
             // picture deflates as well as the zeros do.
             EXPECT_LT(cost.bytesWritten(), std::max(100 * kMegabyte, kind.writes + 4 * kMegabyte));
             EXPECT_LT(cost.bytesWritten(), 300 * kMegabyte);
-            EXPECT_LT(cost.peakMemoryGrowth(), 300 * kMegabyte);
+            if (test::ProcessCost::kPeakIsOwnMemory) {
+                EXPECT_LT(cost.peakMemoryGrowth(), 300 * kMegabyte);
+            }
             EXPECT_EQ(listing(), before);
         }
     }

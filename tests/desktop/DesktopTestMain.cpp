@@ -1,5 +1,6 @@
 #include "support/ScriptedUser.h"
 #include "support/TestProcess.h"
+#include "support/TestWatchdog.h"
 #include "support/desktop/VirtualDesktop.h"
 
 #include "framework/QtUserDialogs.h"
@@ -33,6 +34,8 @@ int main(int argc, char *argv[])
         ::testing::InitGoogleTest(&argc, argv);
         return RUN_ALL_TESTS();
     }
+    // Before the desktop starts, so that a hang or a crash in its start leaves the stacks too.
+    orvella::test::TestWatchdog watchdog;
     orvella::test::TestProcess process(orvella::test::TestProcess::Platform::X11);
     const orvella::test::VirtualDesktop desktop(QSize(2200, 1300));
     if (!desktop.errorString().isEmpty()) {

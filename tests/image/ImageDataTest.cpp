@@ -222,6 +222,26 @@ TEST_F(ImageDataTest, NamesAndIdentifiers)
     EXPECT_NE(ImageData::generateImageID(), firstId);
 }
 
+// Views and workers keep records after the project has closed (a light table's loader, an undo
+// step): such a record keeps answering from what it holds and hands out no closed project.
+TEST_F(ImageDataTest, ARecordThatOutlivesItsProjectKeepsItsNamesAndReachesNoProject)
+{
+    for (const double version : {1.2, 1.3}) {
+        SCOPED_TRACE(version);
+        m_project = std::make_unique<ImageProject>(m_folder, version);
+        const std::unique_ptr<ImageData> record = makeRecord(QStringLiteral("a.b.jpg"));
+        const QString id = record->getID();
+        const QString thumb = record->getThumbFile();
+        ASSERT_EQ(record->getProject(), m_project.get());
+        m_project.reset();
+        EXPECT_EQ(record->getProject(), nullptr);
+        EXPECT_EQ(record->getProjectFileVersion(), version);
+        EXPECT_EQ(record->getID(), id);
+        EXPECT_EQ(record->getThumbFile(), thumb);
+        EXPECT_FALSE(record->loadLowResImage()) << "no generator of a closed project is reached";
+    }
+}
+
 TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothing)
 {
     const QString outsideFile = homePath() + QStringLiteral("/outside.x");

@@ -1,6 +1,7 @@
 #include "lighttable/ThumbnailLoader.h"
 
 #include "image/ImageData.h"
+#include "project/ImageProject.h"
 
 #include "support/EventWait.h"
 #include "support/TempHomeTest.h"
@@ -176,6 +177,31 @@ TEST_F(ThumbnailLoaderTest, RequestsOfRowsScrolledAwayAreDroppedAndNoneIsAskedTw
     // Once taken, a version may be asked for again (its pixmap may have left the cache).
     loader.request(records[9], records[9]->getProxyVersion(), 9);
     EXPECT_EQ(collect(loader, 1).size(), 1u);
+}
+
+// The light table's loader may still hold a record when its project closes (the project closes
+// before the views that show it are gone): the record is read without its project.
+TEST_F(ThumbnailLoaderTest, ARecordWhoseProjectClosedWhileQueuedIsStillLoaded)
+{
+    DecodeGate gate;
+    ThumbnailLoader loader([&gate](const QString &file) { return gate.decode(file); });
+    const std::vector<std::shared_ptr<ImageData>> records{record(QStringLiteral("busy1")),
+                                                          record(QStringLiteral("busy2"))};
+    loader.request(records[0], records[0]->getProxyVersion(), 0);
+    loader.request(records[1], records[1]->getProxyVersion(), 1);
+    ASSERT_TRUE(gate.waitEntered(2));
+
+    auto project = std::make_unique<ImageProject>(pathInHome(QStringLiteral("project")));
+    auto late = std::make_shared<ImageData>(project->getProjectDir(), QStringLiteral("late.jpg"), QString(),
+                                            1700000000000, project.get());
+    late->setImageID(QStringLiteral("31700000000777"));
+    loader.request(late, late->getProxyVersion(), 2);
+    late.reset();
+    project.reset();
+    gate.release(3);
+    EXPECT_EQ(collect(loader, 3).size(), 3u);
+    EXPECT_TRUE(gate.entered().contains(QStringLiteral("31700000000777")))
+        << gate.entered().join(' ').toStdString();
 }
 
 } // namespace

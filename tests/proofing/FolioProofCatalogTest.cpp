@@ -165,7 +165,9 @@ TEST_F(FolioProofCatalogTest, AHundredThousandEntriesAreReadUpToTheBoundInLittle
     const test::ProcessCost cost;
     readCatalogue(folio, {{"T0", sheet(), sheet()}, {"T1", sheet(), sheet()}, {"T2", sheet(), {}}, {"T3", sheet(), {}}});
 
-    EXPECT_LT(cost.peakMemoryGrowth(), 300 * 1000 * 1000);
+    if (test::ProcessCost::kPeakIsOwnMemory) {
+        EXPECT_LT(cost.peakMemoryGrowth(), 300 * 1000 * 1000);
+    }
     const FolioProofCatalog &read = *catalog->getFolioCatalog();
     ASSERT_EQ(read.getTemplates().size(), std::size_t(FolioProofCatalog::kMaxTemplates));
     EXPECT_NE(errors.text().find("folio_catalog.xml (it lists more than the 10000 portfolio templates allowed; "

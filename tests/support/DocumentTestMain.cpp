@@ -1,6 +1,7 @@
 #include "support/EventHandlingApplication.h"
 #include "support/ScriptedUser.h"
 #include "support/TestProcess.h"
+#include "support/TestWatchdog.h"
 
 #include <QGuiApplication>
 
@@ -8,6 +9,8 @@
 // need one. Every dialog meets the scripted user.
 int main(int argc, char *argv[])
 {
+    // First, so that a hang or a crash anywhere after it leaves the stacks in the test's log.
+    orvella::test::TestWatchdog watchdog;
     orvella::test::TestProcess process;
     orvella::test::EventHandlingApplication<QGuiApplication> application(argc, argv);
     orvella::test::ScriptedUser::install();

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 
 namespace orvella::test {
@@ -194,6 +195,8 @@ public:
     int endedConnections = 0;
     QString error;
     quint16 port = 0;
+    bool listening = false; // the server thread has made its server (listening or with the error)
+    std::condition_variable listened;
 };
 
 namespace {
@@ -289,7 +292,9 @@ FakeWebServer::Worker::Worker(Transport kind)
             return;
     }
 
-    thread.start();
+    // The server is made by the first call the thread runs, queued before the thread starts: the
+    // start then orders the call's making before its run, as ThreadSanitizer sees (it sees no lock
+    // of Qt's event queue, which Qt does not build with it).
     context = new QObject;
     context->moveToThread(&thread);
     QMetaObject::invokeMethod(
@@ -315,8 +320,13 @@ FakeWebServer::Worker::Worker(Transport kind)
                 port = server->serverPort();
             else
                 error = server->errorString();
+            listening = true;
+            listened.notify_all();
         },
-        Qt::BlockingQueuedConnection);
+        Qt::QueuedConnection);
+    thread.start();
+    std::unique_lock lock(mutex);
+    listened.wait(lock, [this] { return listening; });
 }
 
 FakeWebServer::Worker::~Worker()
@@ -328,6 +338,9 @@ FakeWebServer::Worker::~Worker()
         thread.wait();
         delete context;
     }
+    // What the server thread wrote under the lock (the requests it kept) goes after it: taking the
+    // lock orders that, where Qt's wait for the thread orders nothing a thread sanitizer sees.
+    const std::lock_guard lock(mutex);
 }
 
 void FakeWebServer::Worker::serve(QTcpSocket *socket)
@@ -506,8 +519,12 @@ void FakeWebServer::setSilent(const QString &path)
 
 QList<FakeWebServer::Request> FakeWebServer::requests() const
 {
+    // A copy of its own, made under the lock: a shared copy would detach on its first non-const
+    // use, outside the lock, while the server thread may be moving the list's requests.
     std::lock_guard lock(m_worker->mutex);
-    return m_worker->received;
+    QList<Request> copy = m_worker->received;
+    copy.detach();
+    return copy;
 }
 
 QList<FakeWebServer::Request> FakeWebServer::requests(const QString &path) const

@@ -14,6 +14,15 @@ class ProcessCost
 public:
     ProcessCost();
 
+    // Whether the peak is the program's own memory. Under AddressSanitizer it also holds the
+    // sanitizer's shadow of every block and the freed blocks it keeps back to catch late uses, so
+    // a bound on the program's memory is checked in the other builds only.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kPeakIsOwnMemory = false;
+#else
+    static constexpr bool kPeakIsOwnMemory = true;
+#endif
+
     qint64 peakMemoryGrowth() const;
     qint64 bytesWritten() const;
 

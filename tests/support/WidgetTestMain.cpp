@@ -1,6 +1,7 @@
 #include "support/EventHandlingApplication.h"
 #include "support/ScriptedUser.h"
 #include "support/TestProcess.h"
+#include "support/TestWatchdog.h"
 
 #include "framework/QtUserDialogs.h"
 #include "shell/ImageMainSession.h"
@@ -11,6 +12,8 @@
 // of messages; the scripted user then takes the place of the Qt dialogs.
 int main(int argc, char *argv[])
 {
+    // First, so that a hang or a crash anywhere after it leaves the stacks in the test's log.
+    orvella::test::TestWatchdog watchdog;
     orvella::test::TestProcess process;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     orvella::test::EventHandlingApplication<QApplication> application(argc, argv);

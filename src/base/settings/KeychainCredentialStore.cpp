@@ -3,11 +3,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QObject>
-#include <QSemaphore>
 #include <QThread>
 
 #include <qt6keychain/keychain.h>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -55,13 +56,76 @@ QObject *keychainJobContext()
     return keychainContext;
 }
 
-// What one job reports back; written on the keychain thread before `finished` is released.
+// One keyring call: what the caller asks, then what the keyring answered. Every field is read and
+// written under `mutex`, on the caller's thread and on the keychain thread, so the hand-off is
+// ordered by a lock of our own rather than only by Qt's event queue, whose ordering a thread
+// sanitizer (Qt not being built for it) cannot see.
 struct PendingJob
 {
-    QSemaphore finished;
+    std::mutex mutex;
+    std::condition_variable answered;
+    QString service;
+    QString key;
+    QString value;
+    KeychainCredentialStore::Operation operation = KeychainCredentialStore::Operation::Read;
+    bool finished = false;
     QKeychain::Error error = QKeychain::OtherError;
     QString password;
 };
+
+// The calls asked for and not yet started on the keychain thread; guarded by keychainThreadMutex.
+std::deque<std::shared_ptr<PendingJob>> keychainQueue;
+
+void startKeychainJob(const std::shared_ptr<PendingJob> &pending)
+{
+    QKeychain::Job *job = nullptr;
+    const std::lock_guard lock(pending->mutex);
+    switch (pending->operation) {
+    case KeychainCredentialStore::Operation::Read:
+        job = new QKeychain::ReadPasswordJob(pending->service);
+        break;
+    case KeychainCredentialStore::Operation::Write: {
+        auto *write = new QKeychain::WritePasswordJob(pending->service);
+        write->setTextData(pending->value);
+        job = write;
+        break;
+    }
+    case KeychainCredentialStore::Operation::Delete:
+        job = new QKeychain::DeletePasswordJob(pending->service);
+        break;
+    }
+    job->setKey(pending->key);
+    // Never the plain-text fallback file: a password the keyring cannot keep stays in memory.
+    job->setInsecureFallback(false);
+    job->setAutoDelete(true);
+    QObject::connect(job, &QKeychain::Job::finished, job, [pending](QKeychain::Job *finishedJob) {
+        {
+            const std::lock_guard answerLock(pending->mutex);
+            pending->error = finishedJob->error();
+            if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(finishedJob))
+                pending->password = read->textData();
+            pending->finished = true;
+        }
+        pending->answered.notify_all();
+    });
+    job->start();
+}
+
+// On the keychain thread: starts every call queued so far.
+void startQueuedKeychainJobs()
+{
+    for (;;) {
+        std::shared_ptr<PendingJob> pending;
+        {
+            const std::lock_guard lock(keychainThreadMutex);
+            if (keychainQueue.empty())
+                return;
+            pending = std::move(keychainQueue.front());
+            keychainQueue.pop_front();
+        }
+        startKeychainJob(pending);
+    }
+}
 
 } // namespace
 
@@ -104,40 +168,21 @@ KeychainCredentialStore::run(Operation operation, const QString &key, const QStr
         return std::nullopt;
 
     auto pending = std::make_shared<PendingJob>();
-    const QString service = m_service;
+    pending->service = m_service;
+    pending->key = key;
+    pending->value = value;
+    pending->operation = operation;
+    QObject *context = keychainJobContext();
+    {
+        const std::lock_guard lock(keychainThreadMutex);
+        keychainQueue.push_back(pending);
+    }
+    // The call carries nothing: the job goes through the queue above.
     QMetaObject::invokeMethod(
-        keychainJobContext(),
-        [pending, service, key, value, operation] {
-            QKeychain::Job *job = nullptr;
-            switch (operation) {
-            case Operation::Read:
-                job = new QKeychain::ReadPasswordJob(service);
-                break;
-            case Operation::Write: {
-                auto *write = new QKeychain::WritePasswordJob(service);
-                write->setTextData(value);
-                job = write;
-                break;
-            }
-            case Operation::Delete:
-                job = new QKeychain::DeletePasswordJob(service);
-                break;
-            }
-            job->setKey(key);
-            // Never the plain-text fallback file: a password the keyring cannot keep stays in memory.
-            job->setInsecureFallback(false);
-            job->setAutoDelete(true);
-            QObject::connect(job, &QKeychain::Job::finished, job, [pending](QKeychain::Job *finishedJob) {
-                pending->error = finishedJob->error();
-                if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(finishedJob))
-                    pending->password = read->textData();
-                pending->finished.release();
-            });
-            job->start();
-        },
-        Qt::QueuedConnection);
+        context, [] { startQueuedKeychainJobs(); }, Qt::QueuedConnection);
 
-    if (!pending->finished.tryAcquire(1, static_cast<int>(m_timeout.count()))) {
+    std::unique_lock lock(pending->mutex);
+    if (!pending->answered.wait_for(lock, m_timeout, [&pending] { return pending->finished; })) {
         m_answering = false;
         return std::nullopt;
     }

@@ -28,8 +28,10 @@ public:
     // Asks the keyring for an entry that is never written.
     bool isAvailable() override;
 
-private:
+    // What a call asks of the keyring; public for the job that carries it to the keychain thread.
     enum class Operation { Read, Write, Delete };
+
+private:
     struct Answer
     {
         bool done = false;    // the keyring did what was asked

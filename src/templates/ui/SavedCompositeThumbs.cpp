@@ -24,13 +24,17 @@ namespace orvella {
 
 namespace {
 
-// Collects the project's composites on a thread of its own and hands the cells to the browser.
+// Ties the composite group's records to their composite folders on a thread of its own and hands
+// the cells to the browser. It works on a snapshot taken on the GUI thread (the project folder and
+// the group's records), never on the project, which may close while it runs.
 class SavedCompositesCollector final : public BackgroundWorker
 {
 public:
-    SavedCompositesCollector(ImageProject &project, QPointer<SavedCompositeThumbs> browser,
+    SavedCompositesCollector(const QString &projectDir, std::vector<std::shared_ptr<ImageData>> records,
+                             QPointer<SavedCompositeThumbs> browser,
                              std::function<void(std::vector<SavedCompositeThumbs::Thumbnails>)> show)
-        : m_project(project)
+        : m_projectDir(projectDir)
+        , m_records(std::move(records))
         , m_browser(std::move(browser))
         , m_show(std::move(show))
     {}
@@ -39,10 +43,10 @@ protected:
     QVariant construct() override
     {
         QHash<const ImageData *, QString> files;
-        for (const auto &[record, file] : CompositeUtils::getSavedCompositeFiles(m_project))
+        for (const auto &[record, file] : CompositeUtils::getSavedCompositeFiles(m_projectDir, m_records))
             files.insert(record.get(), file);
-        if (CompositeImagesGroup *group = m_project.getCompositeImagesGroup()) {
-            for (const std::shared_ptr<ImageData> &image : group->getImageDataList())
+        for (const std::shared_ptr<ImageData> &image : m_records) {
+            if (image)
                 m_cells.push_back({files.value(image.get()), image});
         }
         return true;
@@ -54,7 +58,8 @@ protected:
     }
 
 private:
-    ImageProject &m_project;
+    const QString m_projectDir;
+    const std::vector<std::shared_ptr<ImageData>> m_records;
     QPointer<SavedCompositeThumbs> m_browser;
     std::function<void(std::vector<SavedCompositeThumbs::Thumbnails>)> m_show;
     std::vector<SavedCompositeThumbs::Thumbnails> m_cells;
@@ -110,6 +115,8 @@ void SavedCompositeThumbs::setProject(ImageProject *project)
             group->removeListener(this);
     }
     m_project = project;
+    // A collection still under way belongs to the project that was.
+    ++m_generation;
     if (!m_project) {
         showCells({});
         return;
@@ -125,8 +132,12 @@ void SavedCompositeThumbs::addSavedComposites()
         return;
     const quint64 generation = ++m_generation;
     QPointer<SavedCompositeThumbs> browser(this);
+    std::vector<std::shared_ptr<ImageData>> records;
+    if (CompositeImagesGroup *group = m_project->getCompositeImagesGroup())
+        records = group->getImageDataList();
     auto collector = std::make_shared<SavedCompositesCollector>(
-        *m_project, browser, [this, generation](std::vector<Thumbnails> cells) {
+        m_project->getProjectDir(), std::move(records), browser,
+        [this, generation](std::vector<Thumbnails> cells) {
             if (generation == m_generation)
                 showCells(std::move(cells));
         });

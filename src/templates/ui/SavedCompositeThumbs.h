@@ -27,7 +27,8 @@ class ThumbnailLoader;
 // designer has written a composite (its new lowRes.jpg shows).
 //
 // GUI thread; groupChanged and compositeUpdated may come from any thread and hand the rebuild to
-// the GUI thread.
+// the GUI thread. The collecting worker gets the project folder and a copy of the group's records,
+// never the project: the project may close while it runs, and its result is then dropped.
 class SavedCompositeThumbs : public QWidget,
                              public ImageGroupListener,
                              public TemplateDesigner::CompositeUpdatedListener

@@ -1,5 +1,7 @@
+#include "base/BackgroundRuns.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "project/ImageProject.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "templates/ui/SavedCompositeThumbs.h"
 #include "templates/ui/ThumbFlowPanel.h"
@@ -9,6 +11,7 @@
 
 #include "support/DesignerFixture.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTest>
 
@@ -158,6 +161,31 @@ TEST_F(SavedCompositeThumbsTest, ANewCompositeImageIsShownAfterTheGroupChanges)
     image(QStringLiteral("n"), QStringLiteral("New.comp"), true);
     m_project->getCompositeImagesGroup()->updated();
     EXPECT_TRUE(waitUntil([&composites] { return composites.getNumComposites() == 1; }));
+}
+
+// The designer's browser may be told of a project that closes before its collection has ended
+// (the designer is closed with the project): the collection reads a copy, never the project, and
+// what it found of the closed project is not shown.
+TEST_F(SavedCompositeThumbsTest, AProjectThatClosesWhileItsCompositesAreCollectedShowsNothing)
+{
+    SavedCompositeThumbs &composites = browser();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<ImageProject> closing = ImageProject::createProject(QStringLiteral("Closing"));
+        ASSERT_NE(closing, nullptr);
+        auto record = std::make_shared<ImageData>(closing->getProjectDir(), QStringLiteral("Gone.comp"),
+                                                  QString(), 1700000000000, closing.get());
+        record->setImageID(QStringLiteral("g"));
+        record->setIsCompositeImage(true);
+        closing->addImage(record, false);
+        ASSERT_EQ(closing->getCompositeImagesGroup()->getImageDataList().size(), 1u);
+        composites.setProject(closing.get());
+        composites.setProject(nullptr);
+        closing.reset();
+        ASSERT_TRUE(BackgroundRuns::waitUntilNoneLeft(30000));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(composites.getNumComposites(), 0);
+    }
 }
 
 } // namespace orvella::test
