@@ -6,6 +6,7 @@
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
 #include "editor/ImageEditor.h"
+#include "framework/DialogDefaults.h"
 #include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
@@ -160,6 +161,7 @@ QWidget *BatchOrder::buildDisplay()
         close, &QPushButton::clicked, m_panel, [this] { actionPerformed(QLatin1String(CLOSE)); });
     row->addWidget(generate);
     row->addWidget(close);
+    DialogDefaults::setMainAction(generate);
     grid->addWidget(buttons, QStringLiteral("1,13,3,13,c,c"));
     return m_panel;
 }

@@ -272,11 +272,13 @@ void ScreenshotsStorefront::shoot()
         m_run.save(name, m_window->grab());
         m_run.collectFaults(name);
     }
+    // The Mac branch shows the photographer still logged in, as a user who just used the tab sees it;
+    // the login shots after it start logged out.
+    shootMacBranch();
     WebAlbumPreferences::setUserName(QStringLiteral(""));
     WebAlbumPreferences::setUserPassword(QStringLiteral(""));
     PhotographerAccount::setPhotographerID(QStringLiteral(""));
     screenshotSelectTab(m_window->getTabbedPane(), ImageMain::getLightTablePanel());
-    shootMacBranch();
 }
 
 void ScreenshotsStorefront::shootMacBranch()
