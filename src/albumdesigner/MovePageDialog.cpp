@@ -39,7 +39,7 @@ void MovePageDialog::loadDialogPane(WindowForm *contentForm)
          {double(WindowForm::kExternalBorder), TableLayout::FILL, double(WindowForm::kExternalBorder)})
         contentForm->addLayoutRow(size);
     m_pageBox = contentForm->loadCbxComponent(QStringLiteral("Move to page:"), QString::fromLatin1(CTagMovePageCbx),
-                                              QStringLiteral("3,1"), QStringLiteral("1,1"), 0);
+                                              QStringLiteral("3,1"), QStringLiteral("1,1"), 0x1);
     for (int number = 1; number <= m_pageCount; ++number)
         m_pageBox->addItem(QString::number(number));
     m_pageBox->setObjectName(QString::fromLatin1(CTagMovePageCbx));

@@ -28,7 +28,7 @@ void ClearPlacementKeeper::watch(QWidget *widget)
 {
     widget->installEventFilter(this);
     for (QWidget *child : widget->findChildren<QWidget *>()) {
-        if (!child->isWindow())
+        if (child != m_window)
             child->installEventFilter(this);
     }
 }
@@ -36,12 +36,20 @@ void ClearPlacementKeeper::watch(QWidget *widget)
 bool ClearPlacementKeeper::eventFilter(QObject *, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ChildPolished:
-        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
-            child && !child->isWindow()) {
-            watch(child);
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished: {
+        // A widget moved in from elsewhere is added but not polished again.
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (!child->isWidgetType() || child == m_window)
+            break;
+        if (event->type() == QEvent::ChildAdded) {
+            child->installEventFilter(this);
+        } else {
+            watch(static_cast<QWidget *>(child));
+            placeSoon();
         }
         break;
+    }
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:

@@ -14,6 +14,8 @@ namespace orvella {
 // changed. Owned by the kept window (its Qt parent). GUI thread.
 class ClearPlacementKeeper : public QObject
 {
+    Q_OBJECT
+
 public:
     // Starts keeping `window` (a top-level window) clear of the controls of `served`.
     static void keep(QWidget *window, QWidget *served);

@@ -80,6 +80,8 @@ TEST_F(ClearPlacementTest, AKeptPaletteMovesOffAControlThatTheOwnersLayoutBrings
     bar->setGeometry(0, 0, 300, 40);
     owner.show();
     auto *palette = new QWidget(&owner, Qt::Tool);
+    // A palette has buttons of its own, as Quick Tools does.
+    new QPushButton(QStringLiteral("Album Builder"), palette);
     palette->resize(120, 30);
     palette->move(owner.mapToGlobal(QPoint(420, 5)));
     palette->show();

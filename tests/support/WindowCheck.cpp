@@ -484,7 +484,8 @@ QStringList WindowCheck::textOverPictures(const QWidget *window)
             texts.append({widget, windowCheckShownPart(*widget, windowCheckTextBox(*widget), window)});
             continue;
         }
-        const QRegion painted = windowCheckPicture(*widget);
+        // What of it a window's own panel hides (an edit pane shown over a browser) shows no picture.
+        const QRegion painted = windowCheckPicture(*widget) & widget->visibleRegion();
         if (!painted.isEmpty()) {
             const QPoint origin = widget->mapTo(window, QPoint(0, 0));
             pictures.append({widget, painted.translated(origin)
