@@ -11,7 +11,8 @@ namespace orvella {
 
 void ClearPlacementKeeper::keep(QWidget *window, QWidget *served)
 {
-    if (!window || !served || window->findChild<ClearPlacementKeeper *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window || !served
+        || window->findChild<ClearPlacementKeeper *>(QString(), Qt::FindDirectChildrenOnly))
         return;
     new ClearPlacementKeeper(window, served);
 }

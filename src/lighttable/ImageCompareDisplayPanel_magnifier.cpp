@@ -35,7 +35,8 @@ void ImageCompare::DisplayPanel::onZoom(const QPoint &surfacePoint)
     window->setFixedSize(MAGNIFIER_SIZE, MAGNIFIER_SIZE);
     window->installEventFilter(m_view);
     auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(kMagnifierFrameWidth, kMagnifierFrameWidth, kMagnifierFrameWidth, kMagnifierFrameWidth);
+    layout->setContentsMargins(
+        kMagnifierFrameWidth, kMagnifierFrameWidth, kMagnifierFrameWidth, kMagnifierFrameWidth);
     auto *scroll = new QScrollArea(window);
     scroll->setObjectName(QStringLiteral("magnifierScroll"));
     scroll->setFrameShape(QFrame::NoFrame);

@@ -10,8 +10,8 @@
 #include "support/QtThreadWarnings.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>

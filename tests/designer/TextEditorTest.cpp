@@ -99,7 +99,8 @@ TEST_F(TextEditorTest, TheTextShowsInTheChosenFaceStyleAndSize)
         EXPECT_EQ(chosen.pointSize(), 14);
 
         dialog->sizeList()->setCurrentIndex(dialog->sizeList()->findText(QStringLiteral("100")));
-        EXPECT_EQ(dialog->textArea()->font().pointSize(), TextEditor::SHOWN_SIZE_MOST) << "a few lines still show";
+        EXPECT_EQ(dialog->textArea()->font().pointSize(), TextEditor::SHOWN_SIZE_MOST)
+            << "a few lines still show";
         clickButton(dialog, QStringLiteral("Cancel"));
     });
 }

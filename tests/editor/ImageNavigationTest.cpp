@@ -16,8 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -439,7 +439,8 @@ TEST_F(ImageNavigationTest, TheInformationWindowStaysOnTheScreenAndScrollsToItsL
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(test::waitUntil([window] { return window->isVisible(); }));
     EXPECT_TRUE(screen.contains(window->frameGeometry()))
-        << window->frameGeometry().y() << " + " << window->frameGeometry().height() << " past " << screen.bottom();
+        << window->frameGeometry().y() << " + " << window->frameGeometry().height() << " past "
+        << screen.bottom();
     auto *scroll = window->findChild<QScrollArea *>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(test::waitUntil([scroll] { return scroll->verticalScrollBar()->isVisible(); }));

@@ -89,7 +89,8 @@ TEST_F(ClearPlacementTest, AKeptPaletteMovesOffAControlThatTheOwnersLayoutBrings
     ClearPlacement::moveClear(palette, &owner);
     ClearPlacementKeeper::keep(palette, &owner);
     const auto hidesToolBox = [&] {
-        return palette->frameGeometry().intersects(QRect(toolBox->mapToGlobal(QPoint(0, 0)), toolBox->size()));
+        return palette->frameGeometry().intersects(
+            QRect(toolBox->mapToGlobal(QPoint(0, 0)), toolBox->size()));
     };
     ASSERT_FALSE(hidesToolBox());
 

@@ -13,10 +13,10 @@
 #include "base/settings/ServiceAddresses.h"
 #include "shell/ImageMain.h"
 
-#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>

@@ -8,10 +8,10 @@
 #include "project/ui/ImageFiling.h"
 #include "shell/ImageMainToolbar.h"
 
+#include "base/settings/StudioPreferences.h"
 #include "shell/MainWindowFixture.h"
 #include "support/UiDriver.h"
 #include "support/WindowCheck.h"
-#include "base/settings/StudioPreferences.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -165,8 +165,9 @@ TEST_F(ImageMainLayoutTest, TheQuickToolsPaletteClearsEveryControlOnceAProjectOp
     ASSERT_TRUE(openOnWorker(newProject(QStringLiteral("Wedding"))).isNull());
     ImageMainToolbar *palette = window().getQuickTools();
     ASSERT_NE(palette, nullptr);
-    EXPECT_TRUE(test::waitUntil([palette] { return test::WindowCheck::overOwnerControls(palette).isEmpty(); }))
-        << test::WindowCheck::overOwnerControls(palette).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(test::waitUntil([palette] {
+        return test::WindowCheck::overOwnerControls(palette).isEmpty();
+    })) << test::WindowCheck::overOwnerControls(palette).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -7,30 +7,30 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
-#include <QDoubleSpinBox>
-#include <QProgressBar>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QSpinBox>
-#include <QStyleOptionSlider>
-#include <QStyleOptionSpinBox>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 #include <cmath>
@@ -138,13 +138,13 @@ QString windowCheckPlainText(QString text)
     return text;
 }
 
-
 // Default buttons a dialog with a main action must not have: leaving it, or asking for help.
 bool windowCheckIsLeaving(const QString &text)
 {
-    static const QStringList leaving{QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Help"),
-                                     QStringLiteral("?")};
-    return leaving.contains(text, Qt::CaseInsensitive) || text.contains(QLatin1String("Help"), Qt::CaseInsensitive)
+    static const QStringList leaving{
+        QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Help"), QStringLiteral("?")};
+    return leaving.contains(text, Qt::CaseInsensitive)
+           || text.contains(QLatin1String("Help"), Qt::CaseInsensitive)
            || text.contains(QLatin1String("FAQ"), Qt::CaseInsensitive);
 }
 
@@ -152,15 +152,19 @@ bool windowCheckIsLeaving(const QString &text)
 bool windowCheckIsMainAction(const QString &text)
 {
     static const QStringList actions{
-        QStringLiteral("OK"),      QStringLiteral("Save"),     QStringLiteral("Continue"), QStringLiteral("Next"),
-        QStringLiteral("Generate"), QStringLiteral("Create"),  QStringLiteral("Apply"),    QStringLiteral("Done"),
-        QStringLiteral("Finish"),  QStringLiteral("Send"),     QStringLiteral("Submit"),   QStringLiteral("Upload"),
-        QStringLiteral("Add"),     QStringLiteral("Yes"),      QStringLiteral("Print"),    QStringLiteral("Build"),
-        QStringLiteral("Start"),   QStringLiteral("Login"),    QStringLiteral("Open"),     QStringLiteral("Update"),
-        QStringLiteral("Import"),  QStringLiteral("Export"),   QStringLiteral("Order"),    QStringLiteral("Rename"),
-        QStringLiteral("Move"),    QStringLiteral("Accept"),   QStringLiteral("Install"),  QStringLiteral("Set")};
+        QStringLiteral("OK"),     QStringLiteral("Save"),     QStringLiteral("Continue"),
+        QStringLiteral("Next"),   QStringLiteral("Generate"), QStringLiteral("Create"),
+        QStringLiteral("Apply"),  QStringLiteral("Done"),     QStringLiteral("Finish"),
+        QStringLiteral("Send"),   QStringLiteral("Submit"),   QStringLiteral("Upload"),
+        QStringLiteral("Add"),    QStringLiteral("Yes"),      QStringLiteral("Print"),
+        QStringLiteral("Build"),  QStringLiteral("Start"),    QStringLiteral("Login"),
+        QStringLiteral("Open"),   QStringLiteral("Update"),   QStringLiteral("Import"),
+        QStringLiteral("Export"), QStringLiteral("Order"),    QStringLiteral("Rename"),
+        QStringLiteral("Move"),   QStringLiteral("Accept"),   QStringLiteral("Install"),
+        QStringLiteral("Set")};
     const QString first = text.section(QLatin1Char(' '), 0, 0);
-    return actions.contains(first, Qt::CaseInsensitive) || text.compare(QLatin1String("Log In"), Qt::CaseInsensitive) == 0;
+    return actions.contains(first, Qt::CaseInsensitive)
+           || text.compare(QLatin1String("Log In"), Qt::CaseInsensitive) == 0;
 }
 
 // Where Return pressing the main action would destroy something, Cancel stays the default: the
@@ -168,9 +172,15 @@ bool windowCheckIsMainAction(const QString &text)
 // of the window's title.
 bool windowCheckIsDestructive(const QString &action, const QString &title)
 {
-    static const QStringList words{QStringLiteral("Delete"),    QStringLiteral("Remove"), QStringLiteral("Discard"),
-                                   QStringLiteral("Erase"),     QStringLiteral("Clear"),  QStringLiteral("Void"),
-                                   QStringLiteral("Overwrite"), QStringLiteral("Replace"), QStringLiteral("Stop")};
+    static const QStringList words{QStringLiteral("Delete"),
+                                   QStringLiteral("Remove"),
+                                   QStringLiteral("Discard"),
+                                   QStringLiteral("Erase"),
+                                   QStringLiteral("Clear"),
+                                   QStringLiteral("Void"),
+                                   QStringLiteral("Overwrite"),
+                                   QStringLiteral("Replace"),
+                                   QStringLiteral("Stop")};
     for (const QString &word : words) {
         if (action.contains(word, Qt::CaseInsensitive) || title.contains(word, Qt::CaseInsensitive))
             return true;
@@ -284,7 +294,8 @@ bool windowCheckHoldsText(const QAbstractScrollArea &area)
     if (!scroll->widget())
         return false;
     for (const QWidget *inner : scroll->widget()->findChildren<QWidget *>()) {
-        if (!windowCheckTextOf(*inner).trimmed().isEmpty() || qobject_cast<const QAbstractScrollArea *>(inner))
+        if (!windowCheckTextOf(*inner).trimmed().isEmpty()
+            || qobject_cast<const QAbstractScrollArea *>(inner))
             return true;
     }
     return false;
@@ -488,8 +499,8 @@ QStringList WindowCheck::textOverPictures(const QWidget *window)
         const QRegion painted = windowCheckPicture(*widget) & widget->visibleRegion();
         if (!painted.isEmpty()) {
             const QPoint origin = widget->mapTo(window, QPoint(0, 0));
-            pictures.append({widget, painted.translated(origin)
-                                         & windowCheckShownPart(*widget, widget->rect(), window)});
+            pictures.append(
+                {widget, painted.translated(origin) & windowCheckShownPart(*widget, widget->rect(), window)});
         }
     }
     for (const auto &text : texts) {
@@ -500,8 +511,10 @@ QStringList WindowCheck::textOverPictures(const QWidget *window)
             if (common.width() <= 1 || common.height() <= 1)
                 continue;
             found << QStringLiteral("%1: %2 \"%3\" lies over the picture of %4 (%5 pixels)")
-                         .arg(windowName(*window), widgetName(*text.first),
-                              windowCheckTextOf(*text.first).simplified().left(80), widgetName(*picture.first),
+                         .arg(windowName(*window),
+                              widgetName(*text.first),
+                              windowCheckTextOf(*text.first).simplified().left(80),
+                              widgetName(*picture.first),
                               windowCheckSize(common));
         }
     }
@@ -528,7 +541,11 @@ QStringList WindowCheck::defaultOffMainAction(const QWidget *window)
         || windowCheckIsDestructive(windowCheckPlainText(main->text()), window->windowTitle()))
         return found;
     found << QStringLiteral("%1: default button %2 \"%3\" instead of the main action %4 \"%5\"")
-                 .arg(windowName(*window), widgetName(*chosen), chosen->text(), widgetName(*main), main->text());
+                 .arg(windowName(*window),
+                      widgetName(*chosen),
+                      chosen->text(),
+                      widgetName(*main),
+                      main->text());
     return found;
 }
 
@@ -543,14 +560,16 @@ QStringList WindowCheck::cutWithoutScrollBar(const QWidget *window)
         const QRect area = screen->availableGeometry();
         if (!area.contains(frame) && frame.intersected(area) != area) {
             found << QStringLiteral("%1: runs past its screen's edge (%2 of %3 shows)")
-                         .arg(windowName(*window), windowCheckSize(frame.intersected(area)),
+                         .arg(windowName(*window),
+                              windowCheckSize(frame.intersected(area)),
                               windowCheckSize(frame));
         }
     }
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
         if (!windowCheckShown(*widget, window))
             continue;
-        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget); area && windowCheckHoldsText(*area)) {
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
+            area && windowCheckHoldsText(*area)) {
             const auto unreachable = [](const QScrollBar *bar) {
                 return bar->maximum() > bar->minimum() && !bar->isVisible();
             };
@@ -563,8 +582,9 @@ QStringList WindowCheck::cutWithoutScrollBar(const QWidget *window)
             }
         }
         const bool text = !windowCheckTextOf(*widget).trimmed().isEmpty();
-        const bool pane = qobject_cast<const QAbstractScrollArea *>(widget) || qobject_cast<const QLineEdit *>(widget)
-                          || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+        const bool pane
+            = qobject_cast<const QAbstractScrollArea *>(widget) || qobject_cast<const QLineEdit *>(widget)
+              || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
         if (!text && !pane)
             continue;
         const QRect needs = text ? windowCheckTextBox(*widget) : widget->rect();
@@ -572,10 +592,13 @@ QStringList WindowCheck::cutWithoutScrollBar(const QWidget *window)
         if (shown.width() + 1 >= needs.width() && shown.height() + 1 >= needs.height())
             continue;
         found << QStringLiteral("%1: %2%3 runs past what shows of it (%4 of %5) with no scroll bar")
-                     .arg(windowName(*window), widgetName(*widget),
-                          text ? QStringLiteral(" \"%1\"").arg(windowCheckTextOf(*widget).simplified().left(80))
+                     .arg(windowName(*window),
+                          widgetName(*widget),
+                          text ? QStringLiteral(" \"%1\"").arg(
+                              windowCheckTextOf(*widget).simplified().left(80))
                                : QString(),
-                          windowCheckSize(shown), windowCheckSize(needs));
+                          windowCheckSize(shown),
+                          windowCheckSize(needs));
     }
     return found;
 }
@@ -595,11 +618,14 @@ QStringList WindowCheck::overOwnerControls(const QWidget *window)
         if (common.width() <= 1 || common.height() <= 1)
             continue;
         found << QStringLiteral("%1: lies over %2%3 of %4 (%5 pixels)")
-                     .arg(windowName(*window), widgetName(*control.first),
+                     .arg(windowName(*window),
+                          widgetName(*control.first),
                           windowCheckTextOf(*control.first).isEmpty()
                               ? QString()
-                              : QStringLiteral(" \"%1\"").arg(windowCheckTextOf(*control.first).simplified().left(80)),
-                          windowName(*owner), windowCheckSize(common));
+                              : QStringLiteral(" \"%1\"").arg(
+                                  windowCheckTextOf(*control.first).simplified().left(80)),
+                          windowName(*owner),
+                          windowCheckSize(common));
     }
     return found;
 }
@@ -629,17 +655,19 @@ QStringList WindowCheck::faintHandles(const QWidget *window)
         option.sliderPosition = slider->sliderPosition();
         option.sliderValue = slider->value();
         option.upsideDown = slider->orientation() == Qt::Horizontal ? slider->invertedAppearance()
-                                                                      : !slider->invertedAppearance();
+                                                                    : !slider->invertedAppearance();
         option.tickPosition = slider->tickPosition();
         option.tickInterval = slider->tickInterval();
         option.singleStep = slider->singleStep();
         option.pageStep = slider->pageStep();
         option.subControls = QStyle::SC_All;
-        const QRect own = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        const QRect own
+            = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
         if (own.isEmpty() || !windowCheckWhollyShown(*slider, own))
             continue;
         const QRect handle = onWindow(*slider, own);
-        const QColor surface = windowCheckCommonColour(picture, windowCheckArea(onWindow(*slider, slider->rect())));
+        const QColor surface
+            = windowCheckCommonColour(picture, windowCheckArea(onWindow(*slider, slider->rect())));
         const double edge = windowCheckStrongest(picture, windowCheckArea(handle), surface);
         if (edge < kWindowCheckLeastContrast)
             note(*slider, QStringLiteral("handle stands against its surface"), edge);
@@ -668,7 +696,8 @@ QStringList WindowCheck::faintHandles(const QWidget *window)
             QStyle::SubControl part;
             bool enabled;
             const char *name;
-        } arrows[] = {{QStyle::SC_SpinBoxUp, upEnabled, "up arrow"}, {QStyle::SC_SpinBoxDown, downEnabled, "down arrow"}};
+        } arrows[] = {{QStyle::SC_SpinBoxUp, upEnabled, "up arrow"},
+                      {QStyle::SC_SpinBoxDown, downEnabled, "down arrow"}};
         for (const auto &arrow : arrows) {
             const QRect own = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow.part, spin);
             if (!arrow.enabled || own.width() < 3 || own.height() < 3 || !windowCheckWhollyShown(*spin, own))
@@ -677,7 +706,9 @@ QStringList WindowCheck::faintHandles(const QWidget *window)
             const QColor fill = windowCheckCommonColour(picture, windowCheckArea(button));
             const double mark = windowCheckStrongest(picture, windowCheckArea(button), fill);
             if (mark < kWindowCheckLeastContrast)
-                note(*spin, QString::fromLatin1(arrow.name) + QStringLiteral(" stands against its button"), mark);
+                note(*spin,
+                     QString::fromLatin1(arrow.name) + QStringLiteral(" stands against its button"),
+                     mark);
         }
     }
     for (const QWidget *swatch : window->findChildren<QWidget *>()) {

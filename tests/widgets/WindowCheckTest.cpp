@@ -1,12 +1,12 @@
+#include "support/WindowCheck.h"
 #include "support/DarkLook.h"
 #include "support/TextFit.h"
-#include "support/WindowCheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -216,8 +216,7 @@ std::unique_ptr<QWidget> brokenWindowFrame(const QString &title, QSize size)
     return window;
 }
 
-template<typename Kind>
-Kind *brokenWindowChild(QWidget &window, const char *name)
+template<typename Kind> Kind *brokenWindowChild(QWidget &window, const char *name)
 {
     return window.findChild<Kind *>(QString::fromLatin1(name));
 }
@@ -250,16 +249,19 @@ const BrokenWindow brokenWindows[] = {
          QPixmap picture(120, 70);
          picture.fill(QColor(0x80, 0x40, 0x20));
          brokenWindowAdd<QLabel>(*window, "tile", QRect(10, 10, 120, 70))->setPixmap(picture);
-         brokenWindowAdd<QLabel>(*window, "caption", QRect(10, 84, 180, 24), QStringLiteral("Classic Portrait 8x10"));
+         brokenWindowAdd<QLabel>(
+             *window, "caption", QRect(10, 84, 180, 24), QStringLiteral("Classic Portrait 8x10"));
          return window;
      },
      [](QWidget &window) { brokenWindowChild<QLabel>(window, "caption")->move(10, 64); },
-     QStringLiteral("\"Templates\": QLabel caption \"Classic Portrait 8x10\" lies over the picture of QLabel tile")},
+     QStringLiteral(
+         "\"Templates\": QLabel caption \"Classic Portrait 8x10\" lies over the picture of QLabel tile")},
     {"Cancel as the default beside Save",
      [] { return brokenWindowDialog(QStringLiteral("Projection Sales Settings")); },
      [](QWidget &window) { brokenWindowChild<QPushButton>(window, "cancel")->setDefault(true); },
-     QStringLiteral("\"Projection Sales Settings\": default button QPushButton cancel \"Cancel\" instead of the main "
-                    "action QPushButton save \"Save\"")},
+     QStringLiteral(
+         "\"Projection Sales Settings\": default button QPushButton cancel \"Cancel\" instead of the main "
+         "action QPushButton save \"Save\"")},
     {"rows past a list with its scroll bar switched off",
      [] {
          auto window = brokenWindowFrame(QStringLiteral("Image Information"), {200, 120});
@@ -279,7 +281,8 @@ const BrokenWindow brokenWindows[] = {
          return window;
      },
      [](QWidget &window) { window.resize(200, 120); },
-     QStringLiteral("\"Image Information\": QListWidget rows runs past what shows of it (200 x 120 of 200 x 200)")},
+     QStringLiteral(
+         "\"Image Information\": QListWidget rows runs past what shows of it (200 x 120 of 200 x 200)")},
     {"a window off its screen's bottom",
      [] {
          auto window = brokenWindowFrame(QStringLiteral("Image Information"), {200, 100});
@@ -357,15 +360,18 @@ const BrokenWindow brokenWindows[] = {
          auto window = brokenWindowFrame(QStringLiteral("Composite Generator"), {200, 60});
          auto *swatch = brokenWindowAdd<QPushButton>(*window, "borderColor", QRect(10, 10, 40, 24));
          swatch->setProperty("swatch", QColor(Qt::white));
-         swatch->setStyleSheet(QStringLiteral("QPushButton { background-color: white; border: 1px solid #a0a0a0; }"));
+         swatch->setStyleSheet(
+             QStringLiteral("QPushButton { background-color: white; border: 1px solid #a0a0a0; }"));
          return window;
      },
      [](QWidget &window) {
          const QString surface = window.palette().color(QPalette::Window).name();
          brokenWindowChild<QPushButton>(window, "borderColor")
-             ->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %1; }").arg(surface));
+             ->setStyleSheet(
+                 QStringLiteral("QPushButton { background-color: %1; border: 1px solid %1; }").arg(surface));
      },
-     QStringLiteral("\"Composite Generator\": QPushButton borderColor swatch frame stands against its surface")},
+     QStringLiteral(
+         "\"Composite Generator\": QPushButton borderColor swatch frame stands against its surface")},
 };
 
 TEST(WindowCheckTest, eachRuleFailsTheWindowItBreaksAndPassesItWhole)

@@ -24,7 +24,8 @@ public:
     static void paint(QPainter &g, const QRect &cell, const QPixmap &picture, const QString &name,
                       bool highlighted, bool shrinkWideName);
     // Where the picture of that size stands in the cell, clear of the name's band.
-    static QRect pictureRect(const QRect &cell, const QSize &picture, const QString &name, bool shrinkWideName);
+    static QRect
+    pictureRect(const QRect &cell, const QSize &picture, const QString &name, bool shrinkWideName);
     // The name as the cell shows it: whole, or cut to end in "..." when it is wider.
     static QString shownName(const QRect &cell, const QString &name, bool shrinkWideName);
 

@@ -90,7 +90,10 @@ TEST_F(DigitalTemplateThumbsTest, CellsShowTheirThumbnailsOnceLoaded)
 // the caption's white.
 TEST_F(DigitalTemplateThumbsTest, ATallPictureStandsAboveItsCaptionNotUnderIt)
 {
-    writeTemplate(QStringLiteral("1"), QStringLiteral("Classic Portrait 8x10\n0.8\n1\n\n"), QSizeF(8, 10), 0,
+    writeTemplate(QStringLiteral("1"),
+                  QStringLiteral("Classic Portrait 8x10\n0.8\n1\n\n"),
+                  QSizeF(8, 10),
+                  0,
                   Qt::green);
     ThumbFlowPanel *panel = host().templates()->panel();
     ASSERT_TRUE(waitUntil([panel] {
