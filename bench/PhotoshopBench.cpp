@@ -1,6 +1,8 @@
 // Layered Photoshop files and TIFF backgrounds, off screen, in a home of its own:
-//  - a 20 x 30 inch composite of 25 layers written at 250 ppi (5000 x 7500): seconds and peak
-//    memory growth;
+//  - a 20 x 30 inch composite of 25 layers written at 250 ppi (5000 x 7500), beside ImageMagick's
+//    convert writing the same layers (read from the file's pixels) and merged image into a layered
+//    file: the medians of alternated runs of each and their ratio, the writer's peak memory growth
+//    and convert's peak memory; run it under taskset -c 0 for the figures of one core;
 //  - a layered file of 20 RLE layers of 6000 x 4000 read into a canvas: seconds and peak memory
 //    growth;
 //  - a 6000 x 4000 TIFF imported as one layer: seconds.
@@ -23,13 +25,22 @@
 #include "BenchMemory.h"
 #include "BenchProject.h"
 #include "support/PsdBuilder.h"
+#include "support/PsdWalker.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -52,6 +63,83 @@ QByteArray uniformPlane(int width, int height, char value)
     for (int y = 0; y < height; ++y)
         plane.append(row);
     return plane;
+}
+
+// The alternated runs of the writer and of convert.
+constexpr int kPairs = 3;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Each layer of the written file as a PAM picture with its alpha, the merged image as a PPM, and
+// the convert arguments that write them, placed where the file places them, into a layered file
+// at 250 ppi with raw channels, as the writer writes them. Empty when the file cannot be read.
+QStringList convertArguments(const QString &written, const QString &folder, const QString &target)
+{
+    QFile file(written);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::optional<test::PsdWalker> walked = test::PsdWalker::read(file.readAll());
+    if (!walked)
+        return {};
+    const qsizetype plane = qsizetype(walked->rows) * walked->columns;
+    QByteArray merged = QStringLiteral("P6\n%1 %2\n255\n").arg(walked->columns).arg(walked->rows).toLatin1();
+    const qsizetype header = merged.size();
+    merged.resize(header + 3 * plane);
+    for (qsizetype i = 0; i < plane; ++i) {
+        for (int c = 0; c < 3; ++c)
+            merged[header + 3 * i + c] = walked->merged[c * plane + i];
+    }
+    QStringList arguments = {QStringLiteral("-units"), QStringLiteral("PixelsPerInch"), QStringLiteral("-density"),
+                             QStringLiteral("250"), folder + QStringLiteral("/merged.ppm")};
+    if (!writeFile(arguments.back(), merged))
+        return {};
+    merged = QByteArray();
+    for (size_t n = 0; n < walked->records.size(); ++n) {
+        const test::PsdWalker::Record &record = walked->records[n];
+        const qsizetype pixels = qsizetype(record.rect.width()) * record.rect.height();
+        QByteArray pam = QStringLiteral("P7\nWIDTH %1\nHEIGHT %2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
+                             .arg(record.rect.width())
+                             .arg(record.rect.height())
+                             .toLatin1();
+        const qsizetype start = pam.size();
+        pam.resize(start + 4 * pixels);
+        // The file's channels are alpha, red, green, blue, then the mask.
+        for (qsizetype i = 0; i < pixels; ++i) {
+            for (int c = 0; c < 4; ++c)
+                pam[start + 4 * i + c] = record.channelData[size_t((c + 1) % 4)][i];
+        }
+        const QString name = folder + QStringLiteral("/layer-%1.pam").arg(n);
+        if (!writeFile(name, pam))
+            return {};
+        arguments << QStringLiteral("-page")
+                  << QStringLiteral("+%1+%2").arg(record.rect.x()).arg(record.rect.y()) << name;
+    }
+    arguments << QStringLiteral("-compress") << QStringLiteral("None") << target;
+    return arguments;
+}
+
+// Seconds of one convert run; negative when it failed.
+double timeConvert(const QStringList &arguments)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess convert;
+    convert.setProcessChannelMode(QProcess::ForwardedChannels);
+    convert.start(QStringLiteral("convert"), arguments);
+    if (!convert.waitForFinished(-1) || convert.exitStatus() != QProcess::NormalExit || convert.exitCode() != 0)
+        return -1.0;
+    return timer.nsecsElapsed() / 1e9;
 }
 
 std::unique_ptr<DigitalCanvas> newPage(ImageProject &project, TemplateDesigner &designer, double w, double h,
@@ -87,14 +175,46 @@ int main(int argc, char **argv)
             if (i % 7 == 3)
                 layer->setShadow(std::make_unique<ImageShadow>(layer));
         }
+        const QString file = home.filePath(QStringLiteral("composite.psd"));
+        const auto timeWriter = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            PSDWriter writer(file, &designer);
+            const IoStatus written = writer.process();
+            if (!written)
+                std::printf("write failed: %s\n", qPrintable(written.errorMessage()));
+            return written ? timer.nsecsElapsed() / 1e9 : -1.0;
+        };
         const double before = bench::statusMegabytes("VmRSS");
-        QElapsedTimer timer;
-        timer.start();
-        PSDWriter writer(home.filePath(QStringLiteral("composite.psd")), &designer);
-        const IoStatus written = writer.process();
-        std::printf("write 25 layers at 5000 x 7500 (s):        %.3f (%s)\n", timer.nsecsElapsed() / 1e9,
-                    written ? "written" : qPrintable(written.errorMessage()));
-        std::printf("write peak memory growth (MB):             %.1f\n", bench::statusMegabytes("VmHWM") - before);
+        std::vector<double> writerSeconds = {timeWriter()};
+        const double writerGrowth = bench::statusMegabytes("VmHWM") - before;
+        const QString anchorFolder = home.filePath(QStringLiteral("convert"));
+        QDir().mkpath(anchorFolder);
+        const QStringList arguments
+            = convertArguments(file, anchorFolder, home.filePath(QStringLiteral("convert.psd")));
+        std::vector<double> convertSeconds;
+        for (int pair = 0; pair < kPairs && !arguments.isEmpty(); ++pair) {
+            if (pair > 0)
+                writerSeconds.push_back(timeWriter());
+            convertSeconds.push_back(timeConvert(arguments));
+        }
+        rusage children {};
+        getrusage(RUSAGE_CHILDREN, &children);
+        const double writer = median(writerSeconds);
+        const double anchor = median(convertSeconds);
+        const bool measured = !arguments.isEmpty()
+                              && std::all_of(writerSeconds.begin(), writerSeconds.end(), [](double s) { return s > 0; })
+                              && std::all_of(convertSeconds.begin(), convertSeconds.end(), [](double s) { return s > 0; });
+        std::printf("cores this run may use:                    %d\n", QThread::idealThreadCount());
+        std::printf("write 25 layers at 5000 x 7500 (s):        %.3f (median of %zu)\n", writer, writerSeconds.size());
+        std::printf("convert writing the same layers (s):       %.3f (median of %zu)\n", anchor, convertSeconds.size());
+        if (measured)
+            std::printf("writer / convert:                          %.2f (goal at most 1.2 on one core, 0.8 on all)\n",
+                        writer / anchor);
+        else
+            std::printf("writer / convert:                          not measured (a run failed)\n");
+        std::printf("write peak memory growth (MB):             %.1f\n", writerGrowth);
+        std::printf("convert peak memory (MB):                  %.1f\n", children.ru_maxrss / 1024.0);
         designer.setDigitalCanvas(nullptr);
         page->flush();
     }

@@ -162,6 +162,8 @@ private:
     static QString limitTitle(const QString &name);
     void setTitle(const QString &title);
     void installMenuBar();
+    // The keys of the column's menus, taken by the main window for them.
+    void addColumnMenuKeys();
     void followStripCursor();
 
     // The commands (AlbumMain_menus.cpp).

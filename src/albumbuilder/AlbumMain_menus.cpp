@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace orvella {
 
@@ -113,6 +114,38 @@ void AlbumMain::installMenuBar()
 {
     m_menuBar = createMenuBar();
     m_frame->setMenuBar(m_menuBar);
+    addColumnMenuKeys();
+}
+
+void AlbumMain::addColumnMenuKeys()
+{
+    // The column's frame is a window inside the main window's desktop pane, and a menu bar there
+    // takes its keys only while the focus is inside that frame. The main window takes each menu's
+    // key for it, except a key its own menu bar has: from an album menu the arrow keys lead on.
+    auto *main = qobject_cast<QMainWindow *>(m_mainWindow);
+    if (!main || !m_menuBar)
+        return;
+    QList<QKeySequence> taken;
+    if (const auto *mainBar = qobject_cast<const QMenuBar *>(main->menuWidget())) {
+        for (const QAction *title : mainBar->actions())
+            taken << QKeySequence::mnemonic(title->text());
+    }
+    const QPointer<QMenuBar> bar = m_menuBar;
+    for (QAction *title : m_menuBar->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(title->text());
+        if (key.isEmpty() || taken.contains(key))
+            continue;
+        auto *shortcut = new QShortcut(key, main);
+        connect(m_menuBar, &QObject::destroyed, shortcut, &QObject::deleteLater);
+        const QPointer<QAction> menu = title;
+        const auto open = [bar, menu] {
+            if (bar && menu && bar->isVisible() && menu->isEnabled())
+                bar->setActiveAction(menu);
+        };
+        connect(shortcut, &QShortcut::activated, m_menuBar, open);
+        // With the focus inside the frame the bar's own key is live too, and the two take turns.
+        connect(shortcut, &QShortcut::activatedAmbiguously, m_menuBar, open);
+    }
 }
 
 void AlbumMain::setMenuBarEnabled(bool enabled)

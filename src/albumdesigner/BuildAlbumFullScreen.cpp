@@ -9,7 +9,7 @@
 #include "albumdesigner/FullScreenAlbumDesigner.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/WidgetUtils.h"
-#include "shell/PlatformCalls.h"
+#include "framework/PlatformCalls.h"
 
 #include <QKeyEvent>
 #include <QLayout>

@@ -30,7 +30,8 @@ enum class ArchiveKind {
 struct ArchiveBudget
 {
     // Any archive may inflate this much whatever its ratio: a small archive of one well-deflated
-    // XML document is no attack, and this is less than any bound below.
+    // XML document is no attack, and this is less than any bound below. A kind may raise it
+    // (floorBytes).
     static constexpr qint64 kRatioFloorBytes = qint64(8) << 20;
     // An XML document read into memory, from an archive or from a file an archive unpacked, is
     // refused above this before it is parsed: parsing takes a few times the document's size. The
@@ -41,8 +42,11 @@ struct ArchiveBudget
     qint64 totalBytes = 0;
     qint64 entries = 0;
     qint64 entryBytes = 0;
-    // Inflated bytes may reach this many times the archive's size (above kRatioFloorBytes).
+    // Inflated bytes may reach this many times the archive's size (above floorBytes).
     qint64 ratio = 0;
+    // What an archive of the kind may inflate to whatever its ratio; never above entryBytes, so
+    // a small archive that lies is refused before it writes more than one entry may hold.
+    qint64 floorBytes = kRatioFloorBytes;
 
     // The program's budget of an archive kind.
     static ArchiveBudget of(ArchiveKind kind);

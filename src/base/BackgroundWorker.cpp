@@ -1,5 +1,6 @@
 #include "base/BackgroundWorker.h"
 
+#include "base/Console.h"
 #include "base/BackgroundRuns.h"
 #include "base/ThreadScheduling.h"
 
@@ -8,7 +9,6 @@
 
 #include <chrono>
 #include <exception>
-#include <iostream>
 
 namespace orvella {
 
@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds kWorkerInterruptionCheck(50);
 
 void logFailure(const char *what)
 {
-    std::cout << " EXCEPTION IN BACKGROUND TASK " << what << std::endl;
+    Console::log(QStringLiteral(" EXCEPTION IN BACKGROUND TASK ") + QString::fromUtf8(what));
 }
 
 } // namespace
@@ -46,7 +46,7 @@ void BackgroundWorker::start()
     std::shared_ptr<BackgroundWorker> self = weak_from_this().lock();
     Q_ASSERT_X(self, "BackgroundWorker::start", "a task is made with std::make_shared");
     if (!self) {
-        std::cout << " BACKGROUND TASK NOT STARTED: IT IS NOT SHARED" << std::endl;
+        Console::log(QStringLiteral(" BACKGROUND TASK NOT STARTED: IT IS NOT SHARED"));
         return;
     }
     {
@@ -98,7 +98,7 @@ void BackgroundWorker::interrupt()
 bool BackgroundWorker::setPriority(int priority)
 {
     if (priority < ThreadScheduling::SLOWEST || priority > ThreadScheduling::FASTEST) {
-        std::cout << " THREAD PRIORITY OUT OF RANGE " << priority << std::endl;
+        Console::log(QStringLiteral(" THREAD PRIORITY OUT OF RANGE %1").arg(priority));
         return false;
     }
     const std::lock_guard lock(m_mutex);

@@ -1,19 +1,19 @@
 #include "base/FileUtils.h"
 
 #include "base/PlainText.h"
+#include "base/SaveFileLeftovers.h"
 #include "base/Console.h"
 #include "base/TextReplace.h"
 #include "base/NaturalNameOrder.h"
 #include "base/ParallelRuns.h"
 #include "base/settings/SystemPlatform.h"
+#include "base/SaveFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -106,7 +106,7 @@ QFileInfoList entriesOf(const QString &folder, const FileUtils::NameFilter &filt
 
 IoStatus copyToEnd(QIODevice &input, const QString &inputName, const QString &destination)
 {
-    QSaveFile output(destination);
+    SaveFile output(destination);
     if (!output.open(QIODevice::WriteOnly))
         return IoStatus::failure(destination, output.errorString());
     char chunk[copyChunkBytes];
@@ -276,7 +276,7 @@ IoStatus FileUtils::copyFile(const QString &source, const QString &destination)
 
 IoStatus FileUtils::writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
     return IoStatus::success();
@@ -284,19 +284,17 @@ IoStatus FileUtils::writeFile(const QString &path, const QByteArray &bytes)
 
 namespace {
 
-// Writes the bytes to "<path>.AbCdEf", created new with the mode (less the umask), and renames it
-// onto the path; forced to the disk before the rename when asked.
+// Writes the bytes to a marked temporary beside the path (SaveFileLeftovers), created new with the
+// mode (less the umask), and renames it onto the path; forced to the disk before the rename when
+// asked.
 IoStatus writeThroughTemporary(const QString &path, const QByteArray &bytes, mode_t mode, bool durable)
 {
     if (path.isEmpty())
         return IoStatus::failure(QStringLiteral("No file to write"));
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString temporary;
     int descriptor = -1;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary = path + QLatin1Char('.');
-        for (int i = 0; i < 6; ++i)
-            temporary += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        temporary = SaveFileLeftovers::temporaryFor(path);
         descriptor = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor < 0 && errno != EEXIST)
             break;

@@ -10,8 +10,9 @@
 namespace orvella {
 
 // Runs work(i) for every i below count, on the calling thread and at most threads - 1 more, each
-// taking the next index; returns once every one has run. For short batches of independent steps
-// that mostly wait on the disk (writing and syncing many small files). The work must not throw.
+// taking the next index; returns once every one has run. For batches of independent steps, such as
+// writing and syncing many small files or encoding a file's parts on every core. The work must not
+// throw.
 template<typename Work> void runOnThreads(qsizetype count, int threads, Work work)
 {
     std::atomic<qsizetype> next = 0;

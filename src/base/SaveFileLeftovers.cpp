@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -12,7 +13,9 @@ namespace orvella {
 
 namespace {
 
-// The letters that replace the six of a temporary file's name pattern.
+// What every temporary's name carries before its six letters.
+const QLatin1String kSaveFileMark(".orvella-tmp-");
+// The letters that make a temporary's name its own.
 constexpr qsizetype kSaveFileRandomLetters = 6;
 
 bool isSaveFileTemporaryLetter(QChar c)
@@ -25,13 +28,13 @@ bool isSaveFileTemporaryLetter(QChar c)
 // Whether the name is that of a temporary of a file whose name ends with one of the endings.
 bool isSaveFileLeftover(const QString &name, const QStringList &endings)
 {
-    const qsizetype dot = name.size() - kSaveFileRandomLetters - 1;
-    if (dot < 1 || name.at(dot) != QLatin1Char('.'))
+    const qsizetype mark = name.size() - kSaveFileRandomLetters - kSaveFileMark.size();
+    if (mark < 1 || !QStringView(name).mid(mark).startsWith(kSaveFileMark))
         return false;
-    const QStringView letters = QStringView(name).mid(dot + 1);
+    const QStringView letters = QStringView(name).mid(mark + kSaveFileMark.size());
     if (!std::all_of(letters.begin(), letters.end(), isSaveFileTemporaryLetter))
         return false;
-    const QStringView saved = QStringView(name).left(dot);
+    const QStringView saved = QStringView(name).left(mark);
     return std::any_of(endings.cbegin(), endings.cend(), [&saved](const QString &ending) {
         return saved.endsWith(ending, Qt::CaseInsensitive);
     });
@@ -64,6 +67,15 @@ int removeMatching(const QString &folder, const std::function<bool(const QString
 bool SaveFileLeftovers::isTemporaryName(const QString &name)
 {
     return isSaveFileLeftover(name, {QString()});
+}
+
+QString SaveFileLeftovers::temporaryFor(const QString &path)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString temporary = path + kSaveFileMark;
+    for (qsizetype i = 0; i < kSaveFileRandomLetters; ++i)
+        temporary += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return temporary;
 }
 
 int SaveFileLeftovers::removeIn(const QString &folder, const QStringList &endings)

@@ -7,12 +7,11 @@
 
 namespace orvella {
 
-// Every file is written to a temporary file beside it, named after it with a dot and six letters
-// ("3.ap.AbCdEf"), that then takes its name; a program killed in between leaves the temporary
-// behind. This removes such leftovers.
+// Every file is written to a temporary file beside it that then takes its name: the temporary is
+// named after it with the program's mark and six letters ("3.ap.orvella-tmp-AbCdEf"), so a
+// program killed in between leaves a file that no one else would have named so. This names the
+// temporaries and removes such leftovers; a photographer's own "notes.xml.backup" is never one.
 //
-// Stateless; any thread. The caller makes sure nothing writes into the folder meanwhile: a write
-// in progress would lose its temporary file.
 class SaveFileLeftovers
 {
 public:
@@ -27,10 +26,10 @@ public:
     static int removeTemporariesIn(const QString &folder,
                                    const std::function<bool(const QString &name)> &isOwnFile);
 
-    // Whether the name has the form of a temporary file's ("<name>.AbCdEf"). A file may carry
-    // such a name of its own (a group named "Ranking - Yes.UBUYeJ"): the reader of a folder
-    // whose names are free text tells them apart by what the file holds.
+    // Whether the name is that of a temporary file ("<name>.orvella-tmp-AbCdEf").
     static bool isTemporaryName(const QString &name);
+    // A new name for a temporary of the file at the path, beside it; another each call.
+    static QString temporaryFor(const QString &path);
 };
 
 } // namespace orvella

@@ -81,13 +81,23 @@ IoResult<StagedFolder> StagedFolder::begin(const QString &target, Existing exist
 
 IoStatus StagedFolder::publish(const QString &builtFolder)
 {
+    return publish(builtFolder, false);
+}
+
+IoStatus StagedFolder::publishExtracted(const QString &builtFolder)
+{
+    return publish(builtFolder, true);
+}
+
+IoStatus StagedFolder::publish(const QString &builtFolder, bool filesSynced)
+{
     if (!builtFolder.isEmpty() && !PathContainment::isSafeName(builtFolder))
         return IoStatus::failure(builtFolder, QStringLiteral("is no folder name"));
     const QString built = builtFolder.isEmpty() ? m_path : QDir(m_path).filePath(builtFolder);
     const QFileInfo builtInfo(built);
     if (!builtInfo.isDir() || builtInfo.isSymLink())
         return IoStatus::failure(built, QStringLiteral("is no folder"));
-    QStringList written = FileUtils::getSubDirectoryFiles(built);
+    QStringList written = filesSynced ? QStringList() : FileUtils::getSubDirectoryFiles(built);
     written << built;
     const IoStatus synced = FileUtils::syncFiles(written);
     if (!synced)

@@ -45,6 +45,10 @@ public:
     // holds the folder under its own name), becomes the target instead, and the rest of the
     // hidden folder goes. A failure leaves the hidden folder for the destructor to delete.
     IoStatus publish(const QString &builtFolder = QString());
+    // The same for a folder whose files are on the disk already, as an extraction leaves them
+    // (FileUtils::unzip syncs what it writes): only the folders are forced to the disk, so a
+    // lab's thousands of template files are not synced twice.
+    IoStatus publishExtracted(const QString &builtFolder = QString());
 
     // Deletes, from the folder itself, the hidden folders that processes no longer running left
     // (a folder this process is building stays). Returns how many went; a missing folder has none.
@@ -52,6 +56,7 @@ public:
 
 private:
     StagedFolder(QString target, QString path, Existing existing);
+    IoStatus publish(const QString &builtFolder, bool filesSynced);
 
     QString m_target;
     QString m_path;

@@ -1,5 +1,6 @@
 #include "base/SystemUtils.h"
 
+#include "base/Console.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/NaturalNameOrder.h"
 #include "base/PlainText.h"
@@ -8,7 +9,6 @@
 #include <QScreen>
 
 #include <cmath>
-#include <iostream>
 
 namespace orvella {
 
@@ -289,7 +289,8 @@ bool SystemUtils::checkMacPListPrefs()
     const int major = version.value(0).toInt(&majorRead);
     const int minor = version.value(1).toInt(&minorRead);
     if (!majorRead || !minorRead) {
-        std::cout << "Cannot read the runtime version \"" << qVersion() << "\"" << std::endl;
+        Console::log(QStringLiteral("Cannot read the runtime version \"") + QLatin1String(qVersion())
+                     + QLatin1Char('"'));
         return false;
     }
     // Only runtimes before 1.4 asked the user to update the system, and every runtime this

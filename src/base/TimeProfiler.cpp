@@ -1,8 +1,8 @@
 #include "base/TimeProfiler.h"
 
-#include <QDateTime>
+#include "base/Console.h"
 
-#include <iostream>
+#include <QDateTime>
 
 namespace orvella {
 
@@ -14,8 +14,11 @@ TimeProfiler::TimeProfiler()
 void TimeProfiler::printOutput(const QString &label)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    std::cout << m_lap << " lapsed: " << (now - m_lastTime) << " total: " << (now - m_startTime) << ' '
-              << label.toStdString() << std::endl;
+    Console::log(QStringLiteral("%1 lapsed: %2 total: %3 %4")
+                     .arg(m_lap)
+                     .arg(now - m_lastTime)
+                     .arg(now - m_startTime)
+                     .arg(label));
     m_lastTime = now;
     ++m_lap;
 }

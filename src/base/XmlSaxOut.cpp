@@ -1,12 +1,11 @@
 #include "base/XmlSaxOut.h"
 
 #include "base/XmlCharacters.h"
-
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 namespace orvella {
 
-XmlUtils::SaxOut::SaxOut(const QString &path) : m_file(std::make_unique<QSaveFile>(path))
+XmlUtils::SaxOut::SaxOut(const QString &path) : m_file(std::make_unique<SaveFile>(path))
 {
     if (!m_file->open(QIODevice::WriteOnly))
         m_error = m_file->errorString();

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-class QSaveFile;
-
 namespace orvella {
+
+class SaveFile;
 
 // Streams tags, text and line breaks to one file without building a tree. Text and attribute
 // values are escaped here, so callers pass them raw; `emit` alone writes its text unescaped.
@@ -50,7 +50,7 @@ public:
 private:
     void write(const QString &text);
 
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<SaveFile> m_file;
     QString m_error;
 };
 

@@ -1,5 +1,6 @@
 #include "base/ZipReader.h"
 
+#include "base/Console.h"
 #include "base/ArchiveBudget.h"
 #include "base/ArchiveInflation.h"
 #include "base/ZipErrorText.h"
@@ -11,8 +12,6 @@
 #include <zip.h>
 
 #include <sys/stat.h>
-
-#include <iostream>
 
 namespace orvella {
 
@@ -82,6 +81,11 @@ ZipReader::~ZipReader()
 qint64 ZipReader::entryCount() const
 {
     return m_archive ? qint64(zip_get_num_entries(m_archive, 0)) : 0;
+}
+
+bool ZipReader::hasEntry(const QString &entryName) const
+{
+    return m_archive && zip_name_locate(m_archive, entryName.toUtf8().constData(), ZIP_FL_ENC_GUESS) >= 0;
 }
 
 IoResult<ZipReader::Entry> ZipReader::entry(qint64 index) const
@@ -165,8 +169,8 @@ IoStatus ZipReader::readData(qint64 index,
     }
     const int closeError = zip_fclose(file);
     if (status.ok() && closeError != 0)
-        std::cout << " COULD NOT CLOSE THE INPUT STREAM AFTER UNZIPPING "
-                  << entryFailure(name, zipErrorText(closeError)).toStdString() << std::endl;
+        Console::log(QStringLiteral(" COULD NOT CLOSE THE INPUT STREAM AFTER UNZIPPING ")
+                     + entryFailure(name, zipErrorText(closeError)));
     return status;
 }
 

@@ -55,6 +55,9 @@ public:
 
     // Zero once closed.
     qint64 entryCount() const;
+    // Whether an entry has exactly that name; found through the archive's own index, so asking
+    // is cheap however many entries it holds.
+    bool hasEntry(const QString &entryName) const;
     IoResult<Entry> entry(qint64 index) const;
 
     // The whole entry of that exact name in memory; failure when absent or unreadable, and once

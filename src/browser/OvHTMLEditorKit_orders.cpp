@@ -26,6 +26,15 @@ QString valueOrNull(const QMap<QString, QString> &values, const QString &key)
     return found == values.constEnd() ? QStringLiteral("null") : *found;
 }
 
+constexpr char kDuplicateNamesKey[] = "duplicate_order_names";
+
+QString duplicateOrderNameText(const QString &orderName)
+{
+    return QStringLiteral("<html>This project already has an order named <b>") + orderName.toHtmlEscaped()
+           + QStringLiteral("</b>, so the storefront orders were not downloaded. <p>Please give the order "
+                            "another name on the page and download it again.");
+}
+
 QString albumServicesText(const QStringList &services)
 {
     QString text = QStringLiteral("<html>One or more of the images ordered in the album have services which<br>"
@@ -91,7 +100,17 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
     if (!orderName.isNull())
         UiUtils::invokeAndWait([project, &orderName, &used] { used = project->getOrder(orderName) != nullptr; });
     if (used) {
-        loadPage(addressText + QStringLiteral("&duplicate_order_names=true&")
+        // The service asked once to have the clash named; a page that comes back still asking for
+        // the same name is its answer, so the photographer is told instead of the page being read
+        // again without end.
+        if (page.value(QLatin1String(kDuplicateNamesKey)) == QLatin1String("true")) {
+            UiUtils::showMessageAndWait(nullptr,
+                                        duplicateOrderNameText(orderName),
+                                        QStringLiteral("Order Name Already Used"),
+                                        UserDialogs::WARNING_MESSAGE);
+            return;
+        }
+        loadPage(addressText + QLatin1Char('&') + QLatin1String(kDuplicateNamesKey) + QStringLiteral("=true&")
                  + valueOrNull(page, QStringLiteral("url_params")));
         return;
     }

@@ -308,6 +308,9 @@ public:
     // then shows its message) or for a page never sized.
     QImage generateImage();
     QImage generateLowResImage();
+    // As generateLowResImage, with the shadows as the layers hold them too: for a caller that has
+    // just made every picture and shadow for this size. Waits for the pictures' jobs.
+    QImage generateImageFromHeldPictures();
     bool isGeneratingLowRes() const { return m_generatingLowRes; }
     bool isGeneratingTemplateThumb() const { return m_generatingTemplateThumb; }
     void setGeneratingTemplateThumb(bool generating) { m_generatingTemplateThumb = generating; }
@@ -323,7 +326,7 @@ private:
     static Result sized(Result canvas, double widthInches, double heightInches, int dpi);
     void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);
     void paintGuideLines(QPainter &g);
-    QImage render(bool rescale);
+    QImage render(bool rescale, bool remakeShadows = true);
     void notifyLayerAdded(Layer *layer);
     void notifyLayerRemoved(Layer *layer);
     void notifyLayersSeqenceChanged();

@@ -102,7 +102,12 @@ QImage DigitalCanvas::generateLowResImage()
     return render(false);
 }
 
-QImage DigitalCanvas::render(bool rescale)
+QImage DigitalCanvas::generateImageFromHeldPictures()
+{
+    return render(false, false);
+}
+
+QImage DigitalCanvas::render(bool rescale, bool remakeShadows)
 {
     if (m_size.isEmpty())
         return QImage();
@@ -116,7 +121,8 @@ QImage DigitalCanvas::render(bool rescale)
                 area->joinScaleThread();
             }
             if (ImageShadow *shadow = layer->getShadow()) {
-                shadow->resetImageArea();
+                if (remakeShadows)
+                    shadow->resetImageArea();
                 shadow->joinScaleThread();
             }
         }

@@ -129,6 +129,8 @@ public:
     const QString &getImageMaskFile() const { return m_imageMaskFile; }
     void setImageMaskFile(const QString &file) { m_imageMaskFile = file; }
     const QString &getImageFrameFile() const { return m_imageFrameFile; }
+    // The shape's frame picture (its border fill); its mask is the same name with "_mask".
+    void setImageFrameFile(const QString &file) { m_imageFrameFile = file; }
     // Made when missing, in the canvas's folder.
     const QString &createImageMaskFile();
     const QString &createImageFrameFile();

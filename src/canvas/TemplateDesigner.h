@@ -216,7 +216,8 @@ public:
     // Makes the canvas the designer's own current composite; the one it owned before is flushed.
     void setCanvas(std::unique_ptr<DigitalCanvas> canvas);
     // Saves the current composite (saveComposite), then shows the composite of that template.xml;
-    // a failed save keeps the current one.
+    // a failed save keeps the current one, and so does a failed load, which an interactive
+    // designer also tells the person.
     IoStatus setCanvas(const QString &templateFile);
     // Applies a library template: with no composite open it becomes a new composite of the
     // project (a new folder, the template's layout, size and name); otherwise the current

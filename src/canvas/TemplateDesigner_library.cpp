@@ -155,8 +155,15 @@ IoStatus TemplateDesigner::setCanvas(const QString &templateFile)
     if (m_canvas && !saveCurrentCanvas())
         return IoStatus::failure(m_canvas->getCanvasXmlFile(), QStringLiteral("could not be saved, so it stays open"));
     DigitalCanvas::Result opened = DigitalCanvas::open(this, AppState::getProject(), templateFile);
-    if (!opened)
+    if (!opened) {
+        if (isInteractive())
+            UiUtils::showMessageLater(dialogParent(),
+                                      QStringLiteral("There was an error loading your template:\n\n ")
+                                          + opened.status().errorMessage(),
+                                      QStringLiteral("Error"),
+                                      UserDialogs::ERROR_MESSAGE);
         return opened.status();
+    }
     setCanvas(std::move(opened).value());
     return IoStatus::success();
 }
@@ -300,7 +307,8 @@ bool TemplateDesigner::checkAR(const DigitalCanvas &layout, const DigitalCanvas 
 
 void TemplateDesigner::saveAsTemplate()
 {
-    QWidget *parent = m_mainWindow;
+    // Over the designer's window, which stays above the main window once they close.
+    QWidget *parent = dialogParent();
     const auto warn = [parent](const QString &message, const QString &title) {
         UiUtils::showMessageAndWait(parent, message, title, UserDialogs::WARNING_MESSAGE);
     };

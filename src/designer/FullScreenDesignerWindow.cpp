@@ -14,6 +14,7 @@
 #include "framework/MainWindowServices.h"
 #include "framework/MenuText.h"
 #include "framework/TableLayout.h"
+#include "framework/WaitingItemTip.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "lighttable/SlideShow.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
@@ -45,8 +46,10 @@ QPointer<FullScreenDesignerWindow> &currentDesignerWindow()
 
 FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject &project, QScreen *screen)
     // A window of its owner, so that the window manager keeps it above the owner: a press on the
-    // owner's light table, which starts a drag onto the canvas, does not bury the designer.
-    : QMainWindow(owner, Qt::Window)
+    // owner's light table, which starts a drag onto the canvas, does not bury the designer. Qt's
+    // X11 back end names the owner to the window manager (WM_TRANSIENT_FOR) only for a dialog's
+    // type, so it is one, with the title bar's buttons of a main window.
+    : QMainWindow(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m_owner(owner)
     , m_project(project)
     , m_ownersDesigner(true)
@@ -132,11 +135,19 @@ void FullScreenDesignerWindow::buildMenu()
     addItem(m_file, QStringLiteral("New Composite"), QLatin1Char('N'), QStringLiteral("newcomposite"),
             QKeySequence(Qt::CTRL | Qt::Key_N));
     m_file->addSeparator();
-    addItem(m_file, QStringLiteral("Save Composite"), QLatin1Char('S'), QStringLiteral("savecomposite"),
-            QKeySequence(Qt::CTRL | Qt::Key_S));
-    addItem(m_file, QStringLiteral("Save Composite As..."), QChar(), QStringLiteral("savecompositeas"));
+    m_saveComposite = addItem(m_file,
+                              QStringLiteral("Save Composite"),
+                              QLatin1Char('S'),
+                              QStringLiteral("savecomposite"),
+                              QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_saveCompositeAs
+        = addItem(m_file, QStringLiteral("Save Composite As..."), QChar(), QStringLiteral("savecompositeas"));
     m_saveAsPsd = addItem(m_file, QStringLiteral("Save As PSD"), QChar(), QStringLiteral("saveaspsd"));
-    m_saveAsPsd->setEnabled(false);
+    for (QAction *item : {m_saveComposite, m_saveCompositeAs, m_saveAsPsd}) {
+        item->setEnabled(false);
+        WaitingItemTip::attach(
+            item, QStringLiteral("Open a composite first, or make one with File > New Composite."));
+    }
     m_file->addSeparator();
     addItem(m_file, QStringLiteral("Close"), QChar(), QStringLiteral("close"));
 
@@ -467,7 +478,8 @@ void FullScreenDesignerWindow::setToolsEnabled(bool enabled)
 
 void FullScreenDesignerWindow::compositeShown(bool shown)
 {
-    m_saveAsPsd->setEnabled(shown);
+    for (QAction *item : {m_saveComposite, m_saveCompositeAs, m_saveAsPsd})
+        item->setEnabled(shown);
     MainWindowServices *main = m_ownersDesigner ? dynamic_cast<MainWindowServices *>(m_owner) : nullptr;
     if (!main)
         return;

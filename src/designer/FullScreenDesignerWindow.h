@@ -160,6 +160,8 @@ private:
     QAction *m_defaultGuides = nullptr;
     QAction *m_manageTemplates = nullptr;
     QAction *m_preferences = nullptr;
+    QAction *m_saveComposite = nullptr;
+    QAction *m_saveCompositeAs = nullptr;
     QAction *m_saveAsPsd = nullptr;
     // The window the main window opened for its project (not a subclass laid out over the menus).
     const bool m_ownersDesigner = false;

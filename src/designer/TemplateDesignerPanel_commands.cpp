@@ -118,7 +118,8 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
             return;
         }
         const DigitalCanvas *before = m_designer->getDigitalCanvas();
-        const IoStatus shown = m_designer->setCanvas(file);
+        // A composite that cannot be loaded is told by the designer and the shown one stays.
+        m_designer->setCanvas(file);
         if (m_designer->getDigitalCanvas() == before) {
             // The person kept the composite: the browser's place goes back.
             if (next)
@@ -126,8 +127,6 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
             else if (before && !before->getImageDataID().isEmpty())
                 composites->getNextComposite();
         }
-        if (!shown && m_designer->getDigitalCanvas() != before)
-            Console::errorLog(shown.errorMessage());
         updateStepButtons();
     } else if (command == QLatin1String("rotateimageright") || command == QLatin1String("rotateimageleft")) {
         if (canvas) {

@@ -1,5 +1,6 @@
 #include "framework/DialogPane.h"
 
+#include "base/Console.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "framework/GuiThreadCheck.h"
@@ -15,8 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-
-#include <iostream>
 
 namespace orvella {
 
@@ -229,8 +228,8 @@ void DialogPane::showDialog()
             dialog->mDialogThread->run();
     });
     if (!waited)
-        std::cout << "DialogPane.showDialog: the dialog could not be shown: "
-                  << waited.errorMessage().toStdString() << std::endl;
+        Console::log(QStringLiteral("DialogPane.showDialog: the dialog could not be shown: ")
+                     + waited.errorMessage());
 }
 
 void DialogPane::releaseForms()

@@ -1,9 +1,9 @@
 #include "framework/GuiThreadCheck.h"
 
+#include "base/Console.h"
 #include "base/UiUtils.h"
 
 #include <atomic>
-#include <iostream>
 #include <string>
 
 namespace orvella {
@@ -18,7 +18,7 @@ bool GuiThreadCheck::assertGuiThread(const char *where)
     if (UiUtils::isGuiThread())
         return true;
     ++gViolations;
-    std::cout << " NOT ON THE GUI THREAD: " << where << " " << std::endl;
+    Console::log(QStringLiteral(" NOT ON THE GUI THREAD: ") + QLatin1String(where) + QLatin1Char(' '));
     return false;
 }
 

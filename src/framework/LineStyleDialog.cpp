@@ -1,5 +1,6 @@
 #include "framework/LineStyleDialog.h"
 
+#include "base/Console.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEvent.h"
@@ -9,8 +10,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-
-#include <iostream>
 
 namespace orvella {
 
@@ -41,7 +40,7 @@ void LineStyleDialog::resetWorkingStyle()
 void LineStyleDialog::loadDialogPane(WindowForm *contentForm)
 {
     GuiThreadCheck::assertGuiThread("LineStyleDialog::loadDialogPane");
-    std::cout << "LineStyleDialog.loadDialogPane()" << std::endl;
+    Console::log(QStringLiteral("LineStyleDialog.loadDialogPane()"));
     const double external = WindowForm::kExternalBorder;
     const double internal = WindowForm::kInternalBorder();
     for (const double row : {external,
@@ -113,9 +112,9 @@ void LineStyleDialog::handleActionEvent(const WindowEvent &event)
     } else if (command == QLatin1String(CTagSetLineTintBtn)) {
         loadTintEditor();
     } else if (command == dialogForeCTag()) {
-        std::cout << "mDialogForeCTag" << std::endl;
+        Console::log(QStringLiteral("mDialogForeCTag"));
     } else if (command == dialogBackCTag()) {
-        std::cout << "mDialogBackCTag" << std::endl;
+        Console::log(QStringLiteral("mDialogBackCTag"));
     }
 }
 

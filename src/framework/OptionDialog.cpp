@@ -1,17 +1,20 @@
 #include "framework/OptionDialog.h"
 
+#include "framework/MessageTextWidth.h"
 #include "framework/TableLayout.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
 
 namespace orvella {
 
@@ -106,6 +109,15 @@ QWidget *OptionDialog::buildMessagePanel(const UserDialogs::Message &message)
 {
     m_message = new QLabel(message.text);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (message.scrollHeight <= 0) {
+        const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (const std::optional<int> width
+            = MessageTextWidth::wrapWidth(m_message->sizeHint().width(), message.text, shownOn)) {
+            m_message->setWordWrap(true);
+            m_message->setFixedWidth(*width);
+            m_message->setFixedHeight(m_message->heightForWidth(*width));
+        }
+    }
     if (message.scrollHeight > 0) {
         auto *pane = new QScrollArea;
         pane->setFrameShape(QFrame::NoFrame);

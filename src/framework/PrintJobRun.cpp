@@ -1,5 +1,6 @@
 #include "framework/PrintJobRun.h"
 
+#include "base/Console.h"
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "framework/Pageable.h"
@@ -11,7 +12,6 @@
 #include <QPrinter>
 
 #include <algorithm>
-#include <iostream>
 
 namespace orvella {
 
@@ -99,7 +99,7 @@ void PrintJobRun::askToCancel(const std::function<void()> &cancel)
     question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
     if (!answer.ok()) {
-        std::cout << "COULD NOT WAIT " << answer.errorMessage().toStdString() << std::endl;
+        Console::log(QStringLiteral("COULD NOT WAIT ") + answer.errorMessage());
         return;
     }
     if (answer.value().option == 0)
@@ -126,7 +126,7 @@ void PrintJobRun::tellEnd(const IoStatus &printed)
         });
         return;
     }
-    std::cout << " printer exceptoion " << printed.errorMessage().toStdString() << std::endl;
+    Console::log(QStringLiteral(" printer exceptoion ") + printed.errorMessage());
     const QString error = m_texts.errorIntro + printed.errorMessage().toHtmlEscaped();
     UiUtils::invokeLater([parent = m_parent, error] {
         UiUtils::showMessageLater(parent.data(), error, QStringLiteral("Error Printing"),

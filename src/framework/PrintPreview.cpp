@@ -1,5 +1,6 @@
 #include "framework/PrintPreview.h"
 
+#include "base/Console.h"
 #include "base/AppState.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/Pageable.h"
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <iostream>
 
 namespace orvella {
 
@@ -221,7 +220,7 @@ void PrintPreview::printCurrentDocument()
     const IoStatus printed = printDocument(printer, *m_document);
     unsetCursor();
     if (!printed)
-        std::cout << QString("Error printing: " + printed.errorMessage()).toStdString() << std::endl;
+        Console::log(QStringLiteral("Error printing: ") + printed.errorMessage());
 }
 
 IoStatus PrintPreview::printDocument(QPrinter &printer, const Pageable &document,

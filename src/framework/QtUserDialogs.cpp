@@ -1,7 +1,8 @@
 #include "framework/QtUserDialogs.h"
 
-#include "framework/OptionDialog.h"
 #include "base/UiUtils.h"
+#include "framework/MessageTextWidth.h"
+#include "framework/OptionDialog.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -35,20 +36,17 @@ void centreWhenShown(QDialog *dialog, const QRect &area)
     });
 }
 
-// A message box wraps a text wider than half the screen at that width. Where the text breaks its
-// own lines, a wrap just before the break leaves a word alone on a line of its own: the box is
-// then made as wide as the text's longest line, while that stays within two thirds of the screen.
+// A message box wraps a text wider than half the screen at that width by itself; a text that
+// breaks its own lines is kept as wide as its longest line where MessageTextWidth says so.
 void keepForcedLines(QMessageBox &box, const QString &text)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    const bool forced = text.contains(QLatin1Char('\n')) || text.contains(QLatin1String("<p"), Qt::CaseInsensitive)
-                        || text.contains(QLatin1String("<br"), Qt::CaseInsensitive);
-    if (!label || !forced)
+    if (!label || !MessageTextWidth::breaksOwnLines(text))
         return;
     label->setWordWrap(false);
     const int natural = label->sizeHint().width();
     const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    if (screen && natural <= screen->availableGeometry().width() * 2 / 3)
+    if (!MessageTextWidth::wrapWidth(natural, text, screen))
         label->setMinimumWidth(natural);
 }
 

@@ -1,5 +1,6 @@
 #include "framework/ThreadDialogWithMessage.h"
 
+#include "base/Console.h"
 #include "framework/ClearPlacement.h"
 #include "framework/ClearPlacementKeeper.h"
 
@@ -12,7 +13,6 @@
 #include <QLabel>
 
 #include <cmath>
-#include <iostream>
 
 namespace orvella {
 
@@ -70,7 +70,7 @@ ThreadDialogWithMessage::ThreadDialogWithMessage(QWidget *owner,
     move(locationOver(reference, width, height));
     setResizable(false);
     const QSize preferred = layout->sizeHint();
-    std::cout << "PROG BAR PREFERRED SIZE: " << preferred.width() << " x " << preferred.height() << std::endl;
+    Console::log(QStringLiteral("PROG BAR PREFERRED SIZE: %1 x %2").arg(preferred.width()).arg(preferred.height()));
     setSize(width, height);
 }
 

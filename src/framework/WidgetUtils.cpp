@@ -64,13 +64,13 @@ QDialog *WidgetUtils::buildPleaseWaitDialog(QWidget *owner)
     return build->dialog;
 }
 
-void WidgetUtils::addEscCloseListener(QDialog *dialog)
+void WidgetUtils::addEscCloseListener(QWidget *window)
 {
     GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
     const QString name = QLatin1String(GlobalHotkeyManager::CLOSE_WINDOW);
-    manager.getInputMap(dialog)->insert(KeyStroke::pressed(Qt::Key_Escape), name);
-    const QPointer<QDialog> target = dialog;
-    manager.getActionMap(dialog)->insert(name, HotKeyAction::create([target](const HotKeyAction::Event &) {
+    manager.getInputMap(window)->insert(KeyStroke::pressed(Qt::Key_Escape), name);
+    const QPointer<QWidget> target = window;
+    manager.getActionMap(window)->insert(name, HotKeyAction::create([target](const HotKeyAction::Event &) {
                                              if (target)
                                                  target->close();
                                          }));

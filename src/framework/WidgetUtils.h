@@ -31,8 +31,9 @@ public:
     // thread only. Null when it could not be made on the GUI thread.
     static QDialog *buildPleaseWaitDialog(QWidget *owner);
 
-    // Escape closes the dialog: "CLOSE_WINDOW" in its hot-key maps.
-    static void addEscCloseListener(QDialog *dialog);
+    // Escape closes the dialog or window, as its close box does: "CLOSE_WINDOW" in its hot-key
+    // maps.
+    static void addEscCloseListener(QWidget *window);
 
     // Without title bar and border. Works only before the dialog is first shown; afterwards the
     // refusal is logged and the dialog keeps its frame. Nothing for null.

@@ -1,5 +1,6 @@
 #include "framework/WindowPane.h"
 
+#include "base/Console.h"
 #include "base/PlainText.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/TaskWindow.h"
@@ -20,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iostream>
 
 namespace orvella {
 namespace {
@@ -453,8 +453,8 @@ void WindowPane::loadHelpWindowLink(const QString &pageName)
         return;
     const QByteArray bytes = page->readAll();
     if (bytes.isEmpty() && !page->atEnd()) {
-        std::cout << "WindowPane: cannot read the help page " << path.toStdString() << ": "
-                  << page->errorString().toStdString() << std::endl;
+        Console::log(QStringLiteral("WindowPane: cannot read the help page ") + path + QStringLiteral(": ")
+                     + page->errorString());
         return;
     }
     mHelpWindowTpa->setHtml(QString::fromUtf8(bytes));

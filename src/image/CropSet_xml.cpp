@@ -1,5 +1,6 @@
 #include "image/CropSet.h"
 
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
@@ -9,7 +10,6 @@
 #include <pugixml.hpp>
 
 #include <cmath>
-#include <iostream>
 #include <optional>
 #include <tuple>
 
@@ -126,7 +126,7 @@ std::shared_ptr<CropSet> CropSet::createCropSetFromNode(const pugi::xml_node &el
 {
     IoResult<std::shared_ptr<CropSet>> crop = openCropSetNode(element);
     if (!crop) {
-        std::cout << "CANNOT READ CROPSET FROM IMAGEDATA XML FILE! BAD cSET VALUE!" << std::endl;
+        Console::log(QStringLiteral("CANNOT READ CROPSET FROM IMAGEDATA XML FILE! BAD cSET VALUE!"));
         return nullptr;
     }
     return std::move(crop).value();

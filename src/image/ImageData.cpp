@@ -1,5 +1,6 @@
 #include "image/ImageData.h"
 
+#include "base/Console.h"
 #include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <mutex>
 
 namespace orvella {
@@ -306,9 +306,9 @@ double ImageData::getImageRotation() const
         QFile file(getEventFile());
         if (file.exists()) {
             if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-                std::cout << "THERE WAS AN ERROR READING THE EVENT FILES FOR AN IMAGE AND DETERMINING IMAGE "
-                             "ROTATION! "
-                          << file.errorString().toStdString() << std::endl;
+                Console::log(QStringLiteral("THERE WAS AN ERROR READING THE EVENT FILES FOR AN IMAGE AND DETERMINING "
+                                            "IMAGE ROTATION! ")
+                             + file.errorString());
                 return 0;
             }
             while (!file.atEnd()) {

@@ -13,11 +13,11 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
+#include "base/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -681,7 +681,7 @@ IoStatus ImageData::copyHighResFile(const QString &folder) const
     if (!in.open(QIODevice::ReadOnly))
         return IoStatus::failure(m_originalFile, in.errorString());
     const QString target = folder + QLatin1Char('/') + m_name;
-    QSaveFile out(target);
+    SaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return IoStatus::failure(target, out.errorString());
     char block[4096];

@@ -9,13 +9,13 @@
 #include "base/Console.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
+#include "base/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -76,7 +76,7 @@ ImageResult<QImage> decodeJpegBytes(const QByteArray &bytes)
 
 ImageStatus writeAtomically(const QString &path, const std::function<ImageStatus(QIODevice *)> &write)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ImageFailure::inputOutput(IoStatus::describe(path, file.errorString()));
     const ImageStatus written = write(&file);

@@ -99,7 +99,7 @@ public:
     // The file decoded by the format its bytes show: JPEG and TIFF through their codecs, other
     // formats through Qt's readers; the layout is the decoder's.
     static ImageResult<QImage> decodeFile(const QString &file);
-    // One baseline JPEG at the quality (0 to 1), then the stream is closed (so never a QSaveFile).
+    // One baseline JPEG at the quality (0 to 1), then the stream is closed (so never a SaveFile).
     static ImageStatus encodeJpeg(const QImage &image, QIODevice *stream, float quality);
     // The file is replaced only when the whole JPEG was written; a failure leaves what was there.
     static ImageStatus saveJPEG(const QImage &image, const QString &file, float quality);

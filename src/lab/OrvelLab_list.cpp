@@ -1,5 +1,6 @@
 #include "lab/OrvelLab.h"
 
+#include "base/Console.h"
 #include "base/AppState.h"
 #include "base/ArchiveBudget.h"
 #include "base/settings/DataHome.h"
@@ -16,7 +17,6 @@
 #include <pugixml.hpp>
 
 #include <functional>
-#include <iostream>
 
 namespace orvella {
 
@@ -76,8 +76,7 @@ void scanFolder(const std::function<void(const QString &, std::shared_ptr<OrvelL
             continue;
         const QString path = file.filePath();
         const auto invalid = [&path](const QString &why) {
-            std::cout << "Invalid lab xml file!: " << path.toStdString() << ' ' << why.toStdString()
-                      << std::endl;
+            Console::log(QStringLiteral("Invalid lab xml file!: ") + path + QLatin1Char(' ') + why);
         };
         const IoResult<std::unique_ptr<pugi::xml_document>> document
             = XmlUtils::getDocument(path, ArchiveBudget::kMaxDocumentBytes);
@@ -185,7 +184,7 @@ IoResult<std::shared_ptr<OrvelLab>> OrvelLab::loadLab()
         }
         cause = archive.errorMessage();
     }
-    std::cout << "Couldn't load lab file from lab.zip" << std::endl;
+    Console::log(QStringLiteral("Couldn't load lab file from lab.zip"));
     return IoStatus::failure(QStringLiteral("There was an error opening the lab information: ") + cause);
 }
 
@@ -220,7 +219,7 @@ IoResult<std::shared_ptr<pugi::xml_document>> OrvelLab::getXMLDoc(const QString 
             return readArchiveEntry(*archive.value(), kOwnCatalogueName);
         cause = archive.errorMessage();
     }
-    std::cout << "Couldn't load lab file from lab.zip" << std::endl;
+    Console::log(QStringLiteral("Couldn't load lab file from lab.zip"));
     return IoStatus::failure(QStringLiteral("There was an error opening the lab information: ") + cause);
 }
 

@@ -10,7 +10,7 @@
 
 namespace orvella {
 
-bool ShippedLabTemplates::installFrom(const QString &archive, const QString &labId)
+IoResult<bool> ShippedLabTemplates::installFrom(const QString &archive, const QString &labId)
 {
     const QString folder = AllLabTemplatesGroup::getLabTemplateDir(labId);
     if (folder.isEmpty() || !QFileInfo(archive).isFile() || StarterTemplates::holdsTemplate(folder))
@@ -18,24 +18,29 @@ bool ShippedLabTemplates::installFrom(const QString &archive, const QString &lab
     // Extracted beside the lab's (empty) template folder and swapped with it whole, so a kill
     // midway leaves no half template in it.
     IoResult<StagedFolder> staged = StagedFolder::begin(folder, StagedFolder::Existing::Replaced);
-    if (!staged) {
-        Console::log(QStringLiteral(" COULD NOT INSTALL THE LAB'S TEMPLATES ") + staged.errorMessage());
-        return false;
+    IoStatus installed = staged.status();
+    if (staged) {
+        // The entries keep their folder, which becomes the lab's template folder.
+        const QString name = AllLabTemplatesGroup::getLabFolderName(labId);
+        const QString prefix = name + QLatin1Char('/');
+        FileUtils::UnzipOptions options(ArchiveKind::LabZip);
+        options.entries = [prefix](const QString &entry) { return entry.startsWith(prefix); };
+        const IoResult<QStringList> written = FileUtils::unzip(archive, staged.value().path(), options);
+        if (written && written.value().isEmpty())
+            return false;
+        installed = written ? staged.value().publishExtracted(name) : written.status();
     }
-    // The entries keep their folder, which becomes the lab's template folder.
-    const QString name = AllLabTemplatesGroup::getLabFolderName(labId);
-    const QString prefix = name + QLatin1Char('/');
-    FileUtils::UnzipOptions options(ArchiveKind::LabZip);
-    options.entries = [prefix](const QString &entry) { return entry.startsWith(prefix); };
-    const IoResult<QStringList> written = FileUtils::unzip(archive, staged.value().path(), options);
-    if (written && written.value().isEmpty())
-        return false;
-    const IoStatus installed = written ? staged.value().publish(name) : written.status();
     if (!installed) {
         Console::log(QStringLiteral(" COULD NOT INSTALL THE LAB'S TEMPLATES ") + installed.errorMessage());
-        return false;
+        return installed;
     }
     return true;
+}
+
+QString ShippedLabTemplates::refusalText(const IoStatus &failure)
+{
+    return QStringLiteral("The lab's product templates could not be installed from the installation's "
+                          "lab archive:\n") + failure.errorMessage();
 }
 
 } // namespace orvella

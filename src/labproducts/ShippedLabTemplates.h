@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IoResult.h"
+
 #include <QString>
 
 namespace orvella {
@@ -14,9 +16,13 @@ class ShippedLabTemplates
 public:
     ShippedLabTemplates() = delete;
 
-    // True when templates were extracted. A missing archive, or one without the lab's entries,
-    // is no failure; a refused or failed extraction is logged and leaves nothing.
-    static bool installFrom(const QString &archive, const QString &labId);
+    // True when templates were extracted, false when there was nothing to do: a missing archive,
+    // or one without the lab's entries, is no failure. A refused or failed extraction is logged
+    // and leaves nothing; its failure carries the text for the user (refusalText).
+    static IoResult<bool> installFrom(const QString &archive, const QString &labId);
+
+    // What the user is told of a failed installation.
+    static QString refusalText(const IoStatus &failure);
 };
 
 } // namespace orvella

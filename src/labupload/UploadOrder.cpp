@@ -8,6 +8,7 @@
 #include "base/ThreadScheduling.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/net/NetworkThreadGuard.h"
 #include "base/net/WebUtils.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/DataHome.h"
@@ -338,6 +339,7 @@ IoResult<std::unique_ptr<QTcpSocket>> UploadOrder::getConnectionSocket()
             Console::log(error);
             return IoStatus::failure(error);
         }
+        NetworkThreadGuard::check("UploadOrder::getConnectionSocket");
         auto socket = std::make_unique<QTcpSocket>();
         const int clientPort = m_lab->getUploadOrderClientPort();
         if (clientPort != -1 && !socket->bind(QHostAddress::Any, quint16(clientPort))) {
@@ -370,7 +372,7 @@ bool UploadOrder::sendOrderFile(QTcpSocket *output)
         setProgressTitle(title);
         IoStatus sent = upload(*m_file, *m_output, offset);
         if (sent)
-            sent = waitUntilAcknowledged(*m_output);
+            sent = waitUntilTaken(*m_output);
         if (sent)
             break;
         Console::log(QStringLiteral("The connection to the lab was lost: ") + sent.errorMessage());
@@ -549,14 +551,17 @@ IoStatus UploadOrder::sendBytes(QTcpSocket &socket, const QByteArray &bytes)
     return IoStatus::success();
 }
 
-// The server says nothing once the file is in, so the upload counts as done only when the server
-// has acknowledged all of it: a connection cut while the file's end still sat in this machine's
-// buffers would otherwise leave the lab with part of the order and the photographer told it went.
-IoStatus UploadOrder::waitUntilAcknowledged(QTcpSocket &socket)
+// The server says nothing once the file is in, so the upload counts as done only when the lab's
+// program has taken all of it. The acknowledgement proves only that the lab's kernel holds the
+// bytes; a program that ends with some of them unread resets the connection instead of ending it
+// in order, and that upload resumes like one that was cut.
+IoStatus UploadOrder::waitUntilTaken(QTcpSocket &socket)
 {
-    if (LanSocket::waitUntilAcknowledged(socket.socketDescriptor(), m_timeouts.sendStall))
-        return IoStatus::success();
-    return IoStatus::failure(QStringLiteral("the lab did not take the end of the file"));
+    if (!LanSocket::waitUntilAcknowledged(socket.socketDescriptor(), m_timeouts.sendStall))
+        return IoStatus::failure(QStringLiteral("the lab did not take the end of the file"));
+    if (!LanSocket::finishAndWaitForOrderlyEnd(socket.socketDescriptor(), m_timeouts.sendStall))
+        return IoStatus::failure(QStringLiteral("the lab ended the connection without reading the whole file"));
+    return IoStatus::success();
 }
 
 bool UploadOrder::pauseUnlessCancelled()

@@ -31,7 +31,8 @@ using UploadProgress = WorkProgress;
 // On the wire every integer is 8 bytes big-endian and a text is the LAN transfer's (LanWire).
 // The client opens with START_WITH_ID and reads the upload id, or with START_WITHOUT_ID, or on a
 // new connection with RESUME and the id and reads how many bytes the server holds; then it sends
-// the file length and the file's bytes from there. Nothing is read after the data.
+// the file length and the file's bytes from there. Nothing is read after the data; the client ends
+// its stream and the file counts as sent at the server's orderly end of the connection.
 //
 // One object for one upload, made with std::make_shared and started once. The subclasses of
 // other uploads replace uploadOrderFile and keep the rest.
@@ -184,9 +185,10 @@ private:
     IoStatus sendBytes(QTcpSocket &socket, const QByteArray &bytes);
     // Writes the bytes and waits only while more than WRITE_AHEAD of them wait for the kernel.
     IoStatus sendAhead(QTcpSocket &socket, const char *data, qint64 size);
-    // Waits until the server has acknowledged every byte the connection took; fails when the
-    // connection breaks first or no byte is acknowledged for the send stall.
-    IoStatus waitUntilAcknowledged(QTcpSocket &socket);
+    // Waits until the server has acknowledged every byte the connection took, then ends the
+    // stream and waits for the lab's orderly end; fails when the connection breaks or is reset
+    // first, or the lab stays silent for the send stall.
+    IoStatus waitUntilTaken(QTcpSocket &socket);
     // Sleeps the reconnect pause; false when cancelled before or during it.
     bool pauseUnlessCancelled();
     void setProgressString(const QString &text);

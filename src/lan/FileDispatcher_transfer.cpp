@@ -5,11 +5,11 @@
 #include "base/settings/DataHome.h"
 #include "lan/LanSocket.h"
 #include "lan/LanWire.h"
+#include "base/SaveFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <chrono>
 #include <memory>
@@ -109,7 +109,7 @@ bool FileDispatcher::readRemoteFile(const QString &remoteFile, const QString &lo
     if (!socket)
         return false;
     // The earlier local file stays until the whole file has arrived.
-    QSaveFile output(localFile);
+    SaveFile output(localFile);
     if (!output.open(QIODevice::WriteOnly)) {
         dispatcherLog(action, remoteFile, localFile + QStringLiteral(": ") + output.errorString());
         return false;

@@ -3,10 +3,10 @@
 #include "base/Console.h"
 #include "lan/LanSocket.h"
 #include "lan/LanWire.h"
+#include "base/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace orvella {
@@ -195,7 +195,7 @@ void FileTransfer::serveRead()
 void FileTransfer::serveWrite()
 {
     const QString &file = m_request.file;
-    QSaveFile replacement(file);
+    SaveFile replacement(file);
     QTemporaryFile collected(QFileInfo(file).absolutePath() + QStringLiteral("/.orvella-append-XXXXXX"));
     QFile target(file);
     const bool opened = m_request.append

@@ -1,5 +1,7 @@
 #include "lan/LanSocket.h"
 
+#include "base/net/NetworkThreadGuard.h"
+
 #include <QNetworkInterface>
 
 #include <cerrno>
@@ -125,6 +127,7 @@ LanSocket::~LanSocket()
 std::unique_ptr<LanSocket>
 LanSocket::connectTo(const QHostAddress &address, quint16 port, std::chrono::milliseconds timeout, QString *error)
 {
+    NetworkThreadGuard::check("LanSocket::connectTo");
     const auto failed = [error](const QString &reason) {
         if (error)
             *error = reason;
@@ -312,6 +315,28 @@ bool LanSocket::waitUntilAcknowledged(qintptr descriptor, std::chrono::milliseco
         if (now < left)
             quiet.setRemainingTime(stall);
         left = now;
+    }
+}
+
+bool LanSocket::finishAndWaitForOrderlyEnd(qintptr descriptor, std::chrono::milliseconds stall)
+{
+    const int fd = int(descriptor);
+    // A connection the peer has reset already refuses the shutdown; the read below tells it.
+    ::shutdown(fd, SHUT_WR);
+    const QDeadlineTimer deadline(stall);
+    char drained[4096];
+    for (;;) {
+        const ssize_t got = ::recv(fd, drained, sizeof drained, MSG_DONTWAIT);
+        if (got == 0)
+            return true;
+        if (got > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        if (!lanSocketWait(fd, POLLIN, deadline))
+            return false;
     }
 }
 

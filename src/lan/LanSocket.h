@@ -78,6 +78,11 @@ public:
     // then, also when the peer has ended its side meanwhile; false when the connection broke
     // first (reset or failed) or no byte was acknowledged for the stall.
     static bool waitUntilAcknowledged(qintptr descriptor, std::chrono::milliseconds stall);
+    // Ends this side's stream on the descriptor and waits for the peer's end of its own: true at
+    // its orderly end, which a program sends only when it has read everything it was sent (any
+    // bytes it sends meanwhile are dropped); false when the connection is reset (the peer closed
+    // with bytes unread, or failed) or the peer has not ended it within the stall.
+    static bool finishAndWaitForOrderlyEnd(qintptr descriptor, std::chrono::milliseconds stall);
     // Sends all bytes; false when the connection failed or took no byte for the silence.
     bool sendAll(const char *data, qint64 size, std::chrono::milliseconds silence);
     bool sendAll(const QByteArray &bytes, std::chrono::milliseconds silence)

@@ -9,7 +9,7 @@
 #include "lighttable/ImageCompareComparePanel.h"
 #include "lighttable/ImageCompareDisplayPanel.h"
 #include "project/group/ImageGroup.h"
-#include "shell/PlatformCalls.h"
+#include "framework/PlatformCalls.h"
 #include "widgets/OvComboBox.h"
 
 #include <QAbstractButton>

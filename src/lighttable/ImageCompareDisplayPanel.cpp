@@ -12,7 +12,7 @@
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
-#include "shell/PlatformCalls.h"
+#include "framework/PlatformCalls.h"
 #include "widgets/OvComboBox.h"
 
 #include <QHBoxLayout>

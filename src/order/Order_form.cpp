@@ -23,8 +23,6 @@
 
 #include <pugixml.hpp>
 
-#include <iostream>
-
 namespace orvella {
 
 namespace {
@@ -82,7 +80,7 @@ IoStatus Order::backupBeforeFirstWrite(const QString &orderFile)
     if (!m_backupPending)
         return IoStatus::success();
     const QString backup = orderFile + QStringLiteral(".bak");
-    const IoStatus written = FileUtils::writeFile(backup, m_droppedLinesFile);
+    const IoStatus written = FileUtils::writePrivateFile(backup, m_droppedLinesFile);
     if (!written)
         return written;
     m_backupPending = false;
@@ -226,12 +224,10 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
             size = zeroSize();
 
         if (!size) {
-            std::cout << QString(QStringLiteral("A print size that previously existed : \n") + orEmpty(width)
-                                 + QStringLiteral("x") + orEmpty(height)
-                                 + (sizeId.isNull() ? QString() : QStringLiteral(" lab id: ") + sizeId)
-                                 + QStringLiteral("\n") + QStringLiteral("is no longer available."))
-                             .toStdString()
-                      << std::endl;
+            Console::log(QStringLiteral("A print size that previously existed : \n") + orEmpty(width)
+                         + QStringLiteral("x") + orEmpty(height)
+                         + (sizeId.isNull() ? QString() : QStringLiteral(" lab id: ") + sizeId)
+                         + QStringLiteral("\n") + QStringLiteral("is no longer available."));
             m_removedLines.append(m_orderName + QStringLiteral(" - ") + (image ? image->getName() : key)
                                   + QStringLiteral(", ") + orEmpty(description) + QStringLiteral(" x ")
                                   + QString::number(qty));

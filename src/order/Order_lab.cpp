@@ -1,6 +1,7 @@
 // The lab order document order.xml (format "2.4").
 #include "order/Order.h"
 
+#include "base/Console.h"
 #include "project/ImageProject.h"
 #include "project/ProjectPreferences.h"
 #include "templates/CompositeUtils.h"
@@ -29,7 +30,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <iostream>
 
 namespace orvella {
 
@@ -51,6 +51,25 @@ pugi::xml_node findDigitalTemplate(const pugi::xml_node &node)
             return found;
     }
     return {};
+}
+
+// The files of a composite go into the order under their names: the order's copy of its layout
+// names them so, never by where they lie on the photographer's disk. Every element whose name
+// ends with "File" holds such a path.
+void nameCompositeFilesAsInTheOrder(pugi::xml_node layout)
+{
+    for (pugi::xml_node child = layout.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const bool leaf = !child.find_child([](const pugi::xml_node &node) { return node.type() == pugi::node_element; });
+        if (leaf && std::string_view(child.name()).ends_with("File")) {
+            const QString path = XmlUtils::getNodeValue(child);
+            if (!path.isEmpty())
+                child.text().set(QFileInfo(path).fileName().toUtf8().constData());
+        } else {
+            nameCompositeFilesAsInTheOrder(child);
+        }
+    }
 }
 
 } // namespace
@@ -129,6 +148,10 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
     }
 
     const bool currentEvents = project.getProjectFileVersion() >= ImageData::RECORD_FILE_VERSION;
+    // A proof order prints each image at the proof size alone: the crop masks it carries for
+    // composites and portfolio pages are no prints of it, and a lab reads their empty lines as
+    // prints of no size.
+    const bool proofs = jobType == QLatin1String("proofs");
     for (const QString &key : keys) {
         const auto [image, ordered, composite] = documentImage(project, key);
         if (!image)
@@ -153,7 +176,9 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
 
         pugi::xml_node cropList = info.append_child("crop-set-list");
         for (const std::shared_ptr<CropSet> &crop : image->getCropSetList()) {
-            if (crop && (cropSetHasOrders(*image, *crop) || crop->getParent() == CropSet::PARENT_COMPOSITE))
+            if (crop
+                && (cropSetHasOrders(*image, *crop)
+                    || (!proofs && crop->getParent() == CropSet::PARENT_COMPOSITE)))
                 crop->createCropSetNode(cropList);
         }
 
@@ -183,7 +208,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
             }
         }
         const bool compositeServices
-            = composite && appendCompositeImageServices(sizes, *image, key, orderLab.get(), true);
+            = composite && !proofs && appendCompositeImageServices(sizes, *image, key, orderLab.get(), true);
 
         pugi::xml_node events = info.append_child("image-events");
         if (currentEvents) {
@@ -214,10 +239,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
     if (StudioPreferences::getOutputToQuillEx()) {
         const IoResult<QString> written = writeQuillExXml(project, orderData);
         if (!written)
-            std::cout << QString(QStringLiteral(" COULD NOT WRITE THE QUILL EX ORDER FILE ")
-                                 + written.errorMessage())
-                             .toStdString()
-                      << std::endl;
+            Console::log(QStringLiteral(" COULD NOT WRITE THE QUILL EX ORDER FILE ") + written.errorMessage());
     }
     return document;
 }
@@ -335,14 +357,13 @@ void Order::appendCompositeTemplate(pugi::xml_node imageInfo,
         if (!document) {
             error = document.errorMessage();
         } else if (const pugi::xml_node found = findDigitalTemplate(*document.value())) {
-            imageInfo.append_copy(found);
+            nameCompositeFilesAsInTheOrder(imageInfo.append_copy(found));
             return;
         } else {
             error = templateFile + QStringLiteral(" holds no DigitalTemplate");
         }
     }
-    std::cout << QString(QStringLiteral("Could not find Composite Template: ") + error).toStdString()
-              << std::endl;
+    Console::log(QStringLiteral("Could not find Composite Template: ") + error);
 }
 
 } // namespace orvella

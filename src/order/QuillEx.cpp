@@ -1,5 +1,6 @@
 #include "order/QuillEx.h"
 
+#include "base/Console.h"
 #include "image/ImageSize.h"
 #include "base/PlainText.h"
 #include "base/settings/DataHome.h"
@@ -11,7 +12,6 @@
 
 #include <pugixml.hpp>
 
-#include <iostream>
 #include <mutex>
 #include <optional>
 
@@ -58,10 +58,7 @@ bool QuillEx::loadPrefsLocked()
         return false;
     const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file);
     if (!document) {
-        std::cout << QString(QStringLiteral(" COULD NOT READ THE QUILL EX PREFERENCES ")
-                             + document.errorMessage())
-                         .toStdString()
-                  << std::endl;
+        Console::log(QStringLiteral(" COULD NOT READ THE QUILL EX PREFERENCES ") + document.errorMessage());
         return false;
     }
     putInPrefs(*document.value(), QString::fromLatin1(PATH_KEY));

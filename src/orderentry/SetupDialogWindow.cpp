@@ -39,6 +39,8 @@ bool SetupDialogWindow::eventFilter(QObject *watched, QEvent *event)
             mFieldFocus(field, true, static_cast<QFocusEvent *>(event)->reason());
         else if (event->type() == QEvent::FocusOut)
             mFieldFocus(field, false, static_cast<QFocusEvent *>(event)->reason());
+        else if (event->type() == QEvent::MouseButtonPress && mFieldPressed)
+            mFieldPressed(field);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -14,7 +14,8 @@ class TableLayout;
 
 // The modal window of the lab set-up dialogs (SetupPackages, SetupPricing), owned by the plain
 // object that builds it. The close box and Escape run that object's closing, which decides whether
-// the window closes; the focus changes of the line edits it filters reach that object too. It
+// the window closes; the focus changes and presses of the line edits it filters reach that object
+// too. It
 // builds the parts both dialogs show: the plus and minus buttons and "Save & Close". GUI thread only.
 class SetupDialogWindow final : public QDialog
 {
@@ -31,6 +32,11 @@ public:
     SetupDialogWindow(QWidget *mainWindow, const QString &title, Closing closing, FieldFocus fieldFocus);
 
     void reject() override;
+    // Told when a line edit it filters is pressed, before the press reaches the field.
+    void setFieldPressed(std::function<void(QLineEdit *field)> pressed)
+    {
+        mFieldPressed = std::move(pressed);
+    }
 
     // The "Plus.gif" and "Minus.gif" buttons at their cells of layout, named after their commands,
     // which they hand to action.
@@ -53,6 +59,7 @@ protected:
 private:
     Closing mClosing;
     FieldFocus mFieldFocus;
+    std::function<void(QLineEdit *field)> mFieldPressed;
 };
 
 } // namespace orvella

@@ -87,6 +87,16 @@ void SetupPackages::buildDisplay()
             else
                 focusLost(field, reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
         });
+    // Without a package the quantity fields take nothing: a press on one says what comes first.
+    window->setFieldPressed([this](QLineEdit *) {
+        if (!m_currentPackage)
+            UiUtils::showMessageLater(m_dialog,
+                                      QStringLiteral("<html>There is no package yet to hold this quantity. "
+                                                     "<p>Please add a package first with the + button, "
+                                                     "<p>then enter how many prints of each size it holds."),
+                                      QStringLiteral("Add a Package First"),
+                                      UserDialogs::INFORMATION_MESSAGE);
+    });
     m_dialog = window;
     const auto action = [this](const QString &command) { actionPerformed(command); };
 

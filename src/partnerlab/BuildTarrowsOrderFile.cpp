@@ -94,7 +94,10 @@ bool BuildTarrowsOrderFile::checkLabLogin()
     }
     bool triedStored = tryStored;
     for (;;) {
-        const IoResult<bool> accepted = TarrowsUtils::checkTarrowsUserPassword(account, password);
+        const IoResult<bool> accepted = TarrowsUtils::checkTarrowsUserPassword(account, password, &m_cancelled);
+        // A cancel ends the waiting request; the build then stops as cancelled, not as failed.
+        if (!accepted && getOrderCanceled())
+            return false;
         if (!accepted)
             throw std::runtime_error(
                 QString(QLatin1String("Error sending order information to Tarrrows /n/n") + accepted.errorMessage())
@@ -121,7 +124,7 @@ bool BuildTarrowsOrderFile::askForPassword(const std::shared_ptr<OrvelLab> &lab,
 
 IoResult<TarrowsUtils::UniqueIds> BuildTarrowsOrderFile::getTarrowsUniqueID(const QString &accountNumber)
 {
-    return TarrowsUtils::getTarrowsUniqueID(accountNumber);
+    return TarrowsUtils::getTarrowsUniqueID(accountNumber, &m_cancelled);
 }
 
 bool BuildTarrowsOrderFile::setTarrowsID()
@@ -130,6 +133,8 @@ bool BuildTarrowsOrderFile::setTarrowsID()
     bool reentered = false;
     for (;;) {
         const IoResult<TarrowsUtils::UniqueIds> ids = getTarrowsUniqueID(account);
+        if (!ids && getOrderCanceled())
+            return false;
         if (!ids)
             throw std::runtime_error(
                 QString(QLatin1String("Error sending order information to Tarrrows /n/n") + ids.errorMessage())
@@ -270,7 +275,7 @@ BuildTarrowsProofOrderFile::~BuildTarrowsProofOrderFile() = default;
 
 IoResult<TarrowsUtils::UniqueIds> BuildTarrowsProofOrderFile::getTarrowsUniqueID(const QString &accountNumber)
 {
-    return TarrowsUtils::getTarrowsProofingUniqueID(accountNumber);
+    return TarrowsUtils::getTarrowsProofingUniqueID(accountNumber, &m_cancelled);
 }
 
 bool BuildTarrowsProofOrderFile::addOrderDataFile()

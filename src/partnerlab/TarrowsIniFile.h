@@ -28,7 +28,7 @@ class TarrowsOrderData;
 // partner's stack of nodes so that the lab can rebuild the print from the separate image files.
 //
 // Lines end in CR LF, text is UTF-8, doubles and floats use the program's one formatter. The file
-// is written whole through QSaveFile: a failed build leaves no file behind. One writer per build,
+// is written whole through a SaveFile: a failed build leaves no file behind. One writer per build,
 // on the builder's worker; the composites' canvases are made off screen on that thread, and the
 // one message ("Error in order!") is queued to the GUI thread.
 class TarrowsIniFile

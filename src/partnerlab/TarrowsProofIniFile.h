@@ -20,7 +20,7 @@ class TarrowsOrderData;
 // drop-ship address and the proof-book options, then one FrameInfo section per proof image.
 //
 // Lines end in CR LF, text is UTF-8, doubles use the program's one formatter; the file is written
-// whole through QSaveFile, so a failed write leaves none. Made and used on the proof builder's
+// whole through a SaveFile, so a failed write leaves none. Made and used on the proof builder's
 // worker while the wizard waits; the proof order is only read, except that an image with no crop
 // mask of its own gets a default one.
 class TarrowsProofIniFile

@@ -32,13 +32,16 @@ const QHash<QString, int> &sizeTable()
 
 // The page's reply lines. The request layer logs nothing, and the failure names the address
 // without its query, which may hold a password.
-IoResult<QStringList> requestLines(const char *page, const QList<QPair<QString, QString>> &args)
+IoResult<QStringList> requestLines(const char *page,
+                                   const QList<QPair<QString, QString>> &args,
+                                   const std::atomic<bool> *cancelled = nullptr)
 {
     const QString address = TarrowsUtils::pageAddress(page);
     if (address.isNull())
         return IoStatus::failure(QStringLiteral("The partner lab's web address is not set"));
     URLConnector connector;
     connector.setUrl(address);
+    connector.setCancelFlag(cancelled);
     for (const auto &[name, value] : args)
         connector.addArg(name, value);
     const IoStatus status = connector.connect();
@@ -69,13 +72,15 @@ int TarrowsUtils::getSizeBinaryValue(const QString &zeroPrecisionName)
     return sizeTable().value(zeroPrecisionName, -1);
 }
 
-IoResult<bool> TarrowsUtils::checkTarrowsUserPassword(const QString &customerId, const QString &password)
+IoResult<bool> TarrowsUtils::checkTarrowsUserPassword(const QString &customerId,
+                                                      const QString &password,
+                                                      const std::atomic<bool> *cancelled)
 {
     // An empty account number or password is no login the partner could accept.
     if (customerId.isEmpty() || password.isEmpty())
         return false;
     const IoResult<QStringList> lines = requestLines(
-        LOGIN_PAGE, {{QStringLiteral("CustomerID"), customerId}, {QStringLiteral("Password"), password}});
+        LOGIN_PAGE, {{QStringLiteral("CustomerID"), customerId}, {QStringLiteral("Password"), password}}, cancelled);
     if (!lines.ok())
         return lines.status();
     for (const QString &line : lines.value()) {
@@ -87,21 +92,25 @@ IoResult<bool> TarrowsUtils::checkTarrowsUserPassword(const QString &customerId,
     return false;
 }
 
-IoResult<TarrowsUtils::UniqueIds> TarrowsUtils::getTarrowsUniqueID(const QString &customerId)
+IoResult<TarrowsUtils::UniqueIds> TarrowsUtils::getTarrowsUniqueID(const QString &customerId,
+                                                                   const std::atomic<bool> *cancelled)
 {
-    return getTarrowsUniqueID(ORDER_ID_PAGE, customerId);
+    return getTarrowsUniqueID(ORDER_ID_PAGE, customerId, cancelled);
 }
 
-IoResult<TarrowsUtils::UniqueIds> TarrowsUtils::getTarrowsProofingUniqueID(const QString &customerId)
+IoResult<TarrowsUtils::UniqueIds> TarrowsUtils::getTarrowsProofingUniqueID(const QString &customerId,
+                                                                           const std::atomic<bool> *cancelled)
 {
-    return getTarrowsUniqueID(PROOF_ORDER_ID_PAGE, customerId);
+    return getTarrowsUniqueID(PROOF_ORDER_ID_PAGE, customerId, cancelled);
 }
 
-IoResult<TarrowsUtils::UniqueIds> TarrowsUtils::getTarrowsUniqueID(const char *page, const QString &customerId)
+IoResult<TarrowsUtils::UniqueIds> TarrowsUtils::getTarrowsUniqueID(const char *page,
+                                                                   const QString &customerId,
+                                                                   const std::atomic<bool> *cancelled)
 {
     if (customerId.isNull())
         return UniqueIds();
-    const IoResult<QStringList> lines = requestLines(page, {{QStringLiteral("CustomerID"), customerId}});
+    const IoResult<QStringList> lines = requestLines(page, {{QStringLiteral("CustomerID"), customerId}}, cancelled);
     if (!lines.ok())
         return lines.status();
     return parseUniqueIdReply(lines.value());

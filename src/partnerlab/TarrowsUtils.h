@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 
 namespace orvella {
@@ -16,7 +17,8 @@ class ImageSize;
 // server of the setting getPartnerLabAddress; its replies are read as text lines.
 //
 // Stateless besides the constant size table; any thread. Each call blocks on the request layer's
-// time-outs, so it belongs on a worker thread.
+// time-outs, so it belongs on a worker thread; a call given a cancel flag (not owned) ends within
+// about a second of its raising, as a failed request.
 class TarrowsUtils
 {
 public:
@@ -37,14 +39,20 @@ public:
 
     // Whether the partner accepts the pair: false without a request when either is empty, and
     // when a reply line holds "Error" before one holds "Success". A failed request is the failure.
-    static IoResult<bool> checkTarrowsUserPassword(const QString &customerId, const QString &password);
+    static IoResult<bool> checkTarrowsUserPassword(const QString &customerId,
+                                                   const QString &password,
+                                                   const std::atomic<bool> *cancelled = nullptr);
 
     // identity id, partner order id, upload host, upload port; none when the partner refuses or
     // gives no qualifying line. A failed request is the failure.
     using UniqueIds = std::optional<QStringList>;
-    static IoResult<UniqueIds> getTarrowsUniqueID(const QString &customerId);
-    static IoResult<UniqueIds> getTarrowsProofingUniqueID(const QString &customerId);
-    static IoResult<UniqueIds> getTarrowsUniqueID(const char *page, const QString &customerId);
+    static IoResult<UniqueIds> getTarrowsUniqueID(const QString &customerId,
+                                                  const std::atomic<bool> *cancelled = nullptr);
+    static IoResult<UniqueIds> getTarrowsProofingUniqueID(const QString &customerId,
+                                                          const std::atomic<bool> *cancelled = nullptr);
+    static IoResult<UniqueIds> getTarrowsUniqueID(const char *page,
+                                                  const QString &customerId,
+                                                  const std::atomic<bool> *cancelled = nullptr);
     // The reply lines read as the order-id page's reply.
     static UniqueIds parseUniqueIdReply(const QStringList &lines);
 

@@ -4,6 +4,7 @@
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/net/NetworkThreadGuard.h"
 #include "base/net/WebUtils.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/StudioPreferences.h"
@@ -126,6 +127,7 @@ std::unique_ptr<QTcpSocket> UploadTarrowsOrder::getPartnerConnectionSocket()
         Console::log(QStringLiteral("COULD NOT CONNECT WITH TARROWS UPLOAD SERVER SOCKET no valid server"));
         return nullptr;
     }
+    NetworkThreadGuard::check("UploadTarrowsOrder::getPartnerConnectionSocket");
     auto socket = std::make_unique<QTcpSocket>();
     socket->connectToHost(host, quint16(port));
     if (socket->waitForConnected(int(getTimeouts().connect.count())))

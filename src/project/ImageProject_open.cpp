@@ -18,6 +18,7 @@
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/SaveFileLeftovers.h"
+#include "project/CompositeFolderLeftovers.h"
 #include "base/TaskbarListener.h"
 #include "base/settings/DataHome.h"
 #include "base/UiUtils.h"
@@ -241,6 +242,16 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
         }
     }
     removeSideFileLeftovers();
+    // A composite whose first save a kill cut short can never be opened: it goes, and the user
+    // hears which.
+    const QStringList lost = CompositeFolderLeftovers::removeIn(
+        QDir(m_projectDir).filePath(QStringLiteral("Templates")), [this](const QString &id) {
+            const std::shared_ptr<ImageData> record = getImageData(id);
+            return record ? record->getName() : QString();
+        });
+    if (!lost.isEmpty())
+        UiUtils::showMessageLater(nullptr, CompositeFolderLeftovers::lostText(lost), QStringLiteral("Composite Lost"),
+                                  UserDialogs::WARNING_MESSAGE);
 
     const IoStatus imports = loadImportInstances(document.document_element());
     if (!imports)

@@ -17,6 +17,7 @@ namespace {
 
 // Writes the order's project form. An order that dropped lines while being read keeps the file
 // as read in a copy first; without that copy nothing is written (the next change tries again).
+// An order names its buyers, their addresses, phones and e-mails: its files are the owner's alone.
 IoStatus writeOrderFile(Order &order, const ImageProject &project, const QString &file)
 {
     const IoStatus kept = order.backupBeforeFirstWrite(file);
@@ -25,7 +26,7 @@ IoStatus writeOrderFile(Order &order, const ImageProject &project, const QString
         return kept;
     }
     const std::unique_ptr<pugi::xml_document> document = order.toXml(project);
-    return XmlDocumentWriter::write(*document, file);
+    return XmlDocumentWriter::writePrivate(*document, file);
 }
 
 } // namespace
@@ -40,7 +41,7 @@ void ImageProject::addOrder(std::unique_ptr<Order> order)
     order->setOrderNumber(number);
     m_currentOrder = order.get();
     const std::unique_ptr<pugi::xml_document> document = order->toXml(*this);
-    const IoStatus written = XmlDocumentWriter::write(*document, getOrderFile(number));
+    const IoStatus written = XmlDocumentWriter::writePrivate(*document, getOrderFile(number));
     m_orders.push_back(std::move(order));
     if (!written) {
         UiUtils::showMessageLater(
@@ -137,7 +138,7 @@ IoStatus ImageProject::saveOrder(const pugi::xml_document &document)
 
 IoStatus ImageProject::saveOrder(const pugi::xml_document &document, const QString &file)
 {
-    const IoStatus written = XmlDocumentWriter::write(document, file);
+    const IoStatus written = XmlDocumentWriter::writePrivate(document, file);
     if (!written)
         Console::log(QStringLiteral("COULD NOT SAVE THE ORDER FILE BECAUSE ") + written.errorMessage());
     return written;

@@ -1,13 +1,12 @@
 #include "project/ImportDialogs.h"
 
+#include "base/Console.h"
 #include "base/AppState.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
 #include "base/UiUtils.h"
 
 #include <QFileInfo>
-
-#include <iostream>
 
 namespace orvella {
 
@@ -17,7 +16,7 @@ UserDialogs::Answer ImportDialogs::ask(const UserDialogs::Message &message, bool
     if (waited)
         *waited = answer.ok();
     if (!answer) {
-        std::cout << " COULD NOT WAIT " << answer.errorMessage().toStdString() << std::endl;
+        Console::log(QStringLiteral(" COULD NOT WAIT ") + answer.errorMessage());
         return UserDialogs::Answer();
     }
     return answer.value();

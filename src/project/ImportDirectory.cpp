@@ -1,18 +1,20 @@
 #include "project/ImportDirectory.h"
 
+#include "base/Console.h"
+#include "base/FileUtils.h"
+#include "base/NaturalNameOrder.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
+#include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "project/ImportDialogs.h"
 #include "project/ImportInstance.h"
 #include "project/ImportReadAhead.h"
 #include "project/ImportViews.h"
 #include "project/PassiveImageImporter.h"
-#include "base/Console.h"
-#include "base/FileUtils.h"
-#include "image/ImageData.h"
-#include "base/NaturalNameOrder.h"
-#include "base/settings/DataHome.h"
-#include "base/UiUtils.h"
-#include "base/UserDialogs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -323,6 +325,32 @@ void ImportDirectory::finish(const std::vector<std::shared_ptr<ImageData>> &adde
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_project->waitForSaves();
     m_project->getImageImporter()->resumeImport();
+    if (!added.empty())
+        showImportCompleteMessage();
+}
+
+void ImportDirectory::showImportCompleteMessage()
+{
+    if (!MessageSwitches::getShowImportCompleteMessage())
+        return;
+    UserDialogs::Message note;
+    note.text = QStringLiteral(
+        "<html>Your images have been added to the project.<p><p>Quick preview thumbnails are shown first, "
+        "so that you can start <p>working at once. Better thumbnails replace them in the background <p>as "
+        "they are made.");
+    note.title = QStringLiteral("Success!");
+    note.optionKind = UserDialogs::DEFAULT_OPTION;
+    note.messageKind = UserDialogs::INFORMATION_MESSAGE;
+    note.buttonTexts = {QStringLiteral("OK")};
+    note.checkBoxCaption = QStringLiteral("Do not show me this message again.");
+    bool waited = false;
+    const UserDialogs::Answer answer = ImportDialogs::ask(note, &waited);
+    if (waited && answer.ticked) {
+        MessageSwitches::setShowImportCompleteMessage(false);
+        const IoStatus saved = PreferencesFile::saveSystemPreferences();
+        if (!saved)
+            Console::errorLog(saved.errorMessage());
+    }
 }
 
 void ImportDirectory::setProgress(int value, const QString &text)

@@ -76,6 +76,8 @@ public:
 
 private:
     struct ProgressDialog;
+    // The "Success!" note at the end of an import, until the person ticks its box.
+    void showImportCompleteMessage();
     enum class Clash { Rename, Skip, Cancel };
 
     ImportDirectory(ImageProject *project, QWidget *mainWindow, QWidget *parentDialog);

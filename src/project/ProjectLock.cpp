@@ -1,5 +1,6 @@
 #include "project/ProjectLock.h"
 
+#include "base/Console.h"
 #include "base/FileUtils.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,7 +31,8 @@ QString lockFileBase(const QString &projectDir)
 
 void printFailure(const QString &what, const char *reason)
 {
-    std::cout << " COULD NOT LOCK THE PROJECT: " << what.toStdString() << ": " << reason << std::endl;
+    Console::log(QStringLiteral(" COULD NOT LOCK THE PROJECT: ") + what + QStringLiteral(": ")
+                 + QString::fromLocal8Bit(reason));
 }
 
 QString readHolder(const QString &infoFile)
@@ -107,8 +108,8 @@ bool ProjectLock::release()
     const bool closed = ::close(m_descriptor) == 0;
     m_descriptor = -1;
     if (!unlocked || !closed) {
-        std::cerr << " COULD NOT RELEASE THE PROJECT LOCK: " << std::strerror(unlocked ? errno : error)
-                  << std::endl;
+        Console::errorLog(QStringLiteral(" COULD NOT RELEASE THE PROJECT LOCK: ")
+                          + QString::fromLocal8Bit(std::strerror(unlocked ? errno : error)));
         return false;
     }
     return true;

@@ -517,8 +517,9 @@ void FolioOrder::writeMetadata(ProofLayout &layout, ProofDesign &design, Metadat
         const QString width = QString::number(qint64(design.getOriginalWdt()));
         const QString height = QString::number(qint64(design.getOriginalHgt()));
         writer.renderElementTop(QStringLiteral("image-info"));
+        // A page's document holds its name as the Description element, as every canvas writes it.
         leaf(QStringLiteral("name"),
-             QString::fromUtf8(root.attribute("Description").value()) + QStringLiteral(".comp"));
+             QString::fromUtf8(root.child("Description").text().get()) + QStringLiteral(".comp"));
         leaf(QStringLiteral("original-size-width"), rotated ? height : width);
         leaf(QStringLiteral("original-size-height"), rotated ? width : height);
         leaf(QStringLiteral("rotated-size-width"), rotated ? height : width);

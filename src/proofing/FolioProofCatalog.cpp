@@ -6,6 +6,7 @@
 #include "proofing/CatalogException.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/DigitalException.h"
+#include "proofing/FolioPictures.h"
 #include "proofing/FolioTemplate.h"
 #include "proofing/SystemArchive.h"
 
@@ -122,41 +123,77 @@ void FolioProofCatalog::FolioCatalogReader::addProductItem(const QString &idenTe
 void FolioProofCatalog::FolioCatalogReader::addTemplate(const AttributeList &attributes)
 {
     m_currentTemplate.reset();
+    if (++m_templateEntries > kMaxTemplates) {
+        if (m_templateEntries == kMaxTemplates + 1)
+            Console::errorLog(QStringLiteral("folio_catalog.xml (it lists more than the %1 portfolio templates "
+                                             "allowed; those after are left out)")
+                                  .arg(kMaxTemplates));
+        return;
+    }
     const std::optional<int> type = folioCatalogNumber(attributes, "type");
     const QString file = attributes.getValue(QStringLiteral("file"));
     auto folio = std::make_shared<FolioTemplate>(type ? m_catalog.getProductType(*type) : std::nullopt,
                                                  attributes.getValue(QStringLiteral("productid")),
                                                  file,
                                                  attributes.getValue(QStringLiteral("cover")));
-    const QString sheet = sheetEntry(file);
-    const QString cover = coverEntry(file);
-    bool accepted = !file.isEmpty() && m_archive && m_archive->hasEntry(sheet)
-                    && loadFolioSheetMetadata(*folio, attributes.getValue(QStringLiteral("size")), sheet);
-    if (accepted && m_archive->hasEntry(cover)) {
-        const std::optional<QByteArray> thumb
-            = m_archive->grabInternalArchiveItem(cover, QStringLiteral("thumb.jpg"));
-        accepted = thumb && folio->loadCoverTemplateSnapshot(*thumb);
+    bool accepted = !file.isEmpty() && m_archive && m_archive->hasEntry(sheetEntry(file));
+    if (accepted) {
+        const ArchiveRead &sheet = readSheet(file);
+        accepted = sheet.sheet && sheet.sheetPicture
+                   && folio->loadSheetTemplateMetadata(attributes.getValue(QStringLiteral("size")), sheet.sheet)
+                   && folio->getSpan() && folio->getSize();
     }
     if (accepted) {
-        const std::optional<QByteArray> thumb
-            = m_archive->grabInternalArchiveItem(sheet, QStringLiteral("thumb.jpg"));
-        accepted = thumb && folio->loadSheetTemplateSnapshot(*thumb);
+        const ArchiveRead &cover = readCover(file);
+        accepted = !cover.hasCover || cover.coverPicture;
     }
     if (!accepted) {
         Console::errorLog(QStringLiteral("Folio-Template Load Failure: ") + file);
         return;
     }
+    folio->setPictureSource(m_catalog.m_pictures);
     m_currentTemplate = folio;
     m_catalog.m_templates.push_back(std::move(folio));
 }
 
-bool FolioProofCatalog::FolioCatalogReader::loadFolioSheetMetadata(FolioTemplate &folio,
-                                                                   const QString &sizeText,
-                                                                   const QString &sheetEntry)
+const FolioProofCatalog::FolioCatalogReader::ArchiveRead &
+FolioProofCatalog::FolioCatalogReader::readSheet(const QString &file)
 {
-    const std::optional<QByteArray> xml
-        = m_archive->grabInternalArchiveItem(sheetEntry, QStringLiteral("template.xml"));
-    return xml && folio.loadSheetTemplateMetadata(sizeText, *xml) && folio.getSpan() && folio.getSize();
+    ArchiveRead &read = m_read[file];
+    if (read.sheetRead)
+        return read;
+    read.sheetRead = true;
+    const QString entry = sheetEntry(file);
+    const std::vector<std::optional<QByteArray>> items
+        = m_archive->grabInternalArchiveItems(entry, {QStringLiteral("template.xml"), QStringLiteral("thumb.jpg")});
+    if (items[0])
+        read.sheet = FolioTemplate::readTemplate(*items[0]);
+    if (read.sheet && items[1]) {
+        const QImage picture = FolioPictures::decode(*items[1], file);
+        read.sheetPicture = !picture.isNull();
+        if (read.sheetPicture)
+            m_catalog.m_pictures->keep(entry, picture);
+    }
+    return read;
+}
+
+const FolioProofCatalog::FolioCatalogReader::ArchiveRead &
+FolioProofCatalog::FolioCatalogReader::readCover(const QString &file)
+{
+    ArchiveRead &read = m_read[file];
+    if (read.coverRead)
+        return read;
+    read.coverRead = true;
+    const QString entry = coverEntry(file);
+    read.hasCover = m_archive->hasEntry(entry);
+    if (read.hasCover) {
+        const std::optional<QByteArray> thumb = m_archive->grabInternalArchiveItem(entry, QStringLiteral("thumb.jpg"));
+        const QImage picture = thumb ? FolioPictures::decode(*thumb, file) : QImage();
+        read.coverPicture = !picture.isNull();
+        if (read.coverPicture)
+            m_catalog.m_pictures->keep(entry, picture);
+    }
+    return read;
 }
 
 void FolioProofCatalog::FolioCatalogReader::addServiceList(const AttributeList &attributes)
@@ -194,6 +231,7 @@ void FolioProofCatalog::FolioCatalogReader::enableGroupCaptionsSupport(const Att
 
 FolioProofCatalog::FolioProofCatalog(CatalogManager &manager)
     : Catalog(manager)
+    , m_pictures(std::make_shared<FolioPictures>(manager))
 {}
 
 FolioProofCatalog::~FolioProofCatalog() = default;

@@ -2,23 +2,29 @@
 
 #include "base/metadata/MetadataReader.h"
 #include "proofing/Catalog.h"
+#include "proofing/FolioTemplate.h"
 #include "proofing/ProductType.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace orvella {
 
+class FolioPictures;
 class FolioTemplate;
 class SystemArchive;
 
 // The lab's portfolio catalogue (folio_catalog.xml): its portfolio kind, product types, portfolio
 // templates (each read from its sheet and cover template archives), services and the features each
 // product type supports; and the extraction of a template for the designer.
+//
+// Each template archive is read once however many entries name it, and the templates' pictures
+// are decoded only for the few asked last (FolioPictures).
 //
 // Read by one thread while the archive is open; read-only afterwards, except that extracting a
 // template opens the manager's archive (one task at a time).
@@ -27,6 +33,11 @@ class FolioProofCatalog : public Catalog
 public:
     static constexpr int RENDERED = 0;
     static constexpr int PRODUCED = 1;
+    // The portfolio-template entries a catalogue may list; those after are refused. A lab lists
+    // each of its portfolio templates once per product type and size: the largest real
+    // catalogues list some hundreds. Each entry read costs about a kibibyte, so the bound keeps a
+    // catalogue well inside a few tens of mebibytes whatever its document lists.
+    static constexpr int kMaxTemplates = 10000;
 
     // One option of a service.
     struct ServiceItem
@@ -60,8 +71,6 @@ public:
         void setFolioCatalogData(const AttributeList &attributes);
         void addProductItem(const QString &idenText, const QString &name);
         void addTemplate(const AttributeList &attributes);
-        // The template's span and size from its sheet's template.xml; false when they cannot be read.
-        bool loadFolioSheetMetadata(FolioTemplate &folio, const QString &sizeText, const QString &sheetEntry);
         void addServiceList(const AttributeList &attributes);
         void addServiceItem(const QString &text);
         void enableImageBordersSupport(const AttributeList &attributes);
@@ -69,8 +78,24 @@ public:
         void enableGroupCaptionsSupport(const AttributeList &attributes);
 
     private:
+        // What the template archives of one file attribute gave, read once for every entry.
+        struct ArchiveRead
+        {
+            bool sheetRead = false;
+            std::shared_ptr<const FolioTemplate::ImageProductReader> sheet; // null: unreadable
+            bool sheetPicture = false;
+            bool coverRead = false;
+            bool hasCover = false;
+            bool coverPicture = false;
+        };
+
+        const ArchiveRead &readSheet(const QString &file);
+        const ArchiveRead &readCover(const QString &file);
+
         FolioProofCatalog &m_catalog;
         const SystemArchive *m_archive;
+        std::map<QString, ArchiveRead> m_read; // by file attribute
+        int m_templateEntries = 0;
         std::shared_ptr<FolioTemplate> m_currentTemplate;
         FolioServiceList *m_currentService = nullptr;
         QString m_optionId;
@@ -124,6 +149,7 @@ private:
     std::vector<ProductType> m_productTypes;
     std::vector<std::shared_ptr<FolioTemplate>> m_templates;
     std::vector<FolioServiceList> m_services;
+    std::shared_ptr<FolioPictures> m_pictures;
     int m_bordersMask = 0;
     int m_imageCaptionMask = 0;
     int m_groupCaptionMask = 0;

@@ -2,7 +2,8 @@
 
 #include "base/Console.h"
 #include "base/NumberText.h"
-#include "image/JpegCodec.h"
+#include "proofing/FolioPictures.h"
+#include "proofing/FolioProofCatalog.h"
 
 #include <QBuffer>
 
@@ -127,7 +128,7 @@ void FolioTemplate::ImageProductReader::handleNodeEnd(const QString &name, const
         if (layer.holdsImage)
             ++m_span;
         if (layer.width == 1.0 && layer.height == 1.0)
-            m_folio.m_tint = QColor(std::clamp(layer.red, 0, 255),
+            m_tint = QColor(std::clamp(layer.red, 0, 255),
                                     std::clamp(layer.green, 0, 255),
                                     std::clamp(layer.blue, 0, 255));
     }
@@ -147,9 +148,9 @@ FolioTemplate::FolioTemplate(const std::optional<ProductType> &productType,
 
 FolioTemplate::~FolioTemplate() = default;
 
-std::unique_ptr<FolioTemplate::ImageProductReader> FolioTemplate::readTemplate(const QByteArray &templateXml)
+std::shared_ptr<const FolioTemplate::ImageProductReader> FolioTemplate::readTemplate(const QByteArray &templateXml)
 {
-    auto reader = std::make_unique<ImageProductReader>(*this);
+    auto reader = std::make_shared<ImageProductReader>();
     QBuffer buffer;
     buffer.setData(templateXml);
     buffer.open(QIODevice::ReadOnly);
@@ -160,12 +161,20 @@ std::unique_ptr<FolioTemplate::ImageProductReader> FolioTemplate::readTemplate(c
 
 bool FolioTemplate::loadSheetTemplateMetadata(const QString &sizeText, const QByteArray &templateXml)
 {
-    m_sheetReader = readTemplate(templateXml);
+    return loadSheetTemplateMetadata(sizeText, readTemplate(templateXml));
+}
+
+bool FolioTemplate::loadSheetTemplateMetadata(const QString &sizeText,
+                                              std::shared_ptr<const ImageProductReader> reader)
+{
+    m_sheetReader = std::move(reader);
     if (!m_sheetReader) {
         m_span.reset();
         m_size.reset();
         return false;
     }
+    if (m_sheetReader->getTint())
+        m_tint = m_sheetReader->getTint();
     m_span = ProductSpan(m_sheetReader->getSpan());
     m_size = ProductSize(sizeText, m_sheetReader->getTemplateWidth(), m_sheetReader->getTemplateHeight());
     return true;
@@ -174,33 +183,37 @@ bool FolioTemplate::loadSheetTemplateMetadata(const QString &sizeText, const QBy
 bool FolioTemplate::loadCoverTemplateMetadata(const QByteArray &templateXml)
 {
     m_coverReader = readTemplate(templateXml);
+    if (m_coverReader && m_coverReader->getTint())
+        m_tint = m_coverReader->getTint();
     return m_coverReader != nullptr;
 }
 
-namespace {
-
-QImage folioTemplatePicture(const QByteArray &jpeg, const QString &file)
-{
-    ImageResult<QImage> decoded = JpegCodec::decode(jpeg);
-    if (!decoded) {
-        Console::errorLog(file + QStringLiteral(": thumb.jpg ") + decoded.errorMessage());
-        return QImage();
-    }
-    return std::move(decoded).value();
-}
-
-} // namespace
-
 bool FolioTemplate::loadSheetTemplateSnapshot(const QByteArray &jpeg)
 {
-    m_sheetPicture = folioTemplatePicture(jpeg, m_file);
+    m_sheetPicture = FolioPictures::decode(jpeg, m_file);
     return !m_sheetPicture.isNull();
 }
 
 bool FolioTemplate::loadCoverTemplateSnapshot(const QByteArray &jpeg)
 {
-    m_coverPicture = folioTemplatePicture(jpeg, m_file);
+    m_coverPicture = FolioPictures::decode(jpeg, m_file);
     return !m_coverPicture.isNull();
+}
+
+QImage FolioTemplate::getSheetPicture() const
+{
+    if (!m_sheetPicture.isNull())
+        return m_sheetPicture;
+    const std::shared_ptr<FolioPictures> pictures = m_pictures.lock();
+    return pictures ? pictures->picture(FolioProofCatalog::sheetEntry(m_file)) : QImage();
+}
+
+QImage FolioTemplate::getCoverPicture() const
+{
+    if (!m_coverPicture.isNull())
+        return m_coverPicture;
+    const std::shared_ptr<FolioPictures> pictures = m_pictures.lock();
+    return pictures ? pictures->picture(FolioProofCatalog::coverEntry(m_file)) : QImage();
 }
 
 bool FolioTemplate::equals(const FolioTemplate &other) const

@@ -15,6 +15,8 @@
 
 namespace orvella {
 
+class FolioPictures;
+
 // One portfolio template of the lab's portfolio catalogue: a sheet template and an optional cover
 // template (each a template archive in the catalogue archive), with what the portfolio tools need
 // to offer it without opening it: its product type, page size, images per sheet ("span"),
@@ -36,13 +38,12 @@ public:
     };
 
     // Reads the span, size and tint of a template.xml: every layer with an area that holds an
-    // image counts towards the span; the last full-page layer (1.0 x 1.0) gives the tint.
+    // image counts towards the span; the last full-page layer (1.0 x 1.0) gives the tint. Once
+    // read, it may be shared by every template made from the same archive.
     class ImageProductReader : public MetadataReader
     {
     public:
-        explicit ImageProductReader(FolioTemplate &folio)
-            : m_folio(folio)
-        {} // not owned
+        ImageProductReader() = default;
 
         void handleNodeTop(const QString &name, const AttributeList &attributes) override;
         void handleNodeEnd(const QString &name, const QString &text) override;
@@ -52,15 +53,20 @@ public:
         int getSpan() const { return m_span; }
         double getTemplateWidth() const { return m_templateWidth; }
         double getTemplateHeight() const { return m_templateHeight; }
+        // None without a full-page layer.
+        const std::optional<QColor> &getTint() const { return m_tint; }
 
     private:
-        FolioTemplate &m_folio;
         int m_nesting = 0; // 1 while a layer is open
         int m_span = 0;
         double m_templateWidth = 0.0;
         double m_templateHeight = 0.0;
+        std::optional<QColor> m_tint;
         std::unique_ptr<LayerItem> m_layer; // the open layer
     };
+
+    // The template.xml read; null when it does not read.
+    static std::shared_ptr<const ImageProductReader> readTemplate(const QByteArray &templateXml);
 
     // Type none when the catalogue names no known product type.
     FolioTemplate(const std::optional<ProductType> &productType,
@@ -75,12 +81,17 @@ public:
     // document's width and height). A failed read clears the reader, span and size. True when the
     // sheet reader remains.
     bool loadSheetTemplateMetadata(const QString &sizeText, const QByteArray &templateXml);
+    // The same with the sheet's template.xml read already (null when it did not read).
+    bool loadSheetTemplateMetadata(const QString &sizeText, std::shared_ptr<const ImageProductReader> reader);
     // Reads the cover's template.xml, which may set the tint but neither span nor size. True when
     // it read.
     bool loadCoverTemplateMetadata(const QByteArray &templateXml);
     // Decode the JPEG thumbnails; true when the picture is set. A failure goes to the error output.
     bool loadSheetTemplateSnapshot(const QByteArray &jpeg);
     bool loadCoverTemplateSnapshot(const QByteArray &jpeg);
+    // Where the pictures come from when no snapshot was decoded here: the catalogue's, which keeps
+    // only a few decoded. Not owned: once the catalogue is gone the pictures are null.
+    void setPictureSource(std::weak_ptr<FolioPictures> pictures) { m_pictures = std::move(pictures); }
 
     bool hasSheetReader() const { return m_sheetReader != nullptr; }
     bool hasCoverReader() const { return m_coverReader != nullptr; }
@@ -91,9 +102,9 @@ public:
     const std::optional<ProductType> &getProductType() const { return m_productType; }
     const std::optional<ProductSpan> &getSpan() const { return m_span; }
     const std::optional<ProductSize> &getSize() const { return m_size; }
-    // Null when not decoded.
-    const QImage &getSheetPicture() const { return m_sheetPicture; }
-    const QImage &getCoverPicture() const { return m_coverPicture; }
+    // Null when not decoded and the picture source has none.
+    QImage getSheetPicture() const;
+    QImage getCoverPicture() const;
     // None without a full-page layer.
     const std::optional<QColor> &getTint() const { return m_tint; }
     bool hasCover() const { return m_hasCover; }
@@ -106,10 +117,8 @@ public:
     QString toString() const;
 
 private:
-    std::unique_ptr<ImageProductReader> readTemplate(const QByteArray &templateXml);
-
-    std::unique_ptr<ImageProductReader> m_sheetReader;
-    std::unique_ptr<ImageProductReader> m_coverReader;
+    std::shared_ptr<const ImageProductReader> m_sheetReader;
+    std::shared_ptr<const ImageProductReader> m_coverReader;
     QString m_productId;
     QString m_name;
     QString m_file;
@@ -118,6 +127,7 @@ private:
     std::optional<ProductSize> m_size;
     QImage m_sheetPicture;
     QImage m_coverPicture;
+    std::weak_ptr<FolioPictures> m_pictures;
     std::optional<QColor> m_tint;
     bool m_hasCover;
 };

@@ -34,25 +34,30 @@ QString ResourceRequest::requestDiagnostic() const
 
 bool ResourceRequest::submitForMetadataDocument(const QString &destinationFile) const
 {
+    return fetchMetadataDocument(destinationFile, nullptr).ok();
+}
+
+IoStatus ResourceRequest::fetchMetadataDocument(const QString &destinationFile,
+                                                const std::atomic<bool> *cancelled) const
+{
     if (m_request.isEmpty())
-        return false;
+        return IoStatus::failure(QStringLiteral("no request"));
     Console::log(QStringLiteral("Request: ") + requestDiagnostic());
     URLConnector connector;
     connector.setUrl(requestBase() + m_request);
+    connector.setCancelFlag(cancelled);
     const IoStatus fetched = connector.connect();
     if (!fetched) {
         Console::errorLog(fetched.errorMessage());
-        return false;
+        return fetched;
     }
     QString document;
     for (const QString &line : connector.getReplyLines())
         document += line + MetadataWriter::lineSeparator();
     const IoStatus written = FileUtils::writePrivateFile(destinationFile, document.toUtf8());
-    if (!written) {
+    if (!written)
         Console::errorLog(written.errorMessage());
-        return false;
-    }
-    return true;
+    return written;
 }
 
 } // namespace orvella

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "base/IoResult.h"
+
 #include <QString>
+
+#include <atomic>
 
 namespace orvella {
 
@@ -32,6 +36,9 @@ public:
     // the error output without the request's parameters. The reply (the storefront's order list)
     // holds customers' names and addresses: the file is the owner's alone from its first byte.
     bool submitForMetadataDocument(const QString &destinationFile) const;
+    // The same, ended within about a second once the flag (not owned, may be null) is raised;
+    // the failure, which is also logged, says why.
+    IoStatus fetchMetadataDocument(const QString &destinationFile, const std::atomic<bool> *cancelled) const;
 
 protected:
     // The site the request goes to: the maker's site, unless the request belongs to another service.

@@ -6,10 +6,10 @@
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/ZipReader.h"
+#include "base/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace orvella {
 
@@ -70,13 +70,7 @@ const QString &SystemArchive::getPath() const
 
 bool SystemArchive::hasEntry(const QString &entryName) const
 {
-    const qint64 count = m_archive->entryCount();
-    for (qint64 index = 0; index < count; ++index) {
-        const IoResult<ZipReader::Entry> entry = m_archive->entry(index);
-        if (entry && entry->name == entryName)
-            return true;
-    }
-    return false;
+    return m_archive->hasEntry(entryName);
 }
 
 IoResult<QByteArray> SystemArchive::readEntry(const QString &entryName) const
@@ -103,23 +97,34 @@ std::unique_ptr<ZipReader> SystemArchive::openInner(const QString &entryName) co
 std::optional<QByteArray> SystemArchive::grabInternalArchiveItem(const QString &entryName,
                                                                  const QString &fileName) const
 {
+    return grabInternalArchiveItems(entryName, {fileName}).front();
+}
+
+std::vector<std::optional<QByteArray>> SystemArchive::grabInternalArchiveItems(const QString &entryName,
+                                                                               const QStringList &fileNames) const
+{
+    std::vector<std::optional<QByteArray>> items(std::size_t(fileNames.size()));
     const std::unique_ptr<ZipReader> inner = openInner(entryName);
     if (!inner)
-        return std::nullopt;
+        return items;
+    std::vector<bool> looked(items.size(), false);
     const qint64 count = inner->entryCount();
     for (qint64 index = 0; index < count; ++index) {
         const IoResult<ZipReader::Entry> entry = inner->entry(index);
-        if (!entry || entry->isFolder || systemArchiveBaseName(entry->name) != fileName)
+        if (!entry || entry->isFolder)
             continue;
+        const qsizetype wanted = fileNames.indexOf(systemArchiveBaseName(entry->name));
+        if (wanted < 0 || looked[std::size_t(wanted)])
+            continue;
+        looked[std::size_t(wanted)] = true;
         const IoResult<QByteArray> bytes
             = inner->readEntry(entry->name, ArchiveBudget::of(ArchiveKind::TemplateArchive).forDocument());
-        if (!bytes) {
+        if (bytes)
+            items[std::size_t(wanted)] = bytes.value();
+        else
             Console::errorLog(bytes.errorMessage());
-            return std::nullopt;
-        }
-        return bytes.value();
     }
-    return std::nullopt;
+    return items;
 }
 
 bool SystemArchive::inflateArchive(const QString &entryName, const QString &destinationFolder) const
@@ -155,7 +160,8 @@ bool SystemArchive::inflateInner(const ZipReader &inner,
     ArchiveInflation inflation(budget, getPath() + QLatin1Char('/') + entryName, m_archive->archiveBytes());
     const qint64 count = inner.entryCount();
     if (count > budget.entries) {
-        Console::errorLog(IoStatus::describe(entryName, QStringLiteral("too many entries")));
+        Console::errorLog(IoStatus::describe(
+            entryName, QStringLiteral("it holds %1 entries, more than the %2 allowed").arg(count).arg(budget.entries)));
         return false;
     }
     for (qint64 index = 0; index < count; ++index) {
@@ -178,7 +184,7 @@ bool SystemArchive::inflateInner(const ZipReader &inner,
             }
             continue;
         }
-        QSaveFile file(destination.filePath(systemArchiveBaseName(entry->name)));
+        SaveFile file(destination.filePath(systemArchiveBaseName(entry->name)));
         if (!file.open(QIODevice::WriteOnly)) {
             Console::errorLog(IoStatus::describe(file.fileName(), file.errorString()));
             return false;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QDir;
 
@@ -42,6 +43,9 @@ public:
     // the reason then goes to the error output).
     std::optional<QByteArray> grabInternalArchiveItem(const QString &entryName,
                                                       const QString &fileName) const;
+    // The same for several files of one entry, read from one opening of it, in their order.
+    std::vector<std::optional<QByteArray>> grabInternalArchiveItems(const QString &entryName,
+                                                                    const QStringList &fileNames) const;
 
     // Extracts the entry, itself an archive, into the folder: a folder entry makes that folder
     // below it, a file entry is written under its base name directly into it, replacing a file of

@@ -1,5 +1,6 @@
 #include "shell/ErrorLog.h"
 
+#include "base/Console.h"
 #include "shell/ImageMain.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/SystemPlatform.h"
@@ -16,7 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <optional>
 
 namespace orvella {
@@ -79,7 +79,7 @@ QString ErrorLog::removeOldestWhenFull(const QString &folder)
     const QString path = oldest->filePath();
     const bool removed = oldest->isDir() && !oldest->isSymLink() ? QDir().rmdir(path) : QFile::remove(path);
     if (!removed) {
-        std::cout << "Could not delete the old log entry " << path.toStdString() << std::endl;
+        Console::log(QStringLiteral("Could not delete the old log entry ") + path);
         return QString();
     }
     return path;
@@ -135,9 +135,8 @@ IoStatus ErrorLog::redirectStandardStreams(const QString &logFile)
     if (log < 0)
         return IoStatus::failure(logFile, systemError());
 
-    // What is still buffered belongs to the streams as they were.
-    std::cout.flush();
-    std::cerr.flush();
+    // What is still buffered belongs to the streams as they were. The program's own lines go out
+    // through Console, which flushes each one, so only C's streams can hold any.
     std::fflush(stdout);
     std::fflush(stderr);
 
@@ -162,9 +161,6 @@ IoStatus ErrorLog::redirectStandardStreams(const QString &logFile)
 
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
-    // C++ output reaches the descriptors through C's streams only while they are synchronised;
-    // unitbuf keeps std::cout unbuffered should anyone turn that off.
-    std::cout << std::unitbuf;
     return IoStatus::success();
 }
 

@@ -42,12 +42,12 @@
 #include "proofing/CatalogManager.h"
 #include "proofing/SystemCatalog.h"
 #include "shell/ErrorLog.h"
-#include "shell/FusionTheme.h"
+#include "framework/FusionTheme.h"
 #include "shell/ImageMainSession.h"
 #include "shell/ImageMainState.h"
 #include "shell/ImageMainToolbar.h"
 #include "shell/ImageMainWelcome.h"
-#include "shell/PlatformCalls.h"
+#include "framework/PlatformCalls.h"
 #include "shell/SplashWindow.h"
 #include "storefront/ui/QtStorefrontUploadWindows.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -66,7 +66,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 
 namespace orvella {
 
@@ -110,6 +109,7 @@ ImageMain::ImageMain()
     startFileServer();
     // An upload that a crash ended left its order file, which holds the account password.
     DataHome::removeLeftoverUploadDirs();
+    PreferencesFile::removeLeftovers();
 
     QPointer<SplashWindow> splash = new SplashWindow(this);
     splash->showNow();
@@ -283,8 +283,12 @@ void ImageMain::loadLab()
 
     // A fresh data home starts with the installation's templates, the lab's products among them.
     StarterTemplates::installInto(DataHome::getDigitalTemplateDir());
-    if (lab)
-        ShippedLabTemplates::installFrom(archive, lab->getLabID());
+    if (lab) {
+        const IoResult<bool> installed = ShippedLabTemplates::installFrom(archive, lab->getLabID());
+        if (!installed)
+            UiUtils::showMessageLater(this, ShippedLabTemplates::refusalText(installed.status()),
+                                      QStringLiteral("Lab Templates"), UserDialogs::WARNING_MESSAGE);
+    }
 }
 
 bool ImageMain::isCompositeDesignerShown()
@@ -310,13 +314,13 @@ void ImageMain::setupErrorLogging()
 {
     const IoResult<QString> log = ErrorLog::createLogFile();
     if (!log) {
-        std::cerr << "Could not create the log file: " << log.errorMessage().toStdString() << std::endl;
+        Console::errorLog(QStringLiteral("Could not create the log file: ") + log.errorMessage());
         return;
     }
     const IoStatus redirected = ErrorLog::redirectStandardStreams(log.value());
     if (!redirected)
-        std::cerr << "Could not send the output to the log file: " << redirected.errorMessage().toStdString()
-                  << std::endl;
+        Console::errorLog(QStringLiteral("Could not send the output to the log file: ")
+                          + redirected.errorMessage());
 }
 
 void ImageMain::setupLookAndFeel(int)
@@ -326,7 +330,7 @@ void ImageMain::setupLookAndFeel(int)
     const std::unique_ptr<FusionTheme> dark = PlatformCalls::getNewDarkThemeInstance();
     if (dark && dark->install())
         return;
-    std::cout << "Could not install the dark theme; trying the plain Fusion style" << std::endl;
+    Console::log(QStringLiteral("Could not install the dark theme; trying the plain Fusion style"));
     const std::unique_ptr<FusionTheme> plain = FusionTheme::createPlain();
     if (plain) {
         PlatformCalls::setExtendedFileChooserEnabled(plain.get(), false);
@@ -334,7 +338,7 @@ void ImageMain::setupLookAndFeel(int)
         if (plain->install())
             return;
     }
-    std::cout << "Could not install the Fusion style; the default look stays" << std::endl;
+    Console::log(QStringLiteral("Could not install the Fusion style; the default look stays"));
 }
 
 std::shared_ptr<OrvelLab> ImageMain::getLab()
@@ -407,7 +411,8 @@ void ImageMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_announcedShown) {
         m_announcedShown = true;
-        std::cout << PROGRAM_NAME << ' ' << VERSION << ": the main window is shown" << std::endl;
+        Console::log(QString::fromUtf8(PROGRAM_NAME) + QLatin1Char(' ') + QString::fromUtf8(VERSION)
+                     + QStringLiteral(": the main window is shown"));
     }
 }
 

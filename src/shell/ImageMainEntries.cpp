@@ -1,6 +1,7 @@
 // The library's start-up entries for the launcher, which finds them by these names.
 
 #include "shell/ImageMain.h"
+#include "base/Console.h"
 #include "album/AlbumFonts.h"
 #include "framework/QtUserDialogs.h"
 #include "image/DecodeBudget.h"
@@ -12,7 +13,6 @@
 #include <QtGlobal>
 
 #include <exception>
-#include <iostream>
 
 namespace {
 
@@ -24,9 +24,10 @@ template<typename Call> bool guardedEntry(const char *entry, Call call)
         call();
         return true;
     } catch (const std::exception &error) {
-        std::cerr << entry << ": " << error.what() << std::endl;
+        orvella::Console::errorLog(QString::fromUtf8(entry) + QStringLiteral(": ")
+                                   + QString::fromUtf8(error.what()));
     } catch (...) {
-        std::cerr << entry << ": an unknown error" << std::endl;
+        orvella::Console::errorLog(QString::fromUtf8(entry) + QStringLiteral(": an unknown error"));
     }
     return false;
 }

@@ -5,7 +5,7 @@
 #include "framework/ClearPlacementKeeper.h"
 #include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
-#include "shell/PlatformCalls.h"
+#include "framework/PlatformCalls.h"
 
 #include <QAction>
 #include <QCloseEvent>

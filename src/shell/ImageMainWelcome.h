@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CloseSynchronizer.h"
+#include "framework/CloseSynchronizer.h"
 
 #include <QDialog>
 

@@ -18,6 +18,7 @@
 #include "designer/FullScreenDesignerWindow.h"
 #include "editor/ImageEditor.h"
 #include "framework/MenuText.h"
+#include "framework/WaitingItemTip.h"
 #include "lab/OrvelLab.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTablePanel.h"
@@ -175,6 +176,16 @@ QMenuBar *ImageMain::buildMenuBar()
     m_projectDependent.emplace_back(exportGroup);
 
     QMenu *composites = bar->addMenu(menuText(QStringLiteral("Composites"), QLatin1Char('C')));
+    if (isCompositeDesignerShown()) {
+        // The menu of composites leads to where they are made, as the View menu does.
+        QAction *designer = createMenuItem(composites,
+                                           QStringLiteral("Composite Designer"),
+                                           QLatin1Char('D'),
+                                           QStringLiteral("viewtemplate"));
+        designer->setEnabled(projectOpen);
+        m_projectDependent.emplace_back(designer);
+        composites->addSeparator();
+    }
     for (QAction *needsComposite :
          {createMenuItem(composites, QStringLiteral("Canvas Size"), QLatin1Char('z'), QStringLiteral("canvassize")),
           createMenuItem(composites, QStringLiteral("Save As PSD"), QLatin1Char('P'), QStringLiteral("saveaspsd"))}) {
@@ -207,6 +218,10 @@ QMenuBar *ImageMain::buildMenuBar()
                    QStringLiteral("Online Video Tutorials"),
                    QLatin1Char('V'),
                    QStringLiteral("onlinevideotutorials"));
+    for (const QPointer<QAction> &item : m_projectDependent)
+        WaitingItemTip::attach(item, QStringLiteral("Open a project first."));
+    for (const QPointer<QAction> &item : m_designerDependent)
+        WaitingItemTip::attach(item, QStringLiteral("Open a composite in the Composite Designer first."));
     return bar;
 }
 
@@ -280,6 +295,7 @@ void ImageMain::makeToolMenu(QMenu *tools)
         = createMenuItem(tools, QStringLiteral("Manage Orders"), QLatin1Char('O'), QStringLiteral("manage-orders"));
     manageOrders->setToolTip(QStringLiteral("Manage StoreFront Orders"));
     manageOrders->setEnabled(getLab() != nullptr);
+    WaitingItemTip::attach(manageOrders, QStringLiteral("Install your lab's catalogue first."));
     createMenuItem(tools, QStringLiteral("Check for Updates"), QLatin1Char('C'), QStringLiteral("checkforupdates"));
 }
 

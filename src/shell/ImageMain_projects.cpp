@@ -242,8 +242,16 @@ QWidget *ImageMain::getTemplateDesigner() const
 void ImageMain::showTemplateDesigner()
 {
     ImageProject *project = getProject();
-    if (!project)
+    if (!project) {
+        // The palette's button stays pressable without a project: it says what it waits for.
+        UiUtils::showMessageLater(
+            this,
+            QStringLiteral("<html>Please open a project first. <p>The Composite Designer "
+                           "makes composites of the open project's images."),
+            QStringLiteral("Open Project First"),
+            UserDialogs::WARNING_MESSAGE);
         return;
+    }
     if (m_designerWindow && m_designerWindow->isVisible()) {
         if (m_designerWindow->isMinimized())
             m_designerWindow->showNormal();

@@ -133,7 +133,7 @@ QVariant OrderManageTool::UpdateListHandler::construct()
         return {};
     {
         const std::lock_guard lock(m_tool->m_downloadMutex);
-        m_tool->download();
+        m_tool->download(nullptr);
     }
     if (m_active)
         m_tool->autoImport();
@@ -233,30 +233,36 @@ bool OrderManageTool::dropSystemTool()
 
 bool OrderManageTool::generateMarketOrderList()
 {
-    const std::lock_guard lock(m_downloadMutex);
-    return download();
+    return downloadMarketOrderList(nullptr).tried;
 }
 
-bool OrderManageTool::download()
+OrderManageTool::DownloadOutcome OrderManageTool::downloadMarketOrderList(const std::atomic<bool> *cancelled)
+{
+    const std::lock_guard lock(m_downloadMutex);
+    return download(cancelled);
+}
+
+OrderManageTool::DownloadOutcome OrderManageTool::download(const std::atomic<bool> *cancelled)
 {
     const QString file = marketOrderListFile();
     if (QFile::exists(file) && !QFile::remove(file)) {
         Console::errorLog(QStringLiteral("OrderManageTool: cannot delete ") + file);
-        return false;
+        return {false, IoStatus::failure(file, QStringLiteral("the last download could not be deleted"))};
     }
     QDir().mkpath(DataHome::SYSTEM_PREFERENCES_PATH());
     auto list = std::make_shared<MarketOrderList>(m_projectManager.get(), m_lab);
     MarketOrderListRequest request;
     request.construct(PhotographerAccount::getPhotographerID(), WebAlbumPreferences::getUserPassword());
     // Customers' names and addresses: for the owner's eyes only.
-    if (!request.submitForMetadataDocument(file))
-        return true;
+    const IoStatus fetched = request.fetchMetadataDocument(file, cancelled);
+    if (!fetched)
+        return {true, fetched};
     if (!list->loadMarketOrderList(file))
-        return true;
+        return {true, IoStatus::failure(QStringLiteral("the storefront's reply is not a list of orders"))};
     m_marked.clear();
     const std::lock_guard lock(m_listMutex);
     m_list = std::move(list);
-    return true;
+    return {};
 }
 
 bool OrderManageTool::updateConfiguration()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BackgroundWorker.h"
+#include "base/IoResult.h"
 #include "proofing/ResourceRequest.h"
 #include "storefront/OrderManageConfigData.h"
 
@@ -33,9 +34,10 @@ class ProjectManager;
 // The download file market-order-list.xml holds customers' names and addresses: it lies in the
 // data home's System Preferences folder, readable by the owner only.
 //
-// Threads: the tool is made, shown and driven on the GUI thread. Downloads run on the GUI thread
-// (generateMarketOrderList) or on an UpdateListHandler, one at a time under the download mutex,
-// which also guards the project manager; import runs go one at a time under the import mutex.
+// Threads: the tool is made, shown and driven on the GUI thread. Downloads run on the window's
+// update task, on an UpdateListHandler, or on a test's own thread (generateMarketOrderList), one
+// at a time under the download mutex, which also guards the project manager; import runs go one
+// at a time under the import mutex.
 // The current list is a shared pointer swapped whole under the list mutex, so a reader keeps the
 // list it took. The marked list has a lock of its own. An import books and saves each order on
 // the GUI thread; only the loading of a project from its folder happens on the import's thread.
@@ -123,6 +125,15 @@ public:
         std::atomic<bool> m_active = true;
     };
 
+    // How a download ended: tried is false when the old file could not be deleted, and nothing
+    // else was done; status holds the request's or the reading's failure (a cancel's too), after
+    // which the previous list stays.
+    struct DownloadOutcome
+    {
+        bool tried = true;
+        IoStatus status = IoStatus::success();
+    };
+
     // One import run over a snapshot of a marked list taken when it starts.
     class AutoImportHandler : public BackgroundWorker
     {
@@ -174,6 +185,9 @@ public:
 
     // The download on the calling thread: false only when the old file could not be deleted.
     bool generateMarketOrderList();
+    // The same with its outcome; the flag (not owned, may be null) ends the request within about
+    // a second. The window's update runs it on a task of its own.
+    DownloadOutcome downloadMarketOrderList(const std::atomic<bool> *cancelled);
     // Re-reads the last download with the current settings; on success the marked list is empty.
     bool updateConfiguration();
 
@@ -204,8 +218,8 @@ public:
 private:
     explicit OrderManageTool(std::shared_ptr<OrvelLab> lab);
 
-    // Steps shared by both downloads; false when the old file stayed. Under the download mutex.
-    bool download();
+    // Steps shared by every download. Under the download mutex.
+    DownloadOutcome download(const std::atomic<bool> *cancelled);
     // After a background download: an import run of the Pass orders when auto-import is on.
     void autoImport();
     void startImport(const MarkedOrderList &orders);

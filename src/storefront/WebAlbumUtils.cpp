@@ -12,12 +12,12 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "storefront/WebAlbumPreferences.h"
+#include "base/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <pugixml.hpp>
@@ -317,7 +317,7 @@ IoStatus WebAlbumUtils::saveWebCropSet(const QString &eventId,
     if (!folder)
         return folder.status();
     const QString path = QDir(folder.value()).filePath(image.getImageNameForSavingFiles());
-    QSaveFile file(path);
+    SaveFile file(path);
     const QByteArray line = tokenLine.toUtf8() + '\n';
     if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
         return IoStatus::failure(path, file.errorString());

@@ -418,17 +418,29 @@ IoStatus CompositeUtils::copyTemplateAttributes(DigitalCanvas &canvas, const QSt
 IoStatus CompositeUtils::copyImageAreaAttributes(const QString &sourceFolder, const QString &targetFolder, ImageArea &area)
 {
     const QString old = compositeUtilsRelocated(sourceFolder, area.getImageMaskFile());
-    if (old.isEmpty() || !QFileInfo(old).isFile())
+    if (!old.isEmpty() && QFileInfo(old).isFile()) {
+        // The copy takes a new name, so two composites never share a mask file; a frame picture's
+        // mask keeps the name its picture's files are known by.
+        const QString copy = QDir(targetFolder)
+                                 .filePath(area.isFrameImage() ? QFileInfo(old).fileName()
+                                                               : QStringLiteral("HR_") + FileUtils::getUniqueFileName());
+        const IoStatus copied = compositeUtilsCopy(old, copy, old);
+        if (!copied)
+            return copied;
+        area.setImageMaskFile(copy);
+    }
+    // A shape's frame picture and its mask go along under one new name, as the mask does.
+    const QString frame = compositeUtilsRelocated(sourceFolder, area.getImageFrameFile());
+    if (frame.isEmpty() || !QFileInfo(frame).isFile())
         return IoStatus::success();
-    // The copy takes a new name, so two composites never share a mask file; a frame picture's
-    // mask keeps the name its picture's files are known by.
-    const QString copy = QDir(targetFolder)
-                             .filePath(area.isFrameImage() ? QFileInfo(old).fileName()
-                                                           : QStringLiteral("HR_") + FileUtils::getUniqueFileName());
-    const IoStatus copied = compositeUtilsCopy(old, copy, old);
+    const QString copy = QDir(targetFolder).filePath(QStringLiteral("HR_") + FileUtils::getUniqueFileName());
+    IoStatus copied = compositeUtilsCopy(frame, copy, frame);
+    const QString frameMask = frame + QStringLiteral("_mask");
+    if (copied && QFileInfo(frameMask).isFile())
+        copied = compositeUtilsCopy(frameMask, copy + QStringLiteral("_mask"), frameMask);
     if (!copied)
         return copied;
-    area.setImageMaskFile(copy);
+    area.setImageFrameFile(copy);
     return IoStatus::success();
 }
 

@@ -21,7 +21,9 @@
 
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace orvella {
 
@@ -35,8 +37,11 @@ constexpr qint64 kMaxSectionBytes = 0x7fffffff;
 
 qint64 channelLength(qint64 pixels)
 {
-    return 2 + pixels + pixels % 2;
+    return 2 + pixels;
 }
+
+// Rows of the merged image gathered into one write.
+constexpr qint64 kMergedBlockBytes = qint64(1) << 20;
 
 } // namespace
 
@@ -105,6 +110,7 @@ IoStatus PSDWriter::process()
     const IoStatus prepared = writeLayerInfo(*m_canvas);
     if (!prepared)
         return prepared;
+    startCanvasPictures();
 
     m_out = std::make_unique<PsdOutput>(m_file);
     if (!m_out->open())
@@ -137,40 +143,69 @@ IoStatus PSDWriter::process()
     out.writeShort(int(m_records.size()));
     for (const LayerInfo &record : m_records)
         writeLI(record);
-    for (const LayerInfo &record : m_records) {
-        if (out.failed())
-            break;
-        writeChannels(record);
+    const IoStatus channels = writeChannels();
+    if (channels && !out.failed()) {
+        out.writeInt(kGlobalLayerMaskInfoBytes);
+        out.writeShort(0);
+        for (const int component : {0, 65535, 0, 0})
+            out.writeShort(component);
+        out.writeShort(50);
+        out.writeByte(128);
+        out.writeZero(3);
+        writeMergedImage();
     }
-    out.writeInt(kGlobalLayerMaskInfoBytes);
-    out.writeShort(0);
-    for (const int component : {0, 65535, 0, 0})
-        out.writeShort(component);
-    out.writeShort(50);
-    out.writeByte(128);
-    out.writeZero(3);
-
-    writeMergedImage();
     const bool closed = out.close();
     m_extraLayers.clear();
+    if (!channels)
+        return channels;
     return closed ? IoStatus::success() : IoStatus::failure(out.errorString());
+}
+
+void PSDWriter::startCanvasPictures()
+{
+    // What a render of the whole canvas makes first, started here so that the layers' pictures
+    // are scaled by the canvas's jobs while the channels are encoded, and the shadows are blurred
+    // beside the channels on the writer's workers, at the writer's priority. The merged image is
+    // then painted from what was made, beside the channels too.
+    m_shadows.clear();
+    for (const std::unique_ptr<Layer> &layer : m_canvas->getLayers()) {
+        for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
+            area->resetImageArea();
+        if (ImageShadow *shadow = layer->getShadow()) {
+            shadow->killScaleThread();
+            shadow->joinScaleThread();
+            m_shadows.push_back(shadow);
+        }
+    }
 }
 
 void PSDWriter::writeMergedImage()
 {
     // Readers that show one picture of the file (previews, file browsers, ImageMagick's first
     // frame) show the composite; white only where it cannot be rendered.
-    QImage merged = m_canvas->generateImage();
+    QImage merged = std::move(m_merged);
     if (!merged.isNull() && merged.size() != QSize(m_columns, m_rows))
         merged = merged.scaled(m_columns, m_rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     PsdOutput &out = *m_out;
     out.writeShort(0);
+    const int rowsABlock = int(std::clamp<qint64>(kMergedBlockBytes / m_columns, 1, m_rows));
+    QByteArray block(qsizetype(rowsABlock) * m_columns, Qt::Uninitialized);
     for (int plane = 0; plane < 3; ++plane) {
         const int shift = 16 - 8 * plane;
-        for (int y = 0; y < m_rows && !out.failed(); ++y) {
-            const QRgb *line = merged.isNull() ? nullptr : reinterpret_cast<const QRgb *>(merged.constScanLine(y));
-            for (int x = 0; x < m_columns; ++x)
-                out.writeByte(line ? int((line[x] >> shift) & 0xff) : 255);
+        for (int top = 0; top < m_rows && !out.failed(); top += rowsABlock) {
+            const int rows = std::min(rowsABlock, m_rows - top);
+            char *to = block.data();
+            for (int y = top; y < top + rows; ++y) {
+                if (merged.isNull()) {
+                    std::memset(to, 255, size_t(m_columns));
+                    to += m_columns;
+                    continue;
+                }
+                const QRgb *line = reinterpret_cast<const QRgb *>(merged.constScanLine(y));
+                for (int x = 0; x < m_columns; ++x)
+                    *to++ = char((line[x] >> shift) & 0xff);
+            }
+            out.writeBytes(block.constData(), qint64(rows) * m_columns);
         }
     }
 }
@@ -240,23 +275,33 @@ void PSDWriter::prepareLayerInfo(Layer *layer, LayerInfo &record) const
         record.shapeType = QString::fromLatin1(ImageAreaShape::RECTANGLE);
         record.hasCropSet = true;
         record.imageLocation = text->getTextImage().getImageLocation();
+        record.pictureFile = text->getTextImage().getTextImageFile();
+        record.maskFile = text->getTextImage().getTextMaskFile();
     } else if (frame) {
         ImageFrame *image = frame->getFirstImageFrame();
         record.hasCropSet = true;
         if (image) {
             record.shapeType = image->getShapeObject().getShapeType();
             record.imageLocation = image->getImageLocation();
+            record.pictureFile = image->getHighResFile();
+            record.maskFile = record.pictureFile + QStringLiteral("_mask");
         }
     } else if (first) {
         record.userMask = first->getUserMaskFile();
         record.userMaskRotation = first->getUserMaskRotation();
         record.shapeType = first->getShapeObject().getShapeType();
         record.image = first->getImageData();
-        record.hasCropSet = first->getCropSet() != nullptr;
-        if (record.image)
+        const std::shared_ptr<CropSet> &crop = first->getCropSet();
+        record.hasCropSet = crop != nullptr;
+        if (record.image) {
             record.imageLocation = first->getImageLocation(false);
+            record.imageRotation = record.image->getImageRotation();
+            record.blackAndWhite = crop && crop->isBlackAndWhite();
+            record.sepia = crop && !record.blackAndWhite && crop->isSepia();
+        }
     }
 
+    record.location = scaleLayerSize(record.imageLocation);
     if (record.kind != LayerInfo::Kind::Picture) {
         record.rect = scaleLayerSize(record.imageLocation);
         record.mask = record.rect;

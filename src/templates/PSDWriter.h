@@ -10,12 +10,14 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvella {
 
 class DigitalCanvas;
 class ImageData;
+class ImageShadow;
 class Layer;
 class PsdOutput;
 class TemplateDesigner;
@@ -24,15 +26,20 @@ class TemplateDesigner;
 // at the designer's resolution: a white background layer, then every canvas layer as a pixel
 // layer with a layer mask and its effects (drop shadow, colour fill, stroke), with a colour
 // layer under each coloured layer cut by a user mask; the merged image is the composite rendered
-// at the document's size (white where it cannot be rendered). The file is
-// written front to back through a 4096-byte buffer; a document above 30,000 pixels a side or a
-// section too long for its length field is refused before anything is written, and a file
-// whose writing failed stays as far as it was written.
+// at the document's size (white where it cannot be rendered). A channel holds its pixels and
+// nothing after them, whatever their count: readers take its length from its rectangle. The
+// file is written front to back in blocks; a document above 30,000 pixels a side or a section
+// too long for its length field is refused before anything is written, and a file whose writing
+// failed stays as far as it was written.
 //
 // Threads: a QThread whose run shows "Error Saving PSD" on the GUI thread; process is the
 // synchronous entry. The writer reads and renders the designer's canvas from its own thread, so
 // the designer and canvas are the writer's alone while it runs: the composite export hands it a
-// PsdCanvasSnapshot's. The background and colour layers exist only for the file.
+// PsdCanvasSnapshot's. The layers' records are read from the canvas on that thread; their
+// channels are then made from the records alone by workers on every core (a few layers ahead of
+// the file, within a budget of memory), while another worker makes the canvas's shadows and
+// renders the merged image: the records hold all the encoders read, so only that worker touches
+// the canvas meanwhile. The background and colour layers exist only for the file.
 class PSDWriter : public QThread
 {
 public:
@@ -50,7 +57,13 @@ public:
         QRect position; // the layer before rotation
         QRect mask;
         QRectF imageLocation; // canvas pixels
+        QRect location;       // the whole picture in document pixels
         std::shared_ptr<ImageData> image;
+        double imageRotation = 0.0;
+        bool blackAndWhite = false;
+        bool sepia = false;
+        QString pictureFile; // a text's or frame's picture
+        QString maskFile;    // a text's or frame's mask
         bool hasCropSet = false;
         QString userMask;
         float userMaskRotation = 0.0f;
@@ -75,14 +88,20 @@ protected:
 
 private:
     IoStatus writeLayerInfo(const DigitalCanvas &canvas);
+    void startCanvasPictures();
     void writeMergedImage();
     void prepareLayerInfo(Layer *layer, LayerInfo &record) const;
     void prepareEffectsLayerInfo(LayerInfo &record) const;
     void writeLI(const LayerInfo &record);
-    void writeChannels(const LayerInfo &record);
-    QImage layerPixels(const LayerInfo &record) const;
-    QByteArray layerMask(const LayerInfo &record) const;
-    QImage scaledPicture(const LayerInfo &record, QImage picture) const;
+    // Every layer's channels, encoded on every core and written in the layers' order; beside them
+    // the canvas's shadows are made, then the merged image is rendered.
+    IoStatus writeChannels();
+
+    // From the record alone, on any thread. Null when the pixels did not fit into memory.
+    static std::optional<QByteArray> channelData(const LayerInfo &record);
+    static QImage layerPixels(const LayerInfo &record);
+    static QByteArray layerMask(const LayerInfo &record);
+    static QImage scaledPicture(const LayerInfo &record, QImage picture);
     QRect scaleLayerSize(const QRectF &rectangle) const;
     int scaleNumToCanvas(double value) const;
     static QRect scaleLayerDimension(const QRect &rectangle, double angle);
@@ -97,6 +116,8 @@ private:
     double m_sy = 1.0;
     std::vector<std::unique_ptr<Layer>> m_extraLayers;
     std::vector<LayerInfo> m_records;
+    std::vector<ImageShadow *> m_shadows; // not owned: the canvas's
+    QImage m_merged;
     qint64 m_layerInfoLen = 0;
     qint64 m_miscLen = 0;
 };

@@ -1,10 +1,13 @@
 #include "templates/PSDWriter.h"
 
 #include "base/Console.h"
+#include "base/OutOfMemoryText.h"
+#include "base/ParallelRuns.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageFrame.h"
+#include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
@@ -14,9 +17,17 @@
 #include "templates/PsdOutput.h"
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QSemaphore>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <optional>
 
 namespace orvella {
 
@@ -34,16 +45,75 @@ QImage readPicture(const QString &file)
 // Each pixel's blue component, or 255 minus it.
 QByteArray blueBytes(const QImage &picture, bool inverted)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    QByteArray bytes;
-    bytes.reserve(qsizetype(rgb.width()) * rgb.height());
+    // A grey picture's blue is its grey: no copy of the picture in colour.
+    const QImage rgb = picture.format() == QImage::Format_Grayscale8 ? picture
+                                                                       : picture.convertToFormat(QImage::Format_RGB32);
+    const bool grey = rgb.format() == QImage::Format_Grayscale8;
+    const int width = rgb.width();
+    QByteArray bytes(qsizetype(width) * rgb.height(), Qt::Uninitialized);
+    char *to = bytes.data();
     for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            bytes.append(char(inverted ? 255 - qBlue(line[x]) : qBlue(line[x])));
+        if (grey) {
+            const uchar *line = rgb.constScanLine(y);
+            for (int x = 0; x < width; ++x)
+                *to++ = char(inverted ? 255 - line[x] : line[x]);
+        } else {
+            const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                *to++ = char(inverted ? 255 - qBlue(line[x]) : qBlue(line[x]));
+        }
     }
     return bytes;
 }
+
+// The bytes that layers encoded ahead of their turn may hold at once; the layer whose turn it is
+// always goes on, however large.
+constexpr qint64 kEncodedAheadBytes = qint64(256) << 20;
+
+// Hands the file to the layers in their order while workers encode later layers ahead, within a
+// budget of bytes held. Layers are taken in order, so the one whose turn it is is always being
+// worked on and never waits on the budget: the queue cannot stall.
+//
+// Thread-safe: one mutex guards the turn and the bytes held.
+class PsdChannelTurns
+{
+public:
+    explicit PsdChannelTurns(qint64 budget)
+        : m_budget(budget)
+    {}
+
+    // Waits until the layer's bytes fit the budget or its turn has come, then holds them.
+    void reserve(qsizetype layer, qint64 bytes)
+    {
+        QMutexLocker lock(&m_mutex);
+        while (layer != m_turn && m_held + bytes > m_budget)
+            m_changed.wait(&m_mutex);
+        m_held += bytes;
+    }
+
+    void waitForTurn(qsizetype layer)
+    {
+        QMutexLocker lock(&m_mutex);
+        while (layer != m_turn)
+            m_changed.wait(&m_mutex);
+    }
+
+    // The layer whose turn it was lets its bytes go and gives the turn to the next.
+    void done(qint64 bytes)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_held -= bytes;
+        ++m_turn;
+        m_changed.wakeAll();
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    qsizetype m_turn = 0;
+    qint64 m_held = 0;
+    const qint64 m_budget;
+};
 
 QImage scaledTo(const QImage &picture, const QSize &size)
 {
@@ -66,11 +136,11 @@ QImage cutTo(const QImage &picture, const QSize &size)
 
 } // namespace
 
-QImage PSDWriter::scaledPicture(const LayerInfo &record, QImage picture) const
+QImage PSDWriter::scaledPicture(const LayerInfo &record, QImage picture)
 {
-    const QRect location = scaleLayerSize(record.imageLocation);
-    if (record.image && record.image->getImageRotation() != 0.0)
-        picture = ImageUtils::rotateImage(picture, float(record.image->getImageRotation()));
+    const QRect &location = record.location;
+    if (record.imageRotation != 0.0)
+        picture = ImageUtils::rotateImage(picture, float(record.imageRotation));
     QImage scaled = scaledTo(picture, location.size());
     if (scaled.isNull())
         return scaled;
@@ -83,37 +153,25 @@ QImage PSDWriter::scaledPicture(const LayerInfo &record, QImage picture) const
     return scaled;
 }
 
-QImage PSDWriter::layerPixels(const LayerInfo &record) const
+QImage PSDWriter::layerPixels(const LayerInfo &record)
 {
     const QSize size = record.rect.size();
     QImage picture;
-    switch (record.kind) {
-    case LayerInfo::Kind::Text:
-        picture = readPicture(static_cast<TextLayer *>(record.layer)->getTextImage().getTextImageFile());
-        break;
-    case LayerInfo::Kind::Frame:
-        if (ImageFrame *frame = static_cast<FrameLayer *>(record.layer)->getFirstImageFrame())
-            picture = readPicture(frame->getHighResFile());
-        break;
-    case LayerInfo::Kind::Picture:
-        if (record.image) {
-            ImageResult<QImage> read = record.image->getImage();
-            if (read)
-                picture = std::move(read).value();
-        }
-        break;
+    if (record.kind != LayerInfo::Kind::Picture) {
+        picture = readPicture(record.pictureFile);
+    } else if (record.image) {
+        ImageResult<QImage> read = record.image->getImage();
+        if (read)
+            picture = std::move(read).value();
     }
     if (!picture.isNull()) {
         QImage scaled = scaledPicture(record, std::move(picture));
         if (record.kind == LayerInfo::Kind::Picture && !scaled.isNull()) {
-            if (record.layer->getFirstImageArea() && record.image) {
-                // The lab's black-and-white and sepia services of the area.
-                const std::shared_ptr<CropSet> &crop = record.layer->getFirstImageArea()->getCropSet();
-                if (crop && crop->isBlackAndWhite())
-                    scaled = ImageUtils::toBlackAndWhite(scaled);
-                else if (crop && crop->isSepia())
-                    scaled = ImageUtils::toSepia(scaled);
-            }
+            // The lab's black-and-white and sepia services of the area.
+            if (record.blackAndWhite)
+                scaled = ImageUtils::toBlackAndWhite(scaled);
+            else if (record.sepia)
+                scaled = ImageUtils::toSepia(scaled);
         }
         return cutTo(scaled, size);
     }
@@ -141,19 +199,13 @@ QImage PSDWriter::layerPixels(const LayerInfo &record) const
     return turned;
 }
 
-QByteArray PSDWriter::layerMask(const LayerInfo &record) const
+QByteArray PSDWriter::layerMask(const LayerInfo &record)
 {
     const QSize size = record.mask.size();
     if (size.isEmpty())
         return QByteArray();
     if (record.kind != LayerInfo::Kind::Picture) {
-        QString file;
-        if (record.kind == LayerInfo::Kind::Text) {
-            file = static_cast<TextLayer *>(record.layer)->getTextImage().getTextMaskFile();
-        } else if (ImageFrame *frame = static_cast<FrameLayer *>(record.layer)->getFirstImageFrame()) {
-            file = frame->getHighResFile() + QStringLiteral("_mask");
-        }
-        const QImage mask = scaledTo(readPicture(file), size);
+        const QImage mask = scaledTo(readPicture(record.maskFile), size);
         if (mask.isNull())
             return QByteArray(qsizetype(size.width()) * size.height(), char(255));
         return blueBytes(mask, true);
@@ -194,27 +246,89 @@ QByteArray PSDWriter::layerMask(const LayerInfo &record) const
     return blueBytes(mask, false);
 }
 
-void PSDWriter::writeChannels(const LayerInfo &record)
+std::optional<QByteArray> PSDWriter::channelData(const LayerInfo &record)
 {
-    PsdOutput &out = *m_out;
     const QImage pixels = layerPixels(record);
+    const QByteArray mask = layerMask(record);
     const qint64 count = qint64(record.rect.width()) * record.rect.height();
+    if (pixels.size() != record.rect.size() || mask.size() != qint64(record.mask.width()) * record.mask.height())
+        return std::nullopt;
+    QByteArray bytes(4 * (2 + count) + 2 + mask.size(), Qt::Uninitialized);
+    char *to = bytes.data();
     for (int c = 0; c < 4; ++c) {
-        out.writeShort(0);
+        *to++ = 0;
+        *to++ = 0;
         const int shift = 24 - 8 * c;
+        const int width = pixels.width();
         for (int y = 0; y < pixels.height(); ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-            for (int x = 0; x < pixels.width(); ++x)
-                out.writeByte(int((line[x] >> shift) & 0xff));
+            for (int x = 0; x < width; ++x)
+                *to++ = char((line[x] >> shift) & 0xff);
         }
-        if (count % 2 != 0)
-            out.writeByte(0);
     }
-    const QByteArray mask = layerMask(record);
-    out.writeShort(0);
-    out.writeBytes(mask);
-    if (mask.size() % 2 != 0)
-        out.writeByte(0);
+    *to++ = 0;
+    *to++ = 0;
+    std::memcpy(to, mask.constData(), size_t(mask.size()));
+    return bytes;
+}
+
+IoStatus PSDWriter::writeChannels()
+{
+    PsdOutput &out = *m_out;
+    PsdChannelTurns turns(kEncodedAheadBytes);
+    // Set by the layer whose turn it is; once set, no later layer is encoded or written.
+    std::atomic<bool> stopped = out.failed();
+    std::optional<QRect> unfit;
+    const qsizetype shadows = qsizetype(m_shadows.size());
+    // The merged image needs every shadow: they come first, each one long step, then its render;
+    // the layers' turns wait for none of them.
+    QSemaphore shadowsMade;
+    runOnThreads(shadows + 1 + qsizetype(m_records.size()), QThread::idealThreadCount(), [&](qsizetype step) {
+        if (step < shadows) {
+            try {
+                m_shadows[size_t(step)]->updateDropShadow();
+            } catch (const std::bad_alloc &) {
+                // A shadow that does not fit into memory is left out of the merged image.
+            }
+            shadowsMade.release();
+            return;
+        }
+        if (step == shadows) {
+            shadowsMade.acquire(int(shadows));
+            m_merged = m_canvas->generateImageFromHeldPictures();
+            return;
+        }
+        const qsizetype i = step - shadows - 1;
+        const LayerInfo &record = m_records[size_t(i)];
+        // What the layer holds while it waits for its turn: its picture and its channels.
+        const qint64 held = 2 * (qint64(record.rect.width()) * record.rect.height() * 4
+                                 + qint64(record.mask.width()) * record.mask.height());
+        turns.reserve(i, held);
+        std::optional<QByteArray> bytes;
+        if (!stopped) {
+            try {
+                bytes = channelData(record);
+            } catch (const std::bad_alloc &) {
+                bytes.reset();
+            }
+        }
+        turns.waitForTurn(i);
+        if (!stopped) {
+            if (bytes)
+                out.writeBytes(*bytes);
+            else
+                unfit = record.rect;
+            stopped = out.failed() || unfit.has_value();
+        }
+        bytes.reset();
+        turns.done(held);
+    });
+    if (unfit)
+        return IoStatus::failure(QStringLiteral("A layer of %1 x %2 pixels does not fit into memory.")
+                                     .arg(unfit->width())
+                                     .arg(unfit->height())
+                                 + OutOfMemoryText::allocateMoreMemory());
+    return IoStatus::success();
 }
 
 } // namespace orvella

@@ -1,5 +1,6 @@
 #include "templates/PsdOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -28,12 +29,17 @@ bool PsdOutput::open()
     return false;
 }
 
+void PsdOutput::put(const char *data, qint64 size)
+{
+    if (!failed() && m_file.write(data, size) != size)
+        m_error = m_file.fileName() + QStringLiteral(" (") + m_file.errorString() + QLatin1Char(')');
+}
+
 void PsdOutput::flush()
 {
     if (m_buffer.isEmpty())
         return;
-    if (!failed() && m_file.write(m_buffer) != m_buffer.size())
-        m_error = m_file.fileName() + QStringLiteral(" (") + m_file.errorString() + QLatin1Char(')');
+    put(m_buffer.constData(), m_buffer.size());
     m_buffer.clear();
 }
 
@@ -71,14 +77,22 @@ void PsdOutput::writeInt(qint64 value)
 
 void PsdOutput::writeZero(qint64 n)
 {
-    for (qint64 i = 0; i < n; ++i)
-        writeByte(0);
+    static const char zeros[kBufferSize] = {};
+    for (qint64 left = n; left > 0; left -= kBufferSize)
+        writeBytes(zeros, std::min<qint64>(left, kBufferSize));
 }
 
-void PsdOutput::writeBytes(const QByteArray &bytes)
+void PsdOutput::writeBytes(const char *data, qint64 size)
 {
-    for (const char byte : bytes)
-        writeByte(byte);
+    if (failed() || size <= 0)
+        return;
+    m_written += size;
+    if (m_buffer.size() + size < kBufferSize) {
+        m_buffer.append(data, size);
+        return;
+    }
+    flush();
+    put(data, size);
 }
 
 void PsdOutput::writeString(const QString &text)

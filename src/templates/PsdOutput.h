@@ -6,8 +6,9 @@
 
 namespace orvella {
 
-// Big-endian writing of a layered Photoshop file through a 4096-byte buffer. A failed write
-// keeps its message and makes every later write do nothing; what was written stays on disk.
+// Big-endian writing of a layered Photoshop file: small writes gather in a 4096-byte buffer, a
+// block of at least that size goes to the file in one write. A failed write keeps its message and
+// makes every later write do nothing; what was written stays on disk.
 //
 // Threads: one thread at a time.
 class PsdOutput
@@ -31,7 +32,8 @@ public:
     void writeShort(int value);
     void writeInt(qint64 value);
     void writeZero(qint64 n);
-    void writeBytes(const QByteArray &bytes);
+    void writeBytes(const char *data, qint64 size);
+    void writeBytes(const QByteArray &bytes) { writeBytes(bytes.constData(), bytes.size()); }
     // The characters as single bytes, no length and no terminator (ASCII keys).
     void writeString(const QString &text);
     // A count of characters, then each as two bytes.
@@ -40,6 +42,7 @@ public:
     void writeDouble(double value);
 
 private:
+    void put(const char *data, qint64 size);
     void flush();
 
     QFile m_file;

@@ -86,7 +86,7 @@ IoResult<QString> TemplateArchive::importFile(const QString &archive, const QStr
             status = IoStatus::failure(xml, QStringLiteral("is no template"));
     }
     if (status)
-        status = staged.value().publish();
+        status = staged.value().publishExtracted();
     if (!status)
         return status;
     return destination;

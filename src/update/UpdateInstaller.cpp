@@ -224,7 +224,7 @@ IoStatus UpdateInstaller::updateLabTemplates(const QString &download,
     IoStatus installed = unpack(download, staged.value().path(), ArchiveKind::UpdateArchive, progress);
     FileUtils::deleteDir(downloadFolder);
     if (installed)
-        installed = staged.value().publish();
+        installed = staged.value().publishExtracted();
     if (!installed) {
         Console::errorLog(QStringLiteral("there was an error unzipping the lab templates ") + installed.errorMessage());
         return installed;

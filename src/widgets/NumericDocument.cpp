@@ -1,6 +1,7 @@
 #include "widgets/NumericDocument.h"
 
-#include <iostream>
+#include "base/Console.h"
+
 #include <optional>
 
 namespace orvella {
@@ -79,10 +80,10 @@ void NumericDocument::replace(int offset, int length, const QString &text)
 
 int NumericDocument::getNumeric() const
 {
-    std::cout << "NumericDocument.getNumeric()" << std::endl;
+    Console::log(QStringLiteral("NumericDocument.getNumeric()"));
     const std::optional<int> value = parseInt32(m_text);
     if (!value) {
-        std::cout << " NOT A NUMBER: \"" << m_text.toStdString() << "\" " << std::endl;
+        Console::log(QStringLiteral(" NOT A NUMBER: \"") + m_text + QStringLiteral("\" "));
         return 0;
     }
     return *value;

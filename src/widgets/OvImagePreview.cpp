@@ -1,5 +1,6 @@
 #include "widgets/OvImagePreview.h"
 
+#include "base/Console.h"
 #include "framework/GuiThreadCheck.h"
 #include "widgets/OvMyFileChooser.h"
 #include "image/ImageUtils.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace orvella {
 
@@ -45,8 +45,7 @@ void OvFileChooser::ImagePreview::loadImage()
         return;
     const ImageResult<QImage> embedded = ImageUtils::getEmbeddedThumb(m_file);
     if (!embedded.ok()) {
-        std::cout << "Preview of " << m_file.toStdString() << ": " << embedded.errorMessage().toStdString()
-                  << std::endl;
+        Console::log(QStringLiteral("Preview of ") + m_file + QStringLiteral(": ") + embedded.errorMessage());
         return;
     }
     const QImage &thumb = embedded.value();

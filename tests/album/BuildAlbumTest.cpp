@@ -531,10 +531,10 @@ TEST_F(BuildAlbumTest, TemporariesOfSavesKilledBeforeTheirRenameGoWhenTheAlbumOp
     const QString folder
         = kit.writeAlbum(AlbumFixture::record(), {{"1.ap", side("m1")}, {"2.ap", side("m2")}});
     const QString record = QFileInfo(AlbumFiling::getAlbumRecordFile(folder)).fileName();
-    const QStringList leftovers{QStringLiteral("1.ap.AbCdEf"), record + QStringLiteral(".qWeRtY")};
+    const QStringList leftovers{QStringLiteral("1.ap.orvella-tmp-AbCdEf"), record + QStringLiteral(".orvella-tmp-qWeRtY")};
     for (const QString &left : leftovers)
         ASSERT_TRUE(FileUtils::writeFile(folder + QLatin1Char('/') + left, "<half written"));
-    ASSERT_TRUE(FileUtils::writeFile(folder + QStringLiteral("/notes.txt.AbCdEf"), "not a page"));
+    ASSERT_TRUE(FileUtils::writeFile(folder + QStringLiteral("/notes.txt.orvella-tmp-AbCdEf"), "not a page"));
 
     // A read for an order file leaves them: the album builder may be saving that album.
     {
@@ -549,7 +549,7 @@ TEST_F(BuildAlbumTest, TemporariesOfSavesKilledBeforeTheirRenameGoWhenTheAlbumOp
     EXPECT_EQ(open.getPages().size(), 3);
     for (const QString &left : leftovers)
         EXPECT_FALSE(QFileInfo::exists(folder + QLatin1Char('/') + left)) << left.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/notes.txt.AbCdEf")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/notes.txt.orvella-tmp-AbCdEf")));
     EXPECT_EQ(pageFiles(folder), QStringList({"1.ap", "2.ap"}));
 }
 

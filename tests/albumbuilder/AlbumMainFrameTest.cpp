@@ -12,16 +12,24 @@
 #include "base/settings/PreferencesFile.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
+#include "lighttable/LightTablePanel.h"
 #include "order/Order.h"
 #include "orderentry/InvoiceMain.h"
+#include "shell/ImageMain.h"
 #include "shell/ImageMainToolbar.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
+#include "support/EventWait.h"
 #include "support/UiDriver.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -348,6 +356,55 @@ TEST_F(AlbumMainFrameTest, DesignerModeTakesTheMenuBarAndLeavingItGivesAComplete
     EXPECT_NE(frameItem({"View", "Full Screen Designer"}), nullptr);
     EXPECT_EQ(rows(QStringLiteral("File")).size(), 9u);
     EXPECT_EQ(album().getDialogParent(), &window());
+}
+
+TEST_F(AlbumMainFrameTest, TheColumnsMenusOpenByTheirKeysWithTheFocusAnywhereInTheMainWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(showColumn());
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    // A control of the main window outside the column has the focus, as after a click on it.
+    auto *outside = new QLineEdit(ImageMain::getLightTablePanel());
+    outside->show();
+    outside->setFocus();
+    ASSERT_TRUE(test::waitUntil([outside] { return outside->hasFocus(); }));
+    const auto popup = [] {
+        return QApplication::activePopupWidget();
+    };
+    const auto menuOf = [this](const QString &title) -> QMenu * {
+        for (QAction *action : album().getMenuBar()->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == title)
+                return action->menu();
+        }
+        return nullptr;
+    };
+
+    // The main window's own menus keep their keys.
+    const QAction *mainFile = test::findMenuAction(window().getImageMainMenu(), {QStringLiteral("File")});
+    ASSERT_NE(mainFile, nullptr);
+    QTest::keyClick(outside, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return popup() == mainFile->menu(); }, 5000));
+    popup()->close();
+    ASSERT_TRUE(test::waitUntil([&] { return popup() == nullptr; }, 5000));
+
+    outside->setFocus();
+    QTest::keyClick(outside, Qt::Key_I, Qt::AltModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return popup() == menuOf(QStringLiteral("File")); }, 5000));
+    // From one of its menus the arrow keys reach the others.
+    QTest::keyClick(popup(), Qt::Key_Right);
+    ASSERT_TRUE(test::waitUntil([&] { return popup() == menuOf(QStringLiteral("View")); }, 5000));
+    QTest::keyClick(popup(), Qt::Key_Right);
+    ASSERT_TRUE(test::waitUntil([&] { return popup() == menuOf(QStringLiteral("Settings")); }, 5000));
+    QTest::keyClick(popup(), Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return popup() == nullptr; }, 5000));
+
+    outside->setFocus();
+    QTest::keyClick(outside, Qt::Key_W, Qt::AltModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return popup() == menuOf(QStringLiteral("View")); }, 5000));
+    popup()->close();
+    ASSERT_TRUE(test::waitUntil([&] { return popup() == nullptr; }, 5000));
+
+    delete outside;
 }
 
 TEST_F(AlbumMainFrameTest, TheScrollPaneGoesBackToTheStoredPosition)

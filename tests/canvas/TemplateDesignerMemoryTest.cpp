@@ -7,6 +7,8 @@
 #include "support/CanvasFixture.h"
 #include "support/RecordingDesignerViews.h"
 
+#include <pugixml.hpp>
+
 #include <atomic>
 #include <functional>
 #include <mutex>

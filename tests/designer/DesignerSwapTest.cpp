@@ -5,8 +5,10 @@
 #include "canvas/TemplateDesigner.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/QtUserDialogs.h"
+#include "templates/ui/SavedCompositeThumbs.h"
 
 #include "support/DesignerFixture.h"
+#include "support/EventWait.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
@@ -110,6 +112,48 @@ TEST_F(DesignerSwapTest, NextLayoutAfterTheLastCompositeOpensNewComposite)
     });
     panel().actionPerformed(QStringLiteral("nextlayout"));
     EXPECT_TRUE(asked);
+}
+
+TEST_F(DesignerSwapTest, ALayoutArrowToACompositeThatCannotBeLoadedSaysSoAndKeepsTheShownOne)
+{
+    ASSERT_NE(newComposite(QStringLiteral("First")), nullptr);
+    addEditedLayer();
+    ASSERT_TRUE(designer().saveComposite());
+    const QString first = canvas()->getCanvasXmlFile();
+    ASSERT_NE(newComposite(QStringLiteral("Second")), nullptr);
+    addEditedLayer();
+    ASSERT_TRUE(designer().saveComposite());
+    const QString second = canvas()->getCanvasXmlFile();
+    ASSERT_NE(second, first);
+
+    // The first composite opened from the saved composites, as a double click opens it.
+    SavedCompositeThumbs *composites = window().getSavedCompositeThumbs();
+    ASSERT_NE(composites, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return composites->getNumComposites() == 2; }));
+    for (int index = 0; index < 2 && canvas()->getCanvasXmlFile() != first; ++index)
+        composites->openComposite(index);
+    ASSERT_EQ(canvas()->getCanvasXmlFile(), first);
+    const DigitalCanvas *shown = canvas();
+    writeBytes(second, "<DigitalTemplate><TemplateWidth>ten</TemplateWidth></DigitalTemplate>");
+
+    QAbstractButton *arrow = nullptr;
+    for (QAbstractButton *button : window().findChildren<QAbstractButton *>()) {
+        const bool step = button->objectName() == QLatin1String("previouslayout")
+                          || button->objectName() == QLatin1String("nextlayout");
+        if (step && button->isVisible() && button->isEnabled())
+            arrow = button;
+    }
+    ASSERT_NE(arrow, nullptr) << "an arrow leads to the second composite";
+    click(arrow);
+
+    ASSERT_TRUE(
+        waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Error")).empty(); }));
+    const QString text = ScriptedUser::current().shownTitled(QStringLiteral("Error")).front().message.text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error loading your template:\n\n ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ten"))) << text.toStdString();
+    EXPECT_EQ(canvas(), shown);
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Error")).size(), 1u);
 }
 
 } // namespace

@@ -202,14 +202,24 @@ TEST_F(DesignerWindowFromMainTest, SaveAsPsdIsOnExactlyWhileTheDesignerWindowSho
     EXPECT_FALSE(mainSaveAsPsd()->isEnabled()) << "no designer yet";
     chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Composite Designer")});
     ASSERT_NE(designerWindow(), nullptr);
-    QAction *ownItem = findMenuAction(designerWindow()->menuBar(), {QStringLiteral("File"), QStringLiteral("Save As PSD")});
-    ASSERT_NE(ownItem, nullptr);
+    // The window's own items that work on the composite shown.
+    std::vector<QAction *> ownItems;
+    for (const QString &text : {QStringLiteral("Save As PSD"),
+                                QStringLiteral("Save Composite"),
+                                QStringLiteral("Save Composite As...")}) {
+        ownItems.push_back(findMenuAction(designerWindow()->menuBar(), {QStringLiteral("File"), text}));
+        ASSERT_NE(ownItems.back(), nullptr) << text.toStdString();
+    }
+    const auto ownItemsEnabled = [&ownItems](bool enabled) {
+        for (const QAction *item : ownItems)
+            EXPECT_EQ(item->isEnabled(), enabled) << item->text().toStdString();
+    };
     EXPECT_FALSE(mainSaveAsPsd()->isEnabled()) << "a designer without a composite";
-    EXPECT_FALSE(ownItem->isEnabled());
+    ownItemsEnabled(false);
 
     ASSERT_NE(openNewComposite(QStringLiteral("Family")), nullptr);
     EXPECT_TRUE(mainSaveAsPsd()->isEnabled());
-    EXPECT_TRUE(ownItem->isEnabled());
+    ownItemsEnabled(true);
     QAction *canvasSize = findMenuAction(window().getImageMainMenu(), {QStringLiteral("Composites"), QStringLiteral("Canvas Size")});
     ASSERT_NE(canvasSize, nullptr);
     EXPECT_TRUE(canvasSize->isEnabled());
@@ -221,7 +231,7 @@ TEST_F(DesignerWindowFromMainTest, SaveAsPsdIsOnExactlyWhileTheDesignerWindowSho
     chooseMenuItem(designerWindow(), {QStringLiteral("File"), QStringLiteral("Close")});
     EXPECT_EQ(designerWindow()->designer().getDigitalCanvas(), nullptr);
     EXPECT_FALSE(mainSaveAsPsd()->isEnabled());
-    EXPECT_FALSE(ownItem->isEnabled());
+    ownItemsEnabled(false);
 }
 
 // Two photographs side by side on a 10 x 8 inch page, exported through the main window's menu

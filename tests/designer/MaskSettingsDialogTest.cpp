@@ -179,10 +179,10 @@ TEST_F(MaskSettingsDialogTest, TheLibrarysScanRemovesWhatAKillLeftAndListsNoneOf
         const char *file;
         bool stays;
     } files[] = {
-        {"apple.jpg.AbCdEf", false},
-        {"apple_LR.qWeRtY", false},
-        {"Frames/oval.JPG.ZxCvBn", false},
-        {"Frames/plum.jpeg.PoIuYt", false},
+        {"apple.jpg.orvella-tmp-AbCdEf", false},
+        {"apple_LR.orvella-tmp-qWeRtY", false},
+        {"Frames/oval.JPG.orvella-tmp-ZxCvBn", false},
+        {"Frames/plum.jpeg.orvella-tmp-PoIuYt", false},
         {"notes.txt", true},
         {"Frames/notes.backup", true},
     };

@@ -382,6 +382,57 @@ TEST_F(UiUtilsTest, TheQtPresentersCheckBoxAndFieldSitOnTheMessageGrid)
     EXPECT_EQ(typing->inputText(), "Roll 12");
 }
 
+TEST_F(UiUtilsTest, TheQtPresentersQuestionsAreSizedToTheirTextAsItsMessageBoxesAre)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const int half = screen->availableGeometry().width() / 2;
+    UD::Message message;
+    message.title = "Rename Image?";
+    message.messageKind = UD::QUESTION_MESSAGE;
+    message.buttonTexts = {"Cancel", "Skip Image", "Rename"};
+    message.checkBoxCaption = "Remember for the rest of this folder";
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool wraps;
+    };
+    const QString sentence
+        = "by pressing the \"Rename\" button (Note: this will not change your original "
+          "High-Res image's name), or skip adding this image by pressing \"Skip Image\". "
+          "If you would like to stop adding images all together, press the \"Cancel\" button.";
+    for (const Case &c :
+         {Case{"a long paragraph wraps at half the screen",
+               "<html>There is already an image named the same: <p><p>IMG_0001.JPG<p><p>" + sentence,
+               true},
+          Case{"a short question keeps its lines", "<html>Rename the image?<p>IMG_0001.JPG", false}}) {
+        SCOPED_TRACE(c.name);
+        message.text = c.text;
+        const std::unique_ptr<OptionDialog> dialog = QtUserDialogs::buildOptionDialog(message);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        const QLabel *label = dialog->messageLabel();
+        QLabel unwrapped(c.text);
+        unwrapped.setFont(label->font());
+        if (c.wraps) {
+            EXPECT_GT(unwrapped.sizeHint().width(), half) << "the case must need wrapping";
+            EXPECT_LE(label->width(), half);
+            EXPECT_LE(dialog->width(), half + 200);
+            // Every wrapped line is shown.
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        } else {
+            EXPECT_GE(label->contentsRect().width(), unwrapped.sizeHint().width());
+        }
+        // The buttons and the box fit in.
+        for (const QPushButton *button : dialog->buttons())
+            EXPECT_TRUE(
+                dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint(0, 0)), button->size())))
+                << button->text().toStdString();
+        dialog->reject();
+    }
+}
+
 TEST_F(UiUtilsTest, TheQtPresentersFieldStandsAboveItsCheckBoxAndBothAreRead)
 {
     UD::Message message;

@@ -129,9 +129,9 @@ TEST_F(LabTemplateLibraryTest, AGroupsSaveTemporaryGoesAndIsNeverReadAsAGroup)
 {
     writeLabTemplate(QStringLiteral("100"), QStringLiteral("Wrap"), 16, 20, 1);
     writeLabGroup(QStringLiteral("a.xml"), QStringLiteral("Wraps"), {QStringLiteral("100")});
-    writeLabGroup(QStringLiteral("a.xml.AbCdEf"), QStringLiteral("Wraps"), {QStringLiteral("100")});
+    writeLabGroup(QStringLiteral("a.xml.orvella-tmp-AbCdEf"), QStringLiteral("Wraps"), {QStringLiteral("100")});
     const QDir groupsFolder(AllLabTemplatesGroup::getLabGroupsDir(QString::fromLatin1(LAB_ID)));
-    writeBytes(groupsFolder.filePath(QStringLiteral("b.xml.qWeRtY")), "<TemplateGroup><GroupName>");
+    writeBytes(groupsFolder.filePath(QStringLiteral("b.xml.orvella-tmp-qWeRtY")), "<TemplateGroup><GroupName>");
 
     LabTemplateGroup::openLabTemplateGroups(*m_designer, QString::fromLatin1(LAB_ID));
 

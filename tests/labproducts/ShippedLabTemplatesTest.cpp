@@ -25,7 +25,8 @@ protected:
 
 TEST_F(ShippedLabTemplatesTest, TheDemoLabsProductTemplatesGoIntoItsEmptyTemplateFolderOnce)
 {
-    ASSERT_TRUE(ShippedLabTemplates::installFrom(archive(), QStringLiteral("1")));
+    const IoResult<bool> installed = ShippedLabTemplates::installFrom(archive(), QStringLiteral("1"));
+    ASSERT_TRUE(installed.ok() && installed.value()) << installed.errorMessage().toStdString();
     const AllLabTemplatesGroup lab(QStringLiteral("1"));
     const TemplateList records = lab.getGroupList();
     ASSERT_GE(records.size(), 3u);
@@ -45,17 +46,18 @@ TEST_F(ShippedLabTemplatesTest, TheDemoLabsProductTemplatesGoIntoItsEmptyTemplat
     ASSERT_TRUE(description.open(QIODevice::WriteOnly | QIODevice::Truncate));
     description.write("Renamed\n0.8\n1\n1\n");
     description.close();
-    EXPECT_FALSE(ShippedLabTemplates::installFrom(archive(), QStringLiteral("1")));
+    EXPECT_FALSE(ShippedLabTemplates::installFrom(archive(), QStringLiteral("1")).value());
     ASSERT_TRUE(description.open(QIODevice::ReadOnly));
     EXPECT_EQ(description.readAll(), QByteArray("Renamed\n0.8\n1\n1\n"));
 }
 
 TEST_F(ShippedLabTemplatesTest, AnotherLabOrNoArchiveGetsNothing)
 {
-    EXPECT_FALSE(ShippedLabTemplates::installFrom(archive(), QStringLiteral("7")));
+    EXPECT_FALSE(ShippedLabTemplates::installFrom(archive(), QStringLiteral("7")).value());
     EXPECT_TRUE(QDir(AllLabTemplatesGroup::getLabTemplateDir(QStringLiteral("7"))).isEmpty());
-    EXPECT_FALSE(ShippedLabTemplates::installFrom(pathInHome(QStringLiteral("missing.zip")), QStringLiteral("1")));
-    EXPECT_FALSE(ShippedLabTemplates::installFrom(archive(), QStringLiteral("../1")));
+    EXPECT_FALSE(
+        ShippedLabTemplates::installFrom(pathInHome(QStringLiteral("missing.zip")), QStringLiteral("1")).value());
+    EXPECT_FALSE(ShippedLabTemplates::installFrom(archive(), QStringLiteral("../1")).value());
 }
 
 } // namespace

@@ -445,6 +445,56 @@ TEST_F(UploadOrderTest, CancelInTheReconnectPauseTerminatesTheUploadAndRemovesIt
     EXPECT_EQ(m_web.requests(kLabIpPath).size(), 2);
 }
 
+// The lab's kernel acknowledges the file's last bytes, but its program ends without reading them
+// and resets the connection: the acknowledgement alone must not count as the lab having the file.
+TEST_F(UploadOrderTest, ALabThatEndsWithBytesUnreadNeverReadsSuccessAndIsResumedUntilCancelled)
+{
+    constexpr int kLength = 100000;
+    constexpr int kUnread = 4000;
+    m_server.resetWithUnread(kUnread);
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        m_user = ScriptedUser::install();
+        const int before = m_server.connectionCount();
+        const int resumesBefore = int(m_server.resumedIds().size());
+        const QString file = writeOrderFile(kLength);
+        const std::shared_ptr<UploadOrder> running = startUpload(file);
+        // Every connection after the first resumes from the bytes the lab's program read, and
+        // nothing is said meanwhile.
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return m_server.resumedIds().size() >= resumesBefore + 2 || m_user->shownCount() > 0; }));
+        ASSERT_EQ(shownTitles(), QStringList());
+
+        progress->closeRequested();
+
+        ASSERT_TRUE(waitForEnd(file));
+        EXPECT_EQ(shownTitles(2), QStringList({"Cancel Order", "Upload Terminated"}));
+        EXPECT_EQ(m_server.assembledFile(), orderBytes.left(kLength - kUnread));
+        const QList<FakeLabUploadServer::Connection> connections = m_server.connections().mid(before);
+        ASSERT_GE(connections.size(), 3);
+        EXPECT_EQ(connections.at(1).bytes.left(8), kResume);
+    }
+}
+
+TEST_F(UploadOrderTest, ALabThatEndedWithBytesUnreadGetsThemOnTheResumeBeforeSuccess)
+{
+    constexpr int kLength = 300000;
+    constexpr int kUnread = 4000;
+    m_server.setIds({"u-1"});
+    m_server.resetWithUnread(kUnread, 1);
+    const QString file = writeOrderFile(kLength);
+
+    ASSERT_TRUE(upload(file));
+
+    ASSERT_EQ(m_server.connectionCount(), 2);
+    EXPECT_EQ(m_server.resumedIds(), QStringList({"u-1"}));
+    const QByteArray resumed = m_server.connections().at(1).bytes;
+    const QByteArray id = LanWire::encodeText(QStringLiteral("u-1")).value();
+    EXPECT_EQ(resumed, kResume + id + int64Bytes(kLength) + orderBytes.right(kUnread));
+    EXPECT_EQ(m_server.assembledFile(), orderBytes);
+    EXPECT_EQ(shownTitles(), QStringList({"Upload Successful"}));
+}
+
 TEST_F(UploadOrderTest, SizeTextsOfTheTitleAndTheBar)
 {
     struct Case

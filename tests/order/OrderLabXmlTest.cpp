@@ -454,9 +454,12 @@ TEST_F(OrderLabXmlTest, ACompositeCarriesItsTemplateAndOneWithoutAFolderGetsTheC
     lost->setIsCompositeImage(true);
     for (const auto &image : {composite, lost})
         kit().order().updateQty(image, kit().firstCrop(*image), kit().size("5x7"), 1, false);
+    const QByteArray folder = pathInHome(QStringLiteral("Orvella/Projects/p1/Templates/Comp 1/")).toUtf8();
     writeFile(QStringLiteral("Orvella/Projects/p1/Templates/Comp 1/template.xml"),
               "<DigitalTemplate version=\"1.5\"><ImageDataID>id-comp.jpg</ImageDataID><Layer "
-              "name=\"one\"/></DigitalTemplate>");
+              "name=\"one\"/><Layer name=\"text\"><LayerType>type-text</LayerType><TextMaskFile>" + folder
+                  + "HR_17</TextMaskFile><ImageArea><ImageMaskFile>" + folder
+                  + "HR_18</ImageMaskFile><ImageFrameFile></ImageFrameFile></ImageArea></Layer></DigitalTemplate>");
     writeFile(QStringLiteral("Orvella/Projects/p1/Templates/Comp 1/lowRes.jpg"), "jpeg");
 
     // A picture used in a composite goes to the lab only when one of its composite crop masks
@@ -475,6 +478,11 @@ TEST_F(OrderLabXmlTest, ACompositeCarriesItsTemplateAndOneWithoutAFolderGetsTheC
     const pugi::xml_node copied = imageInfo(root, composite->getID()).child("DigitalTemplate");
     ASSERT_TRUE(copied);
     EXPECT_STREQ(copied.child("Layer").attribute("name").value(), "one");
+    // The files go into the order under their names, and its document names them so.
+    const pugi::xml_node text = copied.find_child_by_attribute("Layer", "name", "text");
+    EXPECT_STREQ(text.child_value("TextMaskFile"), "HR_17");
+    EXPECT_STREQ(text.child("ImageArea").child_value("ImageMaskFile"), "HR_18");
+    EXPECT_STREQ(text.child("ImageArea").child_value("ImageFrameFile"), "");
     EXPECT_FALSE(imageInfo(root, lost->getID()).child("DigitalTemplate"));
     EXPECT_NE(log.text().find("Could not find Composite Template: "), std::string::npos);
 

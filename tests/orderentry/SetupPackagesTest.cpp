@@ -8,6 +8,7 @@
 #include "project/ProjectWork.h"
 
 #include "orderentry/SetupDialogFixture.h"
+#include "support/EventWait.h"
 #include "support/OutsideTool.h"
 #include "support/QtThreadWarnings.h"
 #include "support/QuantityEntry.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,25 @@ TEST_F(SetupPackagesTest, AnInvalidQuantityIsRefusedAndTheOldNumberKept)
         EXPECT_EQ(refusals.front().message.text, QStringLiteral("Please enter a valid quantity"));
         EXPECT_EQ(quantityOf(*package(QStringLiteral("Fam")), QStringLiteral("4x6")), 2);
     }
+}
+
+TEST_F(SetupPackagesTest, AQuantityFieldUsedBeforeAnyPackageExistsSaysToAddOneFirst)
+{
+    openWithImage();
+    ScriptedUser &user = ScriptedUser::current();
+    inSetupDialog(kPackages, kPackagesTitle, [&](QDialog &dialog) {
+        ASSERT_EQ(dialog.findChild<QComboBox *>()->count(), 0);
+        QLineEdit *fours = field(dialog, QStringLiteral("4x6"));
+        test::click(fours);
+        QTest::keyClicks(fours, QStringLiteral("2"));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return !user.shownTitled(QStringLiteral("Add a Package First")).empty(); }));
+        const QString text = user.shownTitled(QStringLiteral("Add a Package First")).front().message.text;
+        EXPECT_TRUE(text.contains(QStringLiteral("add a package"))) << text.toStdString();
+        EXPECT_EQ(fours->text(), QStringLiteral("0")) << "nothing is taken as typed";
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    });
+    EXPECT_TRUE(kit->project->getPackages().empty());
 }
 
 TEST_F(SetupPackagesTest, AQuantityOffTheSizesMultipleRunsTheMultiplePrompts)

@@ -134,6 +134,29 @@ TEST_F(BuildTarrowsOrderFileTest, AnUploadBuildLeavesPlainFilesAndTheIdsForTheUp
     EXPECT_EQ(server.requests(kIdPage).first().queryValue("CustomerID"), QStringLiteral("778899"));
 }
 
+// The partner takes the order-id request and never answers; the person cancels the build.
+TEST_F(BuildTarrowsOrderFileTest, CancelEndsAStalledOrderIdRequestAsATerminatedUpload)
+{
+    PhotographerLabPrefs::setRememberLogin(*project->lab, true);
+    PhotographerLabPrefs::setPhotographerLabPW(*project->lab, QStringLiteral("pw"));
+    StudioPreferences::setUserAccountNumber(QStringLiteral("778899"));
+    orderImages({"IMG_0001"});
+    server.setSilent(kIdPage);
+    auto builder = std::make_shared<BuildTarrowsOrderFile>(true, orderData, nullptr, &project->order());
+    builder->addUploadListener(&listener);
+    builder->start();
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests(kIdPage).size() == 1; }));
+
+    builder->cancelOrder();
+
+    // Far below the request's own time-out: only the cancel can end it this soon.
+    ASSERT_TRUE(test::waitUntil([&] { return !user->shownTitled(QStringLiteral("Upload Terminated")).empty(); }, 20000));
+    EXPECT_TRUE(test::waitUntil([&] { return server.endedConnectionCount() == server.connectionCount(); }));
+    EXPECT_TRUE(user->shownTitled(QStringLiteral("Could Not Create Order!")).empty());
+    EXPECT_TRUE(listener.files.isEmpty());
+    EXPECT_EQ(orderData->getPartnerOrderId(), QStringLiteral(""));
+}
+
 TEST_F(BuildTarrowsOrderFileTest, ThePartnerLoginAsksOnlyWhenItMust)
 {
     struct Case

@@ -4,11 +4,13 @@
 #include "project/group/UnGroupedImageGroup.h"
 #include "base/XmlUtils.h"
 
-#include "project/ImportTestKit.h"
-#include "support/HostileImages.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
+#include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ViewerPreferences.h"
+#include "project/ImportTestKit.h"
+#include "support/HostileImages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -270,6 +272,33 @@ TEST_F(ImportDirectoryTest, StoppingKeepsWhatWasAddedSavedAndResumesTheGenerator
     EXPECT_TRUE(importer().isActive());
     m_project->waitForSaves();
     EXPECT_TRUE(QFileInfo::exists(m_project->getProjectDir() + QStringLiteral("/project.xml")));
+}
+
+TEST_F(ImportDirectoryTest, AnImportEndsWithTheSuccessNoteUntilItsBoxIsTickedAndTheChoiceOutlivesTheProgram)
+{
+    const QString success = QStringLiteral("Success!");
+    const auto notes = [success] {
+        return test::ScriptedUser::current().shownTitled(success);
+    };
+    photo(QStringLiteral("first/a.jpg"));
+    importFolder(QStringLiteral("first"));
+    ASSERT_EQ(notes().size(), 1u);
+    const UserDialogs::Message note = notes().front().message;
+    EXPECT_EQ(note.checkBoxCaption, QStringLiteral("Do not show me this message again."));
+    EXPECT_TRUE(note.text.contains(QStringLiteral("thumbnails"))) << note.text.toStdString();
+
+    // Left unticked, the next import ends with it again; ticked, the choice is saved at once.
+    test::ScriptedUser::current().answer(success, test::ScriptedUser::Reply{0, true, QString()});
+    photo(QStringLiteral("second/b.jpg"));
+    importFolder(QStringLiteral("second"));
+    ASSERT_EQ(notes().size(), 2u);
+    PreferencesFile::reloadPrefs();
+    EXPECT_FALSE(MessageSwitches::getShowImportCompleteMessage());
+
+    photo(QStringLiteral("third/c.jpg"));
+    importFolder(QStringLiteral("third"));
+    EXPECT_EQ(notes().size(), 2u);
+    EXPECT_EQ(names(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
 }
 
 TEST_F(ImportDirectoryTest, AnImportSortedByShotDateLeavesUngroupedAndAllImagesInShotDateOrder)

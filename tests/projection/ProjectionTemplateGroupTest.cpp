@@ -98,8 +98,8 @@ TEST_F(ProjectionFrameGroups, AGroupsSaveTemporaryGoesAndIsNeverReadAsAGroup)
     const QByteArray classic = "<TemplateGroup><GroupName>Classic</GroupName>"
                                "<DigitalTemplateThumb>Gilt</DigitalTemplateThumb></TemplateGroup>";
     addGroupFile(QStringLiteral("1.xml"), classic);
-    addGroupFile(QStringLiteral("1.xml.AbCdEf"), classic);
-    addGroupFile(QStringLiteral("2.xml.qWeRtY"), "<TemplateGroup><GroupName>Mod");
+    addGroupFile(QStringLiteral("1.xml.orvella-tmp-AbCdEf"), classic);
+    addGroupFile(QStringLiteral("2.xml.orvella-tmp-qWeRtY"), "<TemplateGroup><GroupName>Mod");
 
     const auto groups = ProjectionTemplateGroup::openTemplateGroups();
     ASSERT_EQ(groups.size(), 2u);

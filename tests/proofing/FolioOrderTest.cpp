@@ -80,7 +80,7 @@ protected:
     {
         auto document = std::make_shared<pugi::xml_document>();
         pugi::xml_node root = document->append_child("DigitalTemplate");
-        root.append_attribute("Description") = name.toUtf8().constData();
+        root.append_child("Description").text() = name.toUtf8().constData();
         for (const QString &iden : imageIdens) {
             pugi::xml_node layer = root.append_child("Layer");
             layer.append_child("LayerType").text() = "type-layer";

@@ -1,5 +1,6 @@
 #include "proofing/FolioProofCatalog.h"
 
+#include "base/ArchiveBudget.h"
 #include "proofing/CatalogException.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/FolioTemplate.h"
@@ -7,6 +8,7 @@
 
 #include "support/LabArchiveFixture.h"
 #include "support/LogCapture.h"
+#include "support/ProcessCost.h"
 #include "support/TempHomeTest.h"
 #include "support/TestFileReading.h"
 
@@ -147,6 +149,37 @@ TEST_F(FolioProofCatalogTest, TemplatesComeFromTheirSheetAndCoverArchives)
     const FolioTemplate &plain = *folio.getTemplates()[1];
     EXPECT_FALSE(plain.hasCover());
     EXPECT_FALSE(plain.getCoverPicture().isNull());
+}
+
+TEST_F(FolioProofCatalogTest, AHundredThousandEntriesAreReadUpToTheBoundInLittleMemory)
+{
+    // 100,000 entries over four template archives: about 5 MB of document.
+    QByteArray folio = "<portfolio type=\"rendered\"><product-set><product-type iden=\"1\" name=\"P\"/>"
+                       "</product-set><portfolio-templates>";
+    for (int n = 0; n < 100000; ++n)
+        folio += "<portfolio-template type=\"1\" file=\"T" + QByteArray::number(n % 4) + "\" size=\"8x10\"/>";
+    folio += "</portfolio-templates></portfolio>";
+    ASSERT_LT(folio.size(), ArchiveBudget::kMaxDocumentBytes);
+    const test::LogCapture errors(std::cerr);
+
+    const test::ProcessCost cost;
+    readCatalogue(folio, {{"T0", sheet(), sheet()}, {"T1", sheet(), sheet()}, {"T2", sheet(), {}}, {"T3", sheet(), {}}});
+
+    EXPECT_LT(cost.peakMemoryGrowth(), 300 * 1000 * 1000);
+    const FolioProofCatalog &read = *catalog->getFolioCatalog();
+    ASSERT_EQ(read.getTemplates().size(), std::size_t(FolioProofCatalog::kMaxTemplates));
+    EXPECT_NE(errors.text().find("folio_catalog.xml (it lists more than the 10000 portfolio templates allowed; "
+                                 "those after are left out)"),
+              std::string::npos)
+        << errors.text().substr(0, 2000);
+    EXPECT_EQ(errors.text().find("Folio-Template Load Failure"), std::string::npos) << errors.text().substr(0, 2000);
+    // The pictures come when asked, the archive closed meanwhile.
+    for (const std::size_t index : {std::size_t(0), std::size_t(2), std::size_t(9999)}) {
+        const FolioTemplate &each = *read.getTemplates()[index];
+        EXPECT_FALSE(each.getSheetPicture().isNull()) << index;
+        EXPECT_EQ(each.getCoverPicture().isNull(), index % 4 >= 2) << index;
+    }
+    EXPECT_FALSE(manager->isOpen());
 }
 
 TEST_F(FolioProofCatalogTest, ATemplateIsExtractedForTheDesigner)

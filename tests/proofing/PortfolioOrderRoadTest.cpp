@@ -180,7 +180,12 @@ TEST_F(PortfolioOrderRoadTest, AStoredPortfolioIsGeneratedAndOrderedIntoSealedPa
             EXPECT_TRUE(info.child("DigitalTemplate")) << name.toStdString();
             EXPECT_TRUE(info.child("in-order")) << name.toStdString();
         }
-        EXPECT_EQ(composites.size(), pages.size());
+        // Each page is named after its own page of the portfolio.
+        QStringList named;
+        for (const QString &page : pages)
+            named << page + QStringLiteral(".comp");
+        EXPECT_EQ(composites.join(QLatin1Char(',')).toStdString(),
+                  named.join(QLatin1Char(',')).toStdString());
         // Each image is described once, inside its page, and ordered as no print of its own.
         EXPECT_EQ(int(root.select_nodes("image-info").size()) - composites.size(), 25);
         for (const pugi::xpath_node &quantity : root.select_nodes("image-info/image-sizes/image-size/qty")) {

@@ -13,8 +13,12 @@
 #include "support/PortfolioFixture.h"
 #include "support/TestFileReading.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -290,6 +294,69 @@ TEST_F(ProofLayoutTest, ContactDefaultsComeFromThePreferencesAndMissingValuesCha
     layout->setShipToCity(QString());
     EXPECT_EQ(layout->getStudioContactName(), QStringLiteral("Ann"));
     EXPECT_TRUE(layout->getShipToCity().isNull());
+}
+
+const char *const kPortfolioKillFolderVariable = "ORVELLA_TEST_PORTFOLIO_KILL_FOLDER";
+
+// Runs only as a child process of the test below: saves a portfolio into the parent's portfolio
+// folder again and again until it is killed.
+TEST_F(ProofLayoutTest, ChildSavesAPortfolioAgainUntilKilled)
+{
+    const QString folder = qEnvironmentVariable(kPortfolioKillFolderVariable);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "a child of AKillDuringAPortfolioSaveLeavesNoTemporaryAfterTheNextOpening";
+    std::unique_ptr<ProofLayout> layout = newLayout(QStringLiteral("Killed"), QStringLiteral("Book12"));
+    layout->addLayoutGroup(addGroup(QStringLiteral("Party"), 2));
+    std::cout << "ready" << std::endl;
+    for (;;)
+        ASSERT_TRUE(layout->saveLayout(folder));
+}
+
+TEST_F(ProofLayoutTest, AKillDuringAPortfolioSaveLeavesNoTemporaryAfterTheNextOpening)
+{
+    const QString folder = layoutsFolder() + QStringLiteral("/Killed");
+    ASSERT_TRUE(QDir().mkpath(layoutsFolder()));
+    ASSERT_TRUE(newLayout(QStringLiteral("Killed"), QStringLiteral("Book12"))->saveLayout(folder));
+    const auto temporaries = [&folder] {
+        return QDir(folder).entryList({QStringLiteral(".staging-*"), QStringLiteral("*.orvella-tmp-*")},
+                                      QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kPortfolioKillFolderVariable), folder);
+    int leftBehind = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ProofLayoutTest.ChildSavesAPortfolioAgainUntilKilled")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray output;
+        const QDeadlineTimer ready(60000);
+        while (!output.contains("ready") && !ready.hasExpired() && child.state() == QProcess::Running) {
+            child.waitForReadyRead(100);
+            output += child.readAllStandardOutput();
+        }
+        ASSERT_TRUE(output.contains("ready")) << output.toStdString();
+        // Killed the moment a save's staged copy or temporary is there.
+        const QDeadlineTimer deadline(60000);
+        bool caught = false;
+        while (!caught && !deadline.hasExpired() && child.state() == QProcess::Running)
+            caught = !temporaries().isEmpty();
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_TRUE(caught) << "no save in time";
+        leftBehind += int(temporaries().size());
+
+        // The next opening of the portfolio leaves no temporary, and its layout whole.
+        auto reopened = std::make_unique<ProofLayout>(&project(), newDesign(), QStringLiteral(""));
+        reopened->openLayout(&project(), folder, canvasFolder());
+        EXPECT_EQ(temporaries(), QStringList());
+        const test::OutsideToolRun lint
+            = test::runOutsideTool(QStringLiteral("xmllint"), {"--noout", folder + QStringLiteral("/digital-layout.xml")});
+        EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
+    }
+    EXPECT_GT(leftBehind, 0) << "no kill left a staged copy or temporary to remove";
 }
 
 } // namespace

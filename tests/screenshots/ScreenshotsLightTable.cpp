@@ -160,11 +160,16 @@ void ScreenshotsLightTable::addCameraFolder(ScreenshotRun &run, const QString &n
         return;
     }
     const std::unique_ptr<test::WindowWatch> chooser = test::acceptNextFileChooser({camera});
+    // The import ends with its "Success!" note, which the person reads and closes.
+    const std::unique_ptr<test::WindowWatch> note = test::whenWindowShows(
+        QStringLiteral("Success!"), [](QWidget *shown) { test::clickButton(shown, QStringLiteral("OK")); });
     test::clickButton(addImages, QStringLiteral("Locate Folder..."));
     // Done once the generator has put in every proxy and the grid below the dialog paints them all.
     const LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
     const bool imported = test::waitUntil(
-        [table] {
+        [table, &note] {
+            if (!note->fired())
+                return false;
             const ImageProject *project = ImageMain::getProject();
             if (!project || project->isImporting() || int(project->getList().size()) != lightTableShotPhotos)
                 return false;
@@ -181,8 +186,8 @@ void ScreenshotsLightTable::addCameraFolder(ScreenshotRun &run, const QString &n
         lightTableShotDeadlineMs);
     if (!imported)
         run.fail(name,
-                 QStringLiteral("the %1 photos of %2 were not all imported and shown with their thumbnails "
-                                "within %3 s")
+                 QStringLiteral("the %1 photos of %2 were not all imported, the import's \"Success!\" note "
+                                "closed and the photos shown with their thumbnails within %3 s")
                      .arg(lightTableShotPhotos)
                      .arg(camera)
                      .arg(lightTableShotDeadlineMs / 1000));

@@ -125,6 +125,7 @@ void ScreenshotsOrderManager::shoot()
         return;
     }
     screenshotInLoop([pane] { test::click(test::findByToolTip(pane, QStringLiteral("Update Order Manage List"))); });
+    test::waitUntil([pane] { return !pane->updateWaitDialog(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
     const auto orders = tool->getMarketOrderList()->getOrders();
     if (orders.size() != 4) {
         m_run.fail(name, QStringLiteral("the order list did not come"));

@@ -10,6 +10,8 @@
 
 #include "base/settings/StudioPreferences.h"
 #include "shell/MainWindowFixture.h"
+#include "support/EventWait.h"
+#include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 #include "support/WindowCheck.h"
 
@@ -88,6 +90,23 @@ TEST_F(ImageMainLayoutTest, WithAProjectOpenDisablingChangesNothing)
     window().disableProjComps();
     expectProjectParts(true);
     EXPECT_FALSE(window().areProjCompsDisabled());
+}
+
+TEST_F(ImageMainLayoutTest, TheQuickToolsDesignerButtonWithoutAProjectSaysToOpenOneFirst)
+{
+    ASSERT_EQ(window().getProject(), nullptr);
+    window().showQuickTools();
+    ASSERT_NE(window().getQuickTools(), nullptr);
+    test::click(window().getQuickTools()->designerButton());
+    ASSERT_TRUE(test::waitUntil([] {
+        return !test::ScriptedUser::current().shownTitled(QStringLiteral("Open Project First")).empty();
+    }));
+    const QString text = test::ScriptedUser::current()
+                             .shownTitled(QStringLiteral("Open Project First"))
+                             .front()
+                             .message.text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Please open a project first."))) << text.toStdString();
+    EXPECT_EQ(window().getDesignerWindow(), nullptr);
 }
 
 TEST_F(ImageMainLayoutTest, TheFilingColumnOpensTo200PixelsAndThePaletteFollows)

@@ -204,11 +204,15 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
             {"&Create Lab Order", "createlaborder", withProject.project},
             {"&Export Image Group", "exportgroup", withProject.project},
         };
-        // Off with or without a project until the designer window shows a composite.
-        const std::vector<ImageMainMenuRow> composites{
-            {"Canvas Si&ze", "canvassize", false},
-            {"Save As &PSD", "saveaspsd", false},
-        };
+        // The way to the designer, then what is off with or without a project until the designer
+        // window shows a composite.
+        std::vector<ImageMainMenuRow> composites;
+        if (ImageMain::isCompositeDesignerShown()) {
+            composites.push_back({"Composite &Designer", "viewtemplate", withProject.project});
+            composites.push_back(kImageMainMenuSeparator);
+        }
+        composites.push_back({"Canvas Si&ze", "canvassize", false});
+        composites.push_back({"Save As &PSD", "saveaspsd", false});
         const std::vector<ImageMainMenuRow> setup{
             {"P&ackages", "setuppackages", withProject.project},
             {"&Pricing", "setuppricing", withProject.project},
@@ -231,6 +235,20 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         EXPECT_EQ(rows("Setup"), setup);
         EXPECT_EQ(rows("Tools"), tools);
         EXPECT_EQ(rows("Help"), help);
+
+        // Every greyed item says, on the pointer, what it waits for.
+        for (const QAction *title : bar()->actions()) {
+            const QMenu *shown = title->menu();
+            ASSERT_NE(shown, nullptr);
+            for (const QAction *item : shown->actions()) {
+                if (item->isSeparator() || item->isEnabled())
+                    continue;
+                SCOPED_TRACE(item->text().toStdString());
+                EXPECT_TRUE(shown->toolTipsVisible());
+                EXPECT_TRUE(item->toolTip().endsWith(QLatin1String("first.")))
+                    << item->toolTip().toStdString();
+            }
+        }
     }
 }
 

@@ -10,12 +10,16 @@
 
 #include "base/settings/PreferencesFile.h"
 #include "shell/MainWindowFixture.h"
+#include "support/DemoLabZip.h"
 #include "support/LogCapture.h"
+#include "support/OutsideTool.h"
+#include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -89,12 +93,47 @@ TEST_F(ImageMainStartUpTest, AFirstStartInAnEmptyHomeLeavesTheSettingsFileForThe
 {
     const QString settings = pathInHome(QStringLiteral("Orvella/System Preferences/Preferences.xml"));
     ASSERT_FALSE(QFileInfo::exists(settings));
+    test::LogCapture log;
+    test::LogCapture errors(std::cerr);
     start();
     const QFileInfo file(settings);
     EXPECT_TRUE(file.isFile());
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                     | QFileDevice::WriteOther),
               QFileDevice::Permissions());
+
+    // It reads back: this start and the next say nothing of it.
+    stop();
+    PreferencesFile::reloadPrefs();
+    start();
+    EXPECT_EQ(log.text().find("Invalid systems prefs"), std::string::npos) << log.text();
+    EXPECT_EQ(errors.text().find("Invalid systems prefs"), std::string::npos) << errors.text();
+    EXPECT_EQ(test::runOutsideTool("xmllint", {"--noout", settings}).exitCode, 0);
+}
+
+TEST_F(ImageMainStartUpTest, AnInstallationLabZipWhoseTemplatesAreRefusedSaysSoOnce)
+{
+    std::vector<test::RawZipEntry> entries;
+    for (const test::RawZipEntry &entry : test::demoLabZipEntries()) {
+        if (!entry.name.startsWith("LID1_Templates/"))
+            entries.push_back(entry);
+    }
+    ASSERT_FALSE(entries.empty());
+    entries.push_back(test::zerosZipEntry("LID1_Templates/Card/HR_1", qint64(1) << 30));
+    const QString install = emptyInstallFolder();
+    ASSERT_TRUE(test::writeArchive(QDir(install).filePath("lab.zip"), test::rawZip(entries)));
+    setInstallFolder(install);
+
+    start();
+
+    ASSERT_TRUE(test::waitUntil([this] { return shownWithTitle(QStringLiteral("Lab Templates")) > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Lab Templates")), 1);
+    const test::ScriptedUser::Shown shown = test::ScriptedUser::current().shownTitled("Lab Templates").front();
+    EXPECT_TRUE(shown.message.text.contains("LID1_Templates/Card/HR_1 unpacks to 1.00 GiB, more than the 64.00 MiB "
+                                            "allowed"))
+        << shown.message.text.toStdString();
+    EXPECT_EQ(shown.message.messageKind, UserDialogs::WARNING_MESSAGE);
 }
 
 struct ImageMainTabsCase

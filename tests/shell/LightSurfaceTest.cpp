@@ -1,7 +1,7 @@
 #include "widgets/LightSurface.h"
 
 #include "support/TempHomeTest.h"
-#include "shell/DarkThemeStyle.h"
+#include "framework/DarkThemeStyle.h"
 #include "widgets/OvComboBox.h"
 #include "widgets/SelectionLook.h"
 

@@ -1,11 +1,14 @@
 #include "storefront/WebOrder.h"
 
+#include "base/FileUtils.h"
 #include "project/group/ImageGroup.h"
 #include "storefront/WebOrderFixture.h"
+#include "support/CreationModes.h"
 #include "support/EventWait.h"
 #include "support/OutsideTool.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -253,6 +256,26 @@ TEST_F(WebOrderImportTest, TwoOrdersGetTheFirstOrdersDropShipDataAndAreMarkedPro
         {"--xpath", "string(//drop-shipping-info/drop-shipping-recipient/drop-ship-type)", file});
     EXPECT_EQ(type.exitCode, 0) << type.output.toStdString();
     EXPECT_EQ(type.output.trimmed(), QStringLiteral("storefront"));
+}
+
+TEST_F(WebOrderImportTest, AnImportedOrderNamingItsBuyerIsTheOwnersAloneFromItsFirstByte)
+{
+    store.serveWebOrders({StoreOrder{"12", {Image{"IMG_1.JPG", {"8x10=1"}}}, {}}});
+    const NoUmask noUmask;
+    const QString file = project().getOrderFile(project().getNumberOfOrders() + 1);
+    CreationModes modes(file);
+    ASSERT_EQ(failureText(import(QStringLiteral("12"), QStringLiteral("Private"))), QStringLiteral("imported"));
+    project().waitForSaves();
+    const std::vector<mode_t> seen = modes.stop();
+
+    ASSERT_EQ(project().getOrderFile(project().getCurrentOrder()->getOrderNumber()), file);
+    EXPECT_FALSE(seen.empty());
+    for (const mode_t mode : seen)
+        EXPECT_EQ(mode, mode_t(0600)) << "an order file made open to others";
+    EXPECT_EQ(QFileInfo(file).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(FileUtils::readFileBytes(file).value().contains(FakeStorefront::OrderAddresses().email.toUtf8()));
 }
 
 TEST_F(WebOrderImportTest, AnEncodedOrderListImportsEveryOrderOfIt)

@@ -28,7 +28,7 @@ private:
     mode_t m_previous;
 };
 
-// The modes of a file and of its temporaries ("<name>.AbCdEf") made while it watches, each read
+// The modes of a file and of its temporaries ("<name>.orvella-tmp-AbCdEf") made while it watches, each read
 // as soon as the folder reports the file new: a file made open to others and narrowed after
 // shows its first mode (when the read comes before the narrowing, as it mostly does).
 class CreationModes

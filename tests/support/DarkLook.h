@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FusionTheme.h"
+#include "framework/FusionTheme.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,3 +1,4 @@
+#include "support/EventHandlingApplication.h"
 #include "support/ScriptedUser.h"
 #include "support/TestProcess.h"
 
@@ -8,7 +9,7 @@
 int main(int argc, char *argv[])
 {
     orvella::test::TestProcess process;
-    QGuiApplication application(argc, argv);
+    orvella::test::EventHandlingApplication<QGuiApplication> application(argc, argv);
     orvella::test::ScriptedUser::install();
     return process.run(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -61,6 +62,8 @@ public:
     std::deque<IdReply> idReplies;
     std::deque<qint64> cuts;
     std::optional<qint64> resumeOffset;
+    qint64 unreadTail = 0;
+    int unreadTimes = 0;
     QList<Connection> connections;
     QStringList resumedIds;
     QHash<QString, QByteArray> uploads;
@@ -75,8 +78,12 @@ private:
     std::optional<QByteArray> readExactly(QTcpSocket &socket, int index, qint64 size);
     void record(int index, const QByteArray &bytes);
     void waitWhileHeld();
-    // The data up to the client's end or the scripted cut, appended to the upload's copy.
-    void receiveData(QTcpSocket &socket, int index, const QString &upload);
+    // The data up to the client's end or the scripted cut, appended to the upload's copy; the
+    // connection is to bring that many data bytes.
+    void receiveData(QTcpSocket &socket, int index, const QString &upload, qint64 expected);
+    // Reads all but the tail, leaves the tail unread until it has arrived in this side's kernel,
+    // which acknowledges it, then closes with a reset, as a program that ends early does.
+    void receiveAllButTail(QTcpSocket &socket, int index, const QString &upload, qint64 wanted, qint64 tail);
     // Timing, without a cut: straight from the kernel into one buffer, as a plain receiver such
     // as socat reads, so that this server's copies do not slow the client that is timed.
     void receiveTimed(QTcpSocket &socket, const QString &upload);
@@ -181,6 +188,13 @@ void FakeLabUploadServer::Worker::serve(QTcpSocket &socket)
         index = int(connections.size());
         connections.append(Connection{socket.peerPort(), {}, false});
     }
+    {
+        // So that the bytes a scripted program leaves unread stay in the kernel, not in the
+        // socket's buffer.
+        std::lock_guard lock(mutex);
+        if (unreadTimes > 0)
+            socket.setReadBufferSize(64);
+    }
     const auto finish = [&] {
         socket.abort();
         std::lock_guard lock(mutex);
@@ -191,6 +205,7 @@ void FakeLabUploadServer::Worker::serve(QTcpSocket &socket)
         return finish();
     const qint64 request = qFromBigEndian<qint64>(code->constData());
     QString upload;
+    qint64 offset = 0;
     if (request == UploadOrder::START_WITH_ID) {
         IdReply reply = IdReply::Give;
         {
@@ -251,20 +266,23 @@ void FakeLabUploadServer::Worker::serve(QTcpSocket &socket)
                 held = copy.size();
             }
         }
+        offset = held;
         socket.write(LanWire::encodeInt64(held));
         socket.waitForBytesWritten(FakeUploadReadTimeoutMs);
     } else {
         return finish();
     }
-    if (!readExactly(socket, index, 8))
+    const std::optional<QByteArray> length = readExactly(socket, index, 8);
+    if (!length)
         return finish();
-    receiveData(socket, index, upload);
+    receiveData(socket, index, upload, qFromBigEndian<qint64>(length->constData()) - offset);
     finish();
 }
 
-void FakeLabUploadServer::Worker::receiveData(QTcpSocket &socket, int index, const QString &upload)
+void FakeLabUploadServer::Worker::receiveData(QTcpSocket &socket, int index, const QString &upload, qint64 expected)
 {
     std::optional<qint64> cut;
+    qint64 tail = 0;
     {
         std::lock_guard lock(mutex);
         lastUpload = upload;
@@ -272,7 +290,13 @@ void FakeLabUploadServer::Worker::receiveData(QTcpSocket &socket, int index, con
             cut = cuts.front();
             cuts.pop_front();
         }
+        if (unreadTimes > 0) {
+            --unreadTimes;
+            tail = qBound<qint64>(0, unreadTail, expected);
+        }
     }
+    if (tail > 0 && !cut)
+        return receiveAllButTail(socket, index, upload, expected - tail, tail);
     if (purpose == FakeLabUploadServer::Purpose::Timing && !cut)
         return receiveTimed(socket, upload);
     qint64 received = 0;
@@ -286,6 +310,44 @@ void FakeLabUploadServer::Worker::receiveData(QTcpSocket &socket, int index, con
             connections[index].bytes += bytes;
         uploads[upload] += bytes;
     }
+}
+
+void FakeLabUploadServer::Worker::receiveAllButTail(
+    QTcpSocket &socket, int index, const QString &upload, qint64 wanted, qint64 tail)
+{
+    // Past the few bytes the socket read ahead, straight from the kernel, which keeps the rest.
+    QByteArray bytes = socket.read(wanted);
+    const int descriptor = int(socket.socketDescriptor());
+    const QDeadlineTimer deadline(FakeUploadReadTimeoutMs);
+    while (!stopping && bytes.size() < wanted && !deadline.hasExpired()) {
+        const qsizetype held = bytes.size();
+        bytes.resize(wanted);
+        const ssize_t got = ::recv(descriptor, bytes.data() + held, size_t(wanted - held), MSG_DONTWAIT);
+        bytes.resize(held + std::max<qsizetype>(0, got));
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            break;
+        if (got < 0) {
+            pollfd readable{descriptor, POLLIN, 0};
+            ::poll(&readable, 1, 20);
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        connections[index].bytes += bytes;
+        uploads[upload] += bytes;
+    }
+    if (bytes.size() < wanted)
+        return;
+    int arrived = 0;
+    while (!stopping && !deadline.hasExpired() && ::ioctl(descriptor, FIONREAD, &arrived) == 0 && arrived < tail) {
+        // Waits a moment without taking the bytes (arrivals wake no poll that asks only for the
+        // client's end); a client that ended its stream sends no more.
+        pollfd ended{descriptor, POLLRDHUP, 0};
+        if (::poll(&ended, 1, 5) > 0)
+            break;
+    }
+    const linger reset{1, 0};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }
 
 void FakeLabUploadServer::Worker::receiveTimed(QTcpSocket &socket, const QString &upload)
@@ -349,6 +411,13 @@ void FakeLabUploadServer::cutAfter(qint64 dataBytes)
 {
     std::lock_guard lock(m_worker->mutex);
     m_worker->cuts.push_back(dataBytes);
+}
+
+void FakeLabUploadServer::resetWithUnread(qint64 bytes, int connections)
+{
+    std::lock_guard lock(m_worker->mutex);
+    m_worker->unreadTail = bytes;
+    m_worker->unreadTimes = connections;
 }
 
 void FakeLabUploadServer::answerNextResumeWith(qint64 offset)

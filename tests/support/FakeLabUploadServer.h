@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 
 namespace orvella::test {
@@ -15,7 +16,8 @@ namespace orvella::test {
 // the bytes it holds, and assembles each upload's file; it handles one connection at a time.
 //
 // Tests script what goes wrong: a connection cut after a number of data bytes, a close or silence
-// instead of an id, a resume answered with another offset (its copy is cut there), refused
+// instead of an id, a program that ends with the file's last bytes unread, a resume answered with
+// another offset (its copy is cut there), refused
 // connections, and a first reply held until released. Each connection's bytes are recorded as
 // they arrive.
 //
@@ -57,6 +59,11 @@ public:
     // Each call scripts one later connection that sends data: it is cut once it brought that many
     // data bytes.
     void cutAfter(qint64 dataBytes);
+    // The next connections that send data (that many, every one by default) stop reading while
+    // that many of their bytes remain, wait until those have arrived (this side's kernel has
+    // acknowledged them), then close with a reset, as a program that ends with bytes unread does.
+    // A resume is answered with the bytes read.
+    void resetWithUnread(qint64 bytes, int connections = std::numeric_limits<int>::max());
     // The next resume is answered with this offset, the upload's copy cut there.
     void answerNextResumeWith(qint64 offset);
     // Refused: nothing listens on the port until it is accepted again. Returns once in force.

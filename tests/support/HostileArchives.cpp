@@ -54,34 +54,57 @@ RawZipEntry storedZipEntry(const QByteArray &name, const QByteArray &bytes)
     return entry;
 }
 
-RawZipEntry zerosZipEntry(const QByteArray &name, qint64 zeroBytes, qint64 declaredSize)
+namespace {
+
+// The bytes deflated on their own: a full flush ends them byte-aligned with the compressor reset,
+// so such pieces follow each other in one stream.
+QByteArray hostileDeflatedPiece(const QByteArray &bytes)
 {
-    // A full flush resets the compressor, so every mebibyte of zeros deflates to the same bytes:
-    // one is compressed, and repeated.
-    const QByteArray zeros(kMebibyte, '\0');
     z_stream stream{};
     deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    QByteArray block(int(deflateBound(&stream, uLong(zeros.size())) + 16), '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
-    stream.avail_in = uInt(zeros.size());
-    stream.next_out = reinterpret_cast<Bytef *>(block.data());
-    stream.avail_out = uInt(block.size());
+    QByteArray piece(int(deflateBound(&stream, uLong(bytes.size())) + 16), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(piece.data());
+    stream.avail_out = uInt(piece.size());
     deflate(&stream, Z_FULL_FLUSH);
-    block.truncate(block.size() - qsizetype(stream.avail_out));
+    piece.truncate(piece.size() - qsizetype(stream.avail_out));
     deflateEnd(&stream);
+    return piece;
+}
 
-    const qint64 blocks = zeroBytes / kMebibyte;
+uLong hostileCrc(const QByteArray &bytes)
+{
+    return crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
+}
+
+} // namespace
+
+RawZipEntry zerosZipEntry(const QByteArray &name, qint64 zeroBytes, qint64 declaredSize)
+{
+    return repeatedZipEntry(name, QByteArray(), QByteArray(kMebibyte, '\0'), zeroBytes / kMebibyte, declaredSize);
+}
+
+RawZipEntry repeatedZipEntry(const QByteArray &name,
+                             const QByteArray &head,
+                             const QByteArray &chunk,
+                             qint64 repeats,
+                             qint64 declaredSize)
+{
+    // Every copy of the chunk deflates to the same bytes: it is compressed once, and repeated.
     RawZipEntry entry;
     entry.name = name;
     entry.deflated = true;
-    entry.data = block.repeated(blocks);
+    entry.data = head.isEmpty() ? QByteArray() : hostileDeflatedPiece(head);
+    entry.data.append(hostileDeflatedPiece(chunk).repeated(repeats));
     entry.data.append("\x03\x00", 2); // an empty last block
-    const uLong blockCrc = crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), uInt(zeros.size()));
-    uLong crc = 0;
-    for (qint64 i = 0; i < blocks; ++i)
-        crc = crc32_combine(crc, blockCrc, kMebibyte);
+    const uLong chunkCrc = hostileCrc(chunk);
+    uLong crc = hostileCrc(head);
+    for (qint64 i = 0; i < repeats; ++i)
+        crc = crc32_combine(crc, chunkCrc, chunk.size());
     entry.crc = quint32(crc);
-    entry.declaredSize = declaredSize < 0 ? blocks * kMebibyte : declaredSize;
+    const qint64 size = head.size() + repeats * chunk.size();
+    entry.declaredSize = declaredSize < 0 ? size : declaredSize;
     return entry;
 }
 

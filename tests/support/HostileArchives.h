@@ -27,6 +27,14 @@ RawZipEntry storedZipEntry(const QByteArray &name, const QByteArray &bytes);
 // That many zero bytes (whole mebibytes, at most 4 GiB) deflated into about a thousandth of their
 // size; the headers declare the true size unless told another.
 RawZipEntry zerosZipEntry(const QByteArray &name, qint64 zeroBytes, qint64 declaredSize = -1);
+// The head, then the chunk that many times, deflated: what a file of one pattern over and over
+// (a smooth picture's rows) deflates to, made in a moment whatever its size. The headers declare
+// the true size unless told another.
+RawZipEntry repeatedZipEntry(const QByteArray &name,
+                             const QByteArray &head,
+                             const QByteArray &chunk,
+                             qint64 repeats,
+                             qint64 declaredSize = -1);
 
 // The archive of the entries, in their order; ZIP64 end records when there are more than 65,535.
 QByteArray rawZip(const std::vector<RawZipEntry> &entries);

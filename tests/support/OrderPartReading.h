@@ -22,10 +22,12 @@ inline QStringList orderPartEntries(const QString &part)
     return listed.output.split('\n', Qt::SkipEmptyParts);
 }
 
-// The part's order.xml unzipped into a folder of its own below the parent, checked by xmllint
-// and parsed.
+// The part tested whole by unzip, its order.xml unzipped into a folder of its own below the
+// parent, checked by xmllint and parsed.
 inline std::unique_ptr<pugi::xml_document> orderPartDocument(const QString &part, const QString &parent)
 {
+    const OutsideToolRun tested = runOutsideTool(QStringLiteral("unzip"), {"-t", part});
+    EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
     const QString folder = QDir(parent).filePath(QFileInfo(part).completeBaseName());
     EXPECT_TRUE(QDir().mkpath(folder));
     const OutsideToolRun unzipped

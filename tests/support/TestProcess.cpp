@@ -2,7 +2,9 @@
 
 #include "base/BackgroundRuns.h"
 #include "base/ThreadScheduling.h"
+#include "base/net/NetworkThreadGuard.h"
 
+#include "support/EventHandlingApplication.h"
 #include "support/NullAudioLine.h"
 
 #include <QCoreApplication>
@@ -40,20 +42,36 @@ void failOnCrossThreadWarnings(QtMsgType type, const QMessageLogContext &context
         previousHandler(type, context, message);
 }
 
+// A connection opened or awaited while the GUI thread handles an event freezes every window until
+// the reply; in tests it is a failure of the test that caused it. A test's own direct call of a
+// synchronous entry is no event of the program's.
+void failOnNetworkWaitsOfTheGuiThread(const char *where)
+{
+    if (eventHandlingDepth() > 0)
+        ADD_FAILURE() << "a connection was opened or awaited on the GUI thread: " << where;
+}
+
 } // namespace
 
 // Tests run without a display; a child test may give the offscreen platform its screens
-// ("offscreen:configfile=..."). Tests that do not make a home of their own still never touch the
-// real one.
-TestProcess::TestProcess()
+// ("offscreen:configfile=..."). The desktop tests' windows go to an X server, one screen pixel a
+// pixel, so the screen's pixels compare with the widgets' own. Tests that do not make a home of
+// their own still never touch the real one.
+TestProcess::TestProcess(Platform platform)
 {
-    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+    if (platform == Platform::X11) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    } else if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     if (!qEnvironmentVariableIsSet("ORVELLA_TEST_PROCESS") && m_home.emplace().isValid()) {
         qputenv("HOME", QFile::encodeName(m_home->path()));
         qputenv("ORVELLA_TEST_PROCESS", "1");
     }
     previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);
+    NetworkThreadGuard::setObserver(failOnNetworkWaitsOfTheGuiThread);
     NullAudioLine::install();
     // Workers run at the normal level: on a machine busy with other work an idle-only worker
     // could wait for minutes. The tests of the scheduling itself lower the floor again.

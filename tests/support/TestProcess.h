@@ -16,14 +16,18 @@ struct ChildTestRun
     QByteArray output; // its standard output
 };
 
-// What every test process does around its application object: the offscreen platform chosen
-// before Qt starts, a temporary home (a test process started by a test keeps its parent's), the
-// null sound output, and Qt's cross-thread warnings turned into test failures. Construct it first
+// What every test process does around its application object: the platform chosen before Qt
+// starts (offscreen, or the X server that DISPLAY names for the desktop tests), a temporary home
+// (a test process started by a test keeps its parent's), the null sound output, and Qt's
+// cross-thread warnings and the network layer's reports of the GUI thread waiting on a connection
+// turned into test failures. Construct it first
 // in main, then the application, then install the user, then run.
 class TestProcess
 {
 public:
-    TestProcess();
+    enum class Platform { Offscreen, X11 };
+
+    explicit TestProcess(Platform platform = Platform::Offscreen);
 
     // Runs this test program again for the tests the gtest filter names, in the environment, for
     // tests that need a fresh process (a library that connects to a server once). Its standard

@@ -1,3 +1,4 @@
+#include "support/EventHandlingApplication.h"
 #include "support/ScriptedUser.h"
 #include "support/TestProcess.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char *argv[])
 {
     orvella::test::TestProcess process;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    orvella::test::EventHandlingApplication<QApplication> application(argc, argv);
     orvella::QtUserDialogs::install();
     // Views made without a main window still open and close projects through the shell.
     orvella::ImageMainSession::install();

@@ -21,6 +21,7 @@
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -93,6 +94,39 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // A 2 x 1.6 inch page of every kind of layer the writer makes, most of odd pixel counts: a
+    // 3 x 5 block, an ellipse, a shadowed block, a turned block, a turned picture of an original
+    // and a block cut by a user mask (with its colour layer).
+    void variedPage()
+    {
+        page(2.0, 1.6);
+        addLayer(QRectF(0.0, 0.0, 0.006, 0.0125), QColor(255, 0, 0));
+        Layer *oval = addLayer(QRectF(0.2, 0.2, 0.402, 0.5025), QColor(0, 255, 0));
+        oval->setImageAreaShape(QStringLiteral("ellipse"));
+        Layer *shadowed = addLayer(QRectF(0.5, 0.2, 0.302, 0.3025), QColor(255, 0, 0));
+        shadowed->setShadow(std::make_unique<ImageShadow>(shadowed));
+        addLayer(QRectF(0.3, 0.3, 0.4, 0.25), QColor(0, 0, 255))->setLayerRotation(30.0f);
+        const QString original = pathInHome(QStringLiteral("placed.jpg"));
+        QImage green(400, 200, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        ASSERT_TRUE(ImageUtils::saveJPEG(green, original, 0.95f).ok());
+        auto placed = std::make_shared<ImageData>(m_folder, QStringLiteral("placed.jpg"), original, 1700000000000,
+                                                  m_project.get());
+        placed->setImageID(QStringLiteral("placed"));
+        placed->setHighResSize(green.size());
+        m_project->addImage(placed, false);
+        Layer *picture = addLayer(QRectF(0.05, 0.55, 0.402, 0.25), QColor(0, 0, 255));
+        picture->getFirstImageArea()->setImageData(placed);
+        picture->setLayerRotation(-20.0f);
+        const QString mask = pathInHome(QStringLiteral("user-mask.jpg"));
+        QImage half(40, 30, QImage::Format_RGB32);
+        half.fill(Qt::black);
+        QPainter(&half).fillRect(0, 0, 20, 30, Qt::white);
+        ASSERT_TRUE(ImageUtils::saveJPEG(half, mask, 1.0f).ok());
+        Layer *masked = addLayer(QRectF(0.6, 0.6, 0.302, 0.3025), QColor(200, 100, 0));
+        masked->getFirstImageArea()->setUserMask(mask, false);
     }
 
     std::unique_ptr<DigitalCanvas> m_page;
@@ -182,7 +216,7 @@ TEST_F(PSDWriterTest, Records)
     }
     const PsdWalker::Record &odd = walked.records[1];
     EXPECT_EQ(odd.rect, QRect(0, 0, 3, 5));
-    EXPECT_EQ(odd.channels[1].second, 2 + 15 + 1) << "an odd pixel count adds one byte";
+    EXPECT_EQ(odd.channels[1].second, 2 + 15) << "no padding after an odd pixel count";
     EXPECT_EQ(odd.channelData[1].left(15), QByteArray(15, char(255))) << "a picture area without a picture is its colour";
     EXPECT_EQ(odd.channelData[2].left(15), QByteArray(15, char(0)));
     EXPECT_TRUE(hasBlock(odd, QStringLiteral("infx")));
@@ -199,6 +233,50 @@ TEST_F(PSDWriterTest, Records)
     const PsdWalker::Record &textRecord = walked.records[3];
     for (const char *key : {"infx", "tsly", "iOpa"})
         EXPECT_FALSE(hasBlock(textRecord, QString::fromLatin1(key))) << key;
+}
+
+// The file as a user hands it on: GIMP, psd-tools and ImageMagick each read every layer, with its
+// pixels, and the resolution. A reader takes a channel's length from its rectangle, so a byte after
+// an odd channel puts every later one out of step.
+TEST_F(PSDWriterTest, AFileOfOddSizedLayersOpensWithEveryLayerInGimpPsdToolsAndImageMagick)
+{
+    variedPage();
+    const QString file = write();
+    const PsdWalker walked = walk(file);
+    ASSERT_EQ(walked.layerCount, 9) << "two backgrounds, six layers and a colour layer";
+    int odd = 0;
+    for (const PsdWalker::Record &record : walked.records)
+        odd += (qint64(record.rect.width()) * record.rect.height()) % 2;
+    ASSERT_GE(odd, 3);
+
+    struct Reader
+    {
+        const char *name;
+        test::PsdReading reading;
+    };
+    const QString gimpHome = pathInHome(QStringLiteral("gimp-home"));
+    ASSERT_TRUE(QDir().mkpath(gimpHome));
+    const Reader readers[] = {{"GIMP", test::gimpReadsPsd(file, gimpHome)},
+                              {"psd-tools", test::psdToolsReadsPsd(file)},
+                              {"identify", test::identifyReadsPsd(file)}};
+    for (const Reader &reader : readers) {
+        SCOPED_TRACE(reader.name);
+        EXPECT_EQ(reader.reading.layers, walked.layerCount) << reader.reading.output.toStdString();
+        EXPECT_EQ(reader.reading.resolution, 250) << reader.reading.output.toStdString();
+    }
+}
+
+// Every byte of the file of a page of every kind of layer, merged image and all: the writer's
+// blocks, threads and reuse of the page's pictures change nothing in what it writes.
+TEST_F(PSDWriterTest, TheFileOfAPageOfEveryKindOfLayerKeepsItsBytes)
+{
+    variedPage();
+    QFile written(write());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_EQ(bytes.size(), 3471828);
+    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
+              QByteArray("ef3b1631d8e36a01d3ddf44775b513d5071975ee88de4b2e966692d4d5332f48"));
 }
 
 TEST_F(PSDWriterTest, TurnedLayerIsWrittenOverItsTurnedBoundsWithATurnedMask)

@@ -197,8 +197,8 @@ TEST_F(TemplateLibrary, AGroupsSaveTemporaryGoesAtTheGroupsLoadingAndIsNeverRead
     named.value()->addAll(designer.getAllTemplatesGroup()->getGroupList());
     const QString file = named.value()->getGroupFile();
     // A whole copy that a kill kept from its rename, and one cut short.
-    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".AbCdEf")));
-    QFile half(QFileInfo(file).path() + QStringLiteral("/1.xml.qWeRtY"));
+    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".orvella-tmp-AbCdEf")));
+    QFile half(QFileInfo(file).path() + QStringLiteral("/1.xml.orvella-tmp-qWeRtY"));
     ASSERT_TRUE(half.open(QIODevice::WriteOnly));
     half.write("<TemplateGroup><GroupName>");
     half.close();

@@ -1,3 +1,4 @@
+#include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
 #include "canvas/DigitalCanvas.h"
@@ -19,6 +20,9 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <memory>
 
 namespace orvella {
 namespace {
@@ -129,6 +133,42 @@ TEST_F(TemplateSaving, ACopyTakesTheDerivedFilesAlongAndItsXmlNamesThem)
         }
         page->flush();
     }
+}
+
+TEST_F(TemplateSaving, ATemplateFromAShapeLayerKeepsItsFramePictureWhenTheProjectIsGone)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    Layer *layer = page->addLayer(QRectF(0.25, 0.25, 0.4, 0.3), QColor(0, 120, 0));
+    layer->setLayerRotation(30.0f);
+    ASSERT_TRUE(m_designer->generateImageMasks(*page).ok());
+    const QString frame = layer->getFirstImageArea()->getImageFrameFile();
+    ASSERT_TRUE(QFileInfo::exists(frame)) << "a turned shape draws its frame picture";
+    const QByteArray frameBytes = FileUtils::readFileBytes(frame).value();
+    const QByteArray frameMaskBytes = FileUtils::readFileBytes(frame + QStringLiteral("_mask")).value();
+
+    const IoResult<QString> saved = m_designer->saveAsTemplate(*page, QStringLiteral("Turned"), nullptr, true);
+    ASSERT_TRUE(saved.ok()) << saved.errorMessage().toStdString();
+    page->flush();
+    page.reset();
+    ASSERT_TRUE(QDir(m_folder).removeRecursively());
+
+    // Every file its layout names is its own, and there.
+    const QDir folder(saved.value());
+    const auto xml = std::make_unique<pugi::xml_document>();
+    ASSERT_TRUE(xml->load_file(QFile::encodeName(folder.filePath(QStringLiteral("template.xml"))).constData()));
+    int named = 0;
+    for (const pugi::xpath_node &hit : xml->select_nodes("//*[substring(name(), string-length(name()) - 3) = 'File']")) {
+        const QString file = QString::fromUtf8(hit.node().text().get());
+        if (file.isEmpty())
+            continue;
+        ++named;
+        EXPECT_TRUE(file.startsWith(folder.path() + QLatin1Char('/'))) << file.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    }
+    EXPECT_GE(named, 2);
+    const QString frameCopy = QString::fromUtf8(xml->select_node("//ImageFrameFile[text() != '']").node().text().get());
+    EXPECT_EQ(FileUtils::readFileBytes(frameCopy).value(), frameBytes);
+    EXPECT_EQ(FileUtils::readFileBytes(frameCopy + QStringLiteral("_mask")).value(), frameMaskBytes);
 }
 
 TEST_F(TemplateSaving, AFailedSaveLeavesNoFolder)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/RegistrationDataModel.h"
-#include "shell/CloseSynchronizer.h"
+#include "framework/CloseSynchronizer.h"
 
 #include <QObject>
 #include <QPointer>

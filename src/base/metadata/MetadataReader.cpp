@@ -1,5 +1,6 @@
 #include "base/metadata/MetadataReader.h"
 
+#include "base/Console.h"
 #include "base/PlainText.h"
 
 #include <QFile>
@@ -7,15 +8,13 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
-#include <iostream>
-
 namespace orvella {
 
 namespace {
 
 void logFailure(const QString &what)
 {
-    std::cout << " COULD NOT READ METADATA: " << what.toStdString() << " " << std::endl;
+    Console::log(QStringLiteral(" COULD NOT READ METADATA: ") + what + QLatin1Char(' '));
 }
 
 } // namespace

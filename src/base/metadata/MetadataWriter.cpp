@@ -1,22 +1,21 @@
 #include "base/metadata/MetadataWriter.h"
 
+#include "base/Console.h"
 #include "base/PlainText.h"
 #include "base/XmlCharacters.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
+#include "base/SaveFile.h"
 
 #include <QFileDevice>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
-
-#include <iostream>
 
 namespace orvella {
 
 MetadataWriter::MetadataWriter(const QString &path)
-    : m_file(std::make_unique<QSaveFile>(path))
+    : m_file(std::make_unique<SaveFile>(path))
     , m_path(path)
 {
     if (m_file->open(QIODevice::WriteOnly))
@@ -147,7 +146,7 @@ QString MetadataWriter::encode(const QString &text)
 bool MetadataWriter::renderMetadata(QIODevice *input)
 {
     if (!input || !input->isReadable()) {
-        std::cout << " COULD NOT COPY METADATA: the input cannot be read " << std::endl;
+        Console::log(QStringLiteral(" COULD NOT COPY METADATA: the input cannot be read "));
         return false;
     }
     const QString document = QString::fromUtf8(input->readAll());
@@ -167,7 +166,7 @@ bool MetadataWriter::renderMetadata(QIODevice *input)
     if (start < length)
         write(document.mid(start) + lineSeparator());
     if (!m_error.isNull()) {
-        std::cout << " COULD NOT COPY METADATA: " << m_error.toStdString() << " " << std::endl;
+        Console::log(QStringLiteral(" COULD NOT COPY METADATA: ") + m_error + QLatin1Char(' '));
         return false;
     }
     return true;

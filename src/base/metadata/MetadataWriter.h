@@ -8,13 +8,14 @@
 #include <memory>
 
 class QIODevice;
-class QSaveFile;
 
 namespace pugi {
 class xml_node;
 }
 
 namespace orvella {
+
+class SaveFile;
 
 // Writes the program's own XML files: a single-quoted UTF-8 declaration, one element per line,
 // one TAB per level of nesting and LF line ends. Attribute values and element text are escaped
@@ -89,7 +90,7 @@ private:
     void writeBytes(const QByteArray &bytes);
     QString attributesText(const AttributeList &attributes) const;
 
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<SaveFile> m_file;
     QIODevice *m_device = nullptr; // m_file's, or the caller's
     QString m_path;
     QString m_error;

@@ -1,5 +1,6 @@
 #include "base/net/URLConnector.h"
 
+#include "base/net/NetworkThreadGuard.h"
 #include "base/net/ProxySettings.h"
 #include "base/settings/ServiceAddresses.h"
 
@@ -260,6 +261,7 @@ QString URLConnector::addressProblem(const QString &url)
 
 IoStatus URLConnector::connect()
 {
+    NetworkThreadGuard::check("URLConnector::connect");
     m_responseCode = 0;
     m_replyBody.clear();
     m_replyContentType = QString();

@@ -5,8 +5,8 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/net/URLConnector.h"
+#include "base/SaveFile.h"
 
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -198,7 +198,7 @@ IoStatus WebUtils::downloadFile(const QString &url, const QString &destination, 
     Console::log(QLatin1String(">>> WebUtils.downloadFile(): ") + QUrl(url).path() + QLatin1Char(' ')
                  + destination);
 
-    QSaveFile file(destination);
+    SaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly))
         return IoStatus::failure(destination, file.errorString());
 

@@ -379,12 +379,20 @@ int DataHome::removeLeftoverUploadDirs()
 QString DataHome::getSystemPrefFile()
 {
     const QString file = below(FileUtils::makeDirExist(SYSTEM_PREFERENCES_PATH()), QStringLiteral("Preferences.xml"));
-    // A fresh home gets an empty settings file, the owner's alone as every save leaves it.
+    // A fresh home gets a settings file without settings, one that reads back as every setting at
+    // its default, the owner's alone as every save leaves it. Made only where none is, so a save
+    // of another thread is never replaced.
     if (!file.isNull() && !QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
+        static constexpr char kNoSettings[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<System-Preference/>\n";
         const int descriptor
             = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (descriptor >= 0)
+        if (descriptor >= 0) {
+            const bool whole = ::write(descriptor, kNoSettings, sizeof kNoSettings - 1)
+                               == ssize_t(sizeof kNoSettings - 1);
             ::close(descriptor);
+            if (!whole)
+                QFile::remove(file);
+        }
     }
     return file;
 }

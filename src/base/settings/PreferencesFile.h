@@ -22,6 +22,10 @@ public:
     // owner alone may read (it holds the password reset value). Failures are logged and answered;
     // the table in memory stays in force.
     static IoStatus saveSystemPreferences();
+    // Removes the temporaries that kills during saves left in the settings folder (every settings
+    // file's, this one's and the others'); at start-up, before anything there is saved. Returns
+    // how many went.
+    static int removeLeftovers();
 
     // Locked access to the table for the Preferences dialog: a null value means absent.
     static QString getPreference(const QString &key);

@@ -1,4 +1,6 @@
 #include "base/settings/SystemPreferences.h"
+
+#include "base/SaveFileLeftovers.h"
 #include "base/settings/DataHome.h"
 
 #include "base/AppState.h"
@@ -281,6 +283,13 @@ IoStatus PreferencesFile::saveSystemPreferences()
         Console::log(QStringLiteral(" Could not output System Preferences because: ")
                      + written.errorMessage());
     return written;
+}
+
+int PreferencesFile::removeLeftovers()
+{
+    SettingsStore &s = settingsStore();
+    std::lock_guard saving(s.saveMutex);
+    return SaveFileLeftovers::removeIn(DataHome::SYSTEM_PREFERENCES_PATH(), {QString()});
 }
 
 std::unique_ptr<pugi::xml_document> SystemPreferences::toXml()

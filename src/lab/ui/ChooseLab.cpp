@@ -15,7 +15,7 @@
 #include "project/ImageProject.h"
 #include "project/ui/ImageProjectImport.h"
 #include "project/ui/ProjectOpening.h"
-#include "shell/CloseSynchronizer.h"
+#include "framework/CloseSynchronizer.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "base/settings/StudioPreferences.h"
 #include "framework/MainWindowServices.h"
 #include "lab/OrvelLab.h"
-#include "shell/CloseSynchronizer.h"
+#include "framework/CloseSynchronizer.h"
 
 #include <QDialog>
 

@@ -1,5 +1,6 @@
 #include "project/ui/ExportGroupWorker.h"
 
+#include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/TaskbarListener.h"
@@ -18,7 +19,6 @@
 #include <QMutexLocker>
 
 #include <cmath>
-#include <iostream>
 
 namespace orvella {
 
@@ -114,7 +114,7 @@ bool ExportGroupWorker::isProtected(const QString &path) const
 void ExportGroupWorker::fail(const QString &error) const
 {
     m_progress->hideProgressBar();
-    std::cout << "Export failed: " << error.toStdString() << std::endl;
+    Console::log(QStringLiteral("Export failed: ") + error);
     UiUtils::showMessageLater(
         m_dialog,
         QStringLiteral("<html>There was a problem copying the low-resolution images. <p>Please make sure the "

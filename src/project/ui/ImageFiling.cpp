@@ -135,6 +135,10 @@ void ImageFiling::updateTreeData()
     connect(m_model, &QAbstractItemModel::modelReset, m_tree, [this] {
         m_tree->expand(m_model->projectIndex());
     });
+    // A group's label changes with the rows moved below it. The tree skips repainting a changed row
+    // while a layout is pending, and the paint that runs that layout paints only its own rectangle
+    // (after a real drag, the dropped-on row's): so the whole column is repainted.
+    connect(m_model, &QAbstractItemModel::dataChanged, m_tree->viewport(), qOverload<>(&QWidget::update));
 }
 
 void ImageFiling::actionPerformed(const QString &command)

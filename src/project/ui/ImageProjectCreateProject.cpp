@@ -19,7 +19,7 @@
 #include "project/ProjectPreferences.h"
 #include "project/ui/ImageProjectImport.h"
 #include "project/ui/ProjectOpening.h"
-#include "shell/CloseSynchronizer.h"
+#include "framework/CloseSynchronizer.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "project/ui/LocateImage.h"
 
+#include "base/Console.h"
 #include "widgets/OvFileChooser.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
@@ -16,8 +17,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-
-#include <iostream>
 
 namespace orvella {
 
@@ -102,7 +101,7 @@ std::unique_ptr<LocateImage> LocateImage::create(QWidget *parent,
                                                  bool relink)
 {
     if (!parent || !parent->isWindow()) {
-        std::cout << " Parent window for Locate Image must be a Frame or Dialog " << std::endl;
+        Console::log(QStringLiteral(" Parent window for Locate Image must be a Frame or Dialog "));
         return nullptr;
     }
     const QImage thumbnail = image ? image->getThumbImage() : QImage();
@@ -124,7 +123,7 @@ std::unique_ptr<LocateImage> LocateImage::create(QWidget *parent,
                                                  const CancelDialogText *text)
 {
     if (!parent || !parent->isWindow()) {
-        std::cout << " Parent window for Locate Image must be a Frame or Dialog " << std::endl;
+        Console::log(QStringLiteral(" Parent window for Locate Image must be a Frame or Dialog "));
         return nullptr;
     }
     return std::unique_ptr<LocateImage>(

@@ -26,8 +26,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <iostream>
-
 namespace orvella {
 
 CoverDesigner::CoverDesigner(QWidget *mainWindow, ImageProject &project, WindowViewListener *listener)
@@ -133,7 +131,7 @@ void CoverDesigner::setBackCommandTag(const QString &tag)
 
 void CoverDesigner::WindowPaneListener::actionPerformed(const WindowEvent &event)
 {
-    std::cerr << "CoverDesigner.WindowPaneListener.actionPerformed()" << std::endl;
+    Console::errorLog(QStringLiteral("CoverDesigner.WindowPaneListener.actionPerformed()"));
     if (event.command == m_window.m_saveCommand) {
         m_window.dropDialog(true);
         m_window.tellListener(event);

@@ -4,6 +4,7 @@
 #include "base/PathContainment.h"
 #include "base/StagedFolder.h"
 #include "base/SystemResources.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WizardPane.h"
 #include "project/ImageProject.h"
 #include "proofing/DigitalException.h"
@@ -74,6 +75,7 @@ bool ProofDesignTool::loadDesignTool()
         return false;
     if (!m_window) {
         m_window = new WizardPane(kTitle, kIcon);
+        WidgetUtils::addEscCloseListener(m_window);
         attachWindowLink();
     }
     loadFolioLayouts();

@@ -184,6 +184,17 @@ QWidget *Proofing::buildSubmitOrder()
 
 void Proofing::completeOrder()
 {
+    // Proofs of no size cannot be printed: the order goes nowhere until a size is ticked.
+    if (m_order->getOrderSize().isEmpty()) {
+        UiUtils::showMessageLater(
+            this,
+            QStringLiteral("<html>This order has no proof size yet. <p>Please go back to "
+                           "Proofing Options and tick the proof size <p>you would like "
+                           "to order, then complete the order."),
+            QStringLiteral("Choose a Proof Size"),
+            UserDialogs::WARNING_MESSAGE);
+        return;
+    }
     const bool upload = m_uploadButton && m_uploadButton->isChecked();
     int megabytes = -1;
     if (!upload) {

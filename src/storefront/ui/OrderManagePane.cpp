@@ -1,8 +1,13 @@
 #include "storefront/ui/OrderManagePane.h"
 
+#include "base/BackgroundCall.h"
 #include "base/Console.h"
 #include "base/SystemResources.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "framework/CancellableWaitDialog.h"
 #include "framework/TaskWindow.h"
+#include "framework/WidgetUtils.h"
 #include "framework/WindowEvent.h"
 #include "storefront/MarketOrder.h"
 #include "storefront/MarketOrderList.h"
@@ -33,10 +38,13 @@ OrderManagePane::OrderManagePane(std::shared_ptr<OrderManageTool> tool, QWidget 
     , m_tool(std::move(tool))
 {
     setObjectName(QStringLiteral("order-management"));
+    WidgetUtils::addEscCloseListener(this);
 }
 
 OrderManagePane::~OrderManagePane()
 {
+    if (m_updateCancelled)
+        *m_updateCancelled = true;
     for (const QPointer<OrderDetailPane> &dialog : std::as_const(m_details))
         delete dialog.data();
 }
@@ -137,8 +145,7 @@ bool OrderManagePane::dropWindowPane()
 void OrderManagePane::handleActionEvent(const WindowEvent &event)
 {
     if (event.command == QLatin1String("update-tool")) {
-        if (m_tool->generateMarketOrderList() && m_tool->getMarketOrderList()->getSize() == 0)
-            m_tool->showInfoDialog(QStringLiteral("There are no pending orders"), QStringLiteral("Order Management"));
+        startUpdate();
     } else if (event.command == QLatin1String("config-task")) {
         if (inDoublePaneMode()) {
             hideTaskWindow();
@@ -149,6 +156,46 @@ void OrderManagePane::handleActionEvent(const WindowEvent &event)
         }
     } else if (event.command != kShowHelpCommand) {
         m_contentForm->handleActionEvent(event);
+    }
+    updateWindowView();
+}
+
+void OrderManagePane::startUpdate()
+{
+    if (m_updateCancelled)
+        return;
+    const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_updateCancelled = cancelled;
+    BackgroundCall::start<OrderManageTool::DownloadOutcome>(
+        this,
+        [tool = m_tool, cancelled] { return tool->downloadMarketOrderList(cancelled.get()); },
+        [this](const OrderManageTool::DownloadOutcome &outcome) { updateDownloaded(outcome); });
+    m_updateWait = new CancellableWaitDialog(this,
+                                             QStringLiteral("Please wait..."),
+                                             QStringLiteral("Downloading the storefront orders..."),
+                                             [cancelled] { *cancelled = true; });
+}
+
+void OrderManagePane::updateDownloaded(const OrderManageTool::DownloadOutcome &outcome)
+{
+    const bool cancelled = m_updateCancelled && *m_updateCancelled;
+    m_updateCancelled.reset();
+    if (m_updateWait) {
+        m_updateWait->finish();
+        m_updateWait = nullptr;
+    }
+    // A cancelled update keeps the previous list unannounced: the person asked for nothing more.
+    // A failed one says so rather than that nothing is pending.
+    if (!cancelled && outcome.tried && !outcome.status) {
+        UiUtils::showMessageAndWait(
+            this,
+            QStringLiteral("<html>The storefront orders could not be downloaded. <p>The list shows the orders of the "
+                           "last download. <p><p>")
+                + outcome.status.errorMessage().toHtmlEscaped(),
+            QStringLiteral("Order Management"),
+            UserDialogs::WARNING_MESSAGE);
+    } else if (!cancelled && outcome.tried && m_tool->getMarketOrderList()->getSize() == 0) {
+        m_tool->showInfoDialog(QStringLiteral("There are no pending orders"), QStringLiteral("Order Management"));
     }
     updateWindowView();
 }

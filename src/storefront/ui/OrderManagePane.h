@@ -6,10 +6,12 @@
 #include <QMap>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 
 namespace orvella {
 
+class CancellableWaitDialog;
 class MarketOrder;
 class OrderDetailPane;
 class OrderManageConfigForm;
@@ -19,7 +21,8 @@ class OrderManageContentForm;
 // The order manager window: the tree of the tool's storefront orders by event above a row of
 // buttons, with the settings form or the help page beside it on demand, and one detail dialog per
 // order name. Made by the tool's window factory, dropped by "Close" (or by closing the frame), after
-// which the tool makes a fresh one. GUI thread.
+// which the tool makes a fresh one. GUI thread; the update's download runs on a task of its own
+// under a waiting window whose Cancel ends it.
 class OrderManagePane : public WindowPane, public OrderManageTool::Window
 {
     Q_OBJECT
@@ -42,6 +45,8 @@ public:
     void showOrderDetail(const std::shared_ptr<MarketOrder> &order);
     // The common refresh after a command: the console's buttons and the tree.
     void updateWindowView();
+    // The waiting window of the update while its download runs; null otherwise.
+    CancellableWaitDialog *updateWaitDialog() const { return m_updateWait; }
 
     bool loadWindowPane() override;
     bool showWindowPane() override;
@@ -63,11 +68,18 @@ public:
 private:
     OrderManagePane(std::shared_ptr<OrderManageTool> tool, QWidget *owner);
 
+    // "update-tool": the download off the GUI thread; a press while one runs is ignored.
+    void startUpdate();
+    void updateDownloaded(const OrderManageTool::DownloadOutcome &outcome);
+
     std::shared_ptr<OrderManageTool> m_tool;
     OrderManageContentForm *m_contentForm = nullptr; // owned by the content side's form
     OrderManageConsoleForm *m_consoleForm = nullptr;
     OrderManageConfigForm *m_configForm = nullptr; // owned by the frame, then by the context side
     QMap<QString, QPointer<OrderDetailPane>> m_details;
+    // The running update's cancel flag, shared with its task; null between updates.
+    std::shared_ptr<std::atomic<bool>> m_updateCancelled;
+    CancellableWaitDialog *m_updateWait = nullptr; // a child of this window meanwhile
 };
 
 } // namespace orvella

@@ -1,6 +1,7 @@
 #include "templates/ui/DigitalTemplateThumbs.h"
 
 #include "base/AppState.h"
+#include "base/BackgroundCall.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/net/BrowserControl.h"
@@ -305,33 +306,34 @@ QString DigitalTemplateThumbs::getTemplateStoreAddress()
            + (SystemPlatform::isMac() ? QStringLiteral("1") : QStringLiteral("2"));
 }
 
-bool DigitalTemplateThumbs::checkConnected()
+void DigitalTemplateThumbs::checkConnected(std::function<void()> whenConnected)
 {
-    QWidget *cursorHolder = window();
-    cursorHolder->setCursor(Qt::WaitCursor);
-    bool connected = SystemUtils::checkInternetConnection();
-    while (!connected) {
-        const UserDialogs::Message ask = UserDialogs::Message::cancelOrContinue(
-            this, QStringLiteral("Please connect to the Internet"),
-            QStringLiteral("<html>Please make sure you are connected to the Internet and press the <p>\"Continue\" "
-                           "button. If you are connected to the Internet and you keep <p>receiving this message, you "
-                           "may need to restart the program for it to detect <p>your connection.<p><p>NOTE: If this "
-                           "problem persists, please just open your web browser to :<p>")
-                + getTemplateStoreAddress().toHtmlEscaped(),
-            UserDialogs::WARNING_MESSAGE);
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
-        if (!answer || answer.value().option == 0)
-            break;
-        connected = SystemUtils::checkInternetConnection();
-    }
-    cursorHolder->unsetCursor();
-    return connected;
+    window()->setCursor(Qt::WaitCursor);
+    BackgroundCall::start<bool>(
+        this, [] { return SystemUtils::checkInternetConnection(); },
+        [this, whenConnected = std::move(whenConnected)](bool connected) {
+            window()->unsetCursor();
+            if (connected) {
+                whenConnected();
+                return;
+            }
+            const UserDialogs::Message ask = UserDialogs::Message::cancelOrContinue(
+                this, QStringLiteral("Please connect to the Internet"),
+                QStringLiteral("<html>Please make sure you are connected to the Internet and press the <p>\"Continue\" "
+                               "button. If you are connected to the Internet and you keep <p>receiving this message, you "
+                               "may need to restart the program for it to detect <p>your connection.<p><p>NOTE: If this "
+                               "problem persists, please just open your web browser to :<p>")
+                    + getTemplateStoreAddress().toHtmlEscaped(),
+                UserDialogs::WARNING_MESSAGE);
+            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+            if (answer && answer.value().option != 0)
+                checkConnected(whenConnected);
+        });
 }
 
 void DigitalTemplateThumbs::getMoreTemplates()
 {
-    if (checkConnected())
-        BrowserControl::displayURL(getTemplateStoreAddress());
+    checkConnected([] { BrowserControl::displayURL(getTemplateStoreAddress()); });
 }
 
 } // namespace orvella

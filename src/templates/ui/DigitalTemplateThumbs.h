@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,8 +50,9 @@ public:
     void renameTemplate();
     void deleteTemplate();
     void getMoreTemplates();
-    // Asks until the Internet answers or the photographer cancels; true when connected.
-    bool checkConnected();
+    // Checks the Internet off the GUI thread, asking between checks until it answers or the
+    // photographer cancels; whenConnected runs on the GUI thread once it answers.
+    void checkConnected(std::function<void()> whenConnected);
     // The template store's address for the current lab.
     static QString getTemplateStoreAddress();
 

@@ -196,10 +196,8 @@ void SavedCompositeThumbs::openComposite(int index)
     const QString file = m_cells[std::size_t(index)].templateFile;
     if (file.isNull())
         return;
-    const IoStatus opened = m_designer.setCanvas(file);
-    if (!opened)
-        UiUtils::showMessageLater(this, opened.errorMessage().toHtmlEscaped(), QStringLiteral("Error Opening Composite"),
-                                  UserDialogs::WARNING_MESSAGE);
+    // A composite that cannot be loaded is told by the designer.
+    m_designer.setCanvas(file);
 }
 
 QString SavedCompositeThumbs::getCurrentComposite() const

@@ -189,7 +189,7 @@ TEST_F(SystemPreferencesPaths, EveryFolderOfTheLayoutIsMadeWhereItBelongs)
     }
 }
 
-TEST_F(SystemPreferencesPaths, FilesAreNamedAndTheirFoldersMadeAndTheSettingsFileEmpty)
+TEST_F(SystemPreferencesPaths, FilesAreNamedAndTheirFoldersMadeAndTheSettingsFileHoldsNoSettings)
 {
     useLab("5", "Bright Labs");
     const struct
@@ -217,7 +217,12 @@ TEST_F(SystemPreferencesPaths, FilesAreNamedAndTheirFoldersMadeAndTheSettingsFil
         EXPECT_TRUE(QFileInfo(QFileInfo(expected).path()).isDir());
         EXPECT_EQ(QFileInfo::exists(expected), c.fileExists);
         if (c.fileExists) {
-            EXPECT_EQ(QFileInfo(expected).size(), 0);
+            // A settings document without settings, the owner's alone.
+            EXPECT_EQ(test::contentsOf(expected), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<System-Preference/>\n");
+            EXPECT_EQ(QFileInfo(expected).permissions()
+                          & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                             | QFileDevice::WriteOther),
+                      QFileDevice::Permissions());
         }
     }
 

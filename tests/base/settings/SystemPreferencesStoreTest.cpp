@@ -1,5 +1,6 @@
 #include "base/settings/SystemPreferences.h"
 
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/RemoteHost.h"
 #include "base/XmlUtils.h"
 #include "base/net/ProxySettings.h"
@@ -90,17 +91,21 @@ protected:
     std::shared_ptr<test::MemoryCredentialStore> m_credentials;
 };
 
-TEST_F(SystemPreferencesStore, TheFirstUseOfAFreshHomeLeavesAnEmptyFileAndReadsNothingFromIt)
+TEST_F(SystemPreferencesStore, TheFirstUseOfAFreshHomeLeavesAFileWithoutSettingsAndReadsItSilently)
 {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(SP::getPreference("thumb-size").isNull());
     EXPECT_TRUE(SP::getPreference("studio-name").isNull());
+    SP::reloadPrefs();
+    EXPECT_TRUE(SP::getPreference("studio-name").isNull());
     const QString logged = QString::fromStdString(testing::internal::GetCapturedStdout());
 
     EXPECT_TRUE(QFileInfo(prefsPath()).isFile());
-    EXPECT_EQ(QFileInfo(prefsPath()).size(), 0);
-    // An empty file is no settings document: the load says so once and ends.
-    EXPECT_EQ(countOf(logged, "Invalid systems prefs xml file!"), 1) << logged.toStdString();
+    EXPECT_TRUE(rootChildren().empty());
+    const test::OutsideToolRun lint = test::runOutsideTool("xmllint", {"--noout", prefsPath()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
+    // A settings document without settings: read, it says nothing.
+    EXPECT_EQ(countOf(logged, "Invalid systems prefs xml file!"), 0) << logged.toStdString();
     EXPECT_FALSE(ProxySettings::current().isSet());
 
     SP::putPreference("studio-name", "Studio");
@@ -473,10 +478,16 @@ TEST_F(SystemPreferencesStore, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", homePath());
     environment.insert(StoreSaveLoopVariable, "1");
-    for (int round = 0; round < 5; ++round) {
+    const QDir settings(QFileInfo(prefsPath()).path());
+    const auto temporaries = [&settings] {
+        return settings.entryList({QStringLiteral("*.orvella-tmp-*")}, QDir::Files | QDir::Hidden);
+    };
+    int leftBehind = 0;
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         SP::putPreference("studio-name", "before");
         SP::saveSystemPreferences();
+        const QStringList files = settings.entryList(QDir::Files | QDir::Hidden);
         const std::size_t elementCount = rootChildren().size();
         const qint64 sizeBefore = QFileInfo(prefsPath()).size();
 
@@ -486,12 +497,13 @@ TEST_F(SystemPreferencesStore, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SystemPreferencesSaveLoop.*"});
         ASSERT_TRUE(child.waitForStarted(10000));
 
-        // Killed the moment the file first changes: a writer that is not atomic is caught with
-        // its file half written.
+        // Killed the moment the file first changes (a writer that is not atomic is caught with its
+        // file half written), or the moment a save's temporary is there.
+        const bool atTemporary = round % 2 == 1;
         const QDeadlineTimer deadline(60000);
         bool changed = false;
         while (!changed && !deadline.hasExpired() && child.state() == QProcess::Running)
-            changed = QFileInfo(prefsPath()).size() != sizeBefore;
+            changed = atTemporary ? !temporaries().isEmpty() : QFileInfo(prefsPath()).size() != sizeBefore;
         child.kill();
         child.waitForFinished(10000);
         ASSERT_TRUE(changed) << "the child did not save in time";
@@ -499,7 +511,13 @@ TEST_F(SystemPreferencesStore, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile
         EXPECT_EQ(rootChildren().size(), elementCount);
         const QString studio = fileValue("studio-name");
         EXPECT_TRUE(studio == "before" || studio.startsWith("save ")) << studio.left(40).toStdString();
+
+        // The next start leaves no temporary, and only them goes.
+        leftBehind += int(temporaries().size());
+        PreferencesFile::removeLeftovers();
+        EXPECT_EQ(settings.entryList(QDir::Files | QDir::Hidden), files);
     }
+    EXPECT_GT(leftBehind, 0) << "no kill left a temporary to remove";
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "base/settings/PhotographerAccount.h"
 #include "project/ProjectPreferences.h"
 #include "project/group/ImageGroup.h"
-#include "shell/CloseSynchronizer.h"
+#include "framework/CloseSynchronizer.h"
 
 #include "project/ui/ProjectDialogsTestKit.h"
 #include "support/EventWait.h"

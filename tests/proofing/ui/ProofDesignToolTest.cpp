@@ -23,12 +23,16 @@
 #include "support/PortfolioFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
+#include "support/UiDriver.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -202,7 +206,7 @@ TEST_F(ProofDesignToolTest, APortfolioSavedAgainReplacesItsCanvasCopiesWholeAndI
     ASSERT_TRUE(QDir().mkpath(left));
     ASSERT_TRUE(FileUtils::writeFile(left + QStringLiteral("/template.xml"), "<half"));
     ASSERT_TRUE(FileUtils::writeFile(sheet + QStringLiteral("/stray"), "stray"));
-    ASSERT_TRUE(FileUtils::writeFile(folder + QStringLiteral("/digital-layout.xml.AbCdEf"), "<half"));
+    ASSERT_TRUE(FileUtils::writeFile(folder + QStringLiteral("/digital-layout.xml.orvella-tmp-AbCdEf"), "<half"));
 
     ASSERT_TRUE(tool().saveLayout(*tool().currentLayout()));
     EXPECT_FALSE(QFileInfo::exists(sheet + QStringLiteral("/stray")));
@@ -428,6 +432,19 @@ TEST_F(ProofDesignToolTest, DroppingLetsGoOfTheWindowAndTellsTheMainWindowOnce)
     EXPECT_FALSE(tool().generateDesign());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ProofDesignToolTest, EscapeClosesTheDesignerAsItsCloseBoxDoes)
+{
+    openTool();
+    QPointer<WizardPane> window = tool().window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    QWidget *focused = QApplication::focusWidget();
+    test::pressKey(focused && focused->window() == window ? focused : window.data(), Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !window || !window->isVisible(); }));
 }
 
 // An order sent to the lab, whose upload server holds its first reply until the test lets go.

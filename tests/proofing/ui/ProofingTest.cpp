@@ -5,6 +5,7 @@
 
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
+#include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "labupload/OrderBuildWindows.h"
@@ -431,6 +432,119 @@ TEST_F(ProofingTest, MediaSizesMustBeWholeMegabytesAndAMediaBuildClosesTheWizard
     const test::OutsideToolRun lint = test::runOutsideTool(
         QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("unzip -p \"$0\" order.xml | xmllint --noout -"), parts.first()});
     EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
+}
+
+// The order's one zip part on the media, tested whole by unzip, and its order.xml checked by xmllint.
+pugi::xml_document mediaOrderDocument(const QString &media)
+{
+    pugi::xml_document document;
+    QStringList parts;
+    QDirIterator walk(media, {QStringLiteral("*.zip")}, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        parts << walk.next();
+    EXPECT_EQ(parts.size(), 1);
+    if (parts.size() != 1)
+        return document;
+    const test::OutsideToolRun tested = test::runOutsideTool(QStringLiteral("unzip"), {"-t", parts.first()});
+    EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
+    const test::OutsideToolRun lint
+        = test::runOutsideTool(QStringLiteral("sh"),
+                               {QStringLiteral("-c"),
+                                QStringLiteral("unzip -p \"$0\" order.xml | xmllint --noout -"),
+                                parts.first()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
+    const test::OutsideToolRun unzipped
+        = test::runOutsideTool(QStringLiteral("unzip"), {"-p", parts.first(), "order.xml"});
+    EXPECT_TRUE(document.load_string(unzipped.output.toUtf8().constData())) << unzipped.output.toStdString();
+    return document;
+}
+
+TEST_F(ProofingTest, ImagesPlacedInCompositesAndPortfoliosAreOrderedAtTheProofSizeAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject(kPlainCatalog));
+    // Three of the group's images sit in a composite and in a portfolio page.
+    for (int index = 0; index < 3; ++index) {
+        const std::shared_ptr<ImageData> &image = kit->images.at(std::size_t(index));
+        const QSizeF full(image->getHighResSize().value_or(QSize(1, 1)));
+        for (int page = 0; page < 2; ++page)
+            image->addCropSet(image->createCropSet(full, 1.25, 1.0, -1, CropSet::PARENT_COMPOSITE, true, -1),
+                              false);
+        ASSERT_TRUE(image->isUsedInComposite());
+    }
+    const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("media")));
+    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"),
+                                   ScriptedUser::Reply{1, false, QString()});
+    QWidget *wizard = openFromMenu();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        createOrder(wizard, QStringLiteral("Smith"), QStringLiteral("5x7?12"), QStringLiteral("2")));
+    ASSERT_NO_FATAL_FAILURE(toCompletePage(wizard, QStringLiteral("Smith")));
+    test::clickButton(wizard, QStringLiteral("Complete"));
+    ASSERT_TRUE(test::waitForWindowGone(kWizard, 60000));
+    ASSERT_TRUE(waitForMessage(QStringLiteral("Order Created Successfully")));
+
+    const pugi::xml_document document = mediaOrderDocument(pathInHome(QStringLiteral("media")));
+    const pugi::xpath_node_set infos = document.select_nodes("/orvella-order/image-info");
+    ASSERT_EQ(infos.size(), 9u);
+    for (const pugi::xpath_node &info : infos) {
+        const QString name = QString::fromUtf8(info.node().child_value("name"));
+        SCOPED_TRACE(name.toStdString());
+        const pugi::xpath_node_set lines = info.node().select_nodes("image-sizes/image-size");
+        ASSERT_EQ(lines.size(), 1u) << "one print line: the proof";
+        const pugi::xml_node line = lines.first().node();
+        EXPECT_STREQ(line.child_value("width"), "5.0");
+        EXPECT_STREQ(line.child_value("height"), "7.0");
+        EXPECT_STREQ(line.child_value("size-id"), "12");
+        EXPECT_STREQ(line.child_value("qty"), "2");
+        // The crop mask the line prints is the one the list describes.
+        const pugi::xpath_node_set crops = info.node().select_nodes("crop-set-list/crop-set");
+        ASSERT_EQ(crops.size(), 1u);
+        EXPECT_STREQ(crops.first().node().child_value("crop-set-id"), line.attribute("crop-set-id").value());
+    }
+}
+
+TEST_F(ProofingTest, CompleteWithoutAProofSizeSaysWhatToTickAndWritesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject(kPlainCatalog));
+    const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("media")));
+    QWidget *wizard = openFromMenu();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_NO_FATAL_FAILURE(createOrder(wizard, QStringLiteral("Smith"), QString()));
+    ASSERT_NO_FATAL_FAILURE(toCompletePage(wizard, QStringLiteral("Smith")));
+    for (const QString &method : {QStringLiteral("mediaorder"), QStringLiteral("uploadorder")}) {
+        SCOPED_TRACE(method.toStdString());
+        const std::size_t before = shown(QStringLiteral("Choose a Proof Size")).size();
+        clickIn(wizard, method);
+        test::clickButton(wizard, QStringLiteral("Complete"));
+        ASSERT_TRUE(waitForMessage(QStringLiteral("Choose a Proof Size"), before + 1));
+        const QString text = shown(QStringLiteral("Choose a Proof Size")).back().message.text;
+        EXPECT_TRUE(text.contains(QStringLiteral("proof size"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Proofing Options"))) << text.toStdString();
+        EXPECT_NE(test::findWindow(kWizard), nullptr);
+        EXPECT_TRUE(shows(wizard, QStringLiteral("Complete Proof Order")));
+    }
+    EXPECT_TRUE(test::namesIn(pathInHome(QStringLiteral("media"))).isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("Order Created Successfully")).empty());
+
+    // Back on Proofing Options with a size ticked, the same order completes.
+    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"),
+                                   ScriptedUser::Reply{1, false, QString()});
+    test::clickButton(wizard, QStringLiteral("< Back"));
+    ASSERT_TRUE(shows(wizard, QStringLiteral("Proof Image Information")));
+    test::clickButton(wizard, QStringLiteral("< Back"));
+    ASSERT_TRUE(shows(wizard, QStringLiteral("Proof Options")));
+    test::clickButton(wizard, QStringLiteral("< Back"));
+    ASSERT_TRUE(shows(wizard, QStringLiteral("Proofing Options")));
+    clickIn(wizard, QStringLiteral("4x6?46"));
+    test::clickButton(wizard, QStringLiteral("Next >"));
+    ASSERT_NO_FATAL_FAILURE(toCompletePage(wizard, QStringLiteral("Smith")));
+    clickIn(wizard, QStringLiteral("mediaorder"));
+    test::clickButton(wizard, QStringLiteral("Complete"));
+    ASSERT_TRUE(test::waitForWindowGone(kWizard, 60000));
+    const pugi::xml_document document = mediaOrderDocument(pathInHome(QStringLiteral("media")));
+    EXPECT_EQ(document.select_nodes("//image-size[size-id='46']").size(), 9u);
 }
 
 TEST_F(ProofingTest, ACancelledBuildKeepsTheWizardOnItsLastPage)

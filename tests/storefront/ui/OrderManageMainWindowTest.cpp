@@ -84,6 +84,7 @@ TEST_F(OrderManageMainWindowTest, ManageOrdersImportsIntoTheOpenProjectAndItsEdi
     // The first background download has come in before the window is refreshed.
     ASSERT_TRUE(waitUntil([&] { return !tool->getUpdateHandler()->isActive(); }));
     click(findByToolTip(shown, QStringLiteral("Update Order Manage List")));
+    ASSERT_TRUE(waitUntil([&] { return !pane()->updateWaitDialog(); }));
     ASSERT_EQ(tool->getMarketOrderList()->getOrders().size(), 1);
     const std::shared_ptr<MarketOrder> order = tool->getMarketOrderList()->getOrders().first();
 

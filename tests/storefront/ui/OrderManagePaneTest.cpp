@@ -1,6 +1,7 @@
 #include "storefront/ui/OrderManagePane.h"
 
 #include "base/SystemResources.h"
+#include "framework/CancellableWaitDialog.h"
 #include "framework/TaskWindow.h"
 #include "lab/PhotographerLabPrefs.h"
 #include "storefront/OrderManageFixture.h"
@@ -10,6 +11,7 @@
 #include "storefront/ui/OrderManageContentForm.h"
 
 #include "support/DarkLook.h"
+#include "support/EventWait.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/TestFileReading.h"
@@ -21,7 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace orvella::test {
@@ -54,6 +59,12 @@ protected:
         auto *pane = dynamic_cast<OrderManagePane *>(tool->getWindow());
         EXPECT_NE(pane, nullptr);
         return pane;
+    }
+    // Presses "Update Order Manage List" and waits until its download has ended.
+    static void update(OrderManagePane *pane)
+    {
+        click(toolButton(pane, QStringLiteral("Update Order Manage List")));
+        EXPECT_TRUE(waitUntil([pane] { return !pane->updateWaitDialog(); }));
     }
     static QWidget *toolButton(OrderManagePane *pane, const QString &tip)
     {
@@ -100,6 +111,19 @@ TEST_F(OrderManagePaneTest, TheWindowShowsTheOrdersByEventWithTheirStatus)
     EXPECT_EQ(message(pane->contentForm()->rowOf(*byIden(QStringLiteral("57")))), QString());
 }
 
+TEST_F(OrderManagePaneTest, EscapeClosesTheWindowAsItsCloseBoxDoes)
+{
+    OrderManagePane *pane = open();
+    ASSERT_NE(pane, nullptr);
+    QWidget *window = waitForWindow(QStringLiteral("Order Management: ") + lab->getLabName());
+    ASSERT_EQ(window, pane);
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane));
+    const QPointer<QWidget> shown = pane;
+    pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : pane, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&shown] { return !shown || !shown->isVisible(); }));
+}
+
 TEST_F(OrderManagePaneTest, MarkingEnablesTheButtonsByTheMarkedStatus)
 {
     OrderManagePane *pane = open();
@@ -117,7 +141,7 @@ TEST_F(OrderManagePaneTest, MarkingEnablesTheButtonsByTheMarkedStatus)
     EXPECT_TRUE(upload->isEnabled());
 
     // A download clears the marks and every box.
-    click(toolButton(pane, QStringLiteral("Update Order Manage List")));
+    update(pane);
     EXPECT_TRUE(tool->getMarkedList().isEmpty());
     EXPECT_FALSE(box(pane, "57")->isChecked());
     EXPECT_FALSE(import->isEnabled());
@@ -171,11 +195,64 @@ TEST_F(OrderManagePaneTest, AnEmptyListAfterAnUpdateSaysThereAreNoPendingOrders)
 {
     OrderManagePane *pane = open();
     store.serveMarketOrders(Builder().xml());
-    click(toolButton(pane, QStringLiteral("Update Order Manage List")));
+    update(pane);
     const auto shown = ScriptedUser::current().shownTitled(QStringLiteral("Order Management"));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front().message.text, QStringLiteral("There are no pending orders"));
     EXPECT_EQ(pane->contentForm()->tree()->model()->rowCount(), 0);
+}
+
+// The storefront takes the request and never answers: the program goes on painting and taking
+// input meanwhile, and the waiting window's Cancel ends the request, long before its time-out.
+TEST_F(OrderManagePaneTest, AStalledUpdateLeavesTheWindowsPaintingAndCancelEndsIt)
+{
+    OrderManagePane *pane = open();
+    const int orders = tool->getMarketOrderList()->getSize();
+    const qsizetype requests = store.marketOrderRequests().size();
+    store.server.setSilent(FakeStorefront::kGeneralPath);
+    int ticks = 0;
+    QTimer beat;
+    beat.setInterval(100);
+    QObject::connect(&beat, &QTimer::timeout, &beat, [&ticks] { ++ticks; });
+    beat.start();
+
+    click(toolButton(pane, QStringLiteral("Update Order Manage List")));
+
+    CancellableWaitDialog *waiting = pane->updateWaitDialog();
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_EQ(waiting->windowTitle(), QStringLiteral("Please wait..."));
+    ASSERT_TRUE(waitUntil([&] { return store.marketOrderRequests().size() == requests + 1; }));
+    const int stalledAt = ticks;
+    ASSERT_TRUE(waitUntil([&] { return ticks >= stalledAt + 5; }));
+    ASSERT_EQ(pane->updateWaitDialog(), waiting) << "the reply stalls still";
+
+    click(waiting->cancelButton());
+
+    ASSERT_TRUE(waitUntil([&] { return !pane->updateWaitDialog(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return store.server.endedConnectionCount() == store.server.connectionCount(); }));
+    EXPECT_EQ(tool->getMarketOrderList()->getSize(), orders);
+    EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Order Management")).empty());
+}
+
+TEST_F(OrderManagePaneTest, AFailedUpdateSaysSoAndKeepsTheList)
+{
+    OrderManagePane *pane = open();
+    const int orders = tool->getMarketOrderList()->getSize();
+    FakeWebServer::Reply refused;
+    refused.status = 500;
+    store.server.setFunctionReply(FakeStorefront::kGeneralPath, QStringLiteral("market_order_query"), refused);
+
+    update(pane);
+
+    const auto shown = ScriptedUser::current().shownTitled(QStringLiteral("Order Management"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown.front().message.text.startsWith(
+        QStringLiteral("<html>The storefront orders could not be downloaded. <p>The list shows the orders of the "
+                       "last download. <p><p>")))
+        << shown.front().message.text.toStdString();
+    EXPECT_TRUE(shown.front().message.text.contains(QStringLiteral("HTTP status 500")));
+    EXPECT_EQ(tool->getMarketOrderList()->getSize(), orders);
 }
 
 TEST_F(OrderManagePaneTest, TheSettingsButtonShowsHidesAndReplacesTheHelpPage)

@@ -209,6 +209,32 @@ TEST_F(StorefrontOrderPageTest, AUsedOrderNameReloadsWithTheDuplicateFlag)
     EXPECT_TRUE(store.functionRequests(FakeStorefront::kEventScript, "get_num_ordered_images").isEmpty());
 }
 
+TEST_F(StorefrontOrderPageTest, AServiceThatKeepsAskingForAUsedNameIsReadTwiceThenAnsweredWithAMessage)
+{
+    project().addOrder(QStringLiteral("Smith prints"));
+    const int orders = project().getNumberOfOrders();
+    const QString path = FakeStorefront::path(68);
+    const qsizetype before = store.readerRequests(path).size();
+    // The page stays as it is however often it is read: it asks for the download each time.
+    showPage(68, orderPage({}));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return !ScriptedUser::current().shownTitled(QStringLiteral("Order Name Already Used")).empty(); },
+        60000));
+    settle();
+
+    const QList<FakeWebServer::Request> reads = store.readerRequests(path).mid(before);
+    ASSERT_EQ(reads.size(), 2);
+    EXPECT_EQ(reads.at(1).query.count("duplicate_order_names=true"), 1) << reads.at(1).query.toStdString();
+    const auto shown = ScriptedUser::current().shownTitled(QStringLiteral("Order Name Already Used"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().message.text,
+              QStringLiteral("<html>This project already has an order named <b>Smith prints</b>, so the storefront "
+                             "orders were not downloaded. <p>Please give the order another name on the page and "
+                             "download it again."));
+    EXPECT_EQ(project().getNumberOfOrders(), orders);
+    EXPECT_TRUE(store.functionRequests(FakeStorefront::kEventScript, "get_num_ordered_images").isEmpty());
+}
+
 TEST_F(StorefrontOrderPageTest, AFailedImportShowsItsTextThenTheFailureResult)
 {
     store.serveWebOrders({StoreOrder{"12", {WebImage{"IMG_9.JPG", {"8x10=2"}}}, {}}});

@@ -223,6 +223,8 @@ TEST_F(DigitalTemplateThumbsTest, GetMoreTemplatesAsksForTheInternetThenOpensThe
     InternetProbes::pointAt(QStringLiteral("http://127.0.0.1:") + QString::number(FakeWebServer::closedPort()) + QStringLiteral("/"));
     ScriptedUser::current().answer(QStringLiteral("Please connect to the Internet"), {0, false, QString()});
     clickButton(host().templates(), QStringLiteral("Get More Templates"));
+    ASSERT_TRUE(waitUntil(
+        [] { return !ScriptedUser::current().shownTitled(QStringLiteral("Please connect to the Internet")).empty(); }));
     const auto asked = ScriptedUser::current().shownTitled(QStringLiteral("Please connect to the Internet"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Continue")}));

@@ -1,4 +1,4 @@
-#include "shell/DarkThemeStyle.h"
+#include "framework/DarkThemeStyle.h"
 
 #include <QPainter>
 #include <QStyleOption>

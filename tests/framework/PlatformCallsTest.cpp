@@ -1,6 +1,6 @@
-#include "shell/PlatformCalls.h"
+#include "framework/PlatformCalls.h"
 
-#include "shell/FusionTheme.h"
+#include "framework/FusionTheme.h"
 
 #include "support/LogCapture.h"
 
@@ -158,7 +158,7 @@ TEST(PlatformCallsStackTrace, NamesTheErrorAndTheCallStack)
         const QString expected = "orvella::(anonymous namespace)::DiskFullError: no space left on the card";
         EXPECT_TRUE(trace.startsWith(expected)) << trace.toStdString();
         EXPECT_TRUE(trace.contains("\n\tat ")) << trace.toStdString();
-        EXPECT_TRUE(trace.contains("view_tests")) << "the frames from the caller down are listed";
+        EXPECT_TRUE(trace.contains("framework_tests")) << "the frames from the caller down are listed";
     }
 }
 

@@ -1,10 +1,10 @@
-#include "shell/PlatformCalls.h"
+#include "framework/PlatformCalls.h"
 
 #include "base/TextReplace.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/WidgetUtils.h"
 #include "image/ImageDimensions.h"
-#include "shell/FusionTheme.h"
+#include "framework/FusionTheme.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "shell/FusionTheme.h"
+#include "framework/FusionTheme.h"
 
-#include "shell/DarkThemeStyle.h"
+#include "framework/DarkThemeStyle.h"
 
 #include <QApplication>
 #include <QColor>

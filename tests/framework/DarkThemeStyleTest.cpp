@@ -1,6 +1,6 @@
-#include "shell/DarkThemeStyle.h"
+#include "framework/DarkThemeStyle.h"
 
-#include "shell/FusionTheme.h"
+#include "framework/FusionTheme.h"
 #include "support/WindowCheck.h"
 #include "widgets/LightSurface.h"
 

@@ -1,4 +1,4 @@
-#include "shell/CloseSynchronizer.h"
+#include "framework/CloseSynchronizer.h"
 
 #include "base/UiUtils.h"
 
