@@ -225,10 +225,13 @@ void ScreenshotsStorefront::shoot()
     const auto onWelcomePage = [view] {
         return !view->isLoading() && view->url().path().endsWith(QLatin1String("photographer_login_phov.phtml"));
     };
-    test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
-    if (!onWelcomePage())
-        view->back();
-    const bool back = test::waitUntil(onWelcomePage, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
+    const auto backToWelcomePage = [view, onWelcomePage] {
+        test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
+        if (!onWelcomePage())
+            view->back();
+        return test::waitUntil(onWelcomePage, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
+    };
+    const bool back = backToWelcomePage();
     const QWidgetList before = QApplication::topLevelWidgets();
     QWidget *opened = nullptr;
     if (back) {
@@ -255,10 +258,15 @@ void ScreenshotsStorefront::shoot()
 
     name = QStringLiteral("storefront-browser");
     m_run.begin(name);
-    test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
-    if (!test::clickPageElementUntil(*view, QStringLiteral("Events"), [&] {
-            return !store.engineRequests(test::FakeStorefront::path(40)).isEmpty();
-        })) {
+    // A repeated click on the unreadable page's link, taken late, may have left the welcome page
+    // again meanwhile.
+    if (!backToWelcomePage()) {
+        m_run.fail(name,
+                   QStringLiteral("the view did not go back to the welcome page")
+                       + linkState(*view, view->isLoading(), QStringLiteral("Events")));
+    } else if (!test::clickPageElementUntil(*view, QStringLiteral("Events"), [&] {
+                   return !store.engineRequests(test::FakeStorefront::path(40)).isEmpty();
+               })) {
         m_run.fail(name, QStringLiteral("the events link loaded no page")
                              + linkState(*view, view->isLoading(), QStringLiteral("Events")));
     } else {
