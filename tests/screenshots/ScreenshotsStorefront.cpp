@@ -199,8 +199,9 @@ void ScreenshotsStorefront::shoot()
 
     name = QStringLiteral("storefront-connection-error");
     m_run.begin(name);
-    // The warning is modal: it is shot and closed from inside its own loop. A click the busy view
-    // took late may have been repeated and open it again: that one is closed too.
+    // The warning is modal: it is shot and closed from inside its own loop. The click is repeated
+    // only while the page is not asked for: a click the busy view took late would load it again
+    // after the view has gone back, and the later shots would start from it.
     bool warned = false;
     const std::unique_ptr<test::WindowWatch> watch
         = test::wheneverWindowShows(QStringLiteral("Error"), [&](QWidget *warning) {
@@ -210,7 +211,11 @@ void ScreenshotsStorefront::shoot()
               warned = true;
               QTest::keyClick(warning, Qt::Key_Escape);
           });
-    if (!test::clickPageElementUntil(*view, QStringLiteral("Account"), [&warned] { return warned; })) {
+    const auto asked = [&] {
+        return warned || !store.server.requests(QStringLiteral("/missing.php")).isEmpty();
+    };
+    if (!test::clickPageElementUntil(*view, QStringLiteral("Account"), asked)
+        || !test::waitUntil([&warned] { return warned; }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the unreadable page showed no warning")
                              + linkState(*view, view->isLoading(), QStringLiteral("Account")));
         return;
@@ -225,13 +230,10 @@ void ScreenshotsStorefront::shoot()
     const auto onWelcomePage = [view] {
         return !view->isLoading() && view->url().path().endsWith(QLatin1String("photographer_login_phov.phtml"));
     };
-    const auto backToWelcomePage = [view, onWelcomePage] {
-        test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
-        if (!onWelcomePage())
-            view->back();
-        return test::waitUntil(onWelcomePage, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
-    };
-    const bool back = backToWelcomePage();
+    test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
+    if (!onWelcomePage())
+        view->back();
+    const bool back = test::waitUntil(onWelcomePage, ScreenshotRun::WINDOW_DEADLINE_MS / 3);
     const QWidgetList before = QApplication::topLevelWidgets();
     QWidget *opened = nullptr;
     if (back) {
@@ -258,15 +260,10 @@ void ScreenshotsStorefront::shoot()
 
     name = QStringLiteral("storefront-browser");
     m_run.begin(name);
-    // A repeated click on the unreadable page's link, taken late, may have left the welcome page
-    // again meanwhile.
-    if (!backToWelcomePage()) {
-        m_run.fail(name,
-                   QStringLiteral("the view did not go back to the welcome page")
-                       + linkState(*view, view->isLoading(), QStringLiteral("Events")));
-    } else if (!test::clickPageElementUntil(*view, QStringLiteral("Events"), [&] {
-                   return !store.engineRequests(test::FakeStorefront::path(40)).isEmpty();
-               })) {
+    test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
+    if (!test::clickPageElementUntil(*view, QStringLiteral("Events"), [&] {
+            return !store.engineRequests(test::FakeStorefront::path(40)).isEmpty();
+        })) {
         m_run.fail(name, QStringLiteral("the events link loaded no page")
                              + linkState(*view, view->isLoading(), QStringLiteral("Events")));
     } else {
