@@ -7,8 +7,8 @@
 #include "templates/CompositeUtils.h"
 
 #include "support/ProjectFixture.h"
+#include "support/TestProcess.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -88,17 +88,9 @@ TEST_F(CompositeSaveKill, AKillDuringACompositeSaveLeavesNoTemporaryAfterTheNext
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=CompositeSaveKill.ChildSavesCompositesUntilKilled")});
-        ASSERT_TRUE(child.waitForStarted(10000));
         QByteArray output;
-        const QDeadlineTimer ready(60000);
-        while (!output.contains("ready") && !ready.hasExpired() && child.state() == QProcess::Running) {
-            child.waitForReadyRead(100);
-            output += child.readAllStandardOutput();
-        }
-        ASSERT_TRUE(output.contains("ready")) << output.toStdString();
+        ASSERT_TRUE(test::TestProcess::startReadyChild(child, QStringLiteral("CompositeSaveKill.ChildSavesCompositesUntilKilled"), environment, output))
+            << output.toStdString();
         // Killed the moment one of the save's temporaries is there, or once the save after a
         // number of them has begun.
         const QDeadlineTimer deadline(60000);

@@ -12,8 +12,8 @@
 #include "support/OutsideTool.h"
 #include "support/PortfolioFixture.h"
 #include "support/TestFileReading.h"
+#include "support/TestProcess.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -327,17 +327,9 @@ TEST_F(ProofLayoutTest, AKillDuringAPortfolioSaveLeavesNoTemporaryAfterTheNextOp
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=ProofLayoutTest.ChildSavesAPortfolioAgainUntilKilled")});
-        ASSERT_TRUE(child.waitForStarted(10000));
         QByteArray output;
-        const QDeadlineTimer ready(60000);
-        while (!output.contains("ready") && !ready.hasExpired() && child.state() == QProcess::Running) {
-            child.waitForReadyRead(100);
-            output += child.readAllStandardOutput();
-        }
-        ASSERT_TRUE(output.contains("ready")) << output.toStdString();
+        ASSERT_TRUE(test::TestProcess::startReadyChild(child, QStringLiteral("ProofLayoutTest.ChildSavesAPortfolioAgainUntilKilled"), environment, output))
+            << output.toStdString();
         // Killed the moment a save's staged copy or temporary is there.
         const QDeadlineTimer deadline(60000);
         bool caught = false;

@@ -109,6 +109,23 @@ ChildTestRun TestProcess::runChild(const QString &filter,
     return run;
 }
 
+bool TestProcess::startReadyChild(QProcess &child,
+                                  const QString &filter,
+                                  const QProcessEnvironment &environment,
+                                  QByteArray &output)
+{
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForStarted(10000))
+        return false;
+    const QDeadlineTimer ready(60000);
+    while (!output.contains("ready") && !ready.hasExpired() && child.state() == QProcess::Running) {
+        child.waitForReadyRead(100);
+        output += child.readAllStandardOutput();
+    }
+    return output.contains("ready");
+}
+
 int TestProcess::run(int &argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -37,6 +38,14 @@ public:
                                  const QProcessEnvironment &environment,
                                  int timeoutMs,
                                  const std::function<void(const QByteArray &output)> &onOutput = {});
+
+    // Starts this test program again for the test the gtest filter names and waits up to a
+    // minute for it to write "ready", for tests that kill a child in the middle of its work; what
+    // it wrote is added to output. False when it ended or did not get ready in time.
+    static bool startReadyChild(QProcess &child,
+                                const QString &filter,
+                                const QProcessEnvironment &environment,
+                                QByteArray &output);
 
     // Runs every test; the process's exit status.
     int run(int &argc, char **argv);

@@ -60,6 +60,21 @@ protected:
                                 false, false);
     }
 
+    // A green original of 400 x 200 pixels in the project, placed in no layer yet.
+    std::shared_ptr<ImageData> greenPicture()
+    {
+        const QString original = pathInHome(QStringLiteral("placed.jpg"));
+        QImage green(400, 200, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        EXPECT_TRUE(ImageUtils::saveJPEG(green, original, 0.95f).ok());
+        auto placed = std::make_shared<ImageData>(m_folder, QStringLiteral("placed.jpg"), original, 1700000000000,
+                                                  m_project.get());
+        placed->setImageID(QStringLiteral("placed"));
+        placed->setHighResSize(green.size());
+        m_project->addImage(placed, false);
+        return placed;
+    }
+
     QString write()
     {
         const QString file = pathInHome(QStringLiteral("out.psd"));
@@ -108,17 +123,8 @@ protected:
         Layer *shadowed = addLayer(QRectF(0.5, 0.2, 0.302, 0.3025), QColor(255, 0, 0));
         shadowed->setShadow(std::make_unique<ImageShadow>(shadowed));
         addLayer(QRectF(0.3, 0.3, 0.4, 0.25), QColor(0, 0, 255))->setLayerRotation(30.0f);
-        const QString original = pathInHome(QStringLiteral("placed.jpg"));
-        QImage green(400, 200, QImage::Format_RGB32);
-        green.fill(Qt::green);
-        ASSERT_TRUE(ImageUtils::saveJPEG(green, original, 0.95f).ok());
-        auto placed = std::make_shared<ImageData>(m_folder, QStringLiteral("placed.jpg"), original, 1700000000000,
-                                                  m_project.get());
-        placed->setImageID(QStringLiteral("placed"));
-        placed->setHighResSize(green.size());
-        m_project->addImage(placed, false);
         Layer *picture = addLayer(QRectF(0.05, 0.55, 0.402, 0.25), QColor(0, 0, 255));
-        picture->getFirstImageArea()->setImageData(placed);
+        picture->getFirstImageArea()->setImageData(greenPicture());
         picture->setLayerRotation(-20.0f);
         const QString mask = pathInHome(QStringLiteral("user-mask.jpg"));
         QImage half(40, 30, QImage::Format_RGB32);
@@ -304,16 +310,7 @@ TEST_F(PSDWriterTest, TurnedPictureLayerCarriesItsPictureOverTheTurnedBounds)
     page(2.0, 1.6);
     Layer *turned = addLayer(QRectF(0.3, 0.3, 0.4, 0.25), QColor(0, 0, 255)); // 200 x 100 at (150, 120)
     // A green original of the layer's proportions.
-    const QString original = pathInHome(QStringLiteral("placed.jpg"));
-    QImage green(400, 200, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    ASSERT_TRUE(ImageUtils::saveJPEG(green, original, 0.95f).ok());
-    auto placed = std::make_shared<ImageData>(m_folder, QStringLiteral("placed.jpg"), original, 1700000000000,
-                                              m_project.get());
-    placed->setImageID(QStringLiteral("placed"));
-    placed->setHighResSize(green.size());
-    m_project->addImage(placed, false);
-    turned->getFirstImageArea()->setImageData(placed);
+    turned->getFirstImageArea()->setImageData(greenPicture());
     turned->setLayerRotation(30.0f);
     const QString file = write();
     const PsdWalker walked = walk(file);

@@ -7,8 +7,8 @@
 #include "templates/DigitalTemplateThumb.h"
 
 #include "support/CanvasFixture.h"
+#include "support/TestProcess.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,17 +69,9 @@ TEST_F(TemplateSavingKill, AKillDuringSaveAsTemplateLeavesNoHalfTemplateListed)
     for (int kill = 0; kill <= kills; ++kill) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", child " << kill);
         QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=TemplateSavingKill.ChildSavesTemplatesUntilKilled")});
-        ASSERT_TRUE(child.waitForStarted(10000));
         QByteArray output;
-        const QDeadlineTimer ready(60000);
-        while (!output.contains("ready") && !ready.hasExpired() && child.state() == QProcess::Running) {
-            child.waitForReadyRead(100);
-            output += child.readAllStandardOutput();
-        }
-        ASSERT_TRUE(output.contains("ready")) << output.toStdString();
+        ASSERT_TRUE(test::TestProcess::startReadyChild(child, QStringLiteral("TemplateSavingKill.ChildSavesTemplatesUntilKilled"), environment, output))
+            << output.toStdString();
         QElapsedTimer clock;
         clock.start();
         const qint64 killAt = kill == 0 ? -1 : qint64(killTimes.bounded(quint32(std::max<qint64>(spanMs, 1))));
