@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/IoResult.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
@@ -14,14 +15,14 @@ QString AccountOutcome::messageFor(const IoStatus &failure)
 
 bool AccountOutcome::askConnectionError(QWidget *owner, const QString &message, const QString &detail)
 {
-    UserDialogs::Message box;
-    box.parent = owner;
-    box.title = QStringLiteral("Error");
-    box.text = (message.isNull() ? QString::fromLatin1(DEFAULT_CONNECTION_TEXT) : message) + detail;
-    box.messageKind = UserDialogs::WARNING_MESSAGE;
-    box.buttonTexts = {QStringLiteral("Try Again"), QStringLiteral("Cancel and Close Program")};
-    box.initialButton = 0;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(box);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(owner,
+                   QStringLiteral("Error"),
+                   (message.isNull() ? QString::fromLatin1(DEFAULT_CONNECTION_TEXT) : message) + detail)
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Try Again"), QStringLiteral("Cancel and Close Program")})
+              .defaultButton(0)
+              .ask();
     return answer && answer.value().option == 0;
 }
 

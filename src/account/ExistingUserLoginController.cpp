@@ -7,6 +7,7 @@
 #include "account/StorefrontKeyService.h"
 #include "base/Console.h"
 #include "base/PlainText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/crypto/AsymmetricEncryptionUtils.h"
@@ -57,14 +58,12 @@ void ExistingUserLoginController::cancel()
 
 void ExistingUserLoginController::askToSendNewPassword(const QString &text, std::function<void()> send)
 {
-    UserDialogs::Message box;
-    box.parent = m_owner;
-    box.title = kIncorrectPassword;
-    box.text = text;
-    box.messageKind = UserDialogs::WARNING_MESSAGE;
-    box.buttonTexts = {QStringLiteral("Send New Password"), QStringLiteral("Try Again")};
-    box.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(box);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_owner, kIncorrectPassword, text)
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Send New Password"), QStringLiteral("Try Again")})
+              .defaultButton(1)
+              .ask();
     if (answer && answer.value().option == 0)
         checkAndWarnAboutKeyProblem(this, std::move(send));
 }
@@ -168,19 +167,19 @@ void ExistingUserLoginController::checkAndWarnAboutKeyProblem(QObject *context,
                 return;
             }
             if (needed.value()) {
-                UserDialogs::Message box;
-                box.parent = m_owner;
-                box.title = QStringLiteral("Change Password Warning");
-                box.text = QStringLiteral(
-                    "<html>PLEASE NOTE: If you choose to change your password you will NOT <p>be able to "
-                    "download "
-                    "any credit card information for any previous <p>online storefront orders you may have "
-                    "received.<p><p>If there are any unprocessed credit cards you will have to contact<p>the "
-                    "customer to get their billing information.");
-                box.messageKind = UserDialogs::WARNING_MESSAGE;
-                box.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
-                box.initialButton = 0;
-                const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(box);
+                const IoResult<UserDialogs::Answer> answer
+                    = Question(
+                          m_owner,
+                          QStringLiteral("Change Password Warning"),
+                          QStringLiteral("<html>PLEASE NOTE: If you choose to change your password you will "
+                                         "NOT <p>be able to download any credit card information for any "
+                                         "previous <p>online storefront orders you may have "
+                                         "received.<p><p>If there are any unprocessed credit cards you will "
+                                         "have to contact<p>the customer to get their billing information."))
+                          .kind(UserDialogs::WARNING_MESSAGE)
+                          .buttons({QStringLiteral("Cancel"), QStringLiteral("Continue")})
+                          .defaultButton(0)
+                          .ask();
                 if (answer && answer.value().option == 0) {
                     stop();
                     return;

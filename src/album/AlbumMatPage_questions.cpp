@@ -3,6 +3,7 @@
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
 #include "base/AppState.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -89,15 +90,13 @@ AlbumMatPage::ResolutionWarning AlbumMatPage::getResolutionWarningMessage(const 
 
 int AlbumMatPage::askResolution(const ResolutionWarning &warning)
 {
-    UserDialogs::Message message;
-    message.parent = placingDialogParent();
-    message.title = QStringLiteral("Print area too small");
-    message.text = warning.message;
-    message.messageKind = UserDialogs::INFORMATION_MESSAGE;
-    message.buttonTexts = warning.buttons;
-    message.initialButton = 1;
-    message.checkBoxCaption = QStringLiteral("Don't show this message again for the rest of this project");
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(placingDialogParent(), QStringLiteral("Print area too small"), warning.message)
+              .kind(UserDialogs::INFORMATION_MESSAGE)
+              .buttons(warning.buttons)
+              .defaultButton(1)
+              .checkBox(QStringLiteral("Don't show this message again for the rest of this project"))
+              .ask();
     if (!answer.ok())
         return 0;
     if (answer.value().ticked) {
@@ -111,14 +110,12 @@ int AlbumMatPage::askResolution(const ResolutionWarning &warning)
 
 bool AlbumMatPage::askDuplicate(const QString &text)
 {
-    UserDialogs::Message message;
-    message.parent = placingDialogParent();
-    message.title = QStringLiteral("Duplicate Image");
-    message.text = text;
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("OK")};
-    message.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(placingDialogParent(), QStringLiteral("Duplicate Image"), text)
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("OK")})
+              .defaultButton(1)
+              .ask();
     return answer.ok() && answer.value().option == 1;
 }
 
@@ -283,13 +280,11 @@ void AlbumMatPage::showCouldNotMoveImage()
 
 void AlbumMatPage::showRemoveFromTrash()
 {
-    UserDialogs::Message message;
-    message.parent = placingDialogParent();
-    message.title = QStringLiteral("Remove From Trash");
-    message.text
-        = QStringLiteral("<html>Please take the image out of the trash <p>before adding it to an album.");
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    UiUtils::askAndWait(message);
+    Question(placingDialogParent(),
+             QStringLiteral("Remove From Trash"),
+             QStringLiteral("<html>Please take the image out of the trash <p>before adding it to an album."))
+        .kind(UserDialogs::WARNING_MESSAGE)
+        .ask();
 }
 
 } // namespace orvella

@@ -3,6 +3,7 @@
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
@@ -17,13 +18,11 @@ namespace {
 bool confirmStructureChange(const QString &title, const QString &text)
 {
     AlbumViews *views = AlbumViews::get();
-    UserDialogs::Message warning;
-    warning.parent = views ? views->getDialogParent() : nullptr;
-    warning.title = title;
-    warning.text = text;
-    warning.messageKind = UserDialogs::WARNING_MESSAGE;
-    warning.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(warning);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(views ? views->getDialogParent() : nullptr, title, text)
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .options(UserDialogs::OK_CANCEL_OPTION)
+              .ask();
     return answer.ok() && answer.value().option == 0;
 }
 

@@ -13,6 +13,7 @@
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
+#include "base/Question.h"
 #include "base/SaveFileLeftovers.h"
 #include "base/UiUtils.h"
 #include "base/settings/PreferencesFile.h"
@@ -136,17 +137,17 @@ void BuildAlbum::openExisting(const QString &albumFolder)
 void BuildAlbum::askOpenCorrectOrder(int orderNumber, const QString &albumFolder)
 {
     AlbumViews *views = AlbumViews::get();
-    UserDialogs::Message question;
-    question.parent = views ? views->getDialogParent() : nullptr;
-    question.title = QStringLiteral("Open Correct Order?");
-    question.text = QStringLiteral(
-        "<html>This album was created when you were working on a different order. <p>To make sure orders "
-        "do not get mixed up, you can only work on <p>this album when the correct order is open. Press "
-        "Cancel to stop <p>opening this album, or Open Correct Order to open the correct order.");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Open Correct Order")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(views ? views->getDialogParent() : nullptr,
+                   QStringLiteral("Open Correct Order?"),
+                   QStringLiteral("<html>This album was created when you were working on a different order. "
+                                  "<p>To make sure orders do not get mixed up, you can only work on <p>this "
+                                  "album when the correct order is open. Press Cancel to stop <p>opening "
+                                  "this album, or Open Correct Order to open the correct order."))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Open Correct Order")})
+              .defaultButton(1)
+              .ask();
     if (!answer.ok() || answer.value().option != 1)
         return;
     ImageProject *project = getProject();

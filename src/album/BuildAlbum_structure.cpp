@@ -6,6 +6,7 @@
 #include "album/AlbumViews.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
@@ -276,16 +277,16 @@ bool BuildAlbum::causesPanOffset(const AlbumMat &side) const
 
 int BuildAlbum::promptPanOffset(const QString &title)
 {
-    UserDialogs::Message warning;
-    warning.parent = dialogParent();
-    warning.title = title;
-    warning.text = QStringLiteral(
-        "<html><p>This operation will cause a panorama to appear on separate pages. Choose OK to continue "
-        "the</p><p> move, or Cancel to leave the seleted mat in its current location.</p></html>");
-    warning.messageKind = UserDialogs::WARNING_MESSAGE;
-    warning.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("OK")};
-    warning.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(warning);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(dialogParent(),
+                   title,
+                   QStringLiteral("<html><p>This operation will cause a panorama to appear on separate "
+                                  "pages. Choose OK to continue the</p><p> move, or Cancel to leave the "
+                                  "seleted mat in its current location.</p></html>"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("OK")})
+              .defaultButton(1)
+              .ask();
     return answer.ok() ? answer.value().option : UserDialogs::CLOSED_OPTION;
 }
 

@@ -8,6 +8,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
@@ -137,18 +138,18 @@ protected:
                                         QStringLiteral("Success"),
                                         UserDialogs::INFORMATION_MESSAGE);
         if (MessageSwitches::getShowCompositeGeneratorInaccurateMessage()) {
-            const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-                m_owner,
-                QStringLiteral("<html>The pages generated are a close approximation <p>to the pages for the actual "
-                               "album. Because they <p>are not exact, we do not recommend that you use <p>these "
-                               "generated composites as slip in page for a <p>slip in style matted album."),
-                QStringLiteral("Approximation Message"),
-                UserDialogs::DEFAULT_OPTION,
-                UserDialogs::INFORMATION_MESSAGE,
-                QIcon(),
-                {QStringLiteral("OK")},
-                0,
-                QStringLiteral("Don't show this message again"));
+            const UserDialogs::Answer answer
+                = Question(m_owner,
+                           QStringLiteral("Approximation Message"),
+                           QStringLiteral("<html>The pages generated are a close approximation <p>to the "
+                                          "pages for the actual album. Because they <p>are not exact, we do "
+                                          "not recommend that you use <p>these generated composites as slip "
+                                          "in page for a <p>slip in style matted album."))
+                      .kind(UserDialogs::INFORMATION_MESSAGE)
+                      .buttons({QStringLiteral("OK")})
+                      .defaultButton(0)
+                      .doNotShowAgain()
+                      .answer();
             if (answer.ticked) {
                 MessageSwitches::setShowCompositeGeneratorInaccurateMessage(false);
                 const IoStatus saved = PreferencesFile::saveSystemPreferences();

@@ -12,6 +12,7 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/DesignerSwitches.h"
@@ -217,20 +218,20 @@ void AlbumMain::showSetupAlbum()
     const ImageProject *project = AppState::getProject();
     const Order *order = project ? project->getCurrentOrder() : nullptr;
     if (order && order->getTotalNumOrderedPrints() > 0 && !MessageSwitches::getNoNewAlbumReminder()) {
-        const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-            getDialogParent(),
-            QStringLiteral(
-                "<html><p>The order that is currently open for this projects has prints ordered <p>for it. "
-                "You may want to create a new order so that you can <p>submit the album to your lab all at "
-                "once<br><p>If you want to create a new order, press \"Cancel\" below <p>and then click on "
-                "the \"Add Order\" button on the Invoicing tab."),
-            QStringLiteral("Adding Album Prints to an Order with Prints in it"),
-            UserDialogs::DEFAULT_OPTION,
-            UserDialogs::QUESTION_MESSAGE,
-            QIcon(),
-            {QStringLiteral("Cancel New Album Creation"), QStringLiteral("Continue")},
-            0,
-            QStringLiteral("Don't show this message again"));
+        const UserDialogs::Answer answer
+            = Question(
+                  getDialogParent(),
+                  QStringLiteral("Adding Album Prints to an Order with Prints in it"),
+                  QStringLiteral(
+                      "<html><p>The order that is currently open for this projects has prints ordered <p>for "
+                      "it. You may want to create a new order so that you can <p>submit the album to your "
+                      "lab all at once<br><p>If you want to create a new order, press \"Cancel\" below "
+                      "<p>and then click on the \"Add Order\" button on the Invoicing tab."))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .buttons({QStringLiteral("Cancel New Album Creation"), QStringLiteral("Continue")})
+                  .defaultButton(0)
+                  .doNotShowAgain()
+                  .answer();
         if (answer.ticked) {
             MessageSwitches::setNoNewAlbumReminder(true);
             saveAlbumBuilderSetting();

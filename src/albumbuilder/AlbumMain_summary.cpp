@@ -6,6 +6,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/FileUtils.h"
 #include "base/PlainText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/DisposableDialog.h"
@@ -276,16 +277,15 @@ void AlbumMain::saveSummary()
         writeOutOrderPreview(false);
         return;
     }
-    UserDialogs::Message question;
-    question.parent = m_summaryDialog;
-    question.title = QStringLiteral("Text or MS Word File?");
-    question.text
-        = QStringLiteral("<html>Would you like to save the album summary as <p>a MS Word Document, or "
-                         "as a standard text file?");
-    question.messageKind = UserDialogs::QUESTION_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Save As Text File"), QStringLiteral("Save As MS Word File")};
-    question.initialButton = 0;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_summaryDialog,
+                   QStringLiteral("Text or MS Word File?"),
+                   QStringLiteral("<html>Would you like to save the album summary as <p>a MS Word Document, "
+                                  "or as a standard text file?"))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .buttons({QStringLiteral("Save As Text File"), QStringLiteral("Save As MS Word File")})
+              .defaultButton(0)
+              .ask();
     if (!answer.ok())
         return;
     writeOutOrderPreview(answer.value().option == 1);

@@ -5,6 +5,7 @@
 #include "album/BuildAlbum.h"
 #include "base/AppState.h"
 #include "base/NumberText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/DialogDefaults.h"
@@ -165,14 +166,14 @@ void ImageOrderQuickCorrelation::saveAndClose()
     }
     m_orderSize = fitLength(m_question.albumSize, m_orderSize);
 
-    UserDialogs::Message remember;
-    remember.parent = this;
-    remember.title = QStringLiteral("Remember Selection?");
-    remember.text = QStringLiteral("<html><p>Remember your selection for the next time?");
-    remember.messageKind = UserDialogs::QUESTION_MESSAGE;
-    remember.buttonTexts = {QStringLiteral("No"), QStringLiteral("Yes")};
-    remember.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(remember);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this,
+                   QStringLiteral("Remember Selection?"),
+                   QStringLiteral("<html><p>Remember your selection for the next time?"))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .buttons({QStringLiteral("No"), QStringLiteral("Yes")})
+              .defaultButton(1)
+              .ask();
     m_answered = true;
     if (answer && answer->option == 1)
         rememberCorrelation();

@@ -6,6 +6,7 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
@@ -170,14 +171,12 @@ void ManageAlbums::deleteSelectedAlbum()
 
 void ManageAlbums::deleteAlbum(const QString &name)
 {
-    UserDialogs::Message question;
-    question.parent = this;
-    question.title = QStringLiteral("Are you sure?");
-    question.text = confirmDeleteText();
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Delete Album")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this, QStringLiteral("Are you sure?"), confirmDeleteText())
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Delete Album")})
+              .defaultButton(1)
+              .ask();
     if (!answer.ok() || answer.value().option != 1)
         return;
 

@@ -19,6 +19,8 @@ class QWidget;
 
 namespace orvella {
 
+class Question;
+
 // Small helpers that many screens share: fixed choice lists, the font list of text layers, the
 // screen size, the start-up splash picture, splitting text, colours from hexadecimal text,
 // rounding and the natural order of image names; and whether the Internet answers, with the report
@@ -134,9 +136,7 @@ public:
     // thread; its first button gives up, any other answer checks again. False when the user gives
     // up, or when no answer can come (the calling thread is asked to stop, the program is ending),
     // which is logged. For worker threads.
-    static bool askUntilConnected(const std::function<bool()> &isConnected,
-                                  const UserDialogs::Message &question,
-                                  UiUtils::NullParent nullParent);
+    static bool askUntilConnected(const std::function<bool()> &isConnected, const Question &question);
     // The wait the person starts (the help pages, the lab finder): "Please connect to the
     // Internet" over the parent (the main window when null), the note's HTML after its text.
     static bool askUntilOnline(QWidget *parent, const QString &noteHtml = QString());

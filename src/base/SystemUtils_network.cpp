@@ -2,10 +2,11 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
-#include "base/settings/ServiceAddresses.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/net/URLConnector.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QThread>
 
@@ -111,10 +112,12 @@ bool SystemUtils::waitForConnection(const std::function<bool()> &isConnected,
                                     QWidget *parent,
                                     const std::optional<QRect> &screen)
 {
-    UserDialogs::Message message = UserDialogs::Message::cancelOrContinue(
-        parent, QStringLiteral("Please connect to internet"), text, UserDialogs::INFORMATION_MESSAGE);
-    message.screen = screen;
-    return askUntilConnected(isConnected, message, UiUtils::NullParent::NoWindow);
+    const Question message
+        = Question::cancelOrContinue(
+              parent, QStringLiteral("Please connect to internet"), text, UserDialogs::INFORMATION_MESSAGE)
+              .centredIn(screen)
+              .withoutWindow();
+    return askUntilConnected(isConnected, message);
 }
 
 bool SystemUtils::askUntilOnline(QWidget *parent, const QString &noteHtml)
@@ -125,18 +128,16 @@ bool SystemUtils::askUntilOnline(QWidget *parent, const QString &noteHtml)
                          "receiving this message, you may need to restart the program for it to detect <p>"
                          "your connection.")
           + noteHtml;
-    return askUntilConnected([] { return checkInternetConnection(); },
-                             UserDialogs::Message::cancelOrContinue(
-                                 parent, QStringLiteral("Please connect to the Internet"), text, UserDialogs::WARNING_MESSAGE),
-                             UiUtils::NullParent::MainWindow);
+    return askUntilConnected(
+        [] { return checkInternetConnection(); },
+        Question::cancelOrContinue(
+            parent, QStringLiteral("Please connect to the Internet"), text, UserDialogs::WARNING_MESSAGE));
 }
 
-bool SystemUtils::askUntilConnected(const std::function<bool()> &isConnected,
-                                    const UserDialogs::Message &question,
-                                    UiUtils::NullParent nullParent)
+bool SystemUtils::askUntilConnected(const std::function<bool()> &isConnected, const Question &question)
 {
     while (!isConnected()) {
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question, nullParent);
+        const IoResult<UserDialogs::Answer> answer = question.ask();
         if (!answer) {
             // No answer can come any more; asking again would only check for ever.
             Console::log(QLatin1String(" COULD NOT WAIT! ") + answer.errorMessage());

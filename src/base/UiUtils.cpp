@@ -1,11 +1,11 @@
 #include "base/UiUtils.h"
 
-#include "base/PlainText.h"
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
-#include "base/settings/MessageSwitches.h"
+#include "base/Question.h"
 #include "base/UserDialogs.h"
+#include "base/settings/MessageSwitches.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -104,18 +104,6 @@ UserDialogs::Answer present(const UserDialogs::Message &message)
 {
     const std::shared_ptr<UserDialogs> dialogs = presenter();
     return dialogs ? dialogs->showModal(message) : UserDialogs::Answer();
-}
-
-// Shows the message on the GUI thread, from whichever thread asks; a failed wait is logged and
-// answers as a closed dialog.
-UserDialogs::Answer ask(const UserDialogs::Message &message)
-{
-    IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
-    if (!answer) {
-        Console::log(kWaitFailed + answer.errorMessage());
-        return UserDialogs::Answer();
-    }
-    return answer.value();
 }
 
 // The wait of showMessageAndWait, run on a thread of its own.
@@ -301,13 +289,14 @@ UiUtils::CheckBoxAnswer UiUtils::showMessageWithCheckBox(QWidget *parent,
                                                          int initialButton,
                                                          const QString &checkBoxCaption)
 {
-    UserDialogs::Message question = makeMessage(parent, message, title, messageKind);
-    question.optionKind = optionKind;
-    question.icon = icon;
-    question.buttonTexts = buttonTexts;
-    question.initialButton = initialButton;
-    question.checkBoxCaption = orEmpty(checkBoxCaption);
-    const UserDialogs::Answer answer = ask(question);
+    const UserDialogs::Answer answer = Question(parent, title, message)
+                                           .kind(messageKind)
+                                           .options(optionKind)
+                                           .icon(icon)
+                                           .buttons(buttonTexts)
+                                           .defaultButton(initialButton)
+                                           .checkBox(checkBoxCaption)
+                                           .answer();
     return {answer.option, answer.ticked};
 }
 
@@ -344,13 +333,15 @@ QString UiUtils::showGetInputText(QWidget *parent,
                                   int initialButton,
                                   const QString &initialText)
 {
-    UserDialogs::Message question = makeMessage(parent, prompt, title, messageKind);
-    question.optionKind = optionKind;
-    question.icon = icon;
-    question.buttonTexts = buttonTexts;
-    question.initialButton = initialButton;
-    question.inputText = orEmpty(initialText);
-    return ask(question).text;
+    return Question(parent, title, prompt)
+        .kind(messageKind)
+        .options(optionKind)
+        .icon(icon)
+        .buttons(buttonTexts)
+        .defaultButton(initialButton)
+        .field(initialText)
+        .answer()
+        .text;
 }
 
 void UiUtils::showNonModalMessage(QWidget *owner, const QString &message, const QString &title)

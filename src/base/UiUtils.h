@@ -92,6 +92,9 @@ public:
     static bool showMessageAndWait(
         QWidget *parent, const QString &message, const QString &title, int messageKind, bool throughWorker);
 
+    // The three asking operations below are Question (base/Question.h) in positional form; the
+    // program's own questions are built with Question and askForName.
+    //
     // An option dialog whose message carries a check box with the caption, unticked at first.
     // Stores nothing: the caller decides what the tick means.
     static CheckBoxAnswer showMessageWithCheckBox(QWidget *parent,

@@ -4,19 +4,6 @@ namespace orvella {
 
 UserDialogs::~UserDialogs() = default;
 
-UserDialogs::Message
-UserDialogs::Message::cancelOrContinue(QWidget *parent, const QString &title, const QString &text, int messageKind)
-{
-    Message message;
-    message.parent = parent;
-    message.title = title;
-    message.text = text;
-    message.messageKind = messageKind;
-    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
-    message.initialButton = 1;
-    return message;
-}
-
 QStringList UserDialogs::Message::buttons() const
 {
     if (!buttonTexts.isEmpty())

@@ -60,9 +60,6 @@ public:
 
         // The texts of the buttons shown, in their order.
         QStringList buttons() const;
-
-        // A question of "Cancel" and "Continue", "Continue" preselected.
-        static Message cancelOrContinue(QWidget *parent, const QString &title, const QString &text, int messageKind);
     };
 
     struct Answer

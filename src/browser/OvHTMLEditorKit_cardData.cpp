@@ -6,6 +6,7 @@
 #include "account/ui/RegistrationManager.h"
 #include "base/Console.h"
 #include "base/PathContainment.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/crypto/AsymmetricEncryptionUtils.h"
 #include "base/settings/DataHome.h"
@@ -164,14 +165,12 @@ void OvHTMLEditorKit::checkDisplayCCInfo()
             UiUtils::showMessageLater(&m_browser, kFirewallText, kNotFoundTitle, UserDialogs::WARNING_MESSAGE);
             return;
         }
-        UserDialogs::Message question;
-        question.parent = &m_browser;
-        question.title = QStringLiteral("Password Not Valid");
-        question.text = kPasswordNotValidText;
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Try Again"), QStringLiteral("Cancel")};
-        question.initialButton = 0;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(&m_browser, QStringLiteral("Password Not Valid"), kPasswordNotValidText)
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("Try Again"), QStringLiteral("Cancel")})
+                  .defaultButton(0)
+                  .ask();
         if (!answer || answer.value().option == 1)
             return;
         // What is typed now goes to the decryption as it is, empty or not.

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "browser/Browser.h"
@@ -123,19 +124,17 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
     }
     const bool success = result.ok();
     if (success && !result.getAlbumServices().isEmpty()) {
-        UserDialogs::Message message;
-        message.title = QStringLiteral("Services for Album Images");
-        message.text = albumServicesText(result.getAlbumServices());
-        message.messageKind = UserDialogs::WARNING_MESSAGE;
-        message.scrollHeight = kServicesPaneHeight;
-        UiUtils::askAndWait(message);
+        Question(nullptr,
+                 QStringLiteral("Services for Album Images"),
+                 albumServicesText(result.getAlbumServices()))
+            .kind(UserDialogs::WARNING_MESSAGE)
+            .scrolling(kServicesPaneHeight)
+            .ask();
     } else if (const WebAlbumExceptions::OrderIncomplete *incomplete = result.orderIncomplete()) {
         Console::log(QStringLiteral(" ORDER INCOMPLETE ") + incomplete->toString());
-        UserDialogs::Message message;
-        message.title = QStringLiteral("Message");
-        message.text = incomplete->toString();
-        message.messageKind = UserDialogs::INFORMATION_MESSAGE;
-        UiUtils::askAndWait(message);
+        Question(nullptr, QStringLiteral("Message"), incomplete->toString())
+            .kind(UserDialogs::INFORMATION_MESSAGE)
+            .ask();
     }
     const qsizetype query = addressText.indexOf(QLatin1Char('?'));
     loadPage((query < 0 ? addressText : addressText.left(query)) + QStringLiteral("?id=")

@@ -1,5 +1,6 @@
 #include "canvas/DigitalCanvas.h"
 
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/MessageSwitches.h"
@@ -747,21 +748,21 @@ void DigitalCanvas::moveSelectedToBack()
 void DigitalCanvas::makeSelectedClientOnly()
 {
     if (MessageSwitches::getShowClientOnlyWarning()) {
-        const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-            nullptr,
-            QStringLiteral(
-                "<html>Marking a layer as client-only means that it will just be displayed<br>in the "
-                "photographer software and will NOT be rendered for printing<br>at the lab.<br><br>If you "
-                "mark this layer as client-only, you will no longer be able<br>to interact with this layer "
-                "in any way.  Before doing this, you <br>should make sure that nothing needs to be changed "
-                "with the layer.<br><br>Do you wish to continue?"),
-            QStringLiteral("Make Layer Client-Only?"),
-            UserDialogs::DEFAULT_OPTION,
-            UserDialogs::WARNING_MESSAGE,
-            QIcon(),
-            {QStringLiteral("Cancel"), QStringLiteral("Continue")},
-            0,
-            QStringLiteral("Do not show this message again"));
+        const UserDialogs::Answer answer
+            = Question(
+                  nullptr,
+                  QStringLiteral("Make Layer Client-Only?"),
+                  QStringLiteral(
+                      "<html>Marking a layer as client-only means that it will just be displayed<br>in the "
+                      "photographer software and will NOT be rendered for printing<br>at the lab.<br><br>If "
+                      "you mark this layer as client-only, you will no longer be able<br>to interact with "
+                      "this layer in any way.  Before doing this, you <br>should make sure that nothing "
+                      "needs to be changed with the layer.<br><br>Do you wish to continue?"))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("Cancel"), QStringLiteral("Continue")})
+                  .defaultButton(0)
+                  .checkBox(QStringLiteral("Do not show this message again"))
+                  .answer();
         if (answer.ticked) {
             MessageSwitches::setShowClientOnlyWarning(false);
             PreferencesFile::saveSystemPreferences();

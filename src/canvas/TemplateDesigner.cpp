@@ -2,12 +2,13 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
-#include "base/UiUtils.h"
-#include "base/settings/DataHome.h"
-#include "base/settings/ImagePreferences.h"
 #include "base/FileUtils.h"
 #include "base/OutOfMemoryText.h"
+#include "base/Question.h"
+#include "base/UiUtils.h"
 #include "base/XmlDocumentWriter.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
@@ -240,14 +241,16 @@ bool TemplateDesigner::saveComposite(bool ask)
     if (!m_canvas->isCanvasModified() && shadows == 0)
         return true;
     if (ask) {
-        UserDialogs::Message question;
-        question.parent = dialogParent();
-        question.title = QStringLiteral("Save Composite?");
-        question.text = QStringLiteral("<html>Your composite image has been modified. <p>Would you like to save it now?");
-        question.messageKind = UserDialogs::QUESTION_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Don't Save"), QStringLiteral("Save Now")};
-        question.initialButton = 2;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(dialogParent(),
+                       QStringLiteral("Save Composite?"),
+                       QStringLiteral(
+                           "<html>Your composite image has been modified. <p>Would you like to save it now?"))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .buttons(
+                      {QStringLiteral("Cancel"), QStringLiteral("Don't Save"), QStringLiteral("Save Now")})
+                  .defaultButton(2)
+                  .ask();
         const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
         if (option == 1) {
             discardChanges();

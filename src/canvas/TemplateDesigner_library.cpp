@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/SaveFileLeftovers.h"
 #include "base/StagedFolder.h"
 #include "base/UiUtils.h"
@@ -227,14 +228,18 @@ IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const 
         return status;
     };
     if (m_canvas->hasImages() || m_canvas->hasClientOnlyLayers()) {
-        UserDialogs::Message question;
-        question.parent = dialogParent();
-        question.title = QStringLiteral("New or Swap?");
-        question.text = QStringLiteral("<html>Do you want to swap the current template or <p>create a new Composite Image?");
-        question.messageKind = UserDialogs::QUESTION_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Swap Template"), QStringLiteral("Create New")};
-        question.initialButton = 1;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(
+                  dialogParent(),
+                  QStringLiteral("New or Swap?"),
+                  QStringLiteral(
+                      "<html>Do you want to swap the current template or <p>create a new Composite Image?"))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .buttons({QStringLiteral("Cancel"),
+                            QStringLiteral("Swap Template"),
+                            QStringLiteral("Create New")})
+                  .defaultButton(1)
+                  .ask();
         const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
         if (option == 2) {
             const QString width = swapSizeText(layout->getCanvasWidth());
@@ -293,15 +298,15 @@ bool TemplateDesigner::checkAR(const DigitalCanvas &layout, const DigitalCanvas 
     if (layout.getCanvasHeight() > 0 && composite.getCanvasHeight() > 0
         && layout.getCanvasWidth() / layout.getCanvasHeight() == composite.getCanvasWidth() / composite.getCanvasHeight())
         return true;
-    UserDialogs::Message question;
-    question.parent = dialogParent();
-    question.title = QStringLiteral("Different Aspect Ratios");
-    question.text = QStringLiteral("<html>The layout you have selected has a different aspect ratio <p>than the image "
-                                   "composite you are designing. Do you want to <p>make the layout fit the composite, "
-                                   "or cancel?");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Make Template Fit")};
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(dialogParent(),
+                   QStringLiteral("Different Aspect Ratios"),
+                   QStringLiteral("<html>The layout you have selected has a different aspect ratio <p>than "
+                                  "the image composite you are designing. Do you want to <p>make the layout "
+                                  "fit the composite, or cancel?"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Make Template Fit")})
+              .ask();
     return answer && answer.value().option == 1;
 }
 
@@ -324,26 +329,27 @@ void TemplateDesigner::saveAsTemplate()
         return;
     }
     if (m_canvas->isCanvasModified() || getNumHighResFilesToUpdate() > 0) {
-        UserDialogs::Message ask;
-        ask.parent = parent;
-        ask.title = QStringLiteral("Save Composite First");
-        ask.text = QStringLiteral("<html>You must save the changes to your current image composite before <p>you can "
-                                  "save it as it as a template. Do you want to save your <p>image composite now?");
-        ask.messageKind = UserDialogs::QUESTION_MESSAGE;
-        ask.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Save Now")};
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(
+                  parent,
+                  QStringLiteral("Save Composite First"),
+                  QStringLiteral(
+                      "<html>You must save the changes to your current image composite before <p>you can "
+                      "save it as it as a template. Do you want to save your <p>image composite now?"))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .buttons({QStringLiteral("Cancel"), QStringLiteral("Save Now")})
+                  .ask();
         if (!answer || answer.value().option != 1 || !saveComposite())
             return;
     }
-    UserDialogs::Message naming;
-    naming.parent = parent;
-    naming.title = QStringLiteral("Enter Name");
-    naming.text = QStringLiteral("Please enter a name for the template");
-    naming.messageKind = UserDialogs::QUESTION_MESSAGE;
-    naming.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    naming.inputText = QStringLiteral("");
-    naming.checkBoxCaption = QStringLiteral("Add template to current group");
-    const IoResult<UserDialogs::Answer> named = UiUtils::askAndWait(naming);
+    const IoResult<UserDialogs::Answer> named
+        = Question(
+              parent, QStringLiteral("Enter Name"), QStringLiteral("Please enter a name for the template"))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .options(UserDialogs::OK_CANCEL_OPTION)
+              .checkBox(QStringLiteral("Add template to current group"))
+              .field()
+              .ask();
     if (!named || named.value().option != 0 || named.value().text.trimmed().isEmpty())
         return;
     TemplateGroup *group = named.value().ticked && m_views ? m_views->getSelectedTemplateGroup() : nullptr;
@@ -422,55 +428,58 @@ IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
 QString TemplateDesigner::askCompositeName()
 {
     QWidget *parent = dialogParent();
-    const auto warn = [parent](const QString &message, const QString &title) {
-        UiUtils::showMessageAndWait(parent, message, title, UserDialogs::WARNING_MESSAGE);
-    };
     const ImageProject *project = m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject();
     static const QRegularExpression wordCharacter(QStringLiteral("\\w"));
-    for (;;) {
-        UserDialogs::Message naming;
-        naming.parent = parent;
-        naming.title = QStringLiteral("Enter Name");
-        naming.text = QStringLiteral("Please enter a name to save the Composite as.");
-        naming.messageKind = UserDialogs::QUESTION_MESSAGE;
-        naming.optionKind = UserDialogs::OK_CANCEL_OPTION;
-        naming.inputText = QStringLiteral("");
-        const IoResult<UserDialogs::Answer> named = UiUtils::askAndWait(naming);
-        if (!named || named.value().option != 0 || named.value().text.isNull())
-            return QString();
-        QString name = named.value().text.trimmed();
-        if (name.isEmpty()) {
-            warn(QStringLiteral("Please enter in a name for the new composite."), QStringLiteral("Enter Name"));
-            continue;
-        }
-        if (FileUtils::containsSpecialCharacter(name)) {
-            warn(QStringLiteral("<html>Please do not use any of the following characters:<br><br>\\ &nbsp; / &nbsp; : "
-                                "&nbsp; * &nbsp; ? &nbsp; &quot; &nbsp; &lt; &nbsp; &gt; &nbsp; | &nbsp; ~<br><br> in "
-                                "the image name."),
-                 QStringLiteral("No Special Characters"));
-            continue;
-        }
-        if (!name.contains(wordCharacter)) {
-            warn(QStringLiteral("<html>The name you have chosen is illegal. Names <p>must contain more then just "
-                                "punctuation."),
-                 QStringLiteral("Choose Different Name"));
-            continue;
-        }
+    const auto withoutExtension = [](QString name) {
         if (name.contains(QLatin1Char('.')))
             name.truncate(name.lastIndexOf(QLatin1Char('.')));
+        return name;
+    };
+    // Each refusal is its own warning, then the name is asked for again as the first time.
+    const auto refusal = [parent, project, &withoutExtension](const QString &name) {
+        const auto refuse = [parent](const QString &message, const QString &title) {
+            UiUtils::showMessageAndWait(parent, message, title, UserDialogs::WARNING_MESSAGE);
+            return QStringLiteral("");
+        };
+        if (name.isEmpty())
+            return refuse(QStringLiteral("Please enter in a name for the new composite."),
+                          QStringLiteral("Enter Name"));
+        if (FileUtils::containsSpecialCharacter(name))
+            return refuse(
+                QStringLiteral(
+                    "<html>Please do not use any of the following characters:<br><br>\\ &nbsp; / &nbsp; : "
+                    "&nbsp; * &nbsp; ? &nbsp; &quot; &nbsp; &lt; &nbsp; &gt; &nbsp; | &nbsp; ~<br><br> in "
+                    "the image name."),
+                QStringLiteral("No Special Characters"));
+        if (!name.contains(wordCharacter))
+            return refuse(
+                QStringLiteral(
+                    "<html>The name you have chosen is illegal. Names <p>must contain more then just "
+                    "punctuation."),
+                QStringLiteral("Choose Different Name"));
+        const QString stem = withoutExtension(name);
         const std::vector<std::shared_ptr<ImageData>> images
             = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
-        const bool taken = std::any_of(images.begin(), images.end(), [&name](const auto &image) {
-            return image->getName().section(QLatin1Char('.'), 0, 0).compare(name, Qt::CaseInsensitive) == 0;
+        const bool taken = std::any_of(images.begin(), images.end(), [&stem](const auto &image) {
+            return image->getName().section(QLatin1Char('.'), 0, 0).compare(stem, Qt::CaseInsensitive) == 0;
         });
-        if (taken) {
-            warn(QStringLiteral("<html>The name you have chosen is already used by another <p>image in this project. "
-                                "Please choose a different name"),
-                 QStringLiteral("Choose Different Name"));
-            continue;
-        }
-        return name;
-    }
+        if (taken)
+            return refuse(
+                QStringLiteral(
+                    "<html>The name you have chosen is already used by another <p>image in this project. "
+                    "Please choose a different name"),
+                QStringLiteral("Choose Different Name"));
+        return QString();
+    };
+    const std::optional<UserDialogs::Answer> named
+        = askForName(Question(parent,
+                              QStringLiteral("Enter Name"),
+                              QStringLiteral("Please enter a name to save the Composite as."))
+                         .kind(UserDialogs::QUESTION_MESSAGE)
+                         .options(UserDialogs::OK_CANCEL_OPTION)
+                         .field(),
+                     NameCheck(refusal).trimmed());
+    return named ? withoutExtension(named->text) : QString();
 }
 
 void TemplateDesigner::saveCanvasAs()

@@ -1,5 +1,6 @@
 #include "designer/AlignmentVerifier.h"
 
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/DesignerSwitches.h"
 #include "canvas/DigitalCanvas.h"
@@ -102,16 +103,15 @@ void AlignmentVerifier::spawnAlignmentVerifier(DigitalCanvas &canvas, QWidget *w
     const std::vector<AlignmentModel::LayerModOption> problems = verifier.locateProblems();
     if (problems.empty())
         return;
-    const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-        window,
-        QString::fromLatin1(alignmentQuestion),
-        QString::fromLatin1(QUESTION_TITLE),
-        UserDialogs::YES_NO_CANCEL_OPTION,
-        UserDialogs::QUESTION_MESSAGE,
-        QIcon(),
-        {QStringLiteral("Fix All"), QStringLiteral("Manually Fix"), QStringLiteral("Don't Fix")},
-        0,
-        QStringLiteral("Don't show this message again."));
+    const UserDialogs::Answer answer
+        = Question(window, QString::fromLatin1(QUESTION_TITLE), QString::fromLatin1(alignmentQuestion))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .options(UserDialogs::YES_NO_CANCEL_OPTION)
+              .buttons(
+                  {QStringLiteral("Fix All"), QStringLiteral("Manually Fix"), QStringLiteral("Don't Fix")})
+              .defaultButton(0)
+              .checkBox(QStringLiteral("Don't show this message again."))
+              .answer();
     if (answer.option == 0) {
         verifier.buildAV(problems);
         verifier.resetGlass();

@@ -4,6 +4,7 @@
 #include "base/BackgroundCall.h"
 #include "base/IoResult.h"
 #include "base/PathContainment.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -184,16 +185,17 @@ void CompositePsdExport::saveAsPSD(TemplateDesigner &designer, QWidget *parent)
         return;
     }
     if (QFileInfo::exists(target)) {
-        UserDialogs::Message question;
-        question.parent = parent;
-        question.title = overwriteTitle();
-        question.text = QStringLiteral(
-            "<html>You are attempting to save one or more composites that already exist in the folder<p>that you "
-            "have chosen. If you would like to overwrite these PSD files, click Continue.<p>If you would like to "
-            "cancel this operation, click Cancel.<p>");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(
+                  parent,
+                  overwriteTitle(),
+                  QStringLiteral(
+                      "<html>You are attempting to save one or more composites that already exist in the "
+                      "folder<p>that you have chosen. If you would like to overwrite these PSD files, click "
+                      "Continue.<p>If you would like to cancel this operation, click Cancel.<p>"))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("Continue"), QStringLiteral("Cancel")})
+                  .ask();
         if (!answer || answer.value().option != 0)
             return;
     }

@@ -1,6 +1,7 @@
 #include "designer/FlushCropper.h"
 
 #include "base/AppState.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "canvas/ImageAreaCropper.h"
@@ -123,15 +124,11 @@ void Cropper::mouseReleased()
         const std::weak_ptr<ImageAreaCropper> geometry = m_geometry;
         const QPointer<QWidget> parent = m_display->window();
         UiUtils::invokeLater([geometry, parent] {
-            const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(parent,
-                                                                                    smallCropMessage(),
-                                                                                    smallCropTitle(),
-                                                                                    UserDialogs::DEFAULT_OPTION,
-                                                                                    UserDialogs::WARNING_MESSAGE,
-                                                                                    QIcon(),
-                                                                                    {},
-                                                                                    -1,
-                                                                                    ignoreCaption());
+            const UserDialogs::Answer answer = Question(parent, smallCropTitle(), smallCropMessage())
+                                                   .kind(UserDialogs::WARNING_MESSAGE)
+                                                   .defaultButton(-1)
+                                                   .checkBox(ignoreCaption())
+                                                   .answer();
             // The check box: ticked, small crops of this picture are no longer warned about.
             if (const std::shared_ptr<ImageAreaCropper> alive = geometry.lock())
                 alive->setWarnSmallCrops(!answer.ticked);

@@ -1,6 +1,7 @@
 #include "designer/FullScreenDesignerWindow.h"
 
 #include "albumdesigner/AlbumLightTablePanel.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/DesignerSwitches.h"
 #include "base/settings/SystemPlatform.h"
@@ -384,14 +385,14 @@ void FullScreenDesignerWindow::snapToGridChanged(bool checked)
         designer().setSnapToGridEnabled(true);
         return;
     }
-    UserDialogs::Message question;
-    question.parent = this;
-    question.title = QStringLiteral("Turn off Snap-To-Grid?");
-    question.text = QStringLiteral("Turning off Snap-To-Grid will make it more difficult for your images to be aligned. "
-                                   "Would you like to turn off Snap-To-Grid?");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.optionKind = UserDialogs::YES_NO_OPTION;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this,
+                   QStringLiteral("Turn off Snap-To-Grid?"),
+                   QStringLiteral("Turning off Snap-To-Grid will make it more difficult for your images to "
+                                  "be aligned. Would you like to turn off Snap-To-Grid?"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .options(UserDialogs::YES_NO_OPTION)
+              .ask();
     if (answer && answer.value().option == 1) {
         m_settingChecks = true;
         m_snapToGrid->setChecked(true);
@@ -417,15 +418,15 @@ void FullScreenDesignerWindow::gridOptionsPressed(bool enabled, bool ruler, bool
 void FullScreenDesignerWindow::showImportPSD()
 {
     if (!designer().getDigitalCanvas()) {
-        UserDialogs::Message question;
-        question.parent = this;
-        question.title = QStringLiteral("Create Composite First");
-        question.text = QStringLiteral("<html>Please create a new Composite Image, or open an <p>existing composite "
-                                       "image, to import a Photoshop <p>file into.");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Create New Composite")};
-        question.initialButton = 0;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(this,
+                       QStringLiteral("Create Composite First"),
+                       QStringLiteral("<html>Please create a new Composite Image, or open an <p>existing "
+                                      "composite image, to import a Photoshop <p>file into."))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("Cancel"), QStringLiteral("Create New Composite")})
+                  .defaultButton(0)
+                  .ask();
         if (answer && answer.value().option == 0)
             return;
         designer().createNewDigitalCanvas(QStringLiteral(""), QStringLiteral(""));

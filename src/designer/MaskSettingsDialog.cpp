@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/ExampleFileFilter.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/SaveFileLeftovers.h"
 #include "base/StagedFolder.h"
 #include "base/SystemResources.h"
@@ -608,17 +609,16 @@ void MaskSettingsDialog::removeSelectedFromMaskList()
 {
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
     const qsizetype n = rows.size();
-    UserDialogs::Message question;
-    question.parent = this;
-    question.title = QStringLiteral("Delete all selected masks?");
-    question.text
-        = QStringLiteral("<html>You have ") + QString::number(n) + QStringLiteral(" mask")
-          + (n == 1 ? QString() : QStringLiteral("s"))
-          + QStringLiteral(" selected. This will<p>delete all selected masks. Are you sure you want<p>"
-                           "to delete all selected masks from the list?<p>");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.optionKind = UserDialogs::YES_NO_OPTION;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this,
+                   QStringLiteral("Delete all selected masks?"),
+                   QStringLiteral("<html>You have ") + QString::number(n) + QStringLiteral(" mask")
+                       + (n == 1 ? QString() : QStringLiteral("s"))
+                       + QStringLiteral(" selected. This will<p>delete all selected masks. Are you sure you "
+                                        "want<p>to delete all selected masks from the list?<p>"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .options(UserDialogs::YES_NO_OPTION)
+              .ask();
     if (!answer || answer.value().option != 0)
         return;
     std::vector<int> indexes;

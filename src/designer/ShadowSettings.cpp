@@ -1,5 +1,6 @@
 #include "designer/ShadowSettings.h"
 
+#include "base/Question.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/MessageSwitches.h"
@@ -252,16 +253,12 @@ void ShadowSettings::showShadows(bool show)
 
 void ShadowSettings::warnAboutTextShadows()
 {
-    const UiUtils::CheckBoxAnswer answer
-        = UiUtils::showMessageWithCheckBox(this,
-                                           kTextShadowWarning,
-                                           kTextShadowWarningTitle,
-                                           UserDialogs::DEFAULT_OPTION,
-                                           UserDialogs::WARNING_MESSAGE,
-                                           QIcon(),
-                                           {QStringLiteral("Ok")},
-                                           0,
-                                           QStringLiteral("Don't show this to me again"));
+    const UserDialogs::Answer answer = Question(this, kTextShadowWarningTitle, kTextShadowWarning)
+                                           .kind(UserDialogs::WARNING_MESSAGE)
+                                           .buttons({QStringLiteral("Ok")})
+                                           .defaultButton(0)
+                                           .checkBox(QStringLiteral("Don't show this to me again"))
+                                           .answer();
     // Saves the settings file; a failed write is logged there and the setting in memory still
     // keeps the warning away for the rest of the run. The shadows stay as made.
     MessageSwitches::setShowShadowWarning(!answer.ticked);

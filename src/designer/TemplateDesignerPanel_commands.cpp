@@ -2,6 +2,7 @@
 #include "designer/TemplateDesignerPanel.h"
 
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/DesignerSwitches.h"
 #include "base/settings/PreferencesFile.h"
@@ -354,14 +355,13 @@ void TemplateDesignerPanel::setTextSize()
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
     if (!canvas)
         return;
-    UserDialogs::Message question;
-    question.parent = m_container.getFrame();
-    question.title = QStringLiteral("Text Size");
-    question.text = QStringLiteral("Please enter the text size:");
-    question.messageKind = UserDialogs::QUESTION_MESSAGE;
-    question.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    question.inputText = QStringLiteral("");
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer = Question(m_container.getFrame(),
+                                                          QStringLiteral("Text Size"),
+                                                          QStringLiteral("Please enter the text size:"))
+                                                     .kind(UserDialogs::QUESTION_MESSAGE)
+                                                     .options(UserDialogs::OK_CANCEL_OPTION)
+                                                     .field()
+                                                     .ask();
     if (!answer || answer.value().option != 0 || answer.value().text.isNull())
         return;
     bool ok = false;

@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -170,14 +171,12 @@ bool ExternalEditTask::imageIsWriteable()
         return false;
     if (editTaskIsWriteable(original()))
         return true;
-    UserDialogs::Message question;
-    question.parent = m_roundTrip->messageOwner();
-    question.title = QStringLiteral("Cannot save to location");
-    question.text = kEditTaskReadOnly;
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Copy Image To...")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_roundTrip->messageOwner(), QStringLiteral("Cannot save to location"), kEditTaskReadOnly)
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Copy Image To...")})
+              .defaultButton(1)
+              .ask();
     return answer && answer->option == 1 && copyImageElsewhere();
 }
 
@@ -253,18 +252,16 @@ bool ExternalEditTask::launch()
 
 void ExternalEditTask::showLaunchError()
 {
-    UserDialogs::Message message;
-    message.parent = m_roundTrip->messageOwner();
-    message.title = QStringLiteral("Error Opening Image");
-    message.messageKind = UserDialogs::ERROR_MESSAGE;
-    message.text = m_testing
-                       ? QStringLiteral("<html>The Editor is not setup correctly. Please check to make <p>sure you "
-                                        "selected the correct program file and try <p>again.")
-                       : QStringLiteral("<html>There was a problem opening the image in the <p>Editor. Please make "
-                                        "sure you have specified the correct <p>path to the Editor in the setup. "
-                                        "Use the Test Open Image <p>to test opening images in the editor you "
-                                        "select.");
-    UiUtils::askAndWait(message);
+    Question(m_roundTrip->messageOwner(),
+             QStringLiteral("Error Opening Image"),
+             m_testing ? QStringLiteral("<html>The Editor is not setup correctly. Please check to make "
+                                        "<p>sure you selected the correct program file and try <p>again.")
+                       : QStringLiteral(
+                           "<html>There was a problem opening the image in the <p>Editor. Please make sure "
+                           "you have specified the correct <p>path to the Editor in the setup. Use the Test "
+                           "Open Image <p>to test opening images in the editor you select."))
+        .kind(UserDialogs::ERROR_MESSAGE)
+        .ask();
     if (m_roundTrip->isSetupOpen() || m_roundTrip->isSetupShown())
         return;
     const std::shared_ptr<EditorRoundTrip> trip = m_roundTrip;
@@ -273,18 +270,18 @@ void ExternalEditTask::showLaunchError()
 
 void ExternalEditTask::waitForEdit()
 {
-    UserDialogs::Message question;
-    question.parent = m_roundTrip->messageOwner();
-    question.title = QStringLiteral("Please Wait. Opening Image...");
-    question.messageKind = UserDialogs::INFORMATION_MESSAGE;
-    question.text = QStringLiteral("<html>After you edit the image, save the changes to <p>the same image file. "
-                                   "Once saved, please press <p>the OK button. <p><p>WARNING: Do not rotate or "
-                                   "crop the image <p>outside ")
-                    + programName()
-                    + QStringLiteral(". <p><p>Push Cancel to stop without updating the image.");
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("OK"), QStringLiteral("Setup")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(
+              m_roundTrip->messageOwner(),
+              QStringLiteral("Please Wait. Opening Image..."),
+              QStringLiteral(
+                  "<html>After you edit the image, save the changes to <p>the same image file. Once saved, "
+                  "please press <p>the OK button. <p><p>WARNING: Do not rotate or crop the image <p>outside ")
+                  + programName() + QStringLiteral(". <p><p>Push Cancel to stop without updating the image."))
+              .kind(UserDialogs::INFORMATION_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("OK"), QStringLiteral("Setup")})
+              .defaultButton(1)
+              .ask();
     if (!answer)
         return;
     if (answer->option == 1) {

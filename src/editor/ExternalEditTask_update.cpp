@@ -1,6 +1,7 @@
 #include "editor/ExternalEditTask.h"
 
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "designer/FullScreenDesigner.h"
@@ -104,21 +105,23 @@ void ExternalEditTask::updateImage()
 bool ExternalEditTask::highResExists()
 {
     while (!m_roundTrip->image()->originalFileExists()) {
-        UserDialogs::Message question;
-        question.parent = m_roundTrip->messageOwner();
-        question.title = QStringLiteral("Could Not Locate Image");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.text = QStringLiteral("<html>The image file is no longer where it was originally located at: <p><p>")
-                        + original().toHtmlEscaped()
-                        + QStringLiteral("<p><p>The image must be in this location if we are going to update <p>it "
-                                         "in ")
-                        + programName()
-                        + QStringLiteral(". Please make sure the image name and <p>extension (e.g. .tif or .jpg) are "
-                                         "as they are stated above <p>and press the OK button. Press the Cancel "
-                                         "button to stop the <p>updating of this image.");
-        question.buttonTexts = {QStringLiteral("OK"), QStringLiteral("Cancel")};
-        question.initialButton = 0;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(
+                  m_roundTrip->messageOwner(),
+                  QStringLiteral("Could Not Locate Image"),
+                  QStringLiteral(
+                      "<html>The image file is no longer where it was originally located at: <p><p>")
+                      + original().toHtmlEscaped()
+                      + QStringLiteral(
+                          "<p><p>The image must be in this location if we are going to update <p>it in ")
+                      + programName()
+                      + QStringLiteral(". Please make sure the image name and <p>extension (e.g. .tif or "
+                                       ".jpg) are as they are stated above <p>and press the OK button. Press "
+                                       "the Cancel button to stop the <p>updating of this image."))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("OK"), QStringLiteral("Cancel")})
+                  .defaultButton(0)
+                  .ask();
         if (!answer || answer->option == 1)
             return false;
     }
@@ -143,14 +146,17 @@ ExternalEditTask::SizeCheck ExternalEditTask::checkImageDimensions(const QSize &
         m_recordChanged = true;
         return SizeCheck::Same;
     }
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(UserDialogs::Message::cancelOrContinue(
-        m_roundTrip->messageOwner(),
-        QStringLiteral("Image Size Changed"),
-        QStringLiteral("<html>WARNING: We have detected that the image dimensions have been modified <p>outside ")
-            + programName()
-            + QStringLiteral(". If you continue, the crops for this image <p>will be changed. As a result, you will "
-                             "need to review all of your crops <p>for this image."),
-        UserDialogs::ERROR_MESSAGE));
+    const IoResult<UserDialogs::Answer> answer
+        = Question::cancelOrContinue(
+              m_roundTrip->messageOwner(),
+              QStringLiteral("Image Size Changed"),
+              QStringLiteral(
+                  "<html>WARNING: We have detected that the image dimensions have been modified <p>outside ")
+                  + programName()
+                  + QStringLiteral(". If you continue, the crops for this image <p>will be changed. As a "
+                                   "result, you will need to review all of your crops <p>for this image."),
+              UserDialogs::ERROR_MESSAGE)
+              .ask();
     if (!answer || answer->option != 1)
         return SizeCheck::Stopped;
     return continueWithNewSize();

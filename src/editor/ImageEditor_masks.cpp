@@ -1,5 +1,6 @@
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/MessageSwitches.h"
@@ -307,13 +308,11 @@ void ImageEditor::removeCropSet(int index)
             text += QStringLiteral(
                 "<p> <p>PLEASE NOTE: This Crop Mask / image combination is used in <p>an album, "
                 "and will be removed the next time the album is opened.");
-        UserDialogs::Message message;
-        message.parent = this;
-        message.title = QStringLiteral("Remove Crop Mask and the Crop Mask's Orders?");
-        message.text = text;
-        message.messageKind = UserDialogs::WARNING_MESSAGE;
-        message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("OK")};
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(this, QStringLiteral("Remove Crop Mask and the Crop Mask's Orders?"), text)
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("Cancel"), QStringLiteral("OK")})
+                  .ask();
         if (!answer.ok() || answer.value().option != 1)
             return;
     }
@@ -335,15 +334,15 @@ void ImageEditor::removeCropSet(int index)
 
 bool ImageEditor::showAlbumCropWarning()
 {
-    UserDialogs::Message message = UserDialogs::Message::cancelOrContinue(
-        this,
-        QStringLiteral("Create New Crop Set?"),
-        QStringLiteral(
-            "<html>You cannot change the crop type for an album crop.<p>Attempting to change the crop "
-            "type for an album crop<br>will cause a new crop set to be created. Would you <br>like to "
-            "continue?"),
-        UserDialogs::WARNING_MESSAGE);
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer
+        = Question::cancelOrContinue(
+              this,
+              QStringLiteral("Create New Crop Set?"),
+              QStringLiteral("<html>You cannot change the crop type for an album crop.<p>Attempting to "
+                             "change the crop type for an album crop<br>will cause a new crop set to be "
+                             "created. Would you <br>like to continue?"),
+              UserDialogs::WARNING_MESSAGE)
+              .ask();
     return answer.ok() && answer.value().option == 1;
 }
 
@@ -420,12 +419,13 @@ void ImageEditor::askCropTypeChange(int type, int oldType)
                 + cropMasksTypeWord(type)
                 + QStringLiteral(
                     " Crop Mask will remove these orders!</p><p>Do you wish to continue?</p></html>");
-    const UserDialogs::Message message = UserDialogs::Message::cancelOrContinue(
-        this,
-        replace ? QStringLiteral("Replace Orders?") : QStringLiteral("Remove Orders?"),
-        text,
-        UserDialogs::WARNING_MESSAGE);
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer
+        = Question::cancelOrContinue(this,
+                                     replace ? QStringLiteral("Replace Orders?")
+                                             : QStringLiteral("Remove Orders?"),
+                                     text,
+                                     UserDialogs::WARNING_MESSAGE)
+              .ask();
     if (!answer.ok() || answer.value().option != 1 || m_currentCropSet != crop || !m_image) {
         setCropTypeButtons();
         return;
@@ -574,19 +574,17 @@ void ImageEditor::showOrderingMessage()
     if (m_orderingNoticeShown || !MessageSwitches::getShowBWOrderingWarning())
         return;
     m_orderingNoticeShown = true;
-    const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-        this,
-        QStringLiteral(
-            "<html>Please Note: Selecting either the B&W or Sepia button <p>will also automatically "
-            "order the service for you. <p><p>Unselecting one of the buttons will turn off the preview "
-            "<p>and remove the order for you."),
-        QStringLiteral("Will Preview and Order"),
-        UserDialogs::DEFAULT_OPTION,
-        UserDialogs::INFORMATION_MESSAGE,
-        QIcon(),
-        {QStringLiteral("OK")},
-        0,
-        QStringLiteral("Don't show this message again"));
+    const UserDialogs::Answer answer
+        = Question(this,
+                   QStringLiteral("Will Preview and Order"),
+                   QStringLiteral("<html>Please Note: Selecting either the B&W or Sepia button <p>will also "
+                                  "automatically order the service for you. <p><p>Unselecting one of the "
+                                  "buttons will turn off the preview <p>and remove the order for you."))
+              .kind(UserDialogs::INFORMATION_MESSAGE)
+              .buttons({QStringLiteral("OK")})
+              .defaultButton(0)
+              .doNotShowAgain()
+              .answer();
     if (answer.ticked) {
         MessageSwitches::setShowBWOrderingWarning(false);
         PreferencesFile::saveSystemPreferences();

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/OutOfMemoryText.h"
+#include "base/Question.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -487,16 +488,16 @@ void RotateMismatchPanel::cancel()
 {
     if (m_writing)
         return;
-    UserDialogs::Message question;
-    question.parent = m_dialog;
-    question.title = QStringLiteral("Cancel Update");
-    question.text = QStringLiteral("<html>Are you sure you want to cancel updating<p>the image in ")
-                    + QString::fromLatin1(AppState::PROGRAM_NAME) + QStringLiteral("?");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.optionKind = UserDialogs::YES_NO_OPTION;
-    question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_dialog,
+                   QStringLiteral("Cancel Update"),
+                   QStringLiteral("<html>Are you sure you want to cancel updating<p>the image in ")
+                       + QString::fromLatin1(AppState::PROGRAM_NAME) + QStringLiteral("?"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .options(UserDialogs::YES_NO_OPTION)
+              .buttons({QStringLiteral("Yes"), QStringLiteral("No")})
+              .defaultButton(1)
+              .ask();
     if (answer && answer.value().option == 0)
         finish(false);
 }
@@ -542,12 +543,9 @@ void RotateMismatchPanel::copyWritten(const QString &copy, const QString &failur
 {
     m_writing = false;
     if (!failure.isNull()) {
-        UserDialogs::Message message;
-        message.parent = m_dialog;
-        message.title = QStringLiteral("Unable to Write Image");
-        message.text = failure;
-        message.messageKind = UserDialogs::WARNING_MESSAGE;
-        UiUtils::askAndWait(message);
+        Question(m_dialog, QStringLiteral("Unable to Write Image"), failure)
+            .kind(UserDialogs::WARNING_MESSAGE)
+            .ask();
     }
     m_outcome.rotatedCopy = copy;
     finish(true);
@@ -590,19 +588,17 @@ void RotateMismatchPanel::showOutOfMemoryError()
 
 void RotateMismatchPanel::showLoadError()
 {
-    UserDialogs::Message message;
-    message.parent = m_dialog;
-    message.title = QStringLiteral("Unable to Load Image");
-    message.text
-        = QStringLiteral("<html>We encountered an error while reading in one of the <p>images. This could "
-                         "be caused by an image being moved, <p>renamed, or corrupted. It is recommended "
-                         "that you ")
-          + (m_mode == ORDER_MODE
-                 ? QStringLiteral("cancel <p>the order and try again.")
-                 : QStringLiteral("verify <p>the location of your original images, and if they have <p>"
-                                  "changed, use the relinking tool to correct the issue."));
-    message.messageKind = UserDialogs::ERROR_MESSAGE;
-    UiUtils::askAndWait(message);
+    Question(m_dialog,
+             QStringLiteral("Unable to Load Image"),
+             QStringLiteral(
+                 "<html>We encountered an error while reading in one of the <p>images. This could be caused "
+                 "by an image being moved, <p>renamed, or corrupted. It is recommended that you ")
+                 + (m_mode == ORDER_MODE
+                        ? QStringLiteral("cancel <p>the order and try again.")
+                        : QStringLiteral("verify <p>the location of your original images, and if they have "
+                                         "<p>changed, use the relinking tool to correct the issue.")))
+        .kind(UserDialogs::ERROR_MESSAGE)
+        .ask();
 }
 
 } // namespace orvella

@@ -1,6 +1,7 @@
 #include "framework/GlobalHotkeyManager.h"
 
 #include "base/AppState.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "framework/MainWindowHotKeyTarget.h"
 
@@ -62,13 +63,11 @@ void GlobalHotkeyManager::registerMainWindowKeys()
                 target->editorDeletePressed();
                 return;
             }
-            UserDialogs::Message question;
-            question.parent = window;
-            question.title = QStringLiteral("Select an Option");
-            question.text = QStringLiteral("Delete this Image?");
-            question.messageKind = UserDialogs::QUESTION_MESSAGE;
-            question.optionKind = UserDialogs::YES_NO_OPTION;
-            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            const IoResult<UserDialogs::Answer> answer
+                = Question(window, QStringLiteral("Select an Option"), QStringLiteral("Delete this Image?"))
+                      .kind(UserDialogs::QUESTION_MESSAGE)
+                      .options(UserDialogs::YES_NO_OPTION)
+                      .ask();
             if (answer.ok() && answer.value().option == 0 && window)
                 target->editorDeletePressed();
             return;
@@ -78,13 +77,14 @@ void GlobalHotkeyManager::registerMainWindowKeys()
         const std::size_t count = target->lightTableSelectionCount();
         if (count == 0)
             return;
-        UserDialogs::Message question;
-        question.parent = window;
-        question.title = QStringLiteral("Select an Option");
-        question.text = count == 1 ? QStringLiteral("Delete this image?") : QStringLiteral("Delete these images?");
-        question.messageKind = UserDialogs::QUESTION_MESSAGE;
-        question.optionKind = UserDialogs::YES_NO_OPTION;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(window,
+                       QStringLiteral("Select an Option"),
+                       count == 1 ? QStringLiteral("Delete this image?")
+                                  : QStringLiteral("Delete these images?"))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .options(UserDialogs::YES_NO_OPTION)
+                  .ask();
         if (answer.ok() && answer.value().option == 0 && window)
             target->deleteLightTableSelection();
     }));

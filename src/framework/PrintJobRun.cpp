@@ -1,7 +1,8 @@
 #include "framework/PrintJobRun.h"
 
-#include "base/Console.h"
 #include "base/AppState.h"
+#include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "framework/Pageable.h"
 #include "framework/PrintPreview.h"
@@ -50,13 +51,11 @@ PrintJobRun::PrintJobRun(QWidget *parent, Texts texts)
 
 PrintJobRun::~PrintJobRun() = default;
 
-IoResult<UserDialogs::Answer> PrintJobRun::ask(UserDialogs::Message question)
+IoResult<UserDialogs::Answer> PrintJobRun::ask(Question question)
 {
     IoResult<UserDialogs::Answer> answer = IoStatus::failure(QStringLiteral("The question was not asked."));
-    const IoStatus asked = UiUtils::invokeAndWait([this, &question, &answer] {
-        question.parent = m_parent.data();
-        answer = UiUtils::askAndWait(question);
-    });
+    const IoStatus asked = UiUtils::invokeAndWait(
+        [this, &question, &answer] { answer = question.over(m_parent.data()).ask(); });
     if (!asked)
         return asked;
     return answer;
@@ -91,13 +90,13 @@ void PrintJobRun::showProgress(int maximum, std::function<void()> cancel)
 
 void PrintJobRun::askToCancel(const std::function<void()> &cancel)
 {
-    UserDialogs::Message question;
-    question.parent = m_progress->dialog();
-    question.title = QStringLiteral("Cancel Printing");
-    question.text = QStringLiteral("<html><b>Do you want to cancel printing?");
-    question.messageKind = m_texts.cancelQuestionKind;
-    question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_progress->dialog(),
+                   QStringLiteral("Cancel Printing"),
+                   QStringLiteral("<html><b>Do you want to cancel printing?"))
+              .kind(m_texts.cancelQuestionKind)
+              .buttons({QStringLiteral("Yes"), QStringLiteral("No")})
+              .ask();
     if (!answer.ok()) {
         Console::log(QStringLiteral("COULD NOT WAIT ") + answer.errorMessage());
         return;

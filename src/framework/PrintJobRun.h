@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/IoResult.h"
-#include "base/UserDialogs.h"
+#include "base/Question.h"
 
 #include <QPointer>
 #include <QString>
@@ -41,7 +41,7 @@ public:
     PrintJobRun &operator=(const PrintJobRun &) = delete;
 
     // Shows the question over the parent, on the GUI thread, and answers the reply.
-    IoResult<UserDialogs::Answer> ask(UserDialogs::Message question);
+    IoResult<UserDialogs::Answer> ask(Question question);
     // The print dialog for the printer; false when it was cancelled (or could not be shown).
     bool choosePrinter(QPrinter &printer);
     // The progress over the parent, modal when the parent is a dialog. Closing it asks "Cancel

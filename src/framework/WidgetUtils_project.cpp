@@ -1,6 +1,7 @@
 #include "framework/WidgetUtils.h"
 
 #include "base/AppState.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "project/ImageProject.h"
 
@@ -17,16 +18,15 @@ int WidgetUtils::showResolutionWarning(QWidget *parent,
                                        const QStringList &buttonTexts,
                                        int initialButton)
 {
-    const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-        parent,
-        message,
-        title,
-        optionKind,
-        messageKind,
-        icon,
-        buttonTexts,
-        initialButton,
-        QStringLiteral("Don't show this message again for the rest of this project"));
+    const UserDialogs::Answer answer
+        = Question(parent, title, message)
+              .kind(messageKind)
+              .options(optionKind)
+              .icon(icon)
+              .buttons(buttonTexts)
+              .defaultButton(initialButton)
+              .checkBox(QStringLiteral("Don't show this message again for the rest of this project"))
+              .answer();
     if (answer.ticked) {
         if (ImageProject *project = AppState::getProject()) {
             project->setCheckResolution(false);

@@ -2,15 +2,16 @@
 
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
-#include "lab/OrvelLab.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/PlainText.h"
-#include "base/settings/DataHome.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
+#include "base/settings/DataHome.h"
+#include "lab/OrvelLab.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,18 +77,19 @@ QString missing(const char *tag, const QString &text)
 bool askRemoveTemporarily(const QString &packageName, const QString &sizeName)
 {
     // A null parent: the main window.
-    UserDialogs::Message message;
-    message.title = QStringLiteral("Size Unavailable");
-    message.text = QLatin1String(" Package ") + packageName
-                   + QLatin1String(" is supposed to contain the size ") + sizeName
-                   + QLatin1String(", but\n this size is no longer available ")
-                   + QLatin1String(
-                       "with the lab you are using.\n Would you like to remove this size from the package ")
-                   + QLatin1String("permanently\n or temporarily omit it from the package?");
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.buttonTexts = {QStringLiteral("Remove permanently"), QStringLiteral("Remove temporarily")};
-    message.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(
+              nullptr,
+              QStringLiteral("Size Unavailable"),
+              QLatin1String(" Package ") + packageName + QLatin1String(" is supposed to contain the size ")
+                  + sizeName + QLatin1String(", but\n this size is no longer available ")
+                  + QLatin1String(
+                      "with the lab you are using.\n Would you like to remove this size from the package ")
+                  + QLatin1String("permanently\n or temporarily omit it from the package?"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Remove permanently"), QStringLiteral("Remove temporarily")})
+              .defaultButton(1)
+              .ask();
     if (!answer) {
         Console::log(QLatin1String("Package: could not ask about an unavailable size: ") + answer.errorMessage());
         return false;

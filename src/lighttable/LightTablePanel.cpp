@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
+#include "base/Question.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/ImagePreferences.h"
@@ -329,14 +330,13 @@ LightTableToolBox *LightTablePanel::getToolBox() const
 
 QString LightTablePanel::askImageNameToFind(QWidget *parent)
 {
-    UserDialogs::Message message;
-    message.parent = parent;
-    message.title = QStringLiteral("Find Image");
-    message.text = QStringLiteral("Please enter an image name to find:");
-    message.messageKind = UserDialogs::QUESTION_MESSAGE;
-    message.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    message.inputText = QStringLiteral("");
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(
+              parent, QStringLiteral("Find Image"), QStringLiteral("Please enter an image name to find:"))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .options(UserDialogs::OK_CANCEL_OPTION)
+              .field()
+              .ask();
     if (!answer.ok() || answer.value().option != 0)
         return QString();
     return answer.value().text;

@@ -1,6 +1,7 @@
 #include "lighttable/LightTableToolBox.h"
 
 #include "base/BackgroundWorker.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/ViewerPreferences.h"
 #include "framework/WidgetUtils.h"
@@ -46,15 +47,14 @@ protected:
     QVariant construct() override
     {
         const OriginalsRelink::Result result = OriginalsRelink::relink(m_folder, m_images);
-        UserDialogs::Message message;
-        message.title = QStringLiteral("Relink Complete");
-        message.text = QStringLiteral("<html>%1 files successfully relinked.").arg(result.relinked);
-        message.messageKind = UserDialogs::INFORMATION_MESSAGE;
-        if (!result.missing.isEmpty()) {
-            message.text += QStringLiteral("<p>Unable to relink the following images:<p>");
-            message.listText = result.missing.join(QStringLiteral(", "));
-        }
-        UiUtils::askAndWait(message);
+        QString text = QStringLiteral("<html>%1 files successfully relinked.").arg(result.relinked);
+        if (!result.missing.isEmpty())
+            text += QStringLiteral("<p>Unable to relink the following images:<p>");
+        Question message = Question(nullptr, QStringLiteral("Relink Complete"), text)
+                               .kind(UserDialogs::INFORMATION_MESSAGE);
+        if (!result.missing.isEmpty())
+            message.list(result.missing.join(QStringLiteral(", ")));
+        message.ask();
         return {};
     }
 

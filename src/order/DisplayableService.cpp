@@ -1,6 +1,7 @@
 #include "order/DisplayableService.h"
 
 #include "base/AppState.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "image/ImageData.h"
@@ -24,14 +25,14 @@ constexpr int kPaperTypeCancelOption = 1;
 // The question of the paper-type rule; only Cancel refuses, so closing it continues.
 bool paperTypeConfirmed(ServiceDisplay *display, const QString &text)
 {
-    UserDialogs::Message question;
-    question.parent = display ? display->dialogParent() : nullptr;
-    question.title = QStringLiteral("Order Level Paper Type");
-    question.text = text;
-    question.messageKind = UserDialogs::INFORMATION_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
-    question.initialButton = 0;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question, UiUtils::NullParent::NoWindow);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(
+              display ? display->dialogParent() : nullptr, QStringLiteral("Order Level Paper Type"), text)
+              .kind(UserDialogs::INFORMATION_MESSAGE)
+              .buttons({QStringLiteral("Continue"), QStringLiteral("Cancel")})
+              .defaultButton(0)
+              .withoutWindow()
+              .ask();
     return !answer || answer->option != kPaperTypeCancelOption;
 }
 
@@ -277,16 +278,16 @@ void DisplayableService::askRemoveOrEditOverlay(const std::shared_ptr<OrderOverl
         const std::shared_ptr<DisplayableService> self = weakThis.lock();
         if (!self)
             return;
-        UserDialogs::Message question;
-        question.parent = self->m_display ? self->m_display->dialogParent() : nullptr;
-        question.title = QStringLiteral("Remove or Edit?");
-        question.text
-            = QStringLiteral("<html>Do you want to edit the overlay or remove <p>your order for an overlay?");
-        question.messageKind = UserDialogs::QUESTION_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Remove Order"), QStringLiteral("Edit Overlay")};
-        question.initialButton = 0;
         const IoResult<UserDialogs::Answer> answer
-            = UiUtils::askAndWait(question, UiUtils::NullParent::NoWindow);
+            = Question(self->m_display ? self->m_display->dialogParent() : nullptr,
+                       QStringLiteral("Remove or Edit?"),
+                       QStringLiteral(
+                           "<html>Do you want to edit the overlay or remove <p>your order for an overlay?"))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .buttons({QStringLiteral("Remove Order"), QStringLiteral("Edit Overlay")})
+                  .defaultButton(0)
+                  .withoutWindow()
+                  .ask();
         if (answer && answer->option == 0) {
             // Removing the order frees what the overlay held, as unticking it would.
             self->setSelected(false);

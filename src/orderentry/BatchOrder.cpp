@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/NumberText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
@@ -238,13 +239,10 @@ bool BatchOrder::validateOrder(ImageGroup *group,
         UiUtils::showMessageLater(m_dialog, result.text, result.title, UserDialogs::WARNING_MESSAGE);
         return false;
     }
-    UserDialogs::Message question;
-    question.parent = m_dialog;
-    question.title = result.title;
-    question.text = result.text;
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer = Question(m_dialog, result.title, result.text)
+                                                     .kind(UserDialogs::WARNING_MESSAGE)
+                                                     .options(UserDialogs::OK_CANCEL_OPTION)
+                                                     .ask();
     return answer.ok() && answer.value().option == 0 && order;
 }
 

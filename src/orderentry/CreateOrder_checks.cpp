@@ -4,6 +4,7 @@
 #include "orderentry/CreateOrder.h"
 
 #include "album/AlbumFiling.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/StudioPreferences.h"
@@ -41,15 +42,12 @@ int createOrderAsk(QWidget *parent,
                    const QStringList &buttons,
                    int initialButton)
 {
-    UserDialogs::Message message;
-    message.parent = parent;
-    message.text = text;
-    message.title = title;
-    message.messageKind = messageKind;
-    message.optionKind = UserDialogs::DEFAULT_OPTION;
-    message.buttonTexts = buttons;
-    message.initialButton = initialButton;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer = Question(parent, title, text)
+                                                     .kind(messageKind)
+                                                     .options(UserDialogs::DEFAULT_OPTION)
+                                                     .buttons(buttons)
+                                                     .defaultButton(initialButton)
+                                                     .ask();
     return answer.ok() ? answer.value().option : UserDialogs::CLOSED_OPTION;
 }
 

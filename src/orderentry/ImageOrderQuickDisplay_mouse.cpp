@@ -1,6 +1,7 @@
 // Mouse, keys and focus of a quantity field, and the list of 0 to 10 that the right button opens.
 #include "orderentry/ImageOrderQuickDisplay.h"
 
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/PreferencesFile.h"
@@ -146,18 +147,17 @@ void ImageOrderQuickDisplay::lockedFieldPressed(QLineEdit *field,
         int choice = ImagePreferences::getCAutoCropMask();
         bool remember = false;
         if (choice == -1) {
-            const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-                field,
-                QStringLiteral("<html>PLEASE NOTE: This print size has a noticeably different aspect <p>ratio "
-                               "than a print already ordered for this crop. <p><p>Would you like to add a new "
-                               "crop mask?</html>"),
-                QStringLiteral("Add Crop Mask"),
-                UserDialogs::DEFAULT_OPTION,
-                UserDialogs::QUESTION_MESSAGE,
-                QIcon(),
-                {QStringLiteral("Add new mask now"), QStringLiteral("Don't add new mask now")},
-                0,
-                QStringLiteral("Remember my preference"));
+            const UserDialogs::Answer answer
+                = Question(field,
+                           QStringLiteral("Add Crop Mask"),
+                           QStringLiteral("<html>PLEASE NOTE: This print size has a noticeably different "
+                                          "aspect <p>ratio than a print already ordered for this crop. "
+                                          "<p><p>Would you like to add a new crop mask?</html>"))
+                      .kind(UserDialogs::QUESTION_MESSAGE)
+                      .buttons({QStringLiteral("Add new mask now"), QStringLiteral("Don't add new mask now")})
+                      .defaultButton(0)
+                      .checkBox(QStringLiteral("Remember my preference"))
+                      .answer();
             choice = answer.option;
             remember = answer.ticked;
         }

@@ -4,6 +4,7 @@
 
 #include "base/Console.h"
 #include "base/NumberText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
 #include "framework/WidgetUtils.h"
@@ -36,15 +37,13 @@ std::optional<int> readQuantity(const QString &text)
 
 QString askQuantity(QWidget *field, const QString &prompt, const QString &title, const QString &proposed)
 {
-    return UiUtils::showGetInputText(field,
-                                     prompt,
-                                     title,
-                                     UserDialogs::QUESTION_MESSAGE,
-                                     UserDialogs::DEFAULT_OPTION,
-                                     QIcon(),
-                                     {QStringLiteral("OK")},
-                                     0,
-                                     proposed);
+    return Question(field, title, prompt)
+        .kind(UserDialogs::QUESTION_MESSAGE)
+        .buttons({QStringLiteral("OK")})
+        .defaultButton(0)
+        .field(proposed)
+        .answer()
+        .text;
 }
 
 QString pixelsText(int first, int second)
@@ -106,14 +105,15 @@ void ImageOrderQuickDisplay::updateQuantity(QLineEdit *field, const std::shared_
     const int q = *parsed;
 
     if (m_crop && m_crop->getParent() == CropSet::PARENT_ALBUM && q == 0) {
-        UserDialogs::Message question;
-        question.title = QStringLiteral("Deleting Album Image Order");
-        question.text = QStringLiteral(
-            "<html>Warning: Deleting this order will cause this image not to<br>be ordered for the album it "
-            "was included in.<br><br>Would you like to continue?");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.optionKind = UserDialogs::YES_NO_OPTION;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(nullptr,
+                       QStringLiteral("Deleting Album Image Order"),
+                       QStringLiteral(
+                           "<html>Warning: Deleting this order will cause this image not to<br>be ordered "
+                           "for the album it was included in.<br><br>Would you like to continue?"))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .options(UserDialogs::YES_NO_OPTION)
+                  .ask();
         if (answer.ok() && answer.value().option == 1) {
             setFieldText(field, m_previousText);
             return;

@@ -4,6 +4,7 @@
 
 #include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "editor/ImageEditor.h"
@@ -48,14 +49,12 @@ void editorTakesCurrentOrder(ImageProject &project)
 
 bool InvoiceMain::closeAlbumToContinue(const QString &question)
 {
-    UserDialogs::Message message;
-    message.parent = m_mainWindow->asWidget();
-    message.title = QStringLiteral("Close Album?");
-    message.text = question;
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Close Album")};
-    message.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_mainWindow->asWidget(), QStringLiteral("Close Album?"), question)
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Close Album")})
+              .defaultButton(1)
+              .ask();
     if (answer.ok() && answer.value().option == 0)
         return false;
     if (AlbumMain *albums = m_mainWindow->getAlbumMain())
@@ -131,20 +130,19 @@ void InvoiceMain::addOrder()
     ImageProject *project = AppState::getProject();
     if (!project)
         return;
-    UserDialogs::Message ask;
-    ask.parent = m_mainWindow->asWidget();
-    ask.title = QStringLiteral("Order Name");
-    ask.text = QStringLiteral("What would you like to name the new Order?");
-    ask.messageKind = UserDialogs::QUESTION_MESSAGE;
-    ask.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    ask.inputText = QStringLiteral("");
-    QString name;
-    while (name.trimmed().isEmpty()) {
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
-        if (!answer.ok() || answer.value().option != 0 || answer.value().text.isNull())
-            return;
-        name = answer.value().text;
-    }
+    const std::optional<UserDialogs::Answer> named
+        = askForName(Question(m_mainWindow->asWidget(),
+                              QStringLiteral("Order Name"),
+                              QStringLiteral("What would you like to name the new Order?"))
+                         .kind(UserDialogs::QUESTION_MESSAGE)
+                         .options(UserDialogs::OK_CANCEL_OPTION)
+                         .field(),
+                     NameCheck([](const QString &name) {
+                         return name.trimmed().isEmpty() ? QStringLiteral("") : QString();
+                     }));
+    if (!named)
+        return;
+    const QString name = named->text;
     // The project may have closed while the question was open.
     project = AppState::getProject();
     if (!project)

@@ -1,6 +1,7 @@
 #include "orderentry/OrderServicesDisplay.h"
 
 #include "base/AppState.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
@@ -376,18 +377,17 @@ void OrderServicesDisplay::showExclusiveOrderedPrintLevelServicesWarning(const Q
     }
     m_overrides.push_back({&source, std::move(prints)});
 
-    UserDialogs::Message message;
-    message.parent = m_dialog;
-    message.title = QStringLiteral("Override Print Level Services?");
-    message.text = QStringLiteral(
-        "<html>WARNING: The service you just selected is exclusive to other <p>services you ordered on the "
-        "print level. The services for the <p>following list of images will be overridden if you leave this "
-        "<p>this check box selected.<p><p>If you would like to undo your selection simply unselect the "
-        "<p>checkbox. To continue to override the print level services <p>keep the checkbox selected.");
-    message.listText = lines.join(QStringLiteral("\n\n"));
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.buttonTexts = {QStringLiteral("OK")};
-    UiUtils::askAndWait(message);
+    Question(m_dialog,
+             QStringLiteral("Override Print Level Services?"),
+             QStringLiteral("<html>WARNING: The service you just selected is exclusive to other <p>services "
+                            "you ordered on the print level. The services for the <p>following list of "
+                            "images will be overridden if you leave this <p>this check box selected.<p><p>If "
+                            "you would like to undo your selection simply unselect the <p>checkbox. To "
+                            "continue to override the print level services <p>keep the checkbox selected."))
+        .kind(UserDialogs::WARNING_MESSAGE)
+        .buttons({QStringLiteral("OK")})
+        .list(lines.join(QStringLiteral("\n\n")))
+        .ask();
 }
 
 void OrderServicesDisplay::overridePrintLevelServices()

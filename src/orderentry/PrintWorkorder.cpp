@@ -1,5 +1,6 @@
 #include "orderentry/PrintWorkorder.h"
 
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "framework/ProgressBarDialog.h"
 #include "order/OrderSummaryPages.h"
@@ -31,13 +32,13 @@ QVariant PrintWorkorder::construct()
 
 void PrintWorkorder::init()
 {
-    UserDialogs::Message question;
-    question.title = QStringLiteral("What Print Size?");
-    question.text = QStringLiteral("<html>What size font and thumbnail would you like <p>to use?");
-    question.messageKind = UserDialogs::QUESTION_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")};
-    question.initialButton = 0;
-    const IoResult<UserDialogs::Answer> answer = m_run.ask(question);
+    const IoResult<UserDialogs::Answer> answer
+        = m_run.ask(Question(nullptr,
+                             QStringLiteral("What Print Size?"),
+                             QStringLiteral("<html>What size font and thumbnail would you like <p>to use?"))
+                        .kind(UserDialogs::QUESTION_MESSAGE)
+                        .buttons({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")})
+                        .defaultButton(0));
     // A closed question gives 0, which prints like Large.
     init(answer.ok() ? answer.value().option + 1 : 0);
 }

@@ -6,6 +6,7 @@
 #include "base/Console.h"
 #include "base/NumberText.h"
 #include "base/PlainText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
@@ -299,37 +300,25 @@ void SetupPackages::focusLost(QLineEdit *field, bool temporary)
 
 void SetupPackages::addPackage()
 {
-    QString description;
-    for (;;) {
-        UserDialogs::Message prompt;
-        prompt.parent = m_dialog;
-        prompt.title = QStringLiteral("Set Package Description");
-        prompt.text = QStringLiteral("<html>Please enter a description for the new package       ");
-        prompt.messageKind = UserDialogs::QUESTION_MESSAGE;
-        prompt.optionKind = UserDialogs::OK_CANCEL_OPTION;
-        prompt.inputText = QString("");
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(prompt);
-        if (!answer || answer->option != 0 || answer->text.isNull())
-            return;
-        description = answer->text;
-        if (description.trimmed().isEmpty() || description.size() > MAX_DESCRIPTION_LENGTH) {
-            UiUtils::showMessageAndWait(m_dialog,
-                                        QStringLiteral("Description must be between %1 and %2 characters long")
-                                            .arg(MIN_DESCRIPTION_LENGTH)
-                                            .arg(MAX_DESCRIPTION_LENGTH),
-                                        QStringLiteral("Message"),
-                                        UserDialogs::INFORMATION_MESSAGE);
-            continue;
-        }
-        if (packageExists(description)) {
-            UiUtils::showMessageAndWait(m_dialog,
-                                        QStringLiteral("A package with that description already exists."),
-                                        QStringLiteral("Message"),
-                                        UserDialogs::INFORMATION_MESSAGE);
-            continue;
-        }
-        break;
-    }
+    const auto refusal = [this](const QString &typed) {
+        if (typed.trimmed().isEmpty() || typed.size() > MAX_DESCRIPTION_LENGTH)
+            return QStringLiteral("Description must be between %1 and %2 characters long")
+                .arg(MIN_DESCRIPTION_LENGTH)
+                .arg(MAX_DESCRIPTION_LENGTH);
+        return packageExists(typed) ? QStringLiteral("A package with that description already exists.")
+                                    : QString();
+    };
+    const std::optional<UserDialogs::Answer> named
+        = askForName(Question(m_dialog,
+                              QStringLiteral("Set Package Description"),
+                              QStringLiteral("<html>Please enter a description for the new package       "))
+                         .kind(UserDialogs::QUESTION_MESSAGE)
+                         .options(UserDialogs::OK_CANCEL_OPTION)
+                         .field(),
+                     NameCheck(refusal).toldIn(QStringLiteral("Message")));
+    if (!named)
+        return;
+    const QString description = named->text;
     enableTextFields();
     auto package = std::make_shared<Package>(description, m_lab ? m_lab->getLabID() : QString());
     m_packages.push_back(package);
@@ -357,14 +346,12 @@ void SetupPackages::removePackage()
     if (orderContainsPackage(description))
         text += QStringLiteral("\n\nNOTE: There are one or more orders for this package")
                 + QStringLiteral("\nthat will be removed if you choose to delete this package.");
-    UserDialogs::Message question;
-    question.parent = m_dialog;
-    question.title = QStringLiteral("Delete Package?");
-    question.text = text;
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Delete")};
-    question.initialButton = 0;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_dialog, QStringLiteral("Delete Package?"), text)
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Delete")})
+              .defaultButton(0)
+              .ask();
     if (!answer || answer->option != 1)
         return;
 

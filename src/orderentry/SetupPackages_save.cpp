@@ -5,6 +5,7 @@
 
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
 #include "framework/MainWindowServices.h"
@@ -148,14 +149,12 @@ int SetupPackages::checkForEmptyPackages()
     }
     if (empty.isEmpty())
         return 1;
-    UserDialogs::Message warning;
-    warning.parent = m_dialog;
-    warning.title = QStringLiteral("Empty Package(s)");
-    warning.text = emptyPackagesText(empty);
-    warning.messageKind = UserDialogs::WARNING_MESSAGE;
-    warning.buttonTexts = {QStringLiteral("Ok")};
-    warning.initialButton = 0;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(warning);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_dialog, QStringLiteral("Empty Package(s)"), emptyPackagesText(empty))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Ok")})
+              .defaultButton(0)
+              .ask();
     return answer ? answer->option : UserDialogs::CLOSED_OPTION;
 }
 

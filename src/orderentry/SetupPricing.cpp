@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/NumberText.h"
 #include "base/PlainText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
@@ -357,28 +358,25 @@ void SetupPricing::setAllVisible(bool visible)
 
 void SetupPricing::addPriceList()
 {
-    QString name;
-    for (;;) {
-        UserDialogs::Message prompt;
-        prompt.parent = m_dialog;
-        prompt.title = QStringLiteral("Choose List Name");
-        prompt.text = QStringLiteral("<html>Please enter in the name for the new price list.       ");
-        prompt.messageKind = UserDialogs::QUESTION_MESSAGE;
-        prompt.optionKind = UserDialogs::OK_CANCEL_OPTION;
-        prompt.inputText = QString("");
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(prompt);
-        if (!answer || answer->option != 0 || answer->text.isNull())
-            return;
-        name = answer->text;
-        const QString refusal
-            = name.trimmed().isEmpty() ? QStringLiteral("Please enter a name longer than 1 character.")
-              : std::any_of(m_lists.begin(), m_lists.end(), [&name](const auto &list) { return list->getListName() == name; })
-                  ? QStringLiteral("A Price List with this name already exists!")
-                  : QString();
-        if (refusal.isNull())
-            break;
-        UiUtils::showMessageAndWait(m_dialog, refusal, QStringLiteral("Message"), UserDialogs::INFORMATION_MESSAGE);
-    }
+    const auto refusal = [this](const QString &name) {
+        if (name.trimmed().isEmpty())
+            return QStringLiteral("Please enter a name longer than 1 character.");
+        const bool taken = std::any_of(m_lists.begin(), m_lists.end(), [&name](const auto &list) {
+            return list->getListName() == name;
+        });
+        return taken ? QStringLiteral("A Price List with this name already exists!") : QString();
+    };
+    const std::optional<UserDialogs::Answer> named
+        = askForName(Question(m_dialog,
+                              QStringLiteral("Choose List Name"),
+                              QStringLiteral("<html>Please enter in the name for the new price list.       "))
+                         .kind(UserDialogs::QUESTION_MESSAGE)
+                         .options(UserDialogs::OK_CANCEL_OPTION)
+                         .field(),
+                     NameCheck(refusal).toldIn(QStringLiteral("Message")));
+    if (!named)
+        return;
+    const QString name = named->text;
     const std::shared_ptr<PriceList> list
         = m_lab ? PriceList::createPriceList(m_lab->getAvailableSizes(), m_lab, AppState::getProject(), name)
                 : nullptr;
@@ -414,15 +412,15 @@ void SetupPricing::removePriceList()
         return;
     }
     const std::shared_ptr<PriceList> list = m_lists[std::size_t(m_highlightedRow)];
-    UserDialogs::Message question;
-    question.parent = m_dialog;
-    question.title = QStringLiteral("Delete List?");
-    question.text = QStringLiteral("<html>Are you sure you want to delete the price list:<p><p>")
-                    + list->getListName().toHtmlEscaped();
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Remove")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_dialog,
+                   QStringLiteral("Delete List?"),
+                   QStringLiteral("<html>Are you sure you want to delete the price list:<p><p>")
+                       + list->getListName().toHtmlEscaped())
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Remove")})
+              .defaultButton(1)
+              .ask();
     if (!answer || answer->option != 1)
         return;
     if (!list->deletePriceList())

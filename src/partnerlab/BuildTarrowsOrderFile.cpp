@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -147,15 +148,15 @@ bool BuildTarrowsOrderFile::setTarrowsID()
             m_tarrowsData->setUploadPort(values.at(3));
             break;
         }
-        UserDialogs::Message question;
-        question.parent = promptOwner();
-        question.title = account;
-        question.text = QStringLiteral("<html>Your Tarrow's account number that you entered in Step One is <p>invalid. "
-                                       "Please reenter your account number below.");
-        question.messageKind = UserDialogs::QUESTION_MESSAGE;
-        question.optionKind = UserDialogs::OK_CANCEL_OPTION;
-        question.inputText = QStringLiteral("");
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(promptOwner(),
+                       account,
+                       QStringLiteral("<html>Your Tarrow's account number that you entered in Step One is "
+                                      "<p>invalid. Please reenter your account number below."))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .options(UserDialogs::OK_CANCEL_OPTION)
+                  .field()
+                  .ask();
         if (!answer || answer.value().option != 0 || answer.value().text.isNull())
             return false;
         account = answer.value().text;

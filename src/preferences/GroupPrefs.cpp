@@ -1,5 +1,6 @@
 #include "preferences/GroupPrefs.h"
 
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
@@ -78,24 +79,17 @@ bool GroupPrefs::isAcceptable(const QString &name)
 
 void GroupPrefs::addGroup()
 {
-    UserDialogs::Message prompt;
-    prompt.parent = this;
-    prompt.title = QStringLiteral("Add Group");
-    prompt.text = QStringLiteral("Enter a name for the new group");
-    prompt.messageKind = UserDialogs::QUESTION_MESSAGE;
-    prompt.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    for (;;) {
-        prompt.inputText = QStringLiteral("");
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(prompt);
-        if (!answer || answer.value().option != 0 || answer.value().text.isNull())
-            return;
-        const QString name = answer.value().text;
-        if (!isAcceptable(name))
-            continue;
-        m_list->addItem(name);
-        SystemPreferences::addDefaultGroupName(name);
+    const std::optional<UserDialogs::Answer> named = askForName(
+        Question(this, QStringLiteral("Add Group"), QStringLiteral("Enter a name for the new group"))
+            .kind(UserDialogs::QUESTION_MESSAGE)
+            .options(UserDialogs::OK_CANCEL_OPTION)
+            .field(),
+        NameCheck(
+            [this](const QString &name) { return isAcceptable(name) ? QString() : QStringLiteral(""); }));
+    if (!named)
         return;
-    }
+    m_list->addItem(named->text);
+    SystemPreferences::addDefaultGroupName(named->text);
 }
 
 void GroupPrefs::removeGroup()

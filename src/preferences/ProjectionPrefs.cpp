@@ -1,5 +1,6 @@
 #include "preferences/ProjectionPrefs.h"
 
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -160,16 +161,15 @@ void ProjectionPrefs::updateState()
 void ProjectionPrefs::standAloneClicked(bool ticked)
 {
     if (ticked) {
-        UserDialogs::Message question;
-        question.parent = window();
-        question.title = QStringLiteral("Stand-Alone Tool");
-        question.text
-            = QStringLiteral("<html>PLEASE NOTE: The stand-alone tool can only be used to record <p>orders. "
-                             "Any orders created using the stand-alone tool cannot <p>be sent to a lab. "
-                             "<p><p>Would you like to continue?");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.optionKind = UserDialogs::YES_NO_OPTION;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(window(),
+                       QStringLiteral("Stand-Alone Tool"),
+                       QStringLiteral("<html>PLEASE NOTE: The stand-alone tool can only be used to record "
+                                      "<p>orders. Any orders created using the stand-alone tool cannot <p>be "
+                                      "sent to a lab. <p><p>Would you like to continue?"))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .options(UserDialogs::YES_NO_OPTION)
+                  .ask();
         if (answer && answer.value().option == 0)
             setLabPreference(kStandAloneLabId);
         else

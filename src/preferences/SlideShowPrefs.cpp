@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/ExampleFileFilter.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/RememberedFolders.h"
@@ -224,14 +225,15 @@ void SlideShowPrefs::addSong()
             return QFileInfo(path).fileName() == name;
         });
         if (listed) {
-            UserDialogs::Message question;
-            question.parent = &dialog();
-            question.title = QStringLiteral("File Already Added");
-            question.text = QStringLiteral("Warning: ") + name
-                            + QStringLiteral(" has already been added to the project.\nContinue with add?");
-            question.messageKind = UserDialogs::WARNING_MESSAGE;
-            question.optionKind = UserDialogs::YES_NO_OPTION;
-            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            const Question question
+                = Question(
+                      &dialog(),
+                      QStringLiteral("File Already Added"),
+                      QStringLiteral("Warning: ") + name
+                          + QStringLiteral(" has already been added to the project.\nContinue with add?"))
+                      .kind(UserDialogs::WARNING_MESSAGE)
+                      .options(UserDialogs::YES_NO_OPTION);
+            const IoResult<UserDialogs::Answer> answer = question.ask();
             // Only a "No" skips the file; closing the question goes on with it.
             if (answer && answer.value().option == 1)
                 continue;

@@ -1,22 +1,23 @@
 #include "project/ImageProject.h"
 
 #include "base/AppState.h"
+#include "base/Console.h"
+#include "base/PathContainment.h"
+#include "base/Question.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ViewerPreferences.h"
+#include "image/DecodeBudget.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "image/ImportedFileFacts.h"
 #include "project/ImageProject_internal.h"
 #include "project/ImportDialogs.h"
 #include "project/LocateImageQuestion.h"
 #include "project/PassiveImageImporter.h"
-#include "image/DecodeBudget.h"
-#include "image/ImportedFileFacts.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
-#include "image/ImageData.h"
-#include "image/ImageUtils.h"
-#include "base/Console.h"
-#include "base/PathContainment.h"
-#include "base/settings/DataHome.h"
-#include "base/settings/ViewerPreferences.h"
-#include "base/UiUtils.h"
-#include "base/UserDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -333,13 +334,13 @@ ImageProject::attemptFindLostImages(const std::vector<std::shared_ptr<ImageData>
     std::vector<std::shared_ptr<ImageData>> found;
     if (records.empty())
         return found;
-    UserDialogs::Message question;
-    question.title = QStringLiteral("Select an Option");
-    question.text
-        = QStringLiteral("This project still contains one or more\nimages who's originals cannot be found.\n"
-                         "Would you like to look for these\noriginals now?");
-    question.messageKind = UserDialogs::QUESTION_MESSAGE;
-    question.optionKind = UserDialogs::YES_NO_CANCEL_OPTION;
+    const Question question
+        = Question(nullptr,
+                   QStringLiteral("Select an Option"),
+                   QStringLiteral("This project still contains one or more\nimages who's originals cannot be "
+                                  "found.\nWould you like to look for these\noriginals now?"))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .options(UserDialogs::YES_NO_CANCEL_OPTION);
     if (ImportDialogs::ask(question).option != 0)
         return found;
 

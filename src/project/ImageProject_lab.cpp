@@ -1,11 +1,13 @@
 #include "project/ImageProject.h"
 
 #include "base/AppState.h"
-#include "project/ConversionLabChooser.h"
-#include "project/ImageProject_internal.h"
-#include "project/OrvellaHistory.h"
-#include "project/ProjectPreferences.h"
-#include "project/group/ImageGroup.h"
+#include "base/Console.h"
+#include "base/Question.h"
+#include "base/TaskbarListener.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/XmlUtils.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -13,12 +15,11 @@
 #include "lab/PhotographerLabPrefs.h"
 #include "lab/PriceList.h"
 #include "lab/ProductGroup.h"
-#include "base/Console.h"
-#include "base/TaskbarListener.h"
-#include "base/UiUtils.h"
-#include "base/UserDialogs.h"
-#include "base/XmlDocumentWriter.h"
-#include "base/XmlUtils.h"
+#include "project/ConversionLabChooser.h"
+#include "project/ImageProject_internal.h"
+#include "project/OrvellaHistory.h"
+#include "project/ProjectPreferences.h"
+#include "project/group/ImageGroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,13 +42,8 @@ const QString SEPIA_SERVICE = QStringLiteral("SEP7721937435");
 // Asks on the GUI thread and waits; -1 when the question could not be shown.
 int ask(const QString &title, const QString &text, int messageKind, const QStringList &buttons, int initial)
 {
-    UserDialogs::Message message;
-    message.title = title;
-    message.text = text;
-    message.messageKind = messageKind;
-    message.buttonTexts = buttons;
-    message.initialButton = initial;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(nullptr, title, text).kind(messageKind).buttons(buttons).defaultButton(initial).ask();
     if (!answer) {
         Console::log(QStringLiteral(" COULD NOT ASK ") + title + QStringLiteral(": ")
                      + answer.errorMessage());

@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "image/ImageData.h"
@@ -380,27 +381,25 @@ bool ImageRenaming::completeSingleRename(const QString &typedName)
 
 void ImageRenaming::showErrorRenamingHighResErrorMsg(const ImageList &failed)
 {
-    UserDialogs::Message message;
-    message.title = QStringLiteral("Rename Complete");
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.text = QStringLiteral(
-        "<html>There was an error renaming one or more of your high <p>resolution image files because there "
-        "was "
-        "already a file <p>in its folder with the same name.<p><p>Please double check that you do not have "
-        "any "
-        "images in <p>the Trash Group that would have the same name as some of <p>the images you are "
-        "renaming "
-        "to. If so please either empty <p>the trash or (by right clicking on the trash goup) or <p>restore "
-        "those "
-        "images to the All Images group and then <p>use the renaming tool to redo the renaming. You can also "
-        "<p>try to use a different naming convention for the images.<p><p>The files that were not renamed "
-        "were:<p>");
+    Question message
+        = Question(nullptr,
+                   QStringLiteral("Rename Complete"),
+                   QStringLiteral(
+                       "<html>There was an error renaming one or more of your high <p>resolution image files "
+                       "because there was already a file <p>in its folder with the same name.<p><p>Please "
+                       "double check that you do not have any images in <p>the Trash Group that would have "
+                       "the same name as some of <p>the images you are renaming to. If so please either "
+                       "empty <p>the trash or (by right clicking on the trash goup) or <p>restore those "
+                       "images to the All Images group and then <p>use the renaming tool to redo the "
+                       "renaming. You can also <p>try to use a different naming convention for the "
+                       "images.<p><p>The files that were not renamed were:<p>"))
+              .kind(UserDialogs::WARNING_MESSAGE);
     QStringList names;
     for (const ImagePtr &image : failed)
         names.append(image->getName());
     if (!names.isEmpty())
-        message.listText = names.join(QStringLiteral(", "));
-    UiUtils::invokeLater([message] { UiUtils::askAndWait(message); });
+        message.list(names.join(QStringLiteral(", ")));
+    UiUtils::invokeLater([message] { message.ask(); });
 }
 
 } // namespace orvella

@@ -10,9 +10,9 @@
 
 namespace orvella {
 
-UserDialogs::Answer ImportDialogs::ask(const UserDialogs::Message &message, bool *waited)
+UserDialogs::Answer ImportDialogs::ask(const Question &question, bool *waited)
 {
-    IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    IoResult<UserDialogs::Answer> answer = question.ask();
     if (waited)
         *waited = answer.ok();
     if (!answer) {
@@ -30,14 +30,9 @@ int ImportDialogs::askOption(QWidget *parent,
                              int initialButton,
                              bool *waited)
 {
-    UserDialogs::Message message;
-    message.parent = parent;
-    message.text = text;
-    message.title = title;
-    message.messageKind = messageKind;
-    message.buttonTexts = buttons;
-    message.initialButton = initialButton;
-    return ask(message, waited).option;
+    return ask(Question(parent, title, text).kind(messageKind).buttons(buttons).defaultButton(initialButton),
+               waited)
+        .option;
 }
 
 namespace {

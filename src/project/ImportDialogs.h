@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/UserDialogs.h"
+#include "base/Question.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace orvella {
 
 // The questions and messages of the import and of the background generator, asked from any
 // thread: on the GUI thread at once, elsewhere through UiUtils::invokeAndWait, the caller waiting
-// for the answer. The message itself is copied into the hand-off, so a wait that ends early (the
+// for the answer. The question itself is copied into the hand-off, so a wait that ends early (the
 // waiting thread was asked to stop) leaves nothing dangling. Callers hold no lock of a record or
 // of the generator while they ask.
 class ImportDialogs
@@ -21,7 +21,7 @@ public:
 
     // The answer, or none (CLOSED_OPTION, with waited false) when the wait failed; the failure
     // is printed as " COULD NOT WAIT " and its text.
-    static UserDialogs::Answer ask(const UserDialogs::Message &message, bool *waited = nullptr);
+    static UserDialogs::Answer ask(const Question &question, bool *waited = nullptr);
     // An option dialog with the buttons, the initial one preselected.
     static int askOption(QWidget *parent,
                          const QString &text,

@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/NaturalNameOrder.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -333,16 +334,16 @@ void ImportDirectory::showImportCompleteMessage()
 {
     if (!MessageSwitches::getShowImportCompleteMessage())
         return;
-    UserDialogs::Message note;
-    note.text = QStringLiteral(
-        "<html>Your images have been added to the project.<p><p>Quick preview thumbnails are shown first, "
-        "so that you can start <p>working at once. Better thumbnails replace them in the background <p>as "
-        "they are made.");
-    note.title = QStringLiteral("Success!");
-    note.optionKind = UserDialogs::DEFAULT_OPTION;
-    note.messageKind = UserDialogs::INFORMATION_MESSAGE;
-    note.buttonTexts = {QStringLiteral("OK")};
-    note.checkBoxCaption = QStringLiteral("Do not show me this message again.");
+    const Question note
+        = Question(nullptr,
+                   QStringLiteral("Success!"),
+                   QStringLiteral("<html>Your images have been added to the project.<p><p>Quick preview "
+                                  "thumbnails are shown first, so that you can start <p>working at once. "
+                                  "Better thumbnails replace them in the background <p>as they are made."))
+              .kind(UserDialogs::INFORMATION_MESSAGE)
+              .options(UserDialogs::DEFAULT_OPTION)
+              .buttons({QStringLiteral("OK")})
+              .checkBox(QStringLiteral("Do not show me this message again."));
     bool waited = false;
     const UserDialogs::Answer answer = ImportDialogs::ask(note, &waited);
     if (waited && answer.ticked) {
@@ -417,21 +418,24 @@ ImportDirectory::showRename(int index, qint64 timeStamp, const ImportedFileFacts
     const QString file = m_files.at(index);
     const QString fileName = QFileInfo(file).fileName();
     const QString newName = createNewImageName(safeName(fileName), m_names);
-    UserDialogs::Message message;
-    message.parent = m_mainWindow;
-    message.title = QStringLiteral("Rename Image?");
-    message.text
-        = QStringLiteral("<html>There is already an image in this project named the same as image: <p><p>")
-          + fileName.toHtmlEscaped() + QStringLiteral("</p><p> </p><p>You can rename this image to:<p> <p>")
-          + newName.toHtmlEscaped() + QStringLiteral("<p> <p>")
-          + QStringLiteral("by pressing the \"Rename\" button (Note: this will not change your original "
-                           "High-Res image's name), or skip adding this image by pressing \"Skip Image\".")
-          + QStringLiteral(" If you would like to stop adding images all together, press the \"Cancel\" "
-                           "button.");
-    message.messageKind = UserDialogs::QUESTION_MESSAGE;
-    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Skip Image"), QStringLiteral("Rename")};
-    message.initialButton = 2;
-    message.checkBoxCaption = QStringLiteral("Remember for the rest of this folder");
+    const Question message
+        = Question(
+              m_mainWindow,
+              QStringLiteral("Rename Image?"),
+              QStringLiteral(
+                  "<html>There is already an image in this project named the same as image: <p><p>")
+                  + fileName.toHtmlEscaped()
+                  + QStringLiteral("</p><p> </p><p>You can rename this image to:<p> <p>")
+                  + newName.toHtmlEscaped() + QStringLiteral("<p> <p>")
+                  + QStringLiteral(
+                      "by pressing the \"Rename\" button (Note: this will not change your original "
+                      "High-Res image's name), or skip adding this image by pressing \"Skip Image\".")
+                  + QStringLiteral(
+                      " If you would like to stop adding images all together, press the \"Cancel\" button."))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Skip Image"), QStringLiteral("Rename")})
+              .defaultButton(2)
+              .checkBox(QStringLiteral("Remember for the rest of this folder"));
     bool waited = false;
     const UserDialogs::Answer answer = ImportDialogs::ask(message, &waited);
     if (!waited)

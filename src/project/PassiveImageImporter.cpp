@@ -1,17 +1,18 @@
 #include "project/PassiveImageImporter.h"
 
-#include "project/ImageProject.h"
-#include "project/ImportDialogs.h"
-#include "project/ImportViews.h"
-#include "project/group/TrashGroup.h"
-#include "image/CropSet.h"
-#include "image/ImageData.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/ThreadScheduling.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "project/ImageProject.h"
+#include "project/ImportDialogs.h"
+#include "project/ImportViews.h"
+#include "project/group/TrashGroup.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -184,13 +185,12 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
             1);
         if (choice != 0)
             return;
-        UserDialogs::Message info;
-        info.parent = window ? window->dialogParent() : nullptr;
-        info.title = QStringLiteral("Message");
-        info.text
-            = QStringLiteral("If you wish to resume this import,\nyou may do so at any time through the \n"
-                             "     Project->Add Images \nmenu option.");
-        info.messageKind = UserDialogs::INFORMATION_MESSAGE;
+        const Question info
+            = Question(window ? window->dialogParent() : nullptr,
+                       QStringLiteral("Message"),
+                       QStringLiteral("If you wish to resume this import,\nyou may do so at any time through "
+                                      "the \n     Project->Add Images \nmenu option."))
+                  .kind(UserDialogs::INFORMATION_MESSAGE);
         ImportDialogs::ask(info);
         owner->suspendImport();
     }

@@ -4,23 +4,19 @@
 
 namespace orvella {
 
-UserDialogs::Message StorefrontUploadQuestions::warning(QWidget *parent,
-                                                        const QString &title,
-                                                        const QString &text,
-                                                        const QStringList &buttonTexts,
-                                                        int initialButton)
+Question StorefrontUploadQuestions::warning(QWidget *parent,
+                                            const QString &title,
+                                            const QString &text,
+                                            const QStringList &buttonTexts,
+                                            int initialButton)
 {
-    UserDialogs::Message message;
-    message.parent = parent;
-    message.title = title;
-    message.text = text;
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.buttonTexts = buttonTexts;
-    message.initialButton = initialButton;
-    return message;
+    return Question(parent, title, text)
+        .kind(UserDialogs::WARNING_MESSAGE)
+        .buttons(buttonTexts)
+        .defaultButton(initialButton);
 }
 
-UserDialogs::Message StorefrontUploadQuestions::stopImageUpload(QWidget *parent, int initialButton)
+Question StorefrontUploadQuestions::stopImageUpload(QWidget *parent, int initialButton)
 {
     return warning(parent,
                    QStringLiteral("Stop Image Upload?"),
@@ -33,15 +29,15 @@ UserDialogs::Message StorefrontUploadQuestions::stopImageUpload(QWidget *parent,
                    initialButton);
 }
 
-UserDialogs::Message StorefrontUploadQuestions::removeEmptyGroups(QWidget *parent)
+Question StorefrontUploadQuestions::removeEmptyGroups(QWidget *parent)
 {
-    return UserDialogs::Message::cancelOrContinue(
+    return Question::cancelOrContinue(
         parent,
         QStringLiteral("Remove Empty Groups?"),
-        QStringLiteral("<html>Warning: We have detected that you have one or more <p>groups that do not have any "
-                       "images in them. If you <p>continue these groups will be removed. Press Cancel <p>to stop "
-                       "updating the online event server and keep the <p>groups, or Continue to remove the groups "
-                       "and continue <p>updating the online event server."),
+        QStringLiteral("<html>Warning: We have detected that you have one or more <p>groups that do not have "
+                       "any images in them. If you <p>continue these groups will be removed. Press Cancel "
+                       "<p>to stop updating the online event server and keep the <p>groups, or Continue to "
+                       "remove the groups and continue <p>updating the online event server."),
         UserDialogs::WARNING_MESSAGE);
 }
 

@@ -150,8 +150,8 @@ bool UploadStorefrontImages::checkForEmptyGroups()
     };
     if (std::none_of(m_groups.cbegin(), m_groups.cend(), isEmpty))
         return false;
-    const UserDialogs::Message question = StorefrontUploadQuestions::removeEmptyGroups(m_parent);
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const Question question = StorefrontUploadQuestions::removeEmptyGroups(m_parent);
+    const IoResult<UserDialogs::Answer> answer = question.ask();
     if (answer && answer.value().option == 0)
         return true;
     m_groups.removeIf(isEmpty);

@@ -71,21 +71,18 @@ int UploadStorefrontImages::locateAllHighResFiles(const QList<std::shared_ptr<Im
             continue;
         }
         if (!asked) {
-            const UserDialogs::Message question = StorefrontUploadQuestions::warning(
+            const Question question = StorefrontUploadQuestions::warning(
                 m_parent,
                 QStringLiteral("Unable to locate high resolution images."),
                 QStringLiteral(
-                "<html>The program was unable to locate your original high resolution images.<p>Uploading "
-                "images "
-                "using anything other than the lowest image quality option<p>requires the use of these high "
-                "resolution images. If you would like to<p>relocate your images, choose 'Locate Images' "
-                "below. "
-                "Otherwise, please<p>select 'Cancel Upload' and then change your desired image quality to "
-                "the<p>"
-                "lowest option."),
+                    "<html>The program was unable to locate your original high resolution "
+                    "images.<p>Uploading images using anything other than the lowest image quality "
+                    "option<p>requires the use of these high resolution images. If you would like "
+                    "to<p>relocate your images, choose 'Locate Images' below. Otherwise, please<p>select "
+                    "'Cancel Upload' and then change your desired image quality to the<p>lowest option."),
                 {QStringLiteral("Cancel Upload"), QStringLiteral("Locate Images")},
                 1);
-            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            const IoResult<UserDialogs::Answer> answer = question.ask();
             if (answer && answer.value().option == 0) {
                 showCancelled();
                 return 1;

@@ -363,8 +363,8 @@ void UploadStorefrontImages::progressCloseRequested()
         const std::lock_guard lock(m_progressMutex);
         parent = m_progress ? m_progress->window() : nullptr;
     }
-    const UserDialogs::Message question = StorefrontUploadQuestions::stopImageUpload(parent, 1);
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const Question question = StorefrontUploadQuestions::stopImageUpload(parent, 1);
+    const IoResult<UserDialogs::Answer> answer = question.ask();
     if (!answer) {
         Console::errorLog(QStringLiteral(" ERROR TRYING TO SHOW THE CANCEL UPLOAD DIALOG ")
                           + answer.errorMessage());

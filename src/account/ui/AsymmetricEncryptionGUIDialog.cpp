@@ -3,6 +3,7 @@
 #include "account/StorefrontKeyService.h"
 #include "base/BackgroundCall.h"
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/crypto/AsymmetricEncryptionUtils.h"
 #include "base/crypto/EncryptionUtils.h"
@@ -295,16 +296,16 @@ void AsymmetricEncryptionGUIDialog::actionPerformed(const QString &command)
                 finish();
             return;
         } catch (const std::exception &error) {
-            UserDialogs::Message question;
-            question.parent = m_dialog;
-            question.title = QStringLiteral("Trouble Connecting");
-            question.text = QLatin1String("<html>There was a problem connecting to the Orvella server <p><p>")
-                            + QString::fromLocal8Bit(error.what()).toHtmlEscaped()
-                            + QLatin1String("<p><p>Do you want to try again?");
-            question.messageKind = UserDialogs::WARNING_MESSAGE;
-            question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Try Again")};
-            question.initialButton = 1;
-            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            const IoResult<UserDialogs::Answer> answer
+                = Question(m_dialog,
+                           QStringLiteral("Trouble Connecting"),
+                           QLatin1String("<html>There was a problem connecting to the Orvella server <p><p>")
+                               + QString::fromLocal8Bit(error.what()).toHtmlEscaped()
+                               + QLatin1String("<p><p>Do you want to try again?"))
+                      .kind(UserDialogs::WARNING_MESSAGE)
+                      .buttons({QStringLiteral("Cancel"), QStringLiteral("Try Again")})
+                      .defaultButton(1)
+                      .ask();
             if (answer && answer.value().option == 0) {
                 if (m_dialog)
                     m_dialog->update();
@@ -419,17 +420,16 @@ void AsymmetricEncryptionGUIDialog::passwordChecked(const KeyCheck &check)
         return;
     }
 
-    UserDialogs::Message question;
-    question.parent = m_dialog;
-    question.title = QStringLiteral("Incorrect Password");
-    question.text
-        = QStringLiteral("<html>Incorrect password. Please try again.<p><p>If you have forgotten your "
-                         "password use <p>the Send New Password button to have a new <p>password emailed "
-                         "to you.");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Send New Password"), QStringLiteral("Try Again")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_dialog,
+                   QStringLiteral("Incorrect Password"),
+                   QStringLiteral(
+                       "<html>Incorrect password. Please try again.<p><p>If you have forgotten your password "
+                       "use <p>the Send New Password button to have a new <p>password emailed to you."))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Send New Password"), QStringLiteral("Try Again")})
+              .defaultButton(1)
+              .ask();
     if (answer && answer.value().option == 0)
         resetAccountPassword(WebAlbumPreferences::getUserName(), check.accountId);
 }

@@ -14,6 +14,7 @@
 #include "account/ui/StorefrontOptionsPanel.h"
 #include "base/Console.h"
 #include "base/PlainText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/crypto/AsymmetricEncryptionUtils.h"
@@ -371,36 +372,35 @@ void RegistrationManager::cancel()
         endProcess(true);
         return;
     }
-    UserDialogs::Message question;
-    question.parent = m_dialog;
-    question.title = QStringLiteral("Cancel Setup?");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.initialButton = 1;
+    QString text;
+    QStringList buttons;
     enum class Effect { End, Skip, Exit } effect;
     if (m_state == QLatin1String(PARTIAL_PROCESS_CHANGE_PASSWORD)
         || m_state == QLatin1String(PARTIAL_PROCESS_CHOOSE_STOREFRONT_HOMEPAGE)) {
-        question.text = QStringLiteral("<html>Are you sure you want to cancel?");
-        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
+        text = QStringLiteral("<html>Are you sure you want to cancel?");
+        buttons = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
         effect = Effect::End;
     } else if (m_state == QLatin1String(FULL_PROCESS_DIRECT_DEPOSIT_STEP)) {
-        question.text = QStringLiteral("<html>Are you sure you want to cancel the storefront setup? You must "
-                                       "fill out the electronic<p>payment form "
-                                       "in order to receive your commissions from Orvella. If you would like "
-                                       "to quit<p>the process and close the "
-                                       "program, click 'Cancel Setup and Close'. Otherwise, "
-                                       "select<p>'Continue' to return to the setup.");
-        question.buttonTexts = {QStringLiteral("Cancel Setup and Close Program"), QStringLiteral("Continue")};
+        text = QStringLiteral(
+            "<html>Are you sure you want to cancel the storefront setup? You must fill out the "
+            "electronic<p>payment form in order to receive your commissions from Orvella. If you would like "
+            "to quit<p>the process and close the program, click 'Cancel Setup and Close'. Otherwise, "
+            "select<p>'Continue' to return to the setup.");
+        buttons = {QStringLiteral("Cancel Setup and Close Program"), QStringLiteral("Continue")};
         effect = Effect::Exit;
     } else {
-        question.text = QStringLiteral("<html>Are you sure you want to cancel the storefront setup? You will "
-                                       "not be able to<p>use the storefronts "
-                                       "until this is completed. If you choose not to use the "
-                                       "Orvella<p>Storefronts, click 'Skip Storefront Setup "
-                                       "for Now'. Otherwise, select 'Continue' to<p>return to the setup.");
-        question.buttonTexts = {QStringLiteral("Skip Storefront Setup for Now"), QStringLiteral("Continue")};
+        text = QStringLiteral(
+            "<html>Are you sure you want to cancel the storefront setup? You will not be able to<p>use the "
+            "storefronts until this is completed. If you choose not to use the Orvella<p>Storefronts, click "
+            "'Skip Storefront Setup for Now'. Otherwise, select 'Continue' to<p>return to the setup.");
+        buttons = {QStringLiteral("Skip Storefront Setup for Now"), QStringLiteral("Continue")};
         effect = Effect::Skip;
     }
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer = Question(m_dialog, QStringLiteral("Cancel Setup?"), text)
+                                                     .kind(UserDialogs::WARNING_MESSAGE)
+                                                     .buttons(buttons)
+                                                     .defaultButton(1)
+                                                     .ask();
     if (!answer || answer.value().option != 0 || m_ended)
         return;
     switch (effect) {

@@ -5,6 +5,7 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
@@ -43,8 +44,10 @@ bool AlbumSetup::showAlbumTooBig()
               "sure you can fit the additional <p>pages into the physical album. Press Continue to "
               "continue building this <p>album or Cancel to go back and change the initial size of "
               "the album.");
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(UserDialogs::Message::cancelOrContinue(
-        this, QStringLiteral("Over recommended capacity"), text, UserDialogs::INFORMATION_MESSAGE));
+    const IoResult<UserDialogs::Answer> answer
+        = Question::cancelOrContinue(
+              this, QStringLiteral("Over recommended capacity"), text, UserDialogs::INFORMATION_MESSAGE)
+              .ask();
     return answer.ok() && answer.value().option == 1;
 }
 

@@ -1,13 +1,14 @@
 #include "lab/ui/ChooseLabForNorlithProjectConversion.h"
 
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
+#include "framework/CloseSynchronizer.h"
 #include "framework/MainWindowServices.h"
 #include "lab/OrvelLab.h"
-#include "framework/CloseSynchronizer.h"
 
 #include <QDialog>
 
@@ -48,14 +49,16 @@ void ChooseLabForNorlithProjectConversion::next()
         return;
     }
     if (lab->getLabID() == QLatin1String("1")) {
-        const UserDialogs::Message question = UserDialogs::Message::cancelOrContinue(
-            dialog(),
-            QStringLiteral("Demo Lab Warning"),
-            QStringLiteral("<html>PLEASE NOTE: The Demo Lab is for demo purposes only, and <p>you will not be able to "
-                           "create orders with this project. <p><p>Please press the Find More Labs button if you "
-                           "would like <p>locate a lab to send orders to."),
-            UserDialogs::WARNING_MESSAGE);
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question::cancelOrContinue(
+                  dialog(),
+                  QStringLiteral("Demo Lab Warning"),
+                  QStringLiteral(
+                      "<html>PLEASE NOTE: The Demo Lab is for demo purposes only, and <p>you will not be "
+                      "able to create orders with this project. <p><p>Please press the Find More Labs button "
+                      "if you would like <p>locate a lab to send orders to."),
+                  UserDialogs::WARNING_MESSAGE)
+                  .ask();
         if (answer && answer.value().option == 0)
             return;
     }

@@ -1,6 +1,7 @@
 #include "labproducts/ui/CreateNewLabComposite.h"
 
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
@@ -35,12 +36,16 @@ void CreateNewLabComposite::createComposite()
     // The reminder follows a created composite only, not a refused name or size.
     if (result() != QDialog::Accepted || !MessageSwitches::getShowNewLabProductSaveMessage())
         return;
-    const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-        parentWidget(),
-        QStringLiteral("<html>Once you have finished building your composite <br>press the Save button in the upper "
-                       "left hand of<br>the screen."),
-        QStringLiteral("Save when finished"), UserDialogs::DEFAULT_OPTION, UserDialogs::INFORMATION_MESSAGE, QIcon(),
-        {QStringLiteral("OK")}, 0, QStringLiteral("Don't show this message again"));
+    const UserDialogs::Answer answer
+        = Question(parentWidget(),
+                   QStringLiteral("Save when finished"),
+                   QStringLiteral("<html>Once you have finished building your composite <br>press the Save "
+                                  "button in the upper left hand of<br>the screen."))
+              .kind(UserDialogs::INFORMATION_MESSAGE)
+              .buttons({QStringLiteral("OK")})
+              .defaultButton(0)
+              .doNotShowAgain()
+              .answer();
     if (answer.ticked) {
         MessageSwitches::setShowNewLabProductSaveMessage(false);
         const IoStatus saved = PreferencesFile::saveSystemPreferences();

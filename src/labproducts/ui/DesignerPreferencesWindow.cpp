@@ -1,6 +1,7 @@
 #include "labproducts/ui/DesignerPreferencesWindow.h"
 
 #include "base/AppState.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
 #include "canvas/TemplateDesigner.h"
@@ -220,14 +221,14 @@ void DesignerPreferencesWindow::cancel()
     UiUtils::invokeLater([this, dialog = QPointer<QDialog>(m_dialog)] {
         if (!dialog || dialog != m_dialog)
             return;
-        UserDialogs::Message ask;
-        ask.parent = dialog;
-        ask.title = QStringLiteral("Cancel without saving?");
-        ask.text = QStringLiteral("<html>Do you want to continue closing without saving your changes?");
-        ask.messageKind = UserDialogs::WARNING_MESSAGE;
-        ask.buttonTexts = {QStringLiteral("No"), QStringLiteral("Yes")};
-        ask.initialButton = 1;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(dialog,
+                       QStringLiteral("Cancel without saving?"),
+                       QStringLiteral("<html>Do you want to continue closing without saving your changes?"))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("No"), QStringLiteral("Yes")})
+                  .defaultButton(1)
+                  .ask();
         if (!answer || answer.value().option != 1 || !dialog)
             return;
         m_preferences.loadPrefs();

@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/NumberText.h"
+#include "base/Question.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
@@ -373,13 +374,10 @@ void GalleryWrapSetup::generateTemplate()
 
 void GalleryWrapSetup::showHelpWindow()
 {
-    UserDialogs::Message help;
-    help.parent = m_dialog;
-    help.title = QStringLiteral("Help");
-    help.text = GALLERY_WRAP_HELP;
-    help.messageKind = UserDialogs::PLAIN_MESSAGE;
-    help.icon = QIcon(QPixmap::fromImage(SystemResources::getImageIcon(QStringLiteral("help-icon.png"))));
-    UiUtils::askAndWait(help);
+    Question(m_dialog, QStringLiteral("Help"), GALLERY_WRAP_HELP)
+        .kind(UserDialogs::PLAIN_MESSAGE)
+        .icon(QIcon(QPixmap::fromImage(SystemResources::getImageIcon(QStringLiteral("help-icon.png")))))
+        .ask();
 }
 
 } // namespace orvella

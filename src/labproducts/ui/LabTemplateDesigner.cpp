@@ -4,6 +4,7 @@
 #include "base/BackgroundCall.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
@@ -126,14 +127,19 @@ void LabTemplateDesigner::labActionPerformed(const QString &command)
         designer().saveCanvasAs();
     } else if (command == QLatin1String("invertclientonly")) {
         if (MessageSwitches::getShowClientOnlyInvertMessage()) {
-            const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-                container().getFrame(),
-                QStringLiteral("<html>This option inverts the color of layers that are used to display<br>information "
-                               "about the product you are creating.  Inverting the<br>colors <strong>does "
-                               "not</strong> affect printing, but it may make it easier for<br>you to see certain "
-                               "aspects of the product while you are creating it."),
-                QStringLiteral("Inverting Colors"), UserDialogs::DEFAULT_OPTION, UserDialogs::INFORMATION_MESSAGE,
-                QIcon(), {QStringLiteral("OK")}, 0, QStringLiteral("Do not show this message again"));
+            const UserDialogs::Answer answer
+                = Question(container().getFrame(),
+                           QStringLiteral("Inverting Colors"),
+                           QStringLiteral("<html>This option inverts the color of layers that are used to "
+                                          "display<br>information about the product you are creating.  "
+                                          "Inverting the<br>colors <strong>does not</strong> affect "
+                                          "printing, but it may make it easier for<br>you to see certain "
+                                          "aspects of the product while you are creating it."))
+                      .kind(UserDialogs::INFORMATION_MESSAGE)
+                      .buttons({QStringLiteral("OK")})
+                      .defaultButton(0)
+                      .checkBox(QStringLiteral("Do not show this message again"))
+                      .answer();
             if (answer.ticked) {
                 MessageSwitches::setShowClientOnlyInvertMessage(false);
                 labDesignerSaveSettings();
@@ -246,13 +252,18 @@ void LabTemplateDesigner::compositeUpdated(DigitalCanvas &canvas)
     designer().setWindowTitle(QString());
     if (!MessageSwitches::getShowNewLabProductOrderMessage())
         return;
-    const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-        container().getFrame(),
-        QStringLiteral("<html>Now that you have saved your composite you can<br>order it on the Edit/Order screen by "
-                       "entering in<br>a quantity for the corresponding lab product or<br>print size. <br><br>If you "
-                       "are unsure which print size or product to<br>order please contact your lab."),
-        QStringLiteral("Place Order"), UserDialogs::DEFAULT_OPTION, UserDialogs::INFORMATION_MESSAGE, QIcon(),
-        {QStringLiteral("OK")}, 0, QStringLiteral("Don't show this message again"));
+    const UserDialogs::Answer answer
+        = Question(container().getFrame(),
+                   QStringLiteral("Place Order"),
+                   QStringLiteral("<html>Now that you have saved your composite you can<br>order it on the "
+                                  "Edit/Order screen by entering in<br>a quantity for the corresponding lab "
+                                  "product or<br>print size. <br><br>If you are unsure which print size or "
+                                  "product to<br>order please contact your lab."))
+              .kind(UserDialogs::INFORMATION_MESSAGE)
+              .buttons({QStringLiteral("OK")})
+              .defaultButton(0)
+              .doNotShowAgain()
+              .answer();
     if (answer.ticked) {
         MessageSwitches::setShowNewLabProductOrderMessage(false);
         labDesignerSaveSettings();
@@ -308,15 +319,15 @@ void LabTemplateDesigner::orderProduct()
         return;
     }
     if (canvas->isCanvasModified()) {
-        UserDialogs::Message question;
-        question.parent = frame;
-        question.title = QStringLiteral("Save Composite?");
-        question.text = QStringLiteral("<html>Your composite image has been modified. You must save it before you "
-                                       "can order.<br>Would you like to save it now?");
-        question.messageKind = UserDialogs::QUESTION_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Save")};
-        question.initialButton = 1;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(frame,
+                       QStringLiteral("Save Composite?"),
+                       QStringLiteral("<html>Your composite image has been modified. You must save it before "
+                                      "you can order.<br>Would you like to save it now?"))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .buttons({QStringLiteral("Cancel"), QStringLiteral("Save")})
+                  .defaultButton(1)
+                  .ask();
         if (!answer || answer.value().option != 1 || !designer().saveComposite(false))
             return;
     }

@@ -1,21 +1,22 @@
 #include "project/group/TrashGroup.h"
 #include "album/AlbumViews.h"
 
+#include "base/Console.h"
+#include "base/FileUtils.h"
+#include "base/NumberText.h"
+#include "base/PathContainment.h"
+#include "base/Question.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/XmlUtils.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
-#include "image/CropSet.h"
-#include "base/Console.h"
-#include "base/NumberText.h"
-#include "base/FileUtils.h"
-#include "image/ImageData.h"
-#include "base/PathContainment.h"
-#include "base/UiUtils.h"
-#include "base/UserDialogs.h"
-#include "base/XmlUtils.h"
-#include "order/Order.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,9 +40,9 @@ QString nameInHtml(const ImageData &image)
 
 // The person's reply to the question, asked on the GUI thread from any thread; none, with the
 // failure, when the wait failed.
-std::optional<UserDialogs::Answer> ask(const UserDialogs::Message &message, QString &failure)
+std::optional<UserDialogs::Answer> ask(const Question &question, QString &failure)
 {
-    IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    IoResult<UserDialogs::Answer> answer = question.ask();
     if (!answer) {
         failure = answer.errorMessage();
         return std::nullopt;
@@ -49,15 +50,12 @@ std::optional<UserDialogs::Answer> ask(const UserDialogs::Message &message, QStr
     return answer.value();
 }
 
-UserDialogs::Message question(const QString &title, const QString &text, const QStringList &buttons)
+Question question(const QString &title, const QString &text, const QStringList &buttons)
 {
-    UserDialogs::Message message;
-    message.title = title;
-    message.text = text;
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.buttonTexts = buttons;
-    message.initialButton = 0;
-    return message;
+    return Question(nullptr, title, text)
+        .kind(UserDialogs::WARNING_MESSAGE)
+        .buttons(buttons)
+        .defaultButton(0);
 }
 
 const QString kDeleteMessageEnd
@@ -480,7 +478,7 @@ void TrashGroup::deleteImage(const ImagePtr &image)
 {
     if (!image)
         return;
-    UserDialogs::Message message = question(
+    Question message = question(
         QStringLiteral("Delete image?"),
         QLatin1String(
             "<html>Are you sure you want to delete this image?<p><p>Pressing \"Delete Image\" below "
@@ -492,7 +490,7 @@ void TrashGroup::deleteImage(const ImagePtr &image)
             + QLatin1String("image as well, and will <font color=red><i>not</i></font> be able<p>")
             + QLatin1String("to re-import them at all.</html>"),
         {QStringLiteral("Delete Image"), QStringLiteral("Cancel")});
-    message.checkBoxCaption = QStringLiteral("Delete High-Res image as well");
+    message.checkBox(QStringLiteral("Delete High-Res image as well"));
     QString failure;
     const std::optional<UserDialogs::Answer> answer = ask(message, failure);
     if (!answer || answer->option != 0)
@@ -511,7 +509,7 @@ void TrashGroup::deleteImages(const ImageList &images)
     }
     if (present.empty())
         return;
-    UserDialogs::Message message = question(
+    Question message = question(
         QStringLiteral("Delete images?"),
         QLatin1String(
             "<html>Are you sure you want to delete all of<p>the selected images?<p><p>Pressing \"Delete "
@@ -523,7 +521,7 @@ void TrashGroup::deleteImages(const ImageList &images)
             + QLatin1String("images as well, and will <font color=red><i>not</i></font> be able<p>")
             + QLatin1String("to re-import them at all.</html>"),
         {QStringLiteral("Delete Images"), QStringLiteral("Cancel")});
-    message.checkBoxCaption = QStringLiteral("Delete High-Res images as well");
+    message.checkBox(QStringLiteral("Delete High-Res images as well"));
     QString failure;
     const std::optional<UserDialogs::Answer> answer = ask(message, failure);
     if (!answer || answer->option != 0)
@@ -541,7 +539,7 @@ void TrashGroup::emptyTrash()
     }
     if (images.empty())
         return;
-    UserDialogs::Message message = question(
+    Question message = question(
         QStringLiteral("Empty Trash?"),
         QStringLiteral(
             "<html>Are you sure you want to empty the trash?<p><p>Pressing \"Empty Trash\" below will "
@@ -551,7 +549,7 @@ void TrashGroup::emptyTrash()
             "high-res<p>images as well, and will <font color=red><i>not</i></font> be able<p>to "
             "re-import them at all.</html>"),
         {QStringLiteral("Empty Trash"), QStringLiteral("Cancel")});
-    message.checkBoxCaption = QStringLiteral("Delete High-Res image as well");
+    message.checkBox(QStringLiteral("Delete High-Res image as well"));
     QString failure;
     const std::optional<UserDialogs::Answer> answer = ask(message, failure);
     if (!answer || answer->option != 0)

@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
+#include "base/Question.h"
 #include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
 #include "base/settings/DataHome.h"
@@ -154,15 +155,13 @@ ExportGroupWorker::Outcome ExportGroupWorker::exportAll()
             return Outcome::Failed;
         }
         if (QFileInfo::exists(destination) && !overwriteAll) {
-            UserDialogs::Message question;
-            question.parent = m_dialog;
-            question.title = QStringLiteral("Overwrite existing files?");
-            question.text = exportWorkerOverwriteText();
-            question.messageKind = UserDialogs::WARNING_MESSAGE;
-            question.buttonTexts = {QStringLiteral("Overwrite Existing Files"), QStringLiteral("Cancel Export")};
-            question.initialButton = 1;
             lock.unlock();
-            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            const IoResult<UserDialogs::Answer> answer
+                = Question(m_dialog, QStringLiteral("Overwrite existing files?"), exportWorkerOverwriteText())
+                      .kind(UserDialogs::WARNING_MESSAGE)
+                      .buttons({QStringLiteral("Overwrite Existing Files"), QStringLiteral("Cancel Export")})
+                      .defaultButton(1)
+                      .ask();
             if (!answer.ok() || answer.value().option != 0) {
                 m_progress->hideProgressBar();
                 UiUtils::showMessageLater(m_dialog, QString::number(written) + QStringLiteral(" files exported."),

@@ -1,5 +1,6 @@
 #include "project/ui/ImageGroupManager.h"
 
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/PreferencesFile.h"
@@ -79,16 +80,17 @@ private:
         const QString name = group->getGroupName();
         const bool isDefault = SystemPreferences::getDefaultGroupNames().contains(name);
 
-        UserDialogs::Message question;
-        question.parent = this;
-        question.title = QStringLiteral("Are you sure?");
-        question.text = QStringLiteral("<html>Are you sure you want to remove the <p>") + name.toHtmlEscaped()
-                        + (isDefault ? QStringLiteral(" group?</html>") : QStringLiteral(" group?.</html>"));
-        question.messageKind = UserDialogs::QUESTION_MESSAGE;
-        question.buttonTexts = QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
+        Question question
+            = Question(
+                  this,
+                  QStringLiteral("Are you sure?"),
+                  QStringLiteral("<html>Are you sure you want to remove the <p>") + name.toHtmlEscaped()
+                      + (isDefault ? QStringLiteral(" group?</html>") : QStringLiteral(" group?.</html>")))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .buttons(QStringList{QStringLiteral("Yes"), QStringLiteral("No")});
         if (isDefault)
-            question.checkBoxCaption = QStringLiteral("Also remove as default group");
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            question.checkBox(QStringLiteral("Also remove as default group"));
+        const IoResult<UserDialogs::Answer> answer = question.ask();
         if (!answer || answer.value().option != 0)
             return;
         if (!m_project.deleteGroup(group)) {
@@ -113,36 +115,24 @@ private:
 
 void ImageGroupManager::addImageGroup(QWidget *parent, ImageProject *project)
 {
-    UserDialogs::Message ask;
-    ask.parent = parent;
-    ask.title = QStringLiteral("Group Name?");
-    ask.text = kGroupManagerFirstMessage;
-    ask.messageKind = UserDialogs::QUESTION_MESSAGE;
-    ask.buttonTexts = QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")};
-    ask.inputText = QStringLiteral("");
-    ask.checkBoxCaption = QStringLiteral("Make this a default group");
-    for (;;) {
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
-        if (!answer || answer.value().option != 0)
-            return;
-        const QString name = answer.value().text.trimmed();
-        if (name.isEmpty()) {
-            ask.text = kGroupManagerFirstMessage;
-            ask.inputText = QStringLiteral("");
-            continue;
-        }
-        if (!checkGroupName(name, project)) {
-            ask.text = kGroupManagerInvalidMessage;
-            ask.inputText = name;
-            continue;
-        }
-        if (answer.value().ticked) {
-            SystemPreferences::addDefaultGroupName(name);
-            PreferencesFile::saveSystemPreferences();
-        }
-        project->addGroup(name);
+    const std::optional<UserDialogs::Answer> named
+        = askForName(Question(parent, QStringLiteral("Group Name?"), kGroupManagerFirstMessage)
+                         .kind(UserDialogs::QUESTION_MESSAGE)
+                         .buttons(QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")})
+                         .checkBox(QStringLiteral("Make this a default group"))
+                         .field(),
+                     NameCheck([project](const QString &name) {
+                         if (name.isEmpty())
+                             return kGroupManagerFirstMessage;
+                         return checkGroupName(name, project) ? QString() : kGroupManagerInvalidMessage;
+                     }).trimmed());
+    if (!named)
         return;
+    if (named->ticked) {
+        SystemPreferences::addDefaultGroupName(named->text);
+        PreferencesFile::saveSystemPreferences();
     }
+    project->addGroup(named->text);
 }
 
 void ImageGroupManager::removeImageGroup(QWidget *parent, ImageProject *project)

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -10,6 +11,7 @@
 #include "base/settings/RemoteHost.h"
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPreferences.h"
+#include "framework/CloseSynchronizer.h"
 #include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
@@ -19,7 +21,6 @@
 #include "project/ProjectPreferences.h"
 #include "project/ui/ImageProjectImport.h"
 #include "project/ui/ProjectOpening.h"
-#include "framework/CloseSynchronizer.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -314,15 +315,15 @@ bool ImageProjectCreateProject::makeRemoteProjectsFolder(const Host &host)
     if (QFileInfo(projects).isDir())
         return true;
 
-    UserDialogs::Message question;
-    question.parent = m_dialog;
-    question.title = kInvalidDirectory;
-    question.text
-        = QStringLiteral("<html>The selected location currently is not a valid Orvella <p>directory. Would "
-                         "you like to make this location a Orvella <p>directory? <p>");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.optionKind = UserDialogs::YES_NO_OPTION;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(
+              m_dialog,
+              kInvalidDirectory,
+              QStringLiteral("<html>The selected location currently is not a valid Orvella <p>directory. "
+                             "Would you like to make this location a Orvella <p>directory? <p>"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .options(UserDialogs::YES_NO_OPTION)
+              .ask();
     if (answer && answer.value().option == 1)
         return false;
     // Only below a share that is there: an unmounted share is never made as a local folder.

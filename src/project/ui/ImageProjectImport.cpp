@@ -1,6 +1,7 @@
 #include "project/ui/ImageProjectImport.h"
 
 #include "base/BackgroundWorker.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -240,13 +241,10 @@ bool ImageProjectImport::remoteCheck(const QString &path, bool folder)
                                         "you only <p>add images to a project while using the machine on "
                                         "which the project <p>is located. <p><p>Do you wish to add these "
                                         "images anyways?");
-    UserDialogs::Message message;
-    message.parent = this;
-    message.title = QStringLiteral("Adding Images to Remote Project");
-    message.text = text;
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.optionKind = UserDialogs::YES_NO_OPTION;
-    return UiUtils::userDialogs()->showModal(message).option != 1;
+    const Question message = Question(this, QStringLiteral("Adding Images to Remote Project"), text)
+                                 .kind(UserDialogs::WARNING_MESSAGE)
+                                 .options(UserDialogs::YES_NO_OPTION);
+    return UiUtils::userDialogs()->showModal(message.message()).option != 1;
 }
 
 void ImageProjectImport::close()

@@ -1,13 +1,14 @@
 #include "project/ui/LocateImage.h"
 
 #include "base/Console.h"
-#include "widgets/OvFileChooser.h"
-#include "framework/TableLayout.h"
-#include "image/ImageData.h"
-#include "base/settings/RememberedFolders.h"
 #include "base/OutOfMemoryText.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/settings/RememberedFolders.h"
+#include "framework/TableLayout.h"
+#include "image/ImageData.h"
+#include "widgets/OvFileChooser.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -61,15 +62,12 @@ int ask(QWidget *parent,
         const QStringList &buttons = {},
         int initial = -1)
 {
-    UserDialogs::Message message;
-    message.parent = parent;
-    message.text = text;
-    message.title = title;
-    message.messageKind = kind;
-    message.optionKind = optionKind;
-    message.buttonTexts = buttons;
-    message.initialButton = initial;
-    return UiUtils::userDialogs()->showModal(message).option;
+    const Question message = Question(parent, title, text)
+                                 .kind(kind)
+                                 .options(optionKind)
+                                 .buttons(buttons)
+                                 .defaultButton(initial);
+    return UiUtils::userDialogs()->showModal(message.message()).option;
 }
 
 } // namespace

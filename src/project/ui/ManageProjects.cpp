@@ -5,6 +5,7 @@
 #include "base/Console.h"
 #include "base/ExampleFileFilter.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -345,14 +346,14 @@ void ManageProjects::runDelete(const std::shared_ptr<const OrvellaHistory::Entry
 {
     QPointer<ManageProjects> self(this);
     const QString folder = entry->getProjectFile();
-    UserDialogs::Message question;
-    question.parent = this;
-    question.title = QStringLiteral("Are you sure?");
-    question.text = deleteWarningText(!folder.isNull() && projectHasWebAlbums(folder));
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Delete Project")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this,
+                   QStringLiteral("Are you sure?"),
+                   deleteWarningText(!folder.isNull() && projectHasWebAlbums(folder)))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Delete Project")})
+              .defaultButton(1)
+              .ask();
     if (!answer || answer->option != 1) {
         UiUtils::invokeLater([self] {
             if (self)
@@ -521,19 +522,21 @@ std::optional<QString> ManageProjects::checkBackupFolder(QString folder)
                                QStringLiteral("Can't write to network"));
             return std::nullopt;
         }
-        UserDialogs::Message question;
-        question.parent = this;
-        question.title = QStringLiteral("Create Folder?");
-        question.text = QStringLiteral("<html>The folder you selected :<p><p>") + manageProjectsHtml(folder)
-                        + QStringLiteral("<p><p>does not exist. If you would like to make it into a new folder <p>"
-                                         "press \"Create Folder\" button. Press the \"New Location...\" <p>"
-                                         "button if you would like to select a different folder, or <p>"
-                                         "press \"Cancel\" to stop this operation");
-        question.messageKind = UserDialogs::QUESTION_MESSAGE;
-        question.buttonTexts
-            = {QStringLiteral("Cancel"), QStringLiteral("Create Folder"), QStringLiteral("New Location...")};
-        question.initialButton = 2;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const Question question
+            = Question(
+                  this,
+                  QStringLiteral("Create Folder?"),
+                  QStringLiteral("<html>The folder you selected :<p><p>") + manageProjectsHtml(folder)
+                      + QStringLiteral(
+                          "<p><p>does not exist. If you would like to make it into a new folder <p>press "
+                          "\"Create Folder\" button. Press the \"New Location...\" <p>button if you would "
+                          "like to select a different folder, or <p>press \"Cancel\" to stop this operation"))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .buttons({QStringLiteral("Cancel"),
+                            QStringLiteral("Create Folder"),
+                            QStringLiteral("New Location...")})
+                  .defaultButton(2);
+        const IoResult<UserDialogs::Answer> answer = question.ask();
         if (!answer) {
             Console::log(QStringLiteral(" PROBLEM WAITING ") + answer.errorMessage());
             manageProjectsWarn(this,
@@ -661,25 +664,29 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
     const QStringList names = m_names;
     const QString original = project->getProjectName();
     QString name = original;
-    while (names.contains(name) || name.trimmed().isEmpty()) {
-        UserDialogs::Message prompt;
-        prompt.parent = this;
-        prompt.title = QStringLiteral("Enter name for restored project");
-        prompt.text = QStringLiteral("<html>There is already an existing project named:<p><p>")
-                      + manageProjectsHtml(name)
-                      + QStringLiteral("<p><p> Please enter a new name for the restored project.");
-        prompt.messageKind = UserDialogs::QUESTION_MESSAGE;
-        prompt.optionKind = UserDialogs::OK_CANCEL_OPTION;
-        prompt.inputText = name;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(prompt);
-        if (!answer || answer->option != 0 || answer->text.isNull()) {
+    // A taken or blank name asks for another, the prompt naming the one refused.
+    const auto refusal = [&names](const QString &typed) {
+        if (!names.contains(typed) && !typed.trimmed().isEmpty())
+            return QString();
+        return QString(QStringLiteral("<html>There is already an existing project named:<p><p>")
+                       + manageProjectsHtml(typed)
+                       + QStringLiteral("<p><p> Please enter a new name for the restored project."));
+    };
+    if (const QString taken = refusal(name); !taken.isNull()) {
+        const std::optional<UserDialogs::Answer> named
+            = askForName(Question(this, QStringLiteral("Enter name for restored project"), taken)
+                             .kind(UserDialogs::QUESTION_MESSAGE)
+                             .options(UserDialogs::OK_CANCEL_OPTION)
+                             .field(name),
+                         NameCheck(refusal));
+        if (!named) {
             bar->setProgressText(QStringLiteral("Canceling Restore"));
             project->waitForSaves();
             project.reset();
             finish(false);
             return;
         }
-        name = answer->text;
+        name = named->text;
     }
     if (name != original) {
         project->setName(name);

@@ -3,16 +3,17 @@
 
 #include "proofing/ui/Proofing.h"
 
+#include "base/Question.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "framework/TableLayout.h"
-#include "proofing/ui/ProofingGrid.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "proofing/BasicProofCatalog.h"
 #include "proofing/ProofOrder.h"
+#include "proofing/ui/ProofingGrid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -621,18 +622,19 @@ void Proofing::selectImagesNext()
         bool whole = false;
         const int perPage = m_order->getProofBookImagesPerPage().toInt(&whole, 10);
         if (whole && perPage > 0 && count % perPage != 0) {
-            UserDialogs::Message question;
-            question.parent = this;
-            question.title = QStringLiteral("Room for more");
-            question.text = QStringLiteral("<html>Please Note: There is room on the last page of the <p>proof "
-                                           "portfolio for ")
-                            + QString::number(perPage - count % perPage)
-                            + QStringLiteral(" more images. Do you want <p>to continue?");
-            question.messageKind = UserDialogs::INFORMATION_MESSAGE;
-            question.optionKind = UserDialogs::YES_NO_OPTION;
-            question.buttonTexts = {QStringLiteral("No"), QStringLiteral("Yes")};
-            question.initialButton = 1;
-            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            const IoResult<UserDialogs::Answer> answer
+                = Question(
+                      this,
+                      QStringLiteral("Room for more"),
+                      QStringLiteral(
+                          "<html>Please Note: There is room on the last page of the <p>proof portfolio for ")
+                          + QString::number(perPage - count % perPage)
+                          + QStringLiteral(" more images. Do you want <p>to continue?"))
+                      .kind(UserDialogs::INFORMATION_MESSAGE)
+                      .options(UserDialogs::YES_NO_OPTION)
+                      .buttons({QStringLiteral("No"), QStringLiteral("Yes")})
+                      .defaultButton(1)
+                      .ask();
             if (answer.ok() && answer.value().option == 0)
                 return;
         }

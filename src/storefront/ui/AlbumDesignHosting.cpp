@@ -1,5 +1,6 @@
 #include "storefront/ui/AlbumDesignHosting.h"
 
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/ImagePreferences.h"
 #include "framework/TableLayout.h"
@@ -277,17 +278,17 @@ void AlbumDesignHosting::checkDeleteAlbumDesign(const QString &command,
                                                 const QString &type)
 {
     withActiveRecord(command, name, type, [this](const AlbumReview &record) {
-        UserDialogs::Message question;
-        question.parent = m_currentPage;
-        question.title = QStringLiteral("Delete Album Design?");
-        question.text
-            = QStringLiteral("<html>Are you sure you want to delete this album design review from<p>the "
-                             "internet? If you do this, the album will no longer be available<p>to your "
-                             "customers, and they will not be able to submit comments.");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Delete"), QStringLiteral("Cancel")};
-        question.initialButton = 1;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(
+                  m_currentPage,
+                  QStringLiteral("Delete Album Design?"),
+                  QStringLiteral("<html>Are you sure you want to delete this album design review from<p>the "
+                                 "internet? If you do this, the album will no longer be available<p>to your "
+                                 "customers, and they will not be able to submit comments."))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("Delete"), QStringLiteral("Cancel")})
+                  .defaultButton(1)
+                  .ask();
         if (!answer || answer.value().option != 0)
             return;
         const std::shared_ptr<HostedAlbumRequests> requests = m_requests;

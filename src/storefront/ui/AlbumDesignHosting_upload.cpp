@@ -3,6 +3,7 @@
 #include "account/ui/RegistrationManager.h"
 #include "base/BackgroundCall.h"
 #include "base/BackgroundWorker.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "framework/ThreadDialog.h"
 #include "storefront/HostedAlbumUpload.h"
@@ -177,14 +178,14 @@ private:
     static void askToCancel(const QPointer<ThreadDialog> &dialog,
                             const std::weak_ptr<HostedAlbumUpload> &upload)
     {
-        UserDialogs::Message question;
-        question.parent = dialog;
-        question.title = QStringLiteral("Cancel Upload?");
-        question.text = QStringLiteral("<html><b>Do you want to cancel this upload?");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Cancel Upload"), QStringLiteral("Continue")};
-        question.initialButton = 1;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(dialog,
+                       QStringLiteral("Cancel Upload?"),
+                       QStringLiteral("<html><b>Do you want to cancel this upload?"))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("Cancel Upload"), QStringLiteral("Continue")})
+                  .defaultButton(1)
+                  .ask();
         if (answer && answer.value().option == 0) {
             if (const std::shared_ptr<HostedAlbumUpload> running = upload.lock())
                 running->cancel();
@@ -231,18 +232,16 @@ void AlbumDesignHosting::checkPhotographerStatus(std::function<void()> start)
                 start();
                 return;
             }
-            UserDialogs::Message notice;
-            notice.parent = m_currentPage;
-            notice.title = QStringLiteral("Setup Storefront Homepage");
-            notice.text = QStringLiteral(
-                "<html>We have detected that you have not yet chosen a web <p>address for your Orvella "
-                "Storefront "
-                "Homepage. Your <p>Storefront Homepage is where your album designs will <p>be hosted so your "
-                "customer can find them. Please use <p>the following screen to setup your Storefront "
-                "Homepage.");
-            notice.messageKind = UserDialogs::INFORMATION_MESSAGE;
-            notice.buttonTexts = {QStringLiteral("Continue")};
-            UiUtils::askAndWait(notice);
+            Question(
+                m_currentPage,
+                QStringLiteral("Setup Storefront Homepage"),
+                QStringLiteral("<html>We have detected that you have not yet chosen a web <p>address for "
+                               "your Orvella Storefront Homepage. Your <p>Storefront Homepage is where your "
+                               "album designs will <p>be hosted so your customer can find them. Please use "
+                               "<p>the following screen to setup your Storefront Homepage."))
+                .kind(UserDialogs::INFORMATION_MESSAGE)
+                .buttons({QStringLiteral("Continue")})
+                .ask();
             m_manager.openAccountDialog(
                 m_currentPage,
                 QString::fromLatin1(RegistrationManager::PARTIAL_PROCESS_CHOOSE_STOREFRONT_HOMEPAGE));

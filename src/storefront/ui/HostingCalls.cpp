@@ -1,5 +1,6 @@
 #include "storefront/ui/HostingCalls.h"
 
+#include "base/Question.h"
 #include "base/UiUtils.h"
 
 namespace orvella {
@@ -12,16 +13,16 @@ HostingCalls::HostingCalls(QWidget *panel, QWidget *mainWindow, const QPointer<Q
 
 bool HostingCalls::askTryAgain(const QString &description)
 {
-    UserDialogs::Message question;
-    question.parent = m_mainWindow;
-    question.title = QStringLiteral("Trouble Connecting");
-    question.text = QStringLiteral("<html>There was a problem connecting to the Orvella server <p><p>")
-                    + description.toHtmlEscaped() + QStringLiteral("<p><p>")
-                    + QStringLiteral("Do you want to try again?");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Try Again")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_mainWindow,
+                   QStringLiteral("Trouble Connecting"),
+                   QStringLiteral("<html>There was a problem connecting to the Orvella server <p><p>")
+                       + description.toHtmlEscaped() + QStringLiteral("<p><p>")
+                       + QStringLiteral("Do you want to try again?"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Try Again")})
+              .defaultButton(1)
+              .ask();
     return !answer || answer.value().option != 0;
 }
 

@@ -144,17 +144,18 @@ void ManageImages::showCompareImages(QWidget *list,
 void ManageImages::returnToManageAlbum()
 {
     if (m_selected->isChanged()) {
-        const UserDialogs::Message question = StorefrontUploadQuestions::warning(
+        const Question question = StorefrontUploadQuestions::warning(
             this,
             QStringLiteral("Return without saving?"),
             QStringLiteral(
-                "<html><b>Return without saving changes?</b><p><p>To save the changes you made to your online you "
-                "must push <p>the Save Changes & Update Server button. Returning to Edit Event<p>without doing so "
+                "<html><b>Return without saving changes?</b><p><p>To save the changes you made to your "
+                "online you must push <p>the Save Changes & Update Server button. Returning to Edit "
+                "Event<p>without doing so "
                 "will return the online event to the state it was <p>last saved in.<p><p>Press Yes to return "
                 "without saving, and No to stay on this screen."),
             {QStringLiteral("Yes"), QStringLiteral("No")},
             1);
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer = question.ask();
         if (!answer || answer.value().option != 0)
             return;
     }

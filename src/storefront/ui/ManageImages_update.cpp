@@ -344,8 +344,8 @@ bool ManageImages::checkForEmptyGroups()
     }
     if (empty.empty())
         return false;
-    const UserDialogs::Message question = StorefrontUploadQuestions::removeEmptyGroups(this);
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const Question question = StorefrontUploadQuestions::removeEmptyGroups(this);
+    const IoResult<UserDialogs::Answer> answer = question.ask();
     if (!answer || answer.value().option != 1)
         return true;
     for (WebAlbumGroup *group : empty)
@@ -401,8 +401,8 @@ void ManageImages::progressCloseRequested()
         m_progress = nullptr;
         return;
     }
-    const UserDialogs::Message question = StorefrontUploadQuestions::stopImageUpload(m_progress, -1);
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const Question question = StorefrontUploadQuestions::stopImageUpload(m_progress, -1);
+    const IoResult<UserDialogs::Answer> answer = question.ask();
     if (answer && answer.value().option == 0)
         cancelUpload();
 }

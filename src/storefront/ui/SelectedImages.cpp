@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
@@ -226,24 +227,18 @@ void SelectedImages::showCompareImages()
 
 void SelectedImages::newGroup()
 {
-    for (;;) {
-        UserDialogs::Message question;
-        question.parent = this;
-        question.title = QStringLiteral("Group Name");
-        question.text = QStringLiteral("Please enter a name for the new group.");
-        question.messageKind = UserDialogs::QUESTION_MESSAGE;
-        question.optionKind = UserDialogs::OK_CANCEL_OPTION;
-        question.inputText = QString("");
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
-        if (!answer || answer.value().option != 0 || answer.value().text.isNull())
-            return;
-        const QString name = answer.value().text.trimmed();
-        if (!name.isEmpty()) {
-            addGroup(name);
-            m_changed = true;
-            return;
-        }
-    }
+    const std::optional<UserDialogs::Answer> named = askForName(
+        Question(this, QStringLiteral("Group Name"), QStringLiteral("Please enter a name for the new group."))
+            .kind(UserDialogs::QUESTION_MESSAGE)
+            .options(UserDialogs::OK_CANCEL_OPTION)
+            .field(),
+        NameCheck([](const QString &name) {
+            return name.isEmpty() ? QStringLiteral("") : QString();
+        }).trimmed());
+    if (!named)
+        return;
+    addGroup(named->text);
+    m_changed = true;
 }
 
 void SelectedImages::removeCurrentGroup()
@@ -256,14 +251,14 @@ void SelectedImages::removeCurrentGroup()
                                   UserDialogs::WARNING_MESSAGE);
         return;
     }
-    UserDialogs::Message question;
-    question.parent = this;
-    question.title = QStringLiteral("Are You Sure?");
-    question.text = QStringLiteral("<html>Are you sure you want to remove the group named :<p><p>")
-                    + group->getName().toHtmlEscaped() + QStringLiteral("<p><p>");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Remove"), QStringLiteral("Cancel")};
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this,
+                   QStringLiteral("Are You Sure?"),
+                   QStringLiteral("<html>Are you sure you want to remove the group named :<p><p>")
+                       + group->getName().toHtmlEscaped() + QStringLiteral("<p><p>"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Remove"), QStringLiteral("Cancel")})
+              .ask();
     if (!answer || answer.value().option != 0)
         return;
     removeGroup(group);

@@ -5,6 +5,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
+#include "base/Question.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/settings/PhotographerAccount.h"
@@ -347,13 +348,11 @@ void WebAlbumManager::actionPerformed(const QString &command)
     } else if (command == QLatin1String(BACK_TO_MAIN_PAGE)) {
         showHome();
     } else if (command == QLatin1String(LOGOUT)) {
-        UserDialogs::Message question;
-        question.parent = m_mainPanel;
-        question.title = QStringLiteral("Are you sure you want to logout?");
-        question.text = question.title;
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.optionKind = UserDialogs::YES_NO_OPTION;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const QString logout = QStringLiteral("Are you sure you want to logout?");
+        const IoResult<UserDialogs::Answer> answer = Question(m_mainPanel, logout, logout)
+                                                         .kind(UserDialogs::WARNING_MESSAGE)
+                                                         .options(UserDialogs::YES_NO_OPTION)
+                                                         .ask();
         if (answer && answer.value().option == 0) {
             logoutUser();
             showHome();
@@ -393,13 +392,12 @@ bool WebAlbumManager::isOnLine(bool screenShowing, const QPointer<QWidget> &scre
         connected();
         return true;
     }
-    UserDialogs::Message question;
-    question.title = QStringLiteral("Unable to Connect to the Internet");
-    question.text = QLatin1String(kOfflineText);
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("OK")};
-    question.initialButton = 1;
-    if (SystemUtils::askUntilConnected(connected, question, UiUtils::NullParent::MainWindow))
+    const Question question
+        = Question(nullptr, QStringLiteral("Unable to Connect to the Internet"), QLatin1String(kOfflineText))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("OK")})
+              .defaultButton(1);
+    if (SystemUtils::askUntilConnected(connected, question))
         return true;
     UiUtils::invokeLater([screen] {
         if (screen)

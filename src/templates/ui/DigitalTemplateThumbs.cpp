@@ -2,12 +2,13 @@
 
 #include "base/AppState.h"
 #include "base/BackgroundCall.h"
+#include "base/Question.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/net/BrowserControl.h"
 #include "base/net/URLConnector.h"
-#include "base/settings/SystemPlatform.h"
 #include "base/settings/ServiceAddresses.h"
+#include "base/settings/SystemPlatform.h"
 #include "canvas/TemplateDesigner.h"
 #include "framework/TableLayout.h"
 #include "lighttable/ThumbnailLoader.h"
@@ -242,38 +243,31 @@ void DigitalTemplateThumbs::renameTemplate()
 {
     if (!m_selected)
         return;
-    for (;;) {
-        UserDialogs::Message ask;
-        ask.parent = this;
-        ask.title = QStringLiteral("Rename");
-        ask.text = QStringLiteral("Please enter in a new name:");
-        ask.messageKind = UserDialogs::QUESTION_MESSAGE;
-        ask.optionKind = UserDialogs::OK_CANCEL_OPTION;
-        ask.inputText = QStringLiteral("");
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
-        if (!answer || answer.value().option != 0 || answer.value().text.isNull())
-            return;
-        if (answer.value().text.isEmpty())
-            continue;
-        m_selected->setName(answer.value().text);
-        m_selected->writeDescription();
-        m_panel->update();
+    const std::optional<UserDialogs::Answer> named = askForName(
+        Question(this, QStringLiteral("Rename"), QStringLiteral("Please enter in a new name:"))
+            .kind(UserDialogs::QUESTION_MESSAGE)
+            .options(UserDialogs::OK_CANCEL_OPTION)
+            .field(),
+        NameCheck([](const QString &name) { return name.isEmpty() ? QStringLiteral("") : QString(); }));
+    if (!named)
         return;
-    }
+    m_selected->setName(named->text);
+    m_selected->writeDescription();
+    m_panel->update();
 }
 
 void DigitalTemplateThumbs::deleteTemplate()
 {
     if (!m_selected)
         return;
-    UserDialogs::Message ask;
-    ask.parent = this;
-    ask.title = QStringLiteral("Are You Sure?");
-    ask.text = QStringLiteral("<html>Are you sure you want <p>to delete this template?");
-    ask.messageKind = UserDialogs::QUESTION_MESSAGE;
-    ask.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Yes")};
-    ask.initialButton = 0;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this,
+                   QStringLiteral("Are You Sure?"),
+                   QStringLiteral("<html>Are you sure you want <p>to delete this template?"))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Yes")})
+              .defaultButton(0)
+              .ask();
     if (!answer || answer.value().option != 1)
         return;
     const std::shared_ptr<DigitalTemplateThumb> record = m_selected;
@@ -317,15 +311,18 @@ void DigitalTemplateThumbs::checkConnected(std::function<void()> whenConnected)
                 whenConnected();
                 return;
             }
-            const UserDialogs::Message ask = UserDialogs::Message::cancelOrContinue(
-                this, QStringLiteral("Please connect to the Internet"),
-                QStringLiteral("<html>Please make sure you are connected to the Internet and press the <p>\"Continue\" "
-                               "button. If you are connected to the Internet and you keep <p>receiving this message, you "
-                               "may need to restart the program for it to detect <p>your connection.<p><p>NOTE: If this "
-                               "problem persists, please just open your web browser to :<p>")
-                    + getTemplateStoreAddress().toHtmlEscaped(),
-                UserDialogs::WARNING_MESSAGE);
-            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+            const IoResult<UserDialogs::Answer> answer
+                = Question::cancelOrContinue(
+                      this,
+                      QStringLiteral("Please connect to the Internet"),
+                      QStringLiteral("<html>Please make sure you are connected to the Internet and press the "
+                                     "<p>\"Continue\" button. If you are connected to the Internet and you "
+                                     "keep <p>receiving this message, you may need to restart the program "
+                                     "for it to detect <p>your connection.<p><p>NOTE: If this problem "
+                                     "persists, please just open your web browser to :<p>")
+                          + getTemplateStoreAddress().toHtmlEscaped(),
+                      UserDialogs::WARNING_MESSAGE)
+                      .ask();
             if (answer && answer.value().option != 0)
                 checkConnected(whenConnected);
         });

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/PhotographerAccount.h"
@@ -220,14 +221,14 @@ void ManageTemplates::warn(const QString &title, const QString &message)
 
 void ManageTemplates::addGroup()
 {
-    UserDialogs::Message ask;
-    ask.parent = this;
-    ask.title = QStringLiteral("Enter Group Name");
-    ask.text = QStringLiteral("<html>Please enter in a name for the new <p>Template Group.");
-    ask.messageKind = UserDialogs::QUESTION_MESSAGE;
-    ask.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    ask.inputText = QStringLiteral("");
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this,
+                   QStringLiteral("Enter Group Name"),
+                   QStringLiteral("<html>Please enter in a name for the new <p>Template Group."))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .options(UserDialogs::OK_CANCEL_OPTION)
+              .field()
+              .ask();
     if (!answer || answer.value().option != 0 || answer.value().text.isNull())
         return;
     IoResult<std::shared_ptr<TemplateGroup>> group
@@ -245,13 +246,14 @@ void ManageTemplates::removeGroup()
     TemplateGroup *group = rightGroup();
     if (!group)
         return warn(QStringLiteral("No Groups"), QStringLiteral("You have no groups to remove."));
-    UserDialogs::Message ask;
-    ask.parent = this;
-    ask.title = QStringLiteral("Delete Group?");
-    ask.text = QStringLiteral("<html>Are you sure you want to delete the group: <p><p>") + group->getGroupName().toHtmlEscaped();
-    ask.messageKind = UserDialogs::QUESTION_MESSAGE;
-    ask.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Delete Group")};
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this,
+                   QStringLiteral("Delete Group?"),
+                   QStringLiteral("<html>Are you sure you want to delete the group: <p><p>")
+                       + group->getGroupName().toHtmlEscaped())
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Delete Group")})
+              .ask();
     if (!answer || answer.value().option != 1)
         return;
     group->deleteGroupFile();
@@ -300,14 +302,15 @@ void ManageTemplates::deleteTemplates(const std::vector<std::shared_ptr<DigitalT
 {
     if (records.empty())
         return warn(QStringLiteral("Select Templates First"), QStringLiteral("<html>Please select templates to delete"));
-    UserDialogs::Message ask;
-    ask.parent = this;
-    ask.title = QStringLiteral("Are your sure?");
-    ask.text = QStringLiteral("<html>Are you sure you want to delete the ") + QString::number(records.size())
-               + QStringLiteral("<p>selected template(s)? Deleting templates cannot be <p>undone.");
-    ask.messageKind = UserDialogs::QUESTION_MESSAGE;
-    ask.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Delete")};
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(this,
+                   QStringLiteral("Are your sure?"),
+                   QStringLiteral("<html>Are you sure you want to delete the ")
+                       + QString::number(records.size())
+                       + QStringLiteral("<p>selected template(s)? Deleting templates cannot be <p>undone."))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Delete")})
+              .ask();
     if (!answer || answer.value().option != 1)
         return;
     std::vector<std::shared_ptr<DigitalTemplateThumb>> deleted;

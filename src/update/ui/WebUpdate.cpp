@@ -4,6 +4,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/ProgressReceiver.h"
+#include "base/Question.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -195,17 +196,18 @@ void WebUpdate::manualRun()
         return connected;
     };
     while (!testConnection()) {
-        UserDialogs::Message message;
-        message.parent = m_mainWindow;
-        message.title = QStringLiteral("Connect to Internet");
-        message.text = QStringLiteral(
-            "<html>Please make sure you are connected to the Internet and <p>then press \"OK\".<p><p>If you feel "
-            "that you have received this message in error please <p>check to see if your firewall is blocking "
-            "the connection, then <p>restart the program.");
-        message.messageKind = UserDialogs::WARNING_MESSAGE;
-        message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("OK")};
-        message.initialButton = 1;
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+        const IoResult<UserDialogs::Answer> answer
+            = Question(
+                  m_mainWindow,
+                  QStringLiteral("Connect to Internet"),
+                  QStringLiteral(
+                      "<html>Please make sure you are connected to the Internet and <p>then press "
+                      "\"OK\".<p><p>If you feel that you have received this message in error please <p>check "
+                      "to see if your firewall is blocking the connection, then <p>restart the program."))
+                  .kind(UserDialogs::WARNING_MESSAGE)
+                  .buttons({QStringLiteral("Cancel"), QStringLiteral("OK")})
+                  .defaultButton(1)
+                  .ask();
         if (!answer || answer->option == 0)
             return;
     }
@@ -417,11 +419,7 @@ namespace {
 // A failed installation leaves the program files in doubt: the person is told, and the program ends.
 void showUpdateFailureAndExit(const QString &title, const QString &text)
 {
-    UserDialogs::Message message;
-    message.title = title;
-    message.text = text;
-    message.messageKind = UserDialogs::ERROR_MESSAGE;
-    UiUtils::askAndWait(message, UiUtils::NullParent::NoWindow);
+    Question(nullptr, title, text).kind(UserDialogs::ERROR_MESSAGE).withoutWindow().ask();
     MainWindowServices::systemExit();
 }
 
