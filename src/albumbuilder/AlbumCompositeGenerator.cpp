@@ -12,6 +12,7 @@
 #include "base/UiUtils.h"
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
+#include "framework/DialogDefaults.h"
 #include "framework/ProgressBarDialog.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
@@ -291,7 +292,7 @@ void AlbumCompositeGenerator::loadDialogPane(WindowForm *contentForm)
     generate->setObjectName(QStringLiteral("generatepages"));
     connect(generate, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("generatepages")); });
     buttons->addComponent(generate, QStringLiteral("3,0"));
-    generate->setDefault(true);
+    DialogDefaults::setMainAction(generate);
     contentForm->setFixedWidth(WIDTH);
 }
 
@@ -342,8 +343,10 @@ void AlbumCompositeGenerator::setSwatch(QPushButton *button, const QColor &colou
         return;
     button->setFixedWidth(35);
     button->setProperty("swatch", colour);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid black; }")
-                              .arg(colour.name()));
+    // Framed in the text colour of the dialog, so that a black or a dark colour still shows as a
+    // swatch on the dark theme.
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; }")
+                              .arg(colour.name(), button->palette().color(QPalette::WindowText).name()));
 }
 
 QColor AlbumCompositeGenerator::swatchColor(const QPushButton *button)

@@ -12,8 +12,11 @@
 #include "project/ui/ProjectGroupWidgets.h"
 #include "project/ui/RenamePanel.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace orvella {
 
@@ -56,7 +59,16 @@ void AlbumLightTable::setImages(const ImageList &images)
 QSize AlbumLightTable::sizeHint() const
 {
     const int rows = getMyTableModel()->rowCount();
-    return QSize(int(getImages().size()) * m_cellWidth, rows * getCellSize());
+    return QSize(int(getImages().size()) * m_cellWidth, rows * verticalHeader()->defaultSectionSize());
+}
+
+void AlbumLightTable::fitRowTo(int height)
+{
+    const int row = std::clamp(height, 1, getCellSize());
+    if (verticalHeader()->defaultSectionSize() == row)
+        return;
+    verticalHeader()->setDefaultSectionSize(row);
+    updateGeometry();
 }
 
 void AlbumLightTable::selectAllImages()

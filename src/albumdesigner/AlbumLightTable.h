@@ -29,8 +29,11 @@ public:
 
     // Lays the list out at once in one row (the panel calls it from its handlers only).
     void setImages(const ImageList &images);
-    // Images x cell width by the ordinary height of the rows.
+    // Images x cell width by the height of the rows.
     QSize sizeHint() const override;
+    // The row no taller than the pane that shows it, so nothing of a cell lies out of reach; the
+    // thumbnail stays centred and the name at the cell's bottom.
+    void fitRowTo(int height);
     void selectAllImages();
 
     // "Compare Image(s)", "Rotate Left", "Rotate Right", "Rename" and, while projection sales

@@ -160,13 +160,12 @@ void AlbumLightTablePanel::fitStrip()
 {
     // As wide as its images, at least as large as the pane, so a release beside the last image
     // falls on the strip's empty place.
-    const QSize wanted = m_table->sizeHint();
     const QSize pane = m_scroll->viewport()->size();
+    // A pane lower than a cell takes the row's empty margins, never the name at the cell's bottom:
+    // the strip has no scroll bar down.
+    m_table->fitRowTo(pane.height());
+    const QSize wanted = m_table->sizeHint();
     m_table->resize(std::max(wanted.width(), pane.width()), std::max(wanted.height(), pane.height()));
-    // A strip taller than the pane shows its cells' bottoms, where the captions are, and gives up
-    // the empty top of the cells: the horizontal scroll bar would cover the names otherwise.
-    QScrollBar *down = m_scroll->verticalScrollBar();
-    down->setValue(down->maximum());
 }
 
 bool AlbumLightTablePanel::eventFilter(QObject *watched, QEvent *event)

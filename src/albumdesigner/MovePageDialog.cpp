@@ -31,13 +31,21 @@ std::optional<int> MovePageDialog::getChosenNumber() const
 
 void MovePageDialog::loadDialogPane(WindowForm *contentForm)
 {
-    for (const double size :
-         {double(WindowForm::kExternalBorder), TableLayout::FILL, double(WindowForm::kExternalBorder)}) {
-        contentForm->addLayoutRow(size);
+    // The number says where the side goes: a caption before it tells the photographer so.
+    for (const double size : {double(WindowForm::kExternalBorder),
+                              TableLayout::PREFERRED,
+                              5.0,
+                              TableLayout::FILL,
+                              double(WindowForm::kExternalBorder)})
         contentForm->addLayoutColumn(size);
-    }
-    m_pageBox = contentForm->loadCbxComponent(
-        QString(), QString::fromLatin1(CTagMovePageCbx), QStringLiteral("1,1"), QString(), 0);
+    for (const double size :
+         {double(WindowForm::kExternalBorder), TableLayout::FILL, double(WindowForm::kExternalBorder)})
+        contentForm->addLayoutRow(size);
+    m_pageBox = contentForm->loadCbxComponent(QStringLiteral("Move to page:"),
+                                              QString::fromLatin1(CTagMovePageCbx),
+                                              QStringLiteral("3,1"),
+                                              QStringLiteral("1,1"),
+                                              0x1);
     for (int number = 1; number <= m_pageCount; ++number)
         m_pageBox->addItem(QString::number(number));
     m_pageBox->setObjectName(QString::fromLatin1(CTagMovePageCbx));

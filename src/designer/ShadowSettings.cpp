@@ -170,8 +170,11 @@ void ShadowSettings::buildDisplay(int verticalOffset)
 void ShadowSettings::showButtonColor(const QColor &color)
 {
     m_color = color;
-    m_colorButton->setStyleSheet(
-        QStringLiteral("background-color: %1; border: 1px solid black;").arg(color.name()));
+    // The line border in the window's text colour: a black shadow colour still shows as a swatch
+    // on the dark theme.
+    m_colorButton->setProperty("swatch", color);
+    m_colorButton->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid %2;")
+                                     .arg(color.name(), palette().color(QPalette::WindowText).name()));
 }
 
 void ShadowSettings::updateSettings(Layer *layer)

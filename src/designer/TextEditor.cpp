@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvella {
@@ -177,6 +178,7 @@ void TextEditor::buildDisplay(const QString &currentText)
 
     m_textArea = new QPlainTextEdit(currentText, this);
     layout->addWidget(m_textArea, QStringLiteral("1,5"));
+    showChosenFace();
 
     auto *buttons = new QWidget(this);
     auto *buttonLayout = new TableLayout({0.5, 100, 25, 90, 0.5}, {TableLayout::FILL}, buttons);
@@ -194,10 +196,12 @@ void TextEditor::buildDisplay(const QString &currentText)
     connect(m_fonts, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             m_fontName = m_fonts->itemText(index);
+        showChosenFace();
     });
     connect(m_sizes, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         if (const std::optional<float> size = NumberText::toFloat(text))
             m_size = *size;
+        showChosenFace();
     });
 
     setFixedSize(WIDTH, HEIGHT);
@@ -216,8 +220,10 @@ void TextEditor::command(const QString &name, bool checked)
 {
     if (name == QLatin1String("bold")) {
         m_style = changedStyle(m_style, TextImage::BOLD, checked);
+        showChosenFace();
     } else if (name == QLatin1String("italic")) {
         m_style = changedStyle(m_style, TextImage::ITALIC, checked);
+        showChosenFace();
     } else if (name == QLatin1String("antialias")) {
         m_antialias = checked;
     } else if (name == QLatin1String("alignleft")) {
@@ -238,6 +244,17 @@ void TextEditor::command(const QString &name, bool checked)
             designer->setEditText(false);
         reject();
     }
+}
+
+void TextEditor::showChosenFace()
+{
+    // The text reads in the face, style and size it will have on the canvas; sizes beyond what a
+    // few lines of the area hold show at the largest that does.
+    QFont face(m_fontName);
+    face.setBold((m_style & TextImage::BOLD) != 0);
+    face.setItalic((m_style & TextImage::ITALIC) != 0);
+    face.setPointSizeF(std::clamp(double(m_size), double(SHOWN_SIZE_LEAST), double(SHOWN_SIZE_MOST)));
+    m_textArea->setFont(face);
 }
 
 void TextEditor::showColor()
@@ -267,8 +284,11 @@ void TextEditor::setColorFromColorChooser()
 
 void TextEditor::showButtonColor()
 {
-    m_colorButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; border: 1px solid black; }").arg(m_color.name()));
+    // The line border in the dialog's text colour: a black text colour still shows as a swatch on
+    // the dark theme.
+    m_colorButton->setProperty("swatch", m_color);
+    m_colorButton->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; }")
+                                     .arg(m_color.name(), palette().color(QPalette::WindowText).name()));
 }
 
 bool TextEditor::save()

@@ -32,6 +32,9 @@ public:
     static constexpr int HEIGHT = 300;
     static constexpr int FIRST_SIZE = 8;
     static constexpr int LAST_SIZE = 107;
+    // The text area shows the chosen size within these points.
+    static constexpr int SHOWN_SIZE_LEAST = 8;
+    static constexpr int SHOWN_SIZE_MOST = 36;
 
     // Shows the dialog modally over the owner with the text image's values; true when OK stored
     // them.
@@ -85,6 +88,7 @@ protected:
 private:
     void buildDisplay(const QString &currentText);
     void command(const QString &name, bool checked);
+    void showChosenFace();
     void showColor();
     void setColorFromColorChooser();
     void showButtonColor();

@@ -5,6 +5,7 @@
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
 #include "framework/ImageOpening.h"
+#include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
 #include "widgets/EmptyNote.h"
 #include "widgets/ResourcePack.h"
@@ -212,6 +213,9 @@ void ImageNavigation::showInfo()
     m_infoWindow->move(m_selector->mapToGlobal(QPoint(0, 0)));
     m_infoWindow->resize(kNavigationInfoWindowSize);
     m_infoWindow->show();
+    // The selector sits low in the editor: the window's rows would run off the screen's bottom,
+    // out of reach of its scroll bar.
+    WidgetUtils::keepOnScreen(m_infoWindow);
 }
 
 void ImageNavigation::fillInfo()

@@ -410,8 +410,11 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
     m_currentSizeLabel = rotateMismatchCentredLabel(QString(), QStringLiteral("currentSize"));
     layout->addWidget(m_currentSizeLabel, QStringLiteral("5,9,7,9"));
 
-    m_cancel
+    auto *cancel
         = new QPushButton(m_mode == EDITOR_MODE ? QStringLiteral("Cancel") : QStringLiteral("Cancel Order"));
+    // Cancel holds the focus while OK waits for the picture: Return still never cancels.
+    DialogDefaults::keepOffReturn(cancel);
+    m_cancel = cancel;
     auto *ok = new QPushButton(QStringLiteral("OK"));
     DialogDefaults::setMainAction(ok);
     m_ok = ok;

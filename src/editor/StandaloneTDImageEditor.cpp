@@ -146,6 +146,10 @@ void StandaloneTDImageEditor::buildExifDataPanel()
             QStringLiteral("0,%1").arg(row));
     }
 
+    // The lines keep their whole width: a long value scrolls sideways instead of ending at the
+    // box's edge.
+    list->setMinimumSize(lines->sizeHint());
+
     m_exifScroll = new QScrollArea(m_imageInfoPanel);
     m_exifScroll->setObjectName(QStringLiteral("exifScroll"));
     m_exifScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -38,9 +38,9 @@ bool clearPlacementHidesNone(const QRect &frame, const QList<QRect> &controls)
 
 } // namespace
 
-QList<QRect> ClearPlacement::controlsOf(const QWidget *served)
+QList<QPair<const QWidget *, QRect>> ClearPlacement::controlWidgetsOf(const QWidget *served)
 {
-    QList<QRect> controls;
+    QList<QPair<const QWidget *, QRect>> controls;
     if (!served)
         return controls;
     for (const QWidget *child : served->findChildren<QWidget *>()) {
@@ -53,8 +53,16 @@ QList<QRect> ClearPlacement::controlsOf(const QWidget *served)
             for (int index = 0; index < tabs->count(); ++index)
                 local |= tabs->tabRect(index);
         }
-        controls.append(QRect(child->mapToGlobal(local.topLeft()), local.size()));
+        controls.append({child, QRect(child->mapToGlobal(local.topLeft()), local.size())});
     }
+    return controls;
+}
+
+QList<QRect> ClearPlacement::controlsOf(const QWidget *served)
+{
+    QList<QRect> controls;
+    for (const auto &control : controlWidgetsOf(served))
+        controls.append(control.second);
     return controls;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 
@@ -20,6 +21,8 @@ public:
     static void moveClear(QWidget *window, const QWidget *served);
     // The screen rectangles of the visible controls of the window `served`.
     static QList<QRect> controlsOf(const QWidget *served);
+    // The visible controls of the window `served`, each with its screen rectangle.
+    static QList<QPair<const QWidget *, QRect>> controlWidgetsOf(const QWidget *served);
     // The top-left corner for a frame of `size` now at `preferred` inside `area`, nearest to it
     // and clear of `controls`; below the lowest control when none is clear.
     static QPoint clearPlace(const QSize &size, const QPoint &preferred, const QRect &area,

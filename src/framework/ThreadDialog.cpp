@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/ClearPlacement.h"
+#include "framework/ClearPlacementKeeper.h"
 #include "framework/ProgressBarDialog.h"
 #include "framework/ThreadSafeProgressBar.h"
 
@@ -69,8 +70,10 @@ void ThreadDialog::setStringPainted(bool painted)
 void ThreadDialog::showEvent(QShowEvent *event)
 {
     DisposableDialog::showEvent(event);
-    if (parentWidget())
+    if (parentWidget()) {
         ClearPlacement::moveClear(this, parentWidget()->window());
+        ClearPlacementKeeper::keep(this, parentWidget()->window());
+    }
 }
 
 } // namespace orvella

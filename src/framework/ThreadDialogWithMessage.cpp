@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/OrderedHandoff.h"
 #include "framework/ClearPlacement.h"
+#include "framework/ClearPlacementKeeper.h"
 
 #include "base/AppState.h"
 #include "framework/TableLayout.h"
@@ -106,8 +107,10 @@ void ThreadDialogWithMessage::initProgressBar() {}
 void ThreadDialogWithMessage::showEvent(QShowEvent *event)
 {
     DisposableDialog::showEvent(event);
-    if (parentWidget())
+    if (parentWidget()) {
         ClearPlacement::moveClear(this, parentWidget()->window());
+        ClearPlacementKeeper::keep(this, parentWidget()->window());
+    }
 }
 
 } // namespace orvella

@@ -128,4 +128,20 @@ void WidgetUtils::setDimensionToPercentageOfScreen(QWidget *window, double fract
     window->move(area.x() + dx, area.y() + dy);
 }
 
+void WidgetUtils::keepOnScreen(QWidget *window)
+{
+    if (!window)
+        return;
+    const QRect frame = window->frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    window->move(window->pos() + QPoint(x, y) - frame.topLeft());
+}
+
 } // namespace orvella

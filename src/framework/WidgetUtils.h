@@ -48,6 +48,9 @@ public:
     // The top-left point that centres the widget's current size over another widget's bounds,
     // never negative.
     static QPoint getLocationRelativeTo(const QWidget *toPlace, const QWidget *reference);
+    // Moves the top-level window, as little as it takes, so that its frame lies wholly on the
+    // available part of its screen (a window larger than that keeps its top-left corner on it).
+    static void keepOnScreen(QWidget *window);
     // Sizes the window to the share of its screen (1.0 = the whole screen) and centres it there.
     static void setDimensionToPercentageOfScreen(QWidget *window, double fraction);
 

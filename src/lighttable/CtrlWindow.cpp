@@ -116,6 +116,11 @@ CtrlWindow::CtrlWindow(SlideShow *show)
     m_slider->setFocusPolicy(Qt::NoFocus);
     m_slider->setRange(0, 100);
     m_slider->setValue(ViewerPreferences::getVolumeDefault());
+    // The window's buttons are black on black; the handle and its groove take a light grey so the
+    // volume reads on the black window.
+    QPalette handle = m_slider->palette();
+    handle.setColor(QPalette::Button, QColor(200, 200, 200));
+    m_slider->setPalette(handle);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) { m_show->setVolume(value); });
     m_layout->addWidget(m_slider, QStringLiteral("1,1,4,1"));
 

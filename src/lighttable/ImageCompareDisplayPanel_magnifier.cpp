@@ -2,6 +2,7 @@
 
 #include "lighttable/ImageCompareComparePanel.h"
 
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -9,6 +10,14 @@
 #include <algorithm>
 
 namespace orvella {
+
+namespace {
+
+// The lens's frame: two pixels of light grey, seen on a dark pane and on a light picture alike.
+constexpr int kMagnifierFrameWidth = 2;
+constexpr int kMagnifierFrameGrey = 220;
+
+} // namespace
 
 void ImageCompare::DisplayPanel::activateZoom(bool on)
 {
@@ -26,7 +35,8 @@ void ImageCompare::DisplayPanel::onZoom(const QPoint &surfacePoint)
     window->setFixedSize(MAGNIFIER_SIZE, MAGNIFIER_SIZE);
     window->installEventFilter(m_view);
     auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(
+        kMagnifierFrameWidth, kMagnifierFrameWidth, kMagnifierFrameWidth, kMagnifierFrameWidth);
     auto *scroll = new QScrollArea(window);
     scroll->setObjectName(QStringLiteral("magnifierScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -43,6 +53,12 @@ void ImageCompare::DisplayPanel::onZoom(const QPoint &surfacePoint)
     const QPoint centre = m_surface->mapToGlobal(surfacePoint);
     window->move(centre - QPoint(MAGNIFIER_SIZE / 2, MAGNIFIER_SIZE / 2));
     m_view->setComponentColor(window);
+    // A light frame, in the margin around the lens's view, sets it off the picture it lies on and
+    // the black around the panes; the view inside keeps the window's colours.
+    QPalette frame = window->palette();
+    frame.setColor(QPalette::Window, QColor(kMagnifierFrameGrey, kMagnifierFrameGrey, kMagnifierFrameGrey));
+    window->setPalette(frame);
+    window->setAutoFillBackground(true);
     window->show();
     // The scroll area knows its ranges once laid out.
     layout->activate();

@@ -6,6 +6,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/DialogDefaults.h"
 #include "framework/EditorOrdering.h"
 #include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
@@ -162,6 +163,7 @@ QWidget *BatchOrder::buildDisplay()
         close, &QPushButton::clicked, m_panel, [this] { actionPerformed(QLatin1String(CLOSE)); });
     row->addWidget(generate);
     row->addWidget(close);
+    DialogDefaults::setMainAction(generate);
     grid->addWidget(buttons, QStringLiteral("1,13,3,13,c,c"));
     return m_panel;
 }

@@ -147,9 +147,30 @@ InvoiceOrderTable::InvoiceOrderTable(Cells cells, QWidget *parent)
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(false);
+    // The size columns as wide as their titles and numbers, so the bill's ordered sizes show
+    // beside the names on a laptop's screen rather than off its right edge.
+    m_table->resizeColumnsToContents();
     m_table->setColumnWidth(0, 150);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(m_table, QStringLiteral("1,1,2,1"));
+}
+
+void InvoiceOrderTable::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Where the sizes still run past the table, it opens on the first one ordered: the "Total"
+    // row holds its quantity as a number, "-" for the others.
+    const QAbstractItemModel *model = m_table->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() != QLatin1String("Total"))
+            continue;
+        for (int column = 1; column + 1 < model->columnCount(); ++column) {
+            if (model->index(row, column).data().typeId() == QMetaType::Int) {
+                m_table->scrollTo(model->index(0, column), QAbstractItemView::EnsureVisible);
+                return;
+            }
+        }
+    }
 }
 
 InvoiceOrderTable::~InvoiceOrderTable() = default;

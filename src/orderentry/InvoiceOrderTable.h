@@ -44,6 +44,9 @@ public:
 
     QTableView *getTable() const { return m_table; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QTableView *m_table; // owned by this widget
 };

@@ -4,6 +4,7 @@
 #include "widgets/CustomColorChooserDialog.h"
 #include "widgets/OvColorChooser.h"
 
+#include <QPainter>
 #include <QPalette>
 
 namespace orvella {
@@ -54,6 +55,15 @@ void PreferencesColorButton::actionPerformed(const WindowEvent &event)
         return;
     showColor(chosen);
     m_store(int(chosen.rgba()));
+}
+
+void PreferencesColorButton::paintEvent(QPaintEvent *event)
+{
+    PaintedButton::paintEvent(event);
+    QPainter painter(this);
+    const QWidget *surface = parentWidget() ? parentWidget() : this;
+    painter.setPen(surface->palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void PreferencesColorButton::showColor(const QColor &color)

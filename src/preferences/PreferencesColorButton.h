@@ -13,7 +13,9 @@ namespace orvella {
 
 class OvColorChooser;
 
-// A colour setting of a Preferences section: a "Click" button whose background is the colour.
+// A colour setting of a Preferences section: a "Click" button whose background is the colour,
+// framed in its section's text colour so that a colour close to the section's own still reads
+// as a swatch.
 // Pressing it opens the colour chooser, modal, without eye dropper or transparent colour, at the
 // button's colour; OK gives the button the chosen colour and hands it to the store as the signed
 // decimal of its packed value (alpha in the top byte), Cancel changes nothing. GUI thread only.
@@ -38,6 +40,9 @@ public:
     void removeUpdate(const WindowEvent &) override {}
     void focusGained(const WindowEvent &) override {}
     void focusLost(const WindowEvent &) override {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void openChooser();

@@ -2,6 +2,7 @@
 
 #include "base/settings/SystemPlatform.h"
 #include "framework/ClearPlacement.h"
+#include "framework/ClearPlacementKeeper.h"
 #include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
 #include "framework/PlatformCalls.h"
@@ -73,8 +74,10 @@ ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
     setFixedSize(layout->sizeHint());
     const QRect main = mainWindow->frameGeometry();
     move(main.x() + main.width() - 320, main.y() + (SystemPlatform::isMac() ? 30 : 20));
-    // The tab row and the module's own buttons stay in view.
+    // The tab row and the module's own buttons stay in view, also once a project opens and its
+    // toolbar widens.
     ClearPlacement::moveClear(this, mainWindow);
+    ClearPlacementKeeper::keep(this, mainWindow);
     show();
     raise();
 }

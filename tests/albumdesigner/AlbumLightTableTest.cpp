@@ -182,6 +182,19 @@ TEST_F(AlbumLightTableTest, OneColumnPerImageInOneRowEvenForAnEmptyGroup)
     EXPECT_EQ(strip().sizeHint().width(), 0);
 }
 
+// The panel is lower than a full cell: the row gives up its empty margins so the names at the
+// cells' bottoms stay in the pane that has no scroll bar down.
+TEST_F(AlbumLightTableTest, TheWholeRowShowsInAPaneLowerThanACell)
+{
+    openProject(3);
+    showPanel(false);
+    QScrollArea *pane = m_panel->getScrollPane();
+    ASSERT_LT(pane->viewport()->height(), strip().getCellSize());
+    EXPECT_EQ(pane->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(strip().rowHeight(0), pane->viewport()->height());
+    EXPECT_EQ(strip().sizeHint().height(), pane->viewport()->height());
+}
+
 TEST_F(AlbumLightTableTest, TheStripFollowsTheSelectedGroupAndTheProjectsGroups)
 {
     openProject(4);

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,14 @@ TEST_F(AlbumSideStructureTest, MoveToAsksForAPositionAndMovesTheSideThere)
             for (int i = 0; i < box->count(); ++i)
                 offered << box->itemText(i);
             EXPECT_EQ(offered, (QStringList{"1", "2", "3"}));
+            // The number is captioned, so the photographer knows it is the side's new place.
+            const QLabel *caption = nullptr;
+            for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (label->text() == QLatin1String("Move to page:"))
+                    caption = label;
+            }
+            ASSERT_NE(caption, nullptr);
+            EXPECT_LT(caption->geometry().right(), box->geometry().left());
             if (c.downPresses == -2) {
                 dialog->close();
                 return;

@@ -14,6 +14,7 @@
 #include "support/UiDriver.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +73,35 @@ TEST_F(TextEditorTest, OpensModalWithTheTextsFontSizeAndText)
         EXPECT_EQ(dialog->textArea()->toPlainText(), QStringLiteral("Family"));
         EXPECT_TRUE(waitUntil([dialog] { return dialog->textArea()->hasFocus(); }));
         EXPECT_EQ(dialog->textArea()->textCursor().selectedText(), QStringLiteral("Family"));
+    });
+}
+
+// The text area shows the text in the face, style and size chosen, and follows each new choice.
+TEST_F(TextEditorTest, TheTextShowsInTheChosenFaceStyleAndSize)
+{
+    text().setFontSize(20.0f);
+    text().setFontFamily(QStringLiteral("DejaVu Serif"));
+    text().setStyle(TextImage::BOLD);
+    text().setText(QStringLiteral("Smith & Sons"));
+    edit([](TextEditor *dialog) {
+        const QFont shown = dialog->textArea()->font();
+        EXPECT_EQ(QFontInfo(shown).family(), QStringLiteral("DejaVu Serif"));
+        EXPECT_TRUE(shown.bold());
+        EXPECT_FALSE(shown.italic());
+        EXPECT_EQ(shown.pointSize(), 20);
+
+        dialog->fontList()->setCurrentIndex(dialog->fontList()->findText(QStringLiteral("DejaVu Sans")));
+        dialog->sizeList()->setCurrentIndex(dialog->sizeList()->findText(QStringLiteral("14")));
+        clickButton(dialog, QStringLiteral("Italic"));
+        const QFont chosen = dialog->textArea()->font();
+        EXPECT_EQ(QFontInfo(chosen).family(), QStringLiteral("DejaVu Sans"));
+        EXPECT_TRUE(chosen.italic());
+        EXPECT_EQ(chosen.pointSize(), 14);
+
+        dialog->sizeList()->setCurrentIndex(dialog->sizeList()->findText(QStringLiteral("100")));
+        EXPECT_EQ(dialog->textArea()->font().pointSize(), TextEditor::SHOWN_SIZE_MOST)
+            << "a few lines still show";
+        clickButton(dialog, QStringLiteral("Cancel"));
     });
 }
 

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -421,6 +422,40 @@ TEST_F(ImageNavigationTest, TheInformationWindowDescribesTheCurrentImageInPlainT
                                     {"Size: ", "3000x2000"},
                                     {"Location: ", "/photos/img_3.jpg"},
                                     {"ISO: ", "200"}}));
+}
+
+// A camera's many tags in the small window: it opens wholly on the screen, even from a button at
+// the screen's bottom, and a scroll bar reaches the last row.
+TEST_F(ImageNavigationTest, TheInformationWindowStaysOnTheScreenAndScrollsToItsLastRow)
+{
+    QMap<QString, QString> tags;
+    for (int tag = 0; tag < 20; ++tag)
+        tags.insert(QStringLiteral("Tag%1").arg(tag, 2, 10, QLatin1Char('0')), QStringLiteral("value"));
+    m_images[1]->setExifData(tags);
+    showList(1);
+    QWidget *main = ImageMain::mainWindow();
+    const QRect screen = main->screen()->availableGeometry();
+    main->move(main->x(), screen.bottom() - main->frameGeometry().height() + 1);
+    QTest::mouseClick(bar().getInfoButton(), Qt::LeftButton);
+    QDialog *window = infoWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(test::waitUntil([window] { return window->isVisible(); }));
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << window->frameGeometry().y() << " + " << window->frameGeometry().height() << " past "
+        << screen.bottom();
+    auto *scroll = window->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(test::waitUntil([scroll] { return scroll->verticalScrollBar()->isVisible(); }));
+    QScrollBar *down = scroll->verticalScrollBar();
+    down->setValue(down->maximum());
+    QLabel *last = nullptr;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->text() == QLatin1String("Tag19: "))
+            last = label;
+    }
+    ASSERT_NE(last, nullptr);
+    const QRect shown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "the last row is reached";
 }
 
 TEST_F(ImageNavigationTest, TheInformationButtonClosesAnOpenWindowAndOpensANewOne)

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -304,6 +305,21 @@ TEST_F(RotateMismatchPanelTest, ReturnIsOkAndNeverTheCancelThatAsks)
     EXPECT_TRUE(outcome.result);
     EXPECT_TRUE(shownTitled(QStringLiteral("Cancel Update")).empty());
     EXPECT_EQ(image->getEvents().filter(QStringLiteral("rotate")), QStringList{QStringLiteral("rotate -90")});
+}
+
+// Cancel may hold the focus (it does while OK waits for the picture): Return still answers OK.
+TEST_F(RotateMismatchPanelTest, ReturnOnTheFocusedCancelStillAnswersOk)
+{
+    const Outcome outcome = repair(RotateMismatchPanel::EDITOR_MODE, [](QDialog &dialog) {
+        waitForChoice(dialog);
+        QAbstractButton *cancel = test::findButton(&dialog, QStringLiteral("Cancel"));
+        ASSERT_NE(cancel, nullptr);
+        cancel->setFocus();
+        EXPECT_FALSE(static_cast<QPushButton *>(cancel)->isDefault());
+        test::pressKey(cancel, Qt::Key_Return);
+    });
+    EXPECT_TRUE(outcome.result);
+    EXPECT_TRUE(shownTitled(QStringLiteral("Cancel Update")).empty());
 }
 
 TEST_F(RotateMismatchPanelTest, CancelAndTheCloseBoxBothAskBeforeTheDialogCloses)

@@ -1,10 +1,13 @@
 #include "framework/ClearPlacement.h"
 
+#include "framework/ClearPlacementKeeper.h"
+
 #include "framework/ProgressBarDialog.h"
 #include "framework/ThreadDialog.h"
 #include "support/EventWait.h"
 #include "support/TempHomeTest.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -61,6 +64,40 @@ TEST_F(ClearPlacementTest, AProgressWindowShownOverAButtonOfItsOwnerHidesNoContr
     }
     EXPECT_TRUE(owner.geometry().contains(shown));
     dialog->dispose();
+}
+
+// A palette placed clear of its owner's controls moves off a control that its owner's layout
+// later brings under it: a toolbar that widens when a project opens.
+TEST_F(ClearPlacementTest, AKeptPaletteMovesOffAControlThatTheOwnersLayoutBringsUnderIt)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    auto *bar = new QWidget(&owner);
+    auto *row = new QHBoxLayout(bar);
+    row->addStretch();
+    auto *toolBox = new QPushButton(QStringLiteral("Tool Box"), bar);
+    row->addWidget(toolBox);
+    bar->setGeometry(0, 0, 300, 40);
+    owner.show();
+    auto *palette = new QWidget(&owner, Qt::Tool);
+    // A palette has buttons of its own, as Quick Tools does.
+    new QPushButton(QStringLiteral("Album Builder"), palette);
+    palette->resize(120, 30);
+    palette->move(owner.mapToGlobal(QPoint(420, 5)));
+    palette->show();
+    ASSERT_TRUE(test::waitUntil([palette] { return palette->isVisible(); }));
+    ClearPlacement::moveClear(palette, &owner);
+    ClearPlacementKeeper::keep(palette, &owner);
+    const auto hidesToolBox = [&] {
+        return palette->frameGeometry().intersects(
+            QRect(toolBox->mapToGlobal(QPoint(0, 0)), toolBox->size()));
+    };
+    ASSERT_FALSE(hidesToolBox());
+
+    bar->setGeometry(0, 0, 600, 40);
+    EXPECT_TRUE(test::waitUntil([&] { return !hidesToolBox(); }))
+        << "the palette stays over the toggle its owner's toolbar moved under it";
+    EXPECT_TRUE(owner.geometry().contains(palette->frameGeometry()));
 }
 
 } // namespace

@@ -227,6 +227,10 @@ TEST_F(ImageComparePanesTest, TheMagnifierZoomsFollowsTheChoicePassesOnAndClears
         << "within the rounding of a pixel or two, doubled";
     EXPECT_EQ(first->getZoomSurface()->getImagePtr(), image(0));
     EXPECT_TRUE(view->getMagnifierButton()->isChecked());
+    // A light frame sets the lens off the pane: its edge stands 3:1 from the black around the panes.
+    const QImage lens = magnifier->grab().toImage();
+    for (const QPoint &edge : {QPoint(0, 150), QPoint(150, 0), QPoint(299, 150), QPoint(150, 299)})
+        EXPECT_GE(qGray(lens.pixel(edge)), 200) << edge.x() << "," << edge.y();
 
     struct Zoom
     {

@@ -297,6 +297,17 @@ TEST_F(SlideShowTest, TheControlWindowsCellsStepPauseAndShowTheVolumeRow)
     EXPECT_GE(slider.top(), 28);
     EXPECT_LE(slider.bottom(), 2 * 28);
     EXPECT_EQ(mute->geometry().left(), 28 * 5);
+    // The handle reads on the black bar: light grey pixels beside the groove's blue.
+    const QImage volume = window->getVolumeSlider()->grab().toImage();
+    int greyPixels = 0;
+    for (int y = 0; y < volume.height(); ++y) {
+        for (int x = 0; x < volume.width(); ++x) {
+            const QColor pixel(volume.pixel(x, y));
+            if (pixel.lightness() >= 150 && pixel.hslSaturation() < 40)
+                ++greyPixels;
+        }
+    }
+    EXPECT_GE(greyPixels, 20);
     click(mute);
     EXPECT_TRUE(m_show->isMusicMuted());
     EXPECT_TRUE(mute->isChecked());

@@ -10,6 +10,11 @@
 #include "support/OrderTestProject.h"
 #include "support/TempHomeTest.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -160,6 +165,33 @@ TEST_P(InvoiceOrderTableTest, BuildsTheBill)
 INSTANTIATE_TEST_SUITE_P(Cases, InvoiceOrderTableTest, ::testing::ValuesIn(kCases), [](const auto &param) {
     return std::string(param.param.name);
 });
+
+// A bill of twelve sizes in a window of a 1024-pixel screen opens with its one ordered size, the
+// last, in sight beside the names.
+TEST(InvoiceOrderTableShownTest, OpensWithItsOrderedColumnInSight)
+{
+    InvoiceOrderTable::Cells cells;
+    cells.columns = withNameAndSubTotal(sizeColumns(5, 16));
+    cells.rows.push_back({QStringLiteral("Wedding_0001.jpg")});
+    cells.rows.push_back({QStringLiteral("Total")});
+    for (int size = 0; size < 12; ++size) {
+        const bool ordered = size == 11;
+        cells.rows[0].push_back(ordered ? QVariant(2) : QVariant());
+        cells.rows[1].push_back(ordered ? QVariant(2) : QVariant(QStringLiteral("-")));
+    }
+    cells.rows[0].push_back(QStringLiteral("$2.00"));
+    cells.rows[1].push_back(QStringLiteral("$2.00"));
+    InvoiceOrderTable bill(std::move(cells));
+    bill.resize(1000, 300);
+    bill.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bill));
+    QTableView *table = bill.getTable();
+    const QRect ordered = table->visualRect(table->model()->index(0, 12));
+    EXPECT_TRUE(table->viewport()->rect().contains(ordered))
+        << ordered.x() << " past " << table->viewport()->width();
+    EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->model()->index(0, 0))))
+        << "the names stay in sight";
+}
 
 } // namespace
 } // namespace orvella

@@ -13,9 +13,10 @@
 #include "base/settings/ServiceAddresses.h"
 #include "shell/ImageMain.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +54,17 @@ void screenshotInLoop(const std::function<void()> &input)
     loop.exec();
 }
 
+void screenshotChooseFirstRow(QWidget *window)
+{
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0)
+            continue;
+        const QPoint row = view->visualRect(view->model()->index(0, 0)).center();
+        screenshotInLoop([view, row] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row); });
+        return;
+    }
+}
+
 bool screenshotSelectTab(QTabWidget *tabs, QWidget *panel)
 {
     const int tab = tabs->indexOf(panel);
@@ -69,9 +81,10 @@ void screenshotShootAndClose(ScreenshotRun &run,
                              QWidget *window,
                              const std::function<void(QWidget *)> &close)
 {
-    // A text set just before the shot is laid out by the next turn of the event loop, as a person
-    // sees it.
+    // A text set just before the shot is laid out by the next turn of the event loop, and a scroll
+    // bar whose range that layout grew shows after it, as a person sees them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     run.save(name, window->grab());
     close(window);
     // Said now: a window that did not close may keep the driver from going on.

@@ -29,6 +29,10 @@ QList<QWidget *> screenshotOtherWindows(const QWidget *window);
 // as in the running program. Input sent from outside any loop would leave such objects alive.
 void screenshotInLoop(const std::function<void()> &input);
 
+// Clicks the first row of the window's first list or table, as a person choosing an entry does,
+// so the picture shows how a chosen row looks.
+void screenshotChooseFirstRow(QWidget *window);
+
 // Clicks the tab that holds the panel; false when the tab widget has no such tab or it did not
 // become the current one in time.
 bool screenshotSelectTab(QTabWidget *tabs, QWidget *panel);

@@ -1,6 +1,5 @@
 #include "ScreenshotRun.h"
 
-#include "support/TextFit.h"
 #include "support/WindowCheck.h"
 
 #include "ScreenshotsAlbumBuilder.h"
@@ -201,15 +200,13 @@ bool ScreenshotRun::save(const QString &name, const QPixmap &picture)
     }
     if (!m_written.contains(name))
         m_written << name;
-    // What the picture shows is every window on the screen; a text cut off, a control hidden under
-    // another, an indicator or field frame too faint to see, or a dialog whose main action Return
-    // does not press, in any of them, is the picture's fault.
+    // What the picture shows is every window on the screen; any fault the window check finds in
+    // any of them (a text cut off or over a picture, a control hidden under another or under a
+    // palette, something too faint to see, a dialog whose main action Return does not press) is
+    // the picture's fault.
     QStringList faults;
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        faults << test::TextFit::overflowing(window) << test::WindowCheck::cutHeaders(window)
-               << test::WindowCheck::overlapping(window) << test::WindowCheck::faintIndicators(window)
-               << test::WindowCheck::withoutDefaultButton(window);
-    }
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        faults << test::WindowCheck::faults(window);
     if (!faults.isEmpty()) {
         fail(name, QStringLiteral("window not whole or not readable: ") + faults.join(QStringLiteral("; ")));
         return false;

@@ -399,6 +399,7 @@ private:
                     {QStringLiteral("File"), QStringLiteral("Open Project")},
                     test::welcomeTitle(),
                     [this](QWidget *dialog) {
+                        screenshotChooseFirstRow(dialog);
                         screenshotShootAndClose(
                             m_run, QStringLiteral("open-project"), dialog, [](QWidget *window) {
                                 test::clickButton(window, QStringLiteral("Cancel"));
@@ -412,6 +413,7 @@ private:
                     {QStringLiteral("File"), QStringLiteral("Manage Projects")},
                     QStringLiteral("Manage Projects"),
                     [this](QWidget *dialog) {
+                        screenshotChooseFirstRow(dialog);
                         screenshotShootAndClose(
                             m_run, QStringLiteral("manage-projects"), dialog, [](QWidget *window) {
                                 test::clickButton(window, QStringLiteral("Close"));

@@ -199,8 +199,9 @@ void ScreenshotsStorefront::shoot()
 
     name = QStringLiteral("storefront-connection-error");
     m_run.begin(name);
-    // The warning is modal: it is shot and closed from inside its own loop. A click the busy view
-    // took late may have been repeated and open it again: that one is closed too.
+    // The warning is modal: it is shot and closed from inside its own loop. The click is repeated
+    // only while the page is not asked for: a click the busy view took late would load it again
+    // after the view has gone back, and the later shots would start from it.
     bool warned = false;
     const std::unique_ptr<test::WindowWatch> watch
         = test::wheneverWindowShows(QStringLiteral("Error"), [&](QWidget *warning) {
@@ -210,7 +211,11 @@ void ScreenshotsStorefront::shoot()
               warned = true;
               QTest::keyClick(warning, Qt::Key_Escape);
           });
-    if (!test::clickPageElementUntil(*view, QStringLiteral("Account"), [&warned] { return warned; })) {
+    const auto asked = [&] {
+        return warned || !store.server.requests(QStringLiteral("/missing.php")).isEmpty();
+    };
+    if (!test::clickPageElementUntil(*view, QStringLiteral("Account"), asked)
+        || !test::waitUntil([&warned] { return warned; }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the unreadable page showed no warning")
                              + linkState(*view, view->isLoading(), QStringLiteral("Account")));
         return;
@@ -272,11 +277,13 @@ void ScreenshotsStorefront::shoot()
         m_run.save(name, m_window->grab());
         m_run.collectFaults(name);
     }
+    // The Mac branch shows the photographer still logged in, as a user who just used the tab sees it;
+    // the login shots after it start logged out.
+    shootMacBranch();
     WebAlbumPreferences::setUserName(QStringLiteral(""));
     WebAlbumPreferences::setUserPassword(QStringLiteral(""));
     PhotographerAccount::setPhotographerID(QStringLiteral(""));
     screenshotSelectTab(m_window->getTabbedPane(), ImageMain::getLightTablePanel());
-    shootMacBranch();
 }
 
 void ScreenshotsStorefront::shootMacBranch()

@@ -89,6 +89,7 @@ void ScreenshotsStorefrontEvents::shoot()
     m_run.begin(name);
     test::click(test::findByToolTip(editor(), QStringLiteral("Sequence Groups")));
     if (QWidget *sequence = test::waitForWindow(QStringLiteral("Sequence Groups"), ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        screenshotChooseFirstRow(sequence);
         QCoreApplication::processEvents();
         m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, {sequence}));
         test::clickButton(sequence, QStringLiteral("Save & Close"));

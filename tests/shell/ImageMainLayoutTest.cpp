@@ -13,6 +13,7 @@
 #include "support/EventWait.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
+#include "support/WindowCheck.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -175,6 +176,17 @@ TEST_F(ImageMainLayoutTest, ADialogTakenAwayGivesTheFocusBackToTheMainWindow)
 
     SystemUtils::hideAndRemoveDialog(dialog);
     EXPECT_TRUE(test::waitUntil([this] { return window().isActiveWindow(); }));
+}
+
+// The project's toolbar widens once a project opens: the palette, placed before, moves off it.
+TEST_F(ImageMainLayoutTest, TheQuickToolsPaletteClearsEveryControlOnceAProjectOpens)
+{
+    ASSERT_TRUE(openOnWorker(newProject(QStringLiteral("Wedding"))).isNull());
+    ImageMainToolbar *palette = window().getQuickTools();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(test::waitUntil([palette] {
+        return test::WindowCheck::overOwnerControls(palette).isEmpty();
+    })) << test::WindowCheck::overOwnerControls(palette).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -39,7 +39,9 @@ public:
         , m_folder(::open(QFile::encodeName(QFileInfo(file).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
         , m_name(QFile::encodeName(QFileInfo(file).fileName()))
     {
-        ::inotify_add_watch(m_notify, QFile::encodeName(QFileInfo(file).path()).constData(), IN_CREATE);
+        // A temporary renamed before its mode is read leaves the file it became to be read.
+        ::inotify_add_watch(
+            m_notify, QFile::encodeName(QFileInfo(file).path()).constData(), IN_CREATE | IN_MOVED_TO);
         m_thread = std::thread([this] { watch(); });
     }
     ~CreationModes()
@@ -61,9 +63,12 @@ private:
     void watch()
     {
         alignas(inotify_event) char buffer[4096];
-        while (!m_stop) {
+        // Once stopped, the events the folder reported meanwhile are still read: on a busy machine
+        // this thread may not have run since the writes.
+        for (bool last = false; !last;) {
+            last = m_stop;
             pollfd ready{m_notify, POLLIN, 0};
-            if (::poll(&ready, 1, 5) <= 0)
+            if (::poll(&ready, 1, last ? 0 : 5) <= 0)
                 continue;
             const ssize_t length = ::read(m_notify, buffer, sizeof buffer);
             for (ssize_t at = 0; at < length;) {

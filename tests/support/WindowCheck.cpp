@@ -1,22 +1,36 @@
 #include "support/WindowCheck.h"
 
+#include "framework/ClearPlacement.h"
+#include "framework/ComponentBorder.h"
+#include "preferences/PreferencesColorButton.h"
+#include "support/TextFit.h"
+
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +136,179 @@ QString windowCheckPlainText(QString text)
             text = text.chopped(tail.size()).trimmed();
     }
     return text;
+}
+
+// Default buttons a dialog with a main action must not have: leaving it, or asking for help.
+bool windowCheckIsLeaving(const QString &text)
+{
+    static const QStringList leaving{
+        QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Help"), QStringLiteral("?")};
+    return leaving.contains(text, Qt::CaseInsensitive)
+           || text.contains(QLatin1String("Help"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("FAQ"), Qt::CaseInsensitive);
+}
+
+// A button's text that carries a dialog's purpose: its first word among these.
+bool windowCheckIsMainAction(const QString &text)
+{
+    static const QStringList actions{
+        QStringLiteral("OK"),     QStringLiteral("Save"),     QStringLiteral("Continue"),
+        QStringLiteral("Next"),   QStringLiteral("Generate"), QStringLiteral("Create"),
+        QStringLiteral("Apply"),  QStringLiteral("Done"),     QStringLiteral("Finish"),
+        QStringLiteral("Send"),   QStringLiteral("Submit"),   QStringLiteral("Upload"),
+        QStringLiteral("Add"),    QStringLiteral("Yes"),      QStringLiteral("Print"),
+        QStringLiteral("Build"),  QStringLiteral("Start"),    QStringLiteral("Login"),
+        QStringLiteral("Open"),   QStringLiteral("Update"),   QStringLiteral("Import"),
+        QStringLiteral("Export"), QStringLiteral("Order"),    QStringLiteral("Rename"),
+        QStringLiteral("Move"),   QStringLiteral("Accept"),   QStringLiteral("Install"),
+        QStringLiteral("Set")};
+    const QString first = text.section(QLatin1Char(' '), 0, 0);
+    return actions.contains(first, Qt::CaseInsensitive)
+           || text.compare(QLatin1String("Log In"), Qt::CaseInsensitive) == 0;
+}
+
+// Where Return pressing the main action would destroy something, Cancel stays the default: the
+// dialogs whose main action deletes, removes or throws away work, by the words of that action or
+// of the window's title.
+bool windowCheckIsDestructive(const QString &action, const QString &title)
+{
+    static const QStringList words{QStringLiteral("Delete"),
+                                   QStringLiteral("Remove"),
+                                   QStringLiteral("Discard"),
+                                   QStringLiteral("Erase"),
+                                   QStringLiteral("Clear"),
+                                   QStringLiteral("Void"),
+                                   QStringLiteral("Overwrite"),
+                                   QStringLiteral("Replace"),
+                                   QStringLiteral("Stop")};
+    for (const QString &word : words) {
+        if (action.contains(word, Qt::CaseInsensitive) || title.contains(word, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// A text a person reads in the widget, or nothing: a label's (not a picture's) or a button's.
+QString windowCheckTextOf(const QWidget &widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(&widget))
+        return label->pixmap().isNull() && !label->movie() ? label->text() : QString();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(&widget))
+        return button->text();
+    return QString();
+}
+
+// The box a widget's text takes inside it: a label's text where its alignment puts it, a button's
+// whole face.
+QRect windowCheckTextBox(const QWidget &widget)
+{
+    const auto *label = qobject_cast<const QLabel *>(&widget);
+    if (!label)
+        return widget.rect();
+    QSize needs = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                    : label->sizeHint();
+    needs = needs.boundedTo(label->size());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), needs, label->rect());
+}
+
+// What a widget paints of its own that a text must keep off, in its own coordinates: a label's
+// picture, a border's line, or the whole of a leaf widget of the program's own painting (an image
+// panel, a strip, a ruler). The toolkit's own widgets and plain containers paint no picture, and
+// neither do the program's widgets that only fill a background behind their neighbours.
+QRegion windowCheckPicture(const QWidget &widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(&widget))
+        return !label->pixmap().isNull() || label->movie() ? QRegion(label->rect()) : QRegion();
+    if (qobject_cast<const ComponentBorder *>(&widget))
+        return QRegion(widget.rect()) - QRegion(widget.rect().adjusted(2, 2, -2, -2));
+    const QMetaObject *kind = widget.metaObject();
+    if (windowCheckIsControl(widget) || QByteArray(kind->className()).startsWith('Q'))
+        return {};
+    for (const QObject *child : widget.children()) {
+        const auto *inner = qobject_cast<const QWidget *>(child);
+        if (inner && !inner->isWindow() && inner->isVisible())
+            return {};
+    }
+    return QRegion(widget.rect());
+}
+
+// What of the rectangle (in the widget's coordinates, mapped to the window) its ancestors let show,
+// up to the window or up to a scroll area's viewport, which shows the rest by scrolling: what the
+// scrolled content itself cuts off, no scrolling brings back.
+QRect windowCheckClip(const QWidget &widget, const QRect &rect, const QWidget *window)
+{
+    QRect shown(widget.mapTo(window, rect.topLeft()), rect.size());
+    for (const QWidget *ancestor = widget.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(ancestor->parentWidget());
+        if (area && area->viewport() == ancestor)
+            break;
+        shown &= QRect(ancestor->mapTo(window, QPoint(0, 0)), ancestor->size());
+        if (ancestor == window)
+            break;
+    }
+    return shown;
+}
+
+// What of the rectangle (in the widget's coordinates, mapped to the window) shows on the screen,
+// every ancestor's edge cutting it.
+QRect windowCheckShownPart(const QWidget &widget, const QRect &rect, const QWidget *window)
+{
+    QRect shown(widget.mapTo(window, rect.topLeft()), rect.size());
+    for (const QWidget *ancestor = widget.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        shown &= QRect(ancestor->mapTo(window, QPoint(0, 0)), ancestor->size());
+        if (ancestor == window)
+            break;
+    }
+    return shown;
+}
+
+// A palette (a tool window, or one that shows without taking the focus from its owner) or a
+// progress window: a progress bar with texts and at most one button.
+bool windowCheckServesOwner(const QWidget &window)
+{
+    if (window.windowType() == Qt::Tool || window.testAttribute(Qt::WA_ShowWithoutActivating)
+        || window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return true;
+    bool progress = false;
+    int buttons = 0;
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        if (!windowCheckShown(*child, &window))
+            continue;
+        if (qobject_cast<const QProgressBar *>(child))
+            progress = true;
+        else if (qobject_cast<const QAbstractButton *>(child))
+            ++buttons;
+        else if (windowCheckIsControl(*child) && !qobject_cast<const QLabel *>(child))
+            return false;
+    }
+    return progress && buttons <= 1;
+}
+
+// Whether a scroll area's content is rows or text a person reads to its end; a picture larger than
+// its view (a magnifier's lens) is panned by its own means.
+bool windowCheckHoldsText(const QAbstractScrollArea &area)
+{
+    const auto *scroll = qobject_cast<const QScrollArea *>(&area);
+    if (!scroll)
+        return true;
+    if (!scroll->widget())
+        return false;
+    for (const QWidget *inner : scroll->widget()->findChildren<QWidget *>()) {
+        if (!windowCheckTextOf(*inner).trimmed().isEmpty()
+            || qobject_cast<const QAbstractScrollArea *>(inner))
+            return true;
+    }
+    return false;
+}
+
+bool windowCheckIsSwatch(const QWidget &widget)
+{
+    return widget.property("swatch").isValid() || dynamic_cast<const PreferencesColorButton *>(&widget);
+}
+
+QString windowCheckSize(const QRect &rect)
+{
+    return QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height());
 }
 
 } // namespace
@@ -292,6 +479,256 @@ QStringList WindowCheck::withoutDefaultButton(const QWidget *window)
         found << QStringLiteral("%1: no default button beside %2 \"%3\"")
                      .arg(windowName(*window), widgetName(*main), main->text());
     return found;
+}
+
+QStringList WindowCheck::textOverPictures(const QWidget *window)
+{
+    QStringList found;
+    if (!window || !window->isVisible())
+        return found;
+    QList<QPair<const QWidget *, QRect>> texts;
+    QList<QPair<const QWidget *, QRegion>> pictures;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!windowCheckShown(*widget, window))
+            continue;
+        if (!windowCheckTextOf(*widget).trimmed().isEmpty()) {
+            texts.append({widget, windowCheckShownPart(*widget, windowCheckTextBox(*widget), window)});
+            continue;
+        }
+        // What of it a window's own panel hides (an edit pane shown over a browser) shows no picture.
+        const QRegion painted = windowCheckPicture(*widget) & widget->visibleRegion();
+        if (!painted.isEmpty()) {
+            const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+            pictures.append(
+                {widget, painted.translated(origin) & windowCheckShownPart(*widget, widget->rect(), window)});
+        }
+    }
+    for (const auto &text : texts) {
+        for (const auto &picture : pictures) {
+            if (text.first->isAncestorOf(picture.first) || picture.first->isAncestorOf(text.first))
+                continue;
+            const QRect common = (picture.second & text.second).boundingRect();
+            if (common.width() <= 1 || common.height() <= 1)
+                continue;
+            found << QStringLiteral("%1: %2 \"%3\" lies over the picture of %4 (%5 pixels)")
+                         .arg(windowName(*window),
+                              widgetName(*text.first),
+                              windowCheckTextOf(*text.first).simplified().left(80),
+                              widgetName(*picture.first),
+                              windowCheckSize(common));
+        }
+    }
+    return found;
+}
+
+QStringList WindowCheck::defaultOffMainAction(const QWidget *window)
+{
+    QStringList found;
+    if (!qobject_cast<const QDialog *>(window) || !window->isVisible())
+        return found;
+    const QPushButton *chosen = nullptr;
+    const QPushButton *main = nullptr;
+    for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (!windowCheckShown(*button, window))
+            continue;
+        const QString text = windowCheckPlainText(button->text());
+        if (button->isDefault())
+            chosen = button;
+        else if (!main && button->isEnabled() && windowCheckIsMainAction(text))
+            main = button;
+    }
+    if (!chosen || !main || !windowCheckIsLeaving(windowCheckPlainText(chosen->text()))
+        || windowCheckIsDestructive(windowCheckPlainText(main->text()), window->windowTitle()))
+        return found;
+    found << QStringLiteral("%1: default button %2 \"%3\" instead of the main action %4 \"%5\"")
+                 .arg(windowName(*window),
+                      widgetName(*chosen),
+                      chosen->text(),
+                      widgetName(*main),
+                      main->text());
+    return found;
+}
+
+QStringList WindowCheck::cutWithoutScrollBar(const QWidget *window)
+{
+    QStringList found;
+    if (!window || !window->isVisible())
+        return found;
+    // A window running off its screen hides its edge, and no scroll bar reaches it.
+    if (const QScreen *screen = window->screen(); screen && window->isWindow()) {
+        const QRect frame = window->frameGeometry();
+        const QRect area = screen->availableGeometry();
+        if (!area.contains(frame) && frame.intersected(area) != area) {
+            found << QStringLiteral("%1: runs past its screen's edge (%2 of %3 shows)")
+                         .arg(windowName(*window),
+                              windowCheckSize(frame.intersected(area)),
+                              windowCheckSize(frame));
+        }
+    }
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!windowCheckShown(*widget, window))
+            continue;
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
+            area && windowCheckHoldsText(*area)) {
+            const auto unreachable = [](const QScrollBar *bar) {
+                return bar->maximum() > bar->minimum() && !bar->isVisible();
+            };
+            for (const QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+                if (!unreachable(bar))
+                    continue;
+                found << QStringLiteral("%1: %2 runs %3 pixels past its view with no scroll bar")
+                             .arg(windowName(*window), widgetName(*area))
+                             .arg(bar->maximum() - bar->minimum());
+            }
+        }
+        const bool text = !windowCheckTextOf(*widget).trimmed().isEmpty();
+        const bool pane
+            = qobject_cast<const QAbstractScrollArea *>(widget) || qobject_cast<const QLineEdit *>(widget)
+              || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+        if (!text && !pane)
+            continue;
+        const QRect needs = text ? windowCheckTextBox(*widget) : widget->rect();
+        const QRect shown = windowCheckClip(*widget, needs, window);
+        if (shown.width() + 1 >= needs.width() && shown.height() + 1 >= needs.height())
+            continue;
+        found << QStringLiteral("%1: %2%3 runs past what shows of it (%4 of %5) with no scroll bar")
+                     .arg(windowName(*window),
+                          widgetName(*widget),
+                          text ? QStringLiteral(" \"%1\"").arg(
+                              windowCheckTextOf(*widget).simplified().left(80))
+                               : QString(),
+                          windowCheckSize(shown),
+                          windowCheckSize(needs));
+    }
+    return found;
+}
+
+QStringList WindowCheck::overOwnerControls(const QWidget *window)
+{
+    QStringList found;
+    if (!window || !window->isVisible() || !window->isWindow() || !window->parentWidget()
+        || !windowCheckServesOwner(*window))
+        return found;
+    const QWidget *owner = window->parentWidget()->window();
+    if (!owner || owner == window || !owner->isVisible())
+        return found;
+    const QRect frame = window->frameGeometry();
+    for (const auto &control : ClearPlacement::controlWidgetsOf(owner)) {
+        const QRect common = frame.intersected(control.second);
+        if (common.width() <= 1 || common.height() <= 1)
+            continue;
+        found << QStringLiteral("%1: lies over %2%3 of %4 (%5 pixels)")
+                     .arg(windowName(*window),
+                          widgetName(*control.first),
+                          windowCheckTextOf(*control.first).isEmpty()
+                              ? QString()
+                              : QStringLiteral(" \"%1\"").arg(
+                                  windowCheckTextOf(*control.first).simplified().left(80)),
+                          windowName(*owner),
+                          windowCheckSize(common));
+    }
+    return found;
+}
+
+QStringList WindowCheck::faintHandles(const QWidget *window)
+{
+    QStringList found;
+    if (!window || !window->isVisible())
+        return found;
+    const QImage picture = const_cast<QWidget *>(window)->grab().toImage();
+    const auto note = [&found, window](const QWidget &widget, const QString &what, double ratio) {
+        found << QStringLiteral("%1: %2 %3 at %4:1")
+                     .arg(windowName(*window), widgetName(widget), what)
+                     .arg(ratio, 0, 'f', 1);
+    };
+    const auto onWindow = [window](const QWidget &widget, const QRect &rect) {
+        return rect.translated(widget.mapTo(window, QPoint(0, 0)));
+    };
+    for (const QSlider *slider : window->findChildren<QSlider *>()) {
+        if (!windowCheckShown(*slider, window) || !slider->isEnabled())
+            continue;
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.upsideDown = slider->orientation() == Qt::Horizontal ? slider->invertedAppearance()
+                                                                    : !slider->invertedAppearance();
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        option.singleStep = slider->singleStep();
+        option.pageStep = slider->pageStep();
+        option.subControls = QStyle::SC_All;
+        const QRect own
+            = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        if (own.isEmpty() || !windowCheckWhollyShown(*slider, own))
+            continue;
+        const QRect handle = onWindow(*slider, own);
+        const QColor surface
+            = windowCheckCommonColour(picture, windowCheckArea(onWindow(*slider, slider->rect())));
+        const double edge = windowCheckStrongest(picture, windowCheckArea(handle), surface);
+        if (edge < kWindowCheckLeastContrast)
+            note(*slider, QStringLiteral("handle stands against its surface"), edge);
+    }
+    for (const QAbstractSpinBox *spin : window->findChildren<QAbstractSpinBox *>()) {
+        if (!windowCheckShown(*spin, window) || !spin->isEnabled() || spin->isReadOnly()
+            || spin->buttonSymbols() == QAbstractSpinBox::NoButtons)
+            continue;
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.buttonSymbols = spin->buttonSymbols();
+        option.frame = spin->hasFrame();
+        option.subControls = QStyle::SC_All;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        bool upEnabled = true;
+        bool downEnabled = true;
+        if (const auto *whole = qobject_cast<const QSpinBox *>(spin)) {
+            upEnabled = spin->wrapping() || whole->value() < whole->maximum();
+            downEnabled = spin->wrapping() || whole->value() > whole->minimum();
+        } else if (const auto *fraction = qobject_cast<const QDoubleSpinBox *>(spin)) {
+            upEnabled = spin->wrapping() || fraction->value() < fraction->maximum();
+            downEnabled = spin->wrapping() || fraction->value() > fraction->minimum();
+        }
+        const struct
+        {
+            QStyle::SubControl part;
+            bool enabled;
+            const char *name;
+        } arrows[] = {{QStyle::SC_SpinBoxUp, upEnabled, "up arrow"},
+                      {QStyle::SC_SpinBoxDown, downEnabled, "down arrow"}};
+        for (const auto &arrow : arrows) {
+            const QRect own = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow.part, spin);
+            if (!arrow.enabled || own.width() < 3 || own.height() < 3 || !windowCheckWhollyShown(*spin, own))
+                continue;
+            const QRect button = onWindow(*spin, own);
+            const QColor fill = windowCheckCommonColour(picture, windowCheckArea(button));
+            const double mark = windowCheckStrongest(picture, windowCheckArea(button), fill);
+            if (mark < kWindowCheckLeastContrast)
+                note(*spin,
+                     QString::fromLatin1(arrow.name) + QStringLiteral(" stands against its button"),
+                     mark);
+        }
+    }
+    for (const QWidget *swatch : window->findChildren<QWidget *>()) {
+        if (!windowCheckIsSwatch(*swatch) || !windowCheckShown(*swatch, window)
+            || !windowCheckWhollyShown(*swatch, swatch->rect()))
+            continue;
+        const QRect frame = onWindow(*swatch, swatch->rect());
+        const QColor surface = windowCheckCommonColour(picture, windowCheckBand(frame, 2));
+        const double edge = windowCheckStrongest(picture, windowCheckBand(frame, -2), surface);
+        if (edge < kWindowCheckLeastContrast)
+            note(*swatch, QStringLiteral("swatch frame stands against its surface"), edge);
+    }
+    return found;
+}
+
+QStringList WindowCheck::faults(const QWidget *window)
+{
+    return TextFit::overflowing(window) + cutHeaders(window) + overlapping(window) + faintIndicators(window)
+           + withoutDefaultButton(window) + textOverPictures(window) + defaultOffMainAction(window)
+           + cutWithoutScrollBar(window) + overOwnerControls(window) + faintHandles(window);
 }
 
 } // namespace orvella::test

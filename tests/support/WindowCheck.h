@@ -14,7 +14,13 @@ namespace orvella::test {
 // - two sibling controls (labels, buttons, fields, boxes) that lie over each other;
 // - a check box, radio button or field whose indicator or frame stands under 3:1 in contrast
 //   with the surface around it;
-// - a dialog that shows OK, Save, Continue or Next and has no default button.
+// - a dialog that shows OK, Save, Continue or Next and has no default button;
+// - a text whose box lies over a picture or over another widget's painted area;
+// - a dialog whose default button is Cancel, Close or a help button while it shows a main action
+//   (OK, Save, Generate, ...), unless that action destroys something (a delete, a removal);
+// - a text, list or pane that runs past what shows of it with no scroll bar to reach the rest;
+// - a palette or progress window that lies over a control of the window it serves;
+// - a slider handle, a spin box's arrow or a colour swatch's frame under 3:1 against its surface.
 // Hidden widgets are left out, and so are indicators and fields not wholly on the screen (a row
 // scrolled partly out of its list). GUI thread.
 class WindowCheck
@@ -27,6 +33,13 @@ public:
     static QStringList overlapping(const QWidget *window);
     static QStringList faintIndicators(const QWidget *window);
     static QStringList withoutDefaultButton(const QWidget *window);
+    static QStringList textOverPictures(const QWidget *window);
+    static QStringList defaultOffMainAction(const QWidget *window);
+    static QStringList cutWithoutScrollBar(const QWidget *window);
+    static QStringList overOwnerControls(const QWidget *window);
+    static QStringList faintHandles(const QWidget *window);
+    // Every finding above and TextFit's, as the screenshot run asks of each window it shows.
+    static QStringList faults(const QWidget *window);
 
     // The contrast ratio of two colours by their relative luminance: 1 to 21.
     static double contrast(const QColor &one, const QColor &other);

@@ -1,18 +1,31 @@
-#include "support/TextFit.h"
 #include "support/WindowCheck.h"
+#include "support/DarkLook.h"
+#include "support/TextFit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace orvella {
 namespace {
@@ -173,6 +186,247 @@ TEST(WindowCheckTest, aDialogWithOkAndNoDefaultButtonIsNamed)
     shown.ok->setDefault(false);
     EXPECT_EQ(WindowCheck::withoutDefaultButton(&shown.window),
               QStringList{QStringLiteral("\"Send Order\": no default button beside QPushButton \"OK\"")});
+}
+
+// Every finding of the screenshot run's check over the windows on the screen.
+QStringList screenFaults()
+{
+    QStringList found;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        found << WindowCheck::faults(window);
+    return found;
+}
+
+// A window whole by every rule, and one step that breaks it for one rule: the check passes the
+// first and names the window and the widget for the second, as the screenshot run fails a
+// picture.
+struct BrokenWindow
+{
+    const char *rule;
+    std::function<std::unique_ptr<QWidget>()> build;
+    std::function<void(QWidget &)> breakIt;
+    QString finding;
+};
+
+std::unique_ptr<QWidget> brokenWindowFrame(const QString &title, QSize size)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(title);
+    window->resize(size);
+    return window;
+}
+
+template<typename Kind> Kind *brokenWindowChild(QWidget &window, const char *name)
+{
+    return window.findChild<Kind *>(QString::fromLatin1(name));
+}
+
+template<typename Kind, typename... Arguments>
+Kind *brokenWindowAdd(QWidget &parent, const char *name, const QRect &geometry, Arguments &&...arguments)
+{
+    auto *widget = new Kind(std::forward<Arguments>(arguments)..., &parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+std::unique_ptr<QWidget> brokenWindowDialog(const QString &title)
+{
+    auto dialog = std::make_unique<QDialog>();
+    dialog->setWindowTitle(title);
+    brokenWindowAdd<QLineEdit>(*dialog, "value", QRect(10, 10, 180, 24));
+    auto *save = brokenWindowAdd<QPushButton>(*dialog, "save", QRect(10, 50, 80, 28), QStringLiteral("Save"));
+    brokenWindowAdd<QPushButton>(*dialog, "cancel", QRect(110, 50, 80, 28), QStringLiteral("Cancel"));
+    save->setDefault(true);
+    dialog->resize(200, 90);
+    return dialog;
+}
+
+const BrokenWindow brokenWindows[] = {
+    {"a caption over its tile's picture",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Templates"), {200, 120});
+         QPixmap picture(120, 70);
+         picture.fill(QColor(0x80, 0x40, 0x20));
+         brokenWindowAdd<QLabel>(*window, "tile", QRect(10, 10, 120, 70))->setPixmap(picture);
+         brokenWindowAdd<QLabel>(
+             *window, "caption", QRect(10, 84, 180, 24), QStringLiteral("Classic Portrait 8x10"));
+         return window;
+     },
+     [](QWidget &window) { brokenWindowChild<QLabel>(window, "caption")->move(10, 64); },
+     QStringLiteral(
+         "\"Templates\": QLabel caption \"Classic Portrait 8x10\" lies over the picture of QLabel tile")},
+    {"Cancel as the default beside Save",
+     [] { return brokenWindowDialog(QStringLiteral("Projection Sales Settings")); },
+     [](QWidget &window) { brokenWindowChild<QPushButton>(window, "cancel")->setDefault(true); },
+     QStringLiteral(
+         "\"Projection Sales Settings\": default button QPushButton cancel \"Cancel\" instead of the main "
+         "action QPushButton save \"Save\"")},
+    {"rows past a list with its scroll bar switched off",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Image Information"), {200, 120});
+         auto *rows = brokenWindowAdd<QListWidget>(*window, "rows", QRect(0, 0, 200, 120));
+         for (int row = 0; row < 30; ++row)
+             rows->addItem(QStringLiteral("FNumber %1").arg(row));
+         return window;
+     },
+     [](QWidget &window) {
+         brokenWindowChild<QListWidget>(window, "rows")->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+     },
+     QStringLiteral("\"Image Information\": QListWidget rows runs")},
+    {"a pane cut by its window's edge",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Image Information"), {200, 200});
+         brokenWindowAdd<QListWidget>(*window, "rows", QRect(0, 0, 200, 200));
+         return window;
+     },
+     [](QWidget &window) { window.resize(200, 120); },
+     QStringLiteral(
+         "\"Image Information\": QListWidget rows runs past what shows of it (200 x 120 of 200 x 200)")},
+    {"a window off its screen's bottom",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Image Information"), {200, 100});
+         window->move(100, 100);
+         brokenWindowAdd<QListWidget>(*window, "rows", QRect(0, 0, 200, 100));
+         return window;
+     },
+     [](QWidget &window) { window.move(100, window.screen()->availableGeometry().bottom() - 40); },
+     QStringLiteral("\"Image Information\": runs past its screen's edge")},
+    {"a palette over its owner's toggle",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Photaria"), {400, 300});
+         window->move(100, 100);
+         brokenWindowAdd<QPushButton>(*window, "toolBox", QRect(300, 10, 90, 24), QStringLiteral("Tool Box"));
+         auto *palette = new QWidget(window.get(), Qt::Tool);
+         palette->setObjectName(QStringLiteral("quickTools"));
+         palette->setWindowTitle(QStringLiteral("Quick Tools"));
+         palette->setGeometry(120, 300, 100, 40);
+         return window;
+     },
+     [](QWidget &window) {
+         auto *palette = brokenWindowChild<QWidget>(window, "quickTools");
+         palette->move(window.mapToGlobal(QPoint(280, 0)));
+     },
+     QStringLiteral("\"Quick Tools\": lies over QPushButton toolBox \"Tool Box\" of \"Photaria\"")},
+    {"a progress window over its owner's button",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Photaria"), {400, 300});
+         window->move(100, 100);
+         brokenWindowAdd<QPushButton>(*window, "logout", QRect(300, 10, 90, 24), QStringLiteral("Logout"));
+         auto *progress = new QDialog(window.get());
+         progress->setObjectName(QStringLiteral("progress"));
+         progress->setWindowTitle(QStringLiteral("Uploading"));
+         brokenWindowAdd<QProgressBar>(*progress, "bar", QRect(10, 10, 180, 20));
+         progress->setGeometry(120, 300, 200, 40);
+         return window;
+     },
+     [](QWidget &window) {
+         auto *progress = brokenWindowChild<QDialog>(window, "progress");
+         progress->move(window.mapToGlobal(QPoint(250, 0)));
+     },
+     QStringLiteral("\"Uploading\": lies over QPushButton logout \"Logout\" of \"Photaria\"")},
+    {"a slider handle in its surface's colour",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Slide Show"), {200, 60});
+         auto *volume = brokenWindowAdd<QSlider>(*window, "volume", QRect(10, 10, 180, 30), Qt::Horizontal);
+         volume->setValue(40);
+         return window;
+     },
+     [](QWidget &window) {
+         auto *volume = brokenWindowChild<QSlider>(window, "volume");
+         QPalette same = volume->palette();
+         for (int role = 0; role < QPalette::NColorRoles; ++role)
+             same.setColor(QPalette::ColorRole(role), same.color(QPalette::Window));
+         volume->setPalette(same);
+     },
+     QStringLiteral("\"Slide Show\": QSlider volume handle stands against its surface")},
+    {"a spin box's arrows in their button's colour",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Shadow Settings"), {200, 60});
+         auto *spread = brokenWindowAdd<QSpinBox>(*window, "spread", QRect(10, 10, 100, 28));
+         spread->setValue(5);
+         return window;
+     },
+     [](QWidget &window) {
+         auto *spread = brokenWindowChild<QSpinBox>(window, "spread");
+         QPalette same = spread->palette();
+         for (int role = 0; role < QPalette::NColorRoles; ++role)
+             same.setColor(QPalette::ColorRole(role), same.color(QPalette::Button));
+         spread->setPalette(same);
+     },
+     QStringLiteral("\"Shadow Settings\": QSpinBox spread up arrow stands against its button")},
+    {"a colour swatch framed in its surface's colour",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Composite Generator"), {200, 60});
+         auto *swatch = brokenWindowAdd<QPushButton>(*window, "borderColor", QRect(10, 10, 40, 24));
+         swatch->setProperty("swatch", QColor(Qt::white));
+         swatch->setStyleSheet(
+             QStringLiteral("QPushButton { background-color: white; border: 1px solid #a0a0a0; }"));
+         return window;
+     },
+     [](QWidget &window) {
+         const QString surface = window.palette().color(QPalette::Window).name();
+         brokenWindowChild<QPushButton>(window, "borderColor")
+             ->setStyleSheet(
+                 QStringLiteral("QPushButton { background-color: %1; border: 1px solid %1; }").arg(surface));
+     },
+     QStringLiteral(
+         "\"Composite Generator\": QPushButton borderColor swatch frame stands against its surface")},
+};
+
+TEST(WindowCheckTest, eachRuleFailsTheWindowItBreaksAndPassesItWhole)
+{
+    const test::DarkLook dark;
+    for (const BrokenWindow &c : brokenWindows) {
+        SCOPED_TRACE(c.rule);
+        const std::unique_ptr<QWidget> window = c.build();
+        window->show();
+        for (QWidget *palette : window->findChildren<QWidget *>()) {
+            if (palette->isWindow())
+                palette->show();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(screenFaults().isEmpty()) << screenFaults().join('\n').toStdString();
+
+        c.breakIt(*window);
+        QTRY_VERIFY_WITH_TIMEOUT(screenFaults().join('\n').contains(c.finding), 5000);
+    }
+}
+
+// Cancel stays the default where the main action destroys something; a help button never is.
+TEST(WindowCheckTest, cancelIsTheDefaultOnlyWhereTheMainActionDestroys)
+{
+    struct Case
+    {
+        const char *title;
+        const char *main;
+        const char *chosen;
+        bool fault;
+    };
+    const Case cases[] = {{"Projection Sales Settings", "Save", "Cancel", true},
+                          {"Batch Order", "OK", "Batch FAQ", true},
+                          {"Generate Composite Pages", "Generate", "Close", true},
+                          {"Delete Images?", "Delete", "Cancel", false},
+                          {"Remove Group", "Yes", "Cancel", false},
+                          {"Empty Images", "Remove Images", "Cancel", false},
+                          {"Batch Order", "OK", "OK", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        QDialog dialog;
+        dialog.setWindowTitle(QString::fromLatin1(c.title));
+        auto *rows = new QHBoxLayout(&dialog);
+        auto *main = new QPushButton(QString::fromLatin1(c.main));
+        rows->addWidget(main);
+        QPushButton *chosen = main;
+        if (qstrcmp(c.main, c.chosen) != 0) {
+            chosen = new QPushButton(QString::fromLatin1(c.chosen));
+            rows->addWidget(chosen);
+        }
+        chosen->setDefault(true);
+        dialog.show();
+        EXPECT_EQ(WindowCheck::defaultOffMainAction(&dialog).isEmpty(), !c.fault)
+            << WindowCheck::defaultOffMainAction(&dialog).join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -135,6 +135,9 @@ void ChooseLab::updateLabList()
     });
     for (const std::shared_ptr<OrvelLab> &lab : m_labs)
         m_labBox->addItem(lab->toString());
+    // With no lab the box says so and names the way to one; the next step stays live, as it
+    // answers an empty choice with its own message.
+    m_labBox->setPlaceholderText(QStringLiteral("No lab installed yet: Find More Labs"));
 }
 
 void ChooseLab::setSelectedLab(const QString &labId)

@@ -1,5 +1,7 @@
 #include "project/ui/ImportProgressWindow.h"
 
+#include "framework/ClearPlacement.h"
+#include "framework/ClearPlacementKeeper.h"
 #include "framework/MainWindowRoles.h"
 #include "framework/MessageParent.h"
 #include "framework/MinimizableWindow.h"
@@ -24,8 +26,12 @@ ImportProgressWindow::ImportProgressWindow(QWidget *owner, std::function<void()>
     layout->addWidget(m_bar, QStringLiteral("0,1"));
     adjustSize();
     setFixedSize(sizeHint());
-    if (owner)
+    if (owner) {
         move(owner->x() + owner->width() - 320, owner->y() + 70);
+        // Off the owner's toolbar and its toggles, then and as the owner's layout changes.
+        ClearPlacement::moveClear(this, owner->window());
+        ClearPlacementKeeper::keep(this, owner->window());
+    }
 }
 
 ImportProgressWindow::~ImportProgressWindow()

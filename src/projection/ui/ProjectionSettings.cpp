@@ -7,6 +7,7 @@
 #include "base/UserDialogs.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "lab/PriceList.h"
 #include "project/ImageProject.h"
@@ -254,6 +255,9 @@ void ProjectionSettings::buildDialog(QWidget *owner)
         const QString action = QString::fromLatin1(command);
         connect(button, &QPushButton::clicked, this, [this, action] { actionPerformed(action); });
         buttonGrid->addWidget(button, QString::fromLatin1(cell));
+        // Return saves what was typed.
+        if (action == QLatin1String("save"))
+            DialogDefaults::setMainAction(button);
     }
     grid->addWidget(buttons, QStringLiteral("1,6,2,6"));
     // "Cancel" and the close box discard the edits.

@@ -387,7 +387,10 @@ QWidget *Proofing::buildDropShipInfo(QDialog *dialog)
                                     {TableLayout::PREFERRED},
                                     row);
     rowGrid->addWidget(addButton(row, QStringLiteral("Cancel"), QStringLiteral("dropshipcancel")), QStringLiteral("3,0"));
-    rowGrid->addWidget(addButton(row, QStringLiteral("Save && Close"), QStringLiteral("dropshipsave")), QStringLiteral("5,0"));
+    // Return in a field saves the address, as the main action does; it never throws it away.
+    QPushButton *save = addButton(row, QStringLiteral("Save && Close"), QStringLiteral("dropshipsave"));
+    save->setDefault(true);
+    rowGrid->addWidget(save, QStringLiteral("5,0"));
     grid.add(row, QStringLiteral("1,13,5,13"));
     grid.finish();
     return panel;

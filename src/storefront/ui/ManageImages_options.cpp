@@ -1,6 +1,7 @@
 #include "storefront/ui/ManageImages.h"
 
 #include "base/Console.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "storefront/WebAlbumPreferences.h"
@@ -72,6 +73,8 @@ ManageImages::AlbumImageOptions::AlbumImageOptions(ManageImages &editor)
             actionPerformed(name);
         });
         buttonLayout->addWidget(button, QString::fromLatin1(entry.cell));
+        if (qstrcmp(entry.command, "save") == 0)
+            DialogDefaults::setMainAction(button);
     }
     layout->addWidget(buttons, QStringLiteral("1,9"));
     if (QWidget *frame = editor.getFrame())

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/ClearPlacement.h"
+#include "framework/ClearPlacementKeeper.h"
 #include "framework/CloseToQuestion.h"
 #include "framework/DialogProgress.h"
 #include "framework/TableLayout.h"
@@ -132,8 +133,10 @@ std::unique_ptr<StorefrontUploadProgress> QtStorefrontUploadWindows::showProgres
     placeTopRight(shown, window);
     shown->show();
     placeTopRight(shown, window);
-    if (window)
+    if (window) {
         ClearPlacement::moveClear(shown, window);
+        ClearPlacementKeeper::keep(shown, window);
+    }
     return progress;
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
+#include <QSize>
 
 namespace orvella {
 
@@ -25,6 +26,24 @@ QString DigitalTemplateThumbView::shownName(const QRect &cell, const QString &na
         .elidedText(name, Qt::ElideRight, cell.width() - 2 * NAME_MARGIN);
 }
 
+QRect DigitalTemplateThumbView::pictureRect(const QRect &cell,
+                                            const QSize &picture,
+                                            const QString &name,
+                                            bool shrinkWideName)
+{
+    // The name keeps a band of its own along the bottom, so no picture runs under it.
+    const int band
+        = name.isNull() ? 0 : QFontMetrics(nameFont(cell, name, shrinkWideName)).height() + NAME_MARGIN;
+    const QRect area = cell.adjusted(0, 0, 0, -band);
+    const QSize shown = picture.width() > area.width() || picture.height() > area.height()
+                            ? picture.scaled(area.size(), Qt::KeepAspectRatio)
+                            : picture;
+    return QRect(area.left() + (area.width() - shown.width()) / 2,
+                 area.top() + (area.height() - shown.height()) / 2,
+                 shown.width(),
+                 shown.height());
+}
+
 void DigitalTemplateThumbView::paint(QPainter &g, const QRect &cell, const QPixmap &picture, const QString &name,
                                      bool highlighted, bool shrinkWideName)
 {
@@ -34,8 +53,9 @@ void DigitalTemplateThumbView::paint(QPainter &g, const QRect &cell, const QPixm
     g.fillRect(cell, highlighted ? SelectionLook::background() : QColor(Qt::black));
     if (!picture.isNull()) {
         const QSize size = picture.deviceIndependentSize().toSize();
-        g.drawPixmap(cell.left() + (cell.width() - size.width()) / 2,
-                     cell.top() + (cell.height() - size.height()) / 2 - 3, picture);
+        const QRect place = pictureRect(cell, size, name, shrinkWideName);
+        g.setRenderHint(QPainter::SmoothPixmapTransform, place.size() != size);
+        g.drawPixmap(place, picture);
     }
     if (!name.isNull()) {
         const QFont font = nameFont(cell, name, shrinkWideName);

@@ -8,6 +8,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "base/settings/StudioPreferences.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 
@@ -80,6 +81,10 @@ TEST_F(ChooseLabTest, WithoutALabAddImagesAsksForOneAndCancelLeavesNoProject)
 {
     ASSERT_TRUE(driveChooser(QStringLiteral("Nothing Yet"), [&](QWidget *chooser) {
         EXPECT_TRUE(comboTexts(chooser).isEmpty());
+        const auto *labs = chooser->findChild<QComboBox *>();
+        ASSERT_NE(labs, nullptr);
+        EXPECT_EQ(labs->placeholderText(), QStringLiteral("No lab installed yet: Find More Labs"));
+        EXPECT_EQ(labs->currentIndex(), -1) << "the box shows its empty line";
         test::clickButton(chooser, QStringLiteral("Add Images >"));
         ASSERT_TRUE(test::waitUntil([] { return shownTitled(QStringLiteral("Please choose a lab")) == 1; }));
         EXPECT_TRUE(chooser->isVisible());

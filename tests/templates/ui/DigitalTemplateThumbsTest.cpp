@@ -86,6 +86,38 @@ TEST_F(DigitalTemplateThumbsTest, CellsShowTheirThumbnailsOnceLoaded)
     EXPECT_EQ(shot.pixelColor(QPoint(2, 2)), QColor(Qt::white));
 }
 
+// A tall picture keeps above its caption: no row of the cell holds both the picture's green and
+// the caption's white.
+TEST_F(DigitalTemplateThumbsTest, ATallPictureStandsAboveItsCaptionNotUnderIt)
+{
+    writeTemplate(QStringLiteral("1"),
+                  QStringLiteral("Classic Portrait 8x10\n0.8\n1\n\n"),
+                  QSizeF(8, 10),
+                  0,
+                  Qt::green);
+    ThumbFlowPanel *panel = host().templates()->panel();
+    ASSERT_TRUE(waitUntil([panel] {
+        const QColor centre = panel->grab().toImage().pixelColor(panel->cellRect(0).center());
+        return centre.green() > 200 && centre.red() < 60;
+    }));
+    const QImage shot = panel->grab().toImage();
+    const QRect cell = panel->cellRect(0);
+    int lowestGreen = -1;
+    int highestWhite = cell.bottom() + 1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (pixel.green() > 150 && pixel.red() < 100)
+                lowestGreen = y;
+            if (pixel.red() > 150 && pixel.green() > 150 && pixel.blue() > 150)
+                highestWhite = qMin(highestWhite, y);
+        }
+    }
+    ASSERT_GE(lowestGreen, 0);
+    ASSERT_LE(highestWhite, cell.bottom());
+    EXPECT_LT(lowestGreen, highestWhite);
+}
+
 TEST_F(DigitalTemplateThumbsTest, ADoubleClickLoadsTheTemplateAsANewComposite)
 {
     writeTemplate(QStringLiteral("1"), QStringLiteral("Portrait\n0.8\n1\n\n"));
