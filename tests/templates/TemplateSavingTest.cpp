@@ -169,6 +169,16 @@ TEST_F(TemplateSaving, ATemplateFromAShapeLayerKeepsItsFramePictureWhenTheProjec
     const QString frameCopy = QString::fromUtf8(xml->select_node("//ImageFrameFile[text() != '']").node().text().get());
     EXPECT_EQ(FileUtils::readFileBytes(frameCopy).value(), frameBytes);
     EXPECT_EQ(FileUtils::readFileBytes(frameCopy + QStringLiteral("_mask")).value(), frameMaskBytes);
+
+    // And it draws whole: the turned shape's colour at its centre.
+    DigitalCanvas::Result reopened
+        = DigitalCanvas::open(m_designer.get(), m_project.get(), folder.filePath(QStringLiteral("template.xml")));
+    ASSERT_TRUE(reopened.ok()) << reopened.errorMessage().toStdString();
+    const QImage drawn = reopened.value()->generateImage();
+    ASSERT_FALSE(drawn.isNull());
+    const QColor centre = drawn.pixelColor(int(drawn.width() * 0.45), int(drawn.height() * 0.4));
+    EXPECT_TRUE(centre.green() > 90 && centre.red() < 40 && centre.blue() < 40) << centre.name().toStdString();
+    reopened.value()->flush();
 }
 
 TEST_F(TemplateSaving, AFailedSaveLeavesNoFolder)
