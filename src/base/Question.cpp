@@ -21,6 +21,15 @@ Question::cancelOrContinue(QWidget *parent, const QString &title, const QString 
         .defaultButton(1);
 }
 
+Question
+Question::forName(QWidget *parent, const QString &title, const QString &prompt, const QString &initialName)
+{
+    return Question(parent, title, prompt)
+        .kind(UserDialogs::QUESTION_MESSAGE)
+        .options(UserDialogs::OK_CANCEL_OPTION)
+        .field(initialName);
+}
+
 Question &Question::over(QWidget *parent)
 {
     m_message.parent = parent;

@@ -26,6 +26,12 @@ public:
     static Question
     cancelOrContinue(QWidget *parent, const QString &title, const QString &text, int messageKind);
 
+    // A question for a name: a text field that starts with initialName, "OK" and "Cancel".
+    static Question forName(QWidget *parent,
+                            const QString &title,
+                            const QString &prompt,
+                            const QString &initialName = QString());
+
     // The window the question stands over, in place of the one it was built with.
     Question &over(QWidget *parent);
     Question &kind(int messageKind);

@@ -472,12 +472,9 @@ QString TemplateDesigner::askCompositeName()
         return QString();
     };
     const std::optional<UserDialogs::Answer> named
-        = askForName(Question(parent,
-                              QStringLiteral("Enter Name"),
-                              QStringLiteral("Please enter a name to save the Composite as."))
-                         .kind(UserDialogs::QUESTION_MESSAGE)
-                         .options(UserDialogs::OK_CANCEL_OPTION)
-                         .field(),
+        = askForName(Question::forName(parent,
+                                       QStringLiteral("Enter Name"),
+                                       QStringLiteral("Please enter a name to save the Composite as.")),
                      NameCheck(refusal).trimmed());
     return named ? withoutExtension(named->text) : QString();
 }

@@ -126,12 +126,9 @@ void InvoiceMain::addOrder()
     if (!project)
         return;
     const std::optional<UserDialogs::Answer> named
-        = askForName(Question(m_mainWindow.windowForMessages(),
-                              QStringLiteral("Order Name"),
-                              QStringLiteral("What would you like to name the new Order?"))
-                         .kind(UserDialogs::QUESTION_MESSAGE)
-                         .options(UserDialogs::OK_CANCEL_OPTION)
-                         .field(),
+        = askForName(Question::forName(m_mainWindow.windowForMessages(),
+                                       QStringLiteral("Order Name"),
+                                       QStringLiteral("What would you like to name the new Order?")),
                      NameCheck([](const QString &name) {
                          return name.trimmed().isEmpty() ? QStringLiteral("") : QString();
                      }));

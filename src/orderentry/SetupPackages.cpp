@@ -308,14 +308,11 @@ void SetupPackages::addPackage()
         return packageExists(typed) ? QStringLiteral("A package with that description already exists.")
                                     : QString();
     };
-    const std::optional<UserDialogs::Answer> named
-        = askForName(Question(m_dialog,
-                              QStringLiteral("Set Package Description"),
-                              QStringLiteral("<html>Please enter a description for the new package       "))
-                         .kind(UserDialogs::QUESTION_MESSAGE)
-                         .options(UserDialogs::OK_CANCEL_OPTION)
-                         .field(),
-                     NameCheck(refusal).toldIn(QStringLiteral("Message")));
+    const std::optional<UserDialogs::Answer> named = askForName(
+        Question::forName(m_dialog,
+                          QStringLiteral("Set Package Description"),
+                          QStringLiteral("<html>Please enter a description for the new package       ")),
+        NameCheck(refusal).toldIn(QStringLiteral("Message")));
     if (!named)
         return;
     const QString description = named->text;

@@ -367,14 +367,11 @@ void SetupPricing::addPriceList()
         });
         return taken ? QStringLiteral("A Price List with this name already exists!") : QString();
     };
-    const std::optional<UserDialogs::Answer> named
-        = askForName(Question(m_dialog,
-                              QStringLiteral("Choose List Name"),
-                              QStringLiteral("<html>Please enter in the name for the new price list.       "))
-                         .kind(UserDialogs::QUESTION_MESSAGE)
-                         .options(UserDialogs::OK_CANCEL_OPTION)
-                         .field(),
-                     NameCheck(refusal).toldIn(QStringLiteral("Message")));
+    const std::optional<UserDialogs::Answer> named = askForName(
+        Question::forName(m_dialog,
+                          QStringLiteral("Choose List Name"),
+                          QStringLiteral("<html>Please enter in the name for the new price list.       ")),
+        NameCheck(refusal).toldIn(QStringLiteral("Message")));
     if (!named)
         return;
     const QString name = named->text;

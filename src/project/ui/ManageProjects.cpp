@@ -676,12 +676,9 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
                        + QStringLiteral("<p><p> Please enter a new name for the restored project."));
     };
     if (const QString taken = refusal(name); !taken.isNull()) {
-        const std::optional<UserDialogs::Answer> named
-            = askForName(Question(this, QStringLiteral("Enter name for restored project"), taken)
-                             .kind(UserDialogs::QUESTION_MESSAGE)
-                             .options(UserDialogs::OK_CANCEL_OPTION)
-                             .field(name),
-                         NameCheck(refusal));
+        const std::optional<UserDialogs::Answer> named = askForName(
+            Question::forName(this, QStringLiteral("Enter name for restored project"), taken, name),
+            NameCheck(refusal));
         if (!named) {
             bar->setProgressText(QStringLiteral("Canceling Restore"));
             project->waitForSaves();
