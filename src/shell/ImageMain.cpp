@@ -125,7 +125,7 @@ ImageMain::ImageMain()
         ChooseLabForNorlithProjectConversion::chooseFor(roles, projectName);
     });
     RotateMismatchPanel::installForOrders();
-    ImageServices::install();
+    ImageServices::install(roles().ordering);
 
     try {
         loadLab();
@@ -182,7 +182,7 @@ ImageMain::ImageMain()
     if (startUpExitStatus() >= 0)
         return;
 
-    WebUpdate::runAutoUpdate(this);
+    WebUpdate::runAutoUpdate(this, roles().lab);
     RememberedLogin::startRestoringAccountId();
 }
 
