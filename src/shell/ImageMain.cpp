@@ -120,6 +120,7 @@ ImageMain::ImageMain()
     AppState::setDialogParent(this);
     MainWindowRoles::install(roles());
     ImageMainSession::install();
+    state.importViews = ProjectImportViews(roles());
     ImportViews::install(&state.importViews);
     ConversionLabChooser::install([roles = roles()](const QString &projectName) {
         ChooseLabForNorlithProjectConversion::chooseFor(roles, projectName);
