@@ -186,7 +186,7 @@ void AlbumMain::startBuildAlbum(const QMap<QString, QString> &record, const QStr
         m_editAlbumItem->setEnabled(true);
     if (m_generateCompositesItem)
         m_generateCompositesItem->setEnabled(true);
-    m_stripView = new AlbumStripView(*m_buildAlbum);
+    m_stripView = new AlbumStripView(*m_buildAlbum, m_roles);
     m_stripView->installEventFilter(this);
     m_scrollPane = new ImageDragAutoScrollPane(m_stripView, Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff);
     const QString name = record.value(QStringLiteral("AlbumNameID"));

@@ -53,7 +53,7 @@ public:
     // The column panel becomes a child of the main window. Installs itself as the AlbumViews.
     explicit AlbumMain(QWidget *mainWindow, MainWindowRoles roles = {});
     // The main window's roles; none for an album builder of its own.
-    const MainWindowRoles &mainWindowRoles() const { return m_roles; }
+    const MainWindowRoles &mainWindowRoles() const override { return m_roles; }
     ~AlbumMain() override;
     AlbumMain(const AlbumMain &) = delete;
     AlbumMain &operator=(const AlbumMain &) = delete;

@@ -4,6 +4,7 @@
 #include "album/FullScreenClone.h"
 #include "albumdesigner/AlbumMatCloneView.h"
 #include "albumdesigner/BuildAlbumFullScreen.h"
+#include "framework/MainWindowRoles.h"
 #include "shell/DelayThread.h"
 
 #include <QEvent>
@@ -78,7 +79,7 @@ AlbumFullScreen::~AlbumFullScreen()
 
 void AlbumFullScreen::addMats(std::shared_ptr<FullScreenClone> clone, std::shared_ptr<AlbumMat> side)
 {
-    auto *view = new AlbumMatCloneView(clone, m_matPanel);
+    auto *view = new AlbumMatCloneView(clone, m_pages.mainWindowRoles().screens, m_matPanel);
     addView(view, Shown{view, std::move(clone), std::move(side)});
 }
 

@@ -58,7 +58,7 @@ std::unique_ptr<QMenu> AlbumMatClonePopUp::buildPopUp(const QPointF &point)
         if (const std::shared_ptr<FullScreenClone> clone = weakClone.lock())
             clone->getCloneSide().clearMatLayout();
     });
-    AlbumMatPagePopUp::addCompositeDesignerItem(*menu);
+    AlbumMatPagePopUp::addCompositeDesignerItem(*menu, m_view.windowScreens());
     return menu;
 }
 

@@ -23,9 +23,12 @@ AlbumMatCloneView::AlbumMatCloneView(std::shared_ptr<AlbumMat> mat, QWidget *par
     setFixedSize(m_mat->getMatDimension());
 }
 
-AlbumMatCloneView::AlbumMatCloneView(std::shared_ptr<FullScreenClone> clone, QWidget *parent)
+AlbumMatCloneView::AlbumMatCloneView(std::shared_ptr<FullScreenClone> clone,
+                                     std::shared_ptr<WindowScreens> screens,
+                                     QWidget *parent)
     : QWidget(parent)
     , m_clone(std::move(clone))
+    , m_screens(std::move(screens))
     , m_mat(m_clone, &m_clone->getCloneSide())
     , m_popUp(std::make_unique<AlbumMatClonePopUp>(*this))
     , m_mouse(std::make_unique<AlbumMatCloneMouseListener>(*this))

@@ -12,6 +12,7 @@ class AlbumMat;
 class AlbumMatCloneMouseListener;
 class AlbumMatClonePopUp;
 class FullScreenClone;
+class WindowScreens;
 
 // One large page of the full-screen views: a widget of the mat's size that the mat paints itself
 // into. The mat is a page clone or a cover made for the view; the view shares it with whoever
@@ -25,8 +26,10 @@ class AlbumMatCloneView : public QWidget,
 public:
     // A cover, or any other mat without a clone's behaviour.
     explicit AlbumMatCloneView(std::shared_ptr<AlbumMat> mat, QWidget *parent = nullptr);
-    // A page clone.
-    explicit AlbumMatCloneView(std::shared_ptr<FullScreenClone> clone, QWidget *parent = nullptr);
+    // A page clone; its pop-up raises the composite designer through the main window's screens.
+    explicit AlbumMatCloneView(std::shared_ptr<FullScreenClone> clone,
+                               std::shared_ptr<WindowScreens> screens = {},
+                               QWidget *parent = nullptr);
     ~AlbumMatCloneView() override;
 
     AlbumMat &getMat() const { return *m_mat; }
@@ -39,6 +42,7 @@ public:
     // Null for a cover.
     AlbumMatCloneMouseListener *getMouseListener() const { return m_mouse.get(); }
     AlbumMatClonePopUp &getPopUp() const { return *m_popUp; }
+    const std::shared_ptr<WindowScreens> &windowScreens() const { return m_screens; }
 
     // Drags the image under the point (clone pixels) out; the parent side ends the drag.
     void dragGestureRecognized(const QPoint &point);
@@ -61,6 +65,7 @@ protected:
 
 private:
     std::shared_ptr<FullScreenClone> m_clone;
+    std::shared_ptr<WindowScreens> m_screens;
     std::shared_ptr<AlbumMat> m_mat;
     std::unique_ptr<AlbumMatClonePopUp> m_popUp;
     std::unique_ptr<AlbumMatCloneMouseListener> m_mouse;

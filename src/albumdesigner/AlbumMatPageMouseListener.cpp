@@ -102,7 +102,7 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
         showSpreadFullScreen(event.position().toPoint());
         return;
     }
-    const MainWindowRoles mainWindow = MainWindowRoles::running();
+    const MainWindowRoles &mainWindow = m_view.mainWindowRoles();
     if (!hit || !mainWindow.images)
         return;
     const QString location = hit.side->overShape(hit.point);

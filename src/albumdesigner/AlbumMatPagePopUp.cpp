@@ -34,12 +34,11 @@ void AlbumMatPagePopUp::hide()
         m_menu->hide();
 }
 
-void AlbumMatPagePopUp::addCompositeDesignerItem(QMenu &menu)
+void AlbumMatPagePopUp::addCompositeDesignerItem(QMenu &menu, const std::shared_ptr<WindowScreens> &screens)
 {
     if (!ProjectSession::showsCompositeDesigner())
         return;
     QAction *designer = menu.addAction(QStringLiteral("Composite Designer"));
-    const std::shared_ptr<WindowScreens> screens = MainWindowRoles::running().screens;
     const bool open = screens && screens->compositeDesignerWindowOpen();
     designer->setEnabled(open);
     if (open)
@@ -91,7 +90,7 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
             }
         });
 
-    addCompositeDesignerItem(*menu);
+    addCompositeDesignerItem(*menu, m_view.mainWindowRoles().screens);
 
     QMenu *fullScreen = menu->addMenu(QStringLiteral("View Full Screen"));
     for (const bool bothSides : {false, true}) {

@@ -11,6 +11,7 @@ namespace orvella {
 
 class AlbumMatPage;
 class AlbumStripView;
+class WindowScreens;
 
 // The pop-up menu of a page side: "Select Page Layout", "Remove Image" (over a filled opening
 // only), "Clear Side", "Insert Side", "Remove Side", "Composite Designer" (while the lab shows
@@ -38,8 +39,9 @@ public:
     void hide();
 
     // "Composite Designer", raising the lab's composite designer; added only while the lab shows
-    // it, and disabled when its window is not there. The clones' pop-up has the same item.
-    static void addCompositeDesignerItem(QMenu &menu);
+    // it, and disabled when its window is not there (always, without the main window's screens).
+    // The clones' pop-up has the same item.
+    static void addCompositeDesignerItem(QMenu &menu, const std::shared_ptr<WindowScreens> &screens);
 
 private:
     std::unique_ptr<QMenu> buildPopUp(const std::shared_ptr<AlbumMatPage> &side, const QPointF &point);

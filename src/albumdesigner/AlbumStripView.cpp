@@ -7,7 +7,6 @@
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/LightTableWork.h"
-#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 #include "lighttable/LightTable.h"
@@ -22,9 +21,10 @@
 
 namespace orvella {
 
-AlbumStripView::AlbumStripView(BuildAlbum &album, QWidget *parent)
+AlbumStripView::AlbumStripView(BuildAlbum &album, MainWindowRoles roles, QWidget *parent)
     : QWidget(parent)
     , m_album(album)
+    , m_roles(std::move(roles))
     , m_preferredSize(album.getPreferredSize())
     , m_popUp(std::make_unique<AlbumMatPagePopUp>(*this))
     , m_mouse(std::make_unique<AlbumMatPageMouseListener>(*this))
@@ -249,8 +249,8 @@ void AlbumStripView::setPageImageDragged(bool dragged, const QString &matId, con
     m_pageImageDragged = dragged;
     m_draggedMatId = matId;
     m_draggedImageId = imageId;
-    if (const std::shared_ptr<LightTableWork> lightTable = MainWindowRoles::running().lightTable)
-        lightTable->endLightTableDrag();
+    if (m_roles.lightTable)
+        m_roles.lightTable->endLightTableDrag();
 }
 
 std::unique_ptr<AlbumImageTransfer> AlbumStripView::handleDragRecgonized(const QPoint &point)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "album/BuildAlbum.h"
+#include "framework/MainWindowRoles.h"
 #include "lighttable/ImageDataDropTarget.h"
 
 #include <QPoint>
@@ -32,7 +33,8 @@ class ImageDragAutoScrollPane;
 // Mouse input on a side goes to the side's mouse listener; an image is dragged out of an opening
 // as an AlbumImageTransfer.
 //
-// A view over the BuildAlbum (not owned, outlives the view) whose Display it is. GUI thread.
+// A view over the BuildAlbum (not owned, outlives the view) whose Display it is; its sides open
+// their images through the main window's roles, none for a strip without a window. GUI thread.
 class AlbumStripView : public QWidget,
                        public BuildAlbum::Display,
                        public ImageDataDropTarget::DnDListener,
@@ -50,8 +52,10 @@ public:
         explicit operator bool() const { return side != nullptr; }
     };
 
-    explicit AlbumStripView(BuildAlbum &album, QWidget *parent = nullptr);
+    explicit AlbumStripView(BuildAlbum &album, MainWindowRoles roles = {}, QWidget *parent = nullptr);
     ~AlbumStripView() override;
+
+    const MainWindowRoles &mainWindowRoles() const { return m_roles; }
 
     BuildAlbum &getBuildAlbum() const { return m_album; }
     // The cell of the entry: its information line and its page below it. Empty for no entry.
@@ -128,6 +132,7 @@ private:
     void endDragFeedback();
 
     BuildAlbum &m_album;
+    MainWindowRoles m_roles;
     QSize m_preferredSize;
     QStringList m_labels; // by entry; null for none
     std::unique_ptr<AlbumMatPagePopUp> m_popUp;

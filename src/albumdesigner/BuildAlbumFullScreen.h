@@ -14,6 +14,7 @@ class AlbumFullScreen;
 class AlbumMat;
 class BuildAlbum;
 class FullScreenAlbumDesigner;
+struct MainWindowRoles;
 
 // The open album's large page views: one side, or a whole spread, as page clones sized to the room
 // there is, in the full-screen album designer's page panel or, while the designer is not open, in
@@ -36,6 +37,8 @@ public:
         // Opens the designer with the open album's first spread.
         virtual void launchFullScreenDesigner() = 0;
         virtual QWidget *getDialogParent() = 0;
+        // The main window's roles the builder was made with; none without a window.
+        virtual const MainWindowRoles &mainWindowRoles() const = 0;
 
     protected:
         ~Owner() = default;
@@ -49,6 +52,7 @@ public:
 
     explicit BuildAlbumFullScreen(Owner &albumMain);
     ~BuildAlbumFullScreen();
+    const MainWindowRoles &mainWindowRoles() const { return m_albumMain.mainWindowRoles(); }
     BuildAlbumFullScreen(const BuildAlbumFullScreen &) = delete;
     BuildAlbumFullScreen &operator=(const BuildAlbumFullScreen &) = delete;
 

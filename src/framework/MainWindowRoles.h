@@ -40,8 +40,9 @@ struct MainWindowRoles
     QWidget *windowForMessages() const;
 
     // The roles of the main window while it lives, else none: for the parts whose owners do not
-    // hand them on yet (the external editor's round trip, the import's views, the designers'
-    // and album views' children). The shell installs its window's roles while it lives.
+    // hand them on yet (the external editor's round trip, the light tables, the image comparison
+    // and the rename panel, whose owners include the designers and the storefront). The shell
+    // installs its window's roles while it lives.
     static MainWindowRoles running();
     static void install(const MainWindowRoles &roles);
 };

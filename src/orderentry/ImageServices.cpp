@@ -4,7 +4,6 @@
 #include "base/UiUtils.h"
 #include "editor/ImageDisplayPane.h"
 #include "framework/EditorOrdering.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
@@ -47,12 +46,14 @@ ImageServices::ImageServices(OrvelLab &lab,
                              QWidget *owner,
                              std::shared_ptr<ImageData> imageData,
                              std::shared_ptr<CropSet> cropSet,
-                             Order *order)
+                             Order *order,
+                             std::shared_ptr<EditorOrdering> editor)
     : QDialog(owner ? owner : AppState::getDialogParent())
     , m_lab(lab)
     , m_imageData(std::move(imageData))
     , m_cropSet(std::move(cropSet))
     , m_order(order)
+    , m_editor(std::move(editor))
     , m_binder(new ServiceToggleBinder(this))
 {
     Q_ASSERT(UiUtils::isGuiThread());
@@ -71,16 +72,16 @@ ImageServices::ImageServices(OrvelLab &lab,
 
 ImageServices::~ImageServices() = default;
 
-void ImageServices::install()
+void ImageServices::install(std::shared_ptr<EditorOrdering> editor)
 {
-    OrvelLab::setServicesManager([](OrvelLab &lab,
-                                    QWidget *owner,
-                                    const std::shared_ptr<ImageData> &image,
-                                    const std::shared_ptr<CropSet> &crop,
-                                    Order *order) {
+    OrvelLab::setServicesManager([editor = std::move(editor)](OrvelLab &lab,
+                                                              QWidget *owner,
+                                                              const std::shared_ptr<ImageData> &image,
+                                                              const std::shared_ptr<CropSet> &crop,
+                                                              Order *order) {
         if (!image || !crop || !order)
             return;
-        ImageServices dialog(lab, owner, image, crop, order);
+        ImageServices dialog(lab, owner, image, crop, order, editor);
         dialog.exec();
     });
 }
@@ -288,9 +289,9 @@ void ImageServices::saveAndClose()
         m_order->removeLabImageServices(imageKey + cropId);
     }
 
-    if (const std::shared_ptr<EditorOrdering> editor = MainWindowRoles::running().ordering)
-        editor->refreshEditorServices(m_cropSet->isBlackAndWhite() != m_wasBlackAndWhite
-                                      || m_cropSet->isSepia() != m_wasSepia);
+    if (m_editor)
+        m_editor->refreshEditorServices(m_cropSet->isBlackAndWhite() != m_wasBlackAndWhite
+                                        || m_cropSet->isSepia() != m_wasSepia);
     accept();
 }
 

@@ -16,6 +16,7 @@ namespace orvella {
 
 class CropSet;
 class DisplayableService;
+class EditorOrdering;
 class FinishingServicesPanel;
 class ImageData;
 class Order;
@@ -40,15 +41,18 @@ public:
 
     // Builds the whole dialog, not yet shown (exec shows it modally). The lab, image, crop mask
     // and order outlive the dialog; not owned. A null owner places the dialog over the main window.
+    // The editor, when there is one, shows the saved services at once.
     ImageServices(OrvelLab &lab,
                   QWidget *owner,
                   std::shared_ptr<ImageData> imageData,
                   std::shared_ptr<CropSet> cropSet,
-                  Order *order);
+                  Order *order,
+                  std::shared_ptr<EditorOrdering> editor = {});
     ~ImageServices() override;
 
-    // Makes this dialog the lab's services manager (OrvelLab::showServicesManager).
-    static void install();
+    // Makes this dialog the lab's services manager (OrvelLab::showServicesManager), its saves
+    // shown in that editor.
+    static void install(std::shared_ptr<EditorOrdering> editor = {});
 
     // "saveandclose" or "cancel"; any other command does nothing.
     void actionPerformed(const QString &command);
@@ -79,6 +83,7 @@ private:
     std::shared_ptr<ImageData> m_imageData;
     std::shared_ptr<CropSet> m_cropSet;
     Order *m_order;                       // not owned
+    std::shared_ptr<EditorOrdering> m_editor;
     std::vector<std::shared_ptr<const Service>> m_services;
     std::vector<std::shared_ptr<DisplayableService>> m_shown; // null for a separator
     std::vector<QAbstractButton *> m_toggles;                 // owned by the services panel

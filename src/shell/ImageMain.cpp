@@ -120,12 +120,13 @@ ImageMain::ImageMain()
     AppState::setDialogParent(this);
     MainWindowRoles::install(roles());
     ImageMainSession::install();
+    state.importViews = ProjectImportViews(roles());
     ImportViews::install(&state.importViews);
     ConversionLabChooser::install([roles = roles()](const QString &projectName) {
         ChooseLabForNorlithProjectConversion::chooseFor(roles, projectName);
     });
     RotateMismatchPanel::installForOrders();
-    ImageServices::install();
+    ImageServices::install(roles().ordering);
 
     try {
         loadLab();
@@ -182,7 +183,7 @@ ImageMain::ImageMain()
     if (startUpExitStatus() >= 0)
         return;
 
-    WebUpdate::runAutoUpdate(this);
+    WebUpdate::runAutoUpdate(this, roles().lab);
     RememberedLogin::startRestoringAccountId();
 }
 

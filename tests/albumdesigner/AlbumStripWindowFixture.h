@@ -35,7 +35,7 @@ protected:
             openEditorProject({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")},
                               [this](EditorTestProject &project) { writeAlbum(project); }));
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), m_folder, true);
-        m_view = new AlbumStripView(*m_album);
+        m_view = new AlbumStripView(*m_album, window().roles());
         m_pane = std::make_unique<ImageDragAutoScrollPane>(
             m_view, Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff);
         m_pane->resize(260, 300);

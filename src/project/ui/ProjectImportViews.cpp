@@ -38,8 +38,9 @@ void dispose(QWidget *window)
 class ProgressWindowHandle final : public ImportViews::ProgressWindow
 {
 public:
-    explicit ProgressWindowHandle(ImportProgressWindow *window)
+    ProgressWindowHandle(ImportProgressWindow *window, MainWindowRoles main)
         : m_window(window)
+        , m_main(std::move(main))
     {}
     ~ProgressWindowHandle() override { dispose(m_window); }
 
@@ -58,16 +59,16 @@ public:
     }
     bool parkWhileMinimized() override
     {
-        const MainWindowRoles main = MainWindowRoles::running();
-        if (!m_window || !main.windowForMessages() || !main.windowForMessages()->isMinimized())
+        if (!m_window || !m_main.windowForMessages() || !m_main.windowForMessages()->isMinimized())
             return false;
-        m_window->park(main);
+        m_window->park(m_main);
         m_window = nullptr;
         return true;
     }
 
 private:
     QPointer<ImportProgressWindow> m_window;
+    MainWindowRoles m_main;
 };
 
 class DialogHandle final : public ImportViews::Window
@@ -109,7 +110,7 @@ std::unique_ptr<ImportViews::ProgressWindow>
 ProjectImportViews::createProgressWindow(std::function<void()> closeRequested)
 {
     return std::make_unique<ProgressWindowHandle>(
-        new ImportProgressWindow(AppState::getDialogParent(), std::move(closeRequested)));
+        new ImportProgressWindow(AppState::getDialogParent(), std::move(closeRequested)), m_roles);
 }
 
 std::unique_ptr<ImportViews::Window> ProjectImportViews::showPleaseWait(Window *over)
@@ -145,15 +146,15 @@ std::unique_ptr<ImportViews::AddingProgress> ProjectImportViews::openAddingDialo
 
 void ProjectImportViews::repaintLightTable()
 {
-    if (const std::shared_ptr<LightTableWork> lightTable = MainWindowRoles::running().lightTable)
-        lightTable->redrawLightTable();
+    if (m_roles.lightTable)
+        m_roles.lightTable->redrawLightTable();
 }
 
 void ProjectImportViews::showInEditor(const std::shared_ptr<ImageData> &image)
 {
     // Only a record of the project open in the main window: a project loaded for another reason
     // (a restore reads the project it made) is not the editor's, and goes when that is done.
-    const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited;
+    const std::shared_ptr<EditedImage> &edited = m_roles.edited;
     if (edited && image && image->getProject() == AppState::getProject())
         edited->showInEditorPanel(image);
 }

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "framework/MainWindowRoles.h"
 #include "project/ImportViews.h"
 
 namespace orvella {
 
 // The windows of the import and the generator over the main window: the progress window, the
 // please-wait notice, the "Adding n images" dialog and the "Locate Image" dialog, and the light
-// table's and the editor's parts in the generator's work. Installed by the main window; view
-// tests install one of their own. GUI thread only, as its interface says.
+// table's and the editor's parts in the generator's work, through the main window's roles.
+// Installed by the main window; view tests install one of their own, without a window. GUI thread
+// only, as its interface says.
 class ProjectImportViews final : public ImportViews
 {
 public:
+    explicit ProjectImportViews(MainWindowRoles roles = {})
+        : m_roles(std::move(roles))
+    {}
+
     std::unique_ptr<ProgressWindow> createProgressWindow(std::function<void()> closeRequested) override;
     std::unique_ptr<Window> showPleaseWait(Window *over) override;
     std::unique_ptr<AddingProgress>
@@ -21,6 +27,9 @@ public:
                                                            std::shared_ptr<ImageData> image,
                                                            const QImage &thumbnail,
                                                            const LocateCancelDialogText *text) override;
+
+private:
+    MainWindowRoles m_roles;
 };
 
 } // namespace orvella

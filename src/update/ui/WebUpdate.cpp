@@ -11,7 +11,6 @@
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/OpenLab.h"
 #include "framework/ProjectSession.h"
 #include "framework/ThreadDialogWithMessage.h"
@@ -146,9 +145,8 @@ std::shared_ptr<WebUpdate> WebUpdate::create(QWidget *mainWindow, bool startedWi
     return std::shared_ptr<WebUpdate>(new WebUpdate(mainWindow, startedWithoutLab));
 }
 
-void WebUpdate::runAutoUpdate(QWidget *mainWindow)
+void WebUpdate::runAutoUpdate(QWidget *mainWindow, const std::shared_ptr<OpenLab> &lab)
 {
-    const std::shared_ptr<OpenLab> lab = MainWindowRoles::running().lab;
     const std::shared_ptr<WebUpdate> run = create(mainWindow, lab ? lab->labIsMissing() : true);
     WebUpdateTask::start(1, [run] { run->autoRun(); });
 }

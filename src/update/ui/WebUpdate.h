@@ -12,6 +12,7 @@
 namespace orvella {
 
 class ConnectingDialog;
+class OpenLab;
 class WindowScreens;
 class ThreadDialogWithMessage;
 
@@ -32,8 +33,9 @@ public:
     // GUI thread. startedWithoutLab: no lab catalogue could be loaded at start-up.
     static std::shared_ptr<WebUpdate> create(QWidget *mainWindow, bool startedWithoutLab);
 
-    // The automatic check at the end of start-up, at the lowest priority; returns at once.
-    static void runAutoUpdate(QWidget *mainWindow);
+    // The automatic check at the end of start-up, at the lowest priority; returns at once. Without
+    // the window's lab the program counts as started without one.
+    static void runAutoUpdate(QWidget *mainWindow, const std::shared_ptr<OpenLab> &lab);
     // The check of "Check for Updates"; returns at once.
     void runManualUpdate();
     // The first start's check, before the welcome dialog, while the splash is up: blocks while it

@@ -10,6 +10,8 @@
 #include "support/UiDriver.h"
 #include "support/UpdateService.h"
 
+#include "framework/MainWindowRoles.h"
+
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ServiceAddresses.h"
@@ -203,7 +205,7 @@ TEST_F(WebUpdateTest, TheAutomaticOfferWaitsUntilTheMainWindowIsShown)
     startUpdated();
     window().hide();
     service->publish(UpdateService::programManifestPath(), {programFile()});
-    WebUpdate::runAutoUpdate(&window());
+    WebUpdate::runAutoUpdate(&window(), window().roles().lab);
     ASSERT_TRUE(test::waitUntil(
         [this] { return service->server().requests(UpdateService::programManifestPath()).size() == 2; }));
     // The check has found the offer; while the window stays hidden nothing is offered.
