@@ -16,7 +16,6 @@
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/QtUserDialogs.h"
 #include "image/ImageData.h"
-#include "image/ImageUtils.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
@@ -34,9 +33,7 @@
 #include "support/desktop/XServerView.h"
 
 #include <QAbstractButton>
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -78,13 +75,9 @@ protected:
         m_project = newProject(QStringLiteral("Smith"));
         for (int index = 0; index < 3; ++index) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(5201 + index);
-            const QString file = pathInHome(QStringLiteral("card/") + name);
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            ASSERT_TRUE(ImageUtils::saveJPEG(stackingPhoto(index), file, 0.9f).ok());
-            const ImageResult<std::shared_ptr<ImageData>> imported
-                = m_project->importImage(file, name, QDateTime::currentMSecsSinceEpoch(), true);
-            ASSERT_TRUE(imported.ok()) << imported.errorMessage().toStdString();
-            m_photos.push_back(imported.value());
+            const std::shared_ptr<ImageData> photo = importCardPhoto(*m_project, name, stackingPhoto(index));
+            ASSERT_TRUE(photo);
+            m_photos.push_back(photo);
         }
         ASSERT_TRUE(openOnWorker(m_project).isNull());
         window().createMenuBar();

@@ -4,7 +4,6 @@
 // the screen: the row's pixels as the X server shows them, against what the column paints now.
 
 #include "image/ImageData.h"
-#include "image/ImageUtils.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
@@ -20,9 +19,6 @@
 #include "support/desktop/XServerView.h"
 
 #include <QAbstractItemModel>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QTest>
 #include <QTreeView>
@@ -62,13 +58,9 @@ protected:
         m_project = newProject(QStringLiteral("Smith"));
         for (int index = 0; index < groupDropPhotos; ++index) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(6101 + index);
-            const QString file = pathInHome(QStringLiteral("card/") + name);
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            ASSERT_TRUE(ImageUtils::saveJPEG(groupDropPhoto(index), file, 0.9f).ok());
-            const ImageResult<std::shared_ptr<ImageData>> imported
-                = m_project->importImage(file, name, QDateTime::currentMSecsSinceEpoch(), true);
-            ASSERT_TRUE(imported.ok()) << imported.errorMessage().toStdString();
-            m_photos.push_back(imported.value());
+            const std::shared_ptr<ImageData> photo = importCardPhoto(*m_project, name, groupDropPhoto(index));
+            ASSERT_TRUE(photo);
+            m_photos.push_back(photo);
         }
         ASSERT_TRUE(openOnWorker(m_project).isNull());
         window().createMenuBar();

@@ -6,7 +6,6 @@
 
 #include "image/CropSet.h"
 #include "image/ImageData.h"
-#include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 
@@ -26,10 +25,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -79,13 +76,8 @@ protected:
         auto group = std::make_shared<ImageGroup>(looseGroup, m_project.get());
         for (int index = 0; index < loosePhotos; ++index) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(8401 + index);
-            const QString file = pathInHome(QStringLiteral("card/") + name);
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            ASSERT_TRUE(ImageUtils::saveJPEG(loosePhoto(index), file, 0.9f).ok());
-            const ImageResult<std::shared_ptr<ImageData>> imported
-                = m_project->importImage(file, name, QDateTime::currentMSecsSinceEpoch(), true);
-            ASSERT_TRUE(imported.ok()) << imported.errorMessage().toStdString();
-            const std::shared_ptr<ImageData> &photo = imported.value();
+            const std::shared_ptr<ImageData> photo = importCardPhoto(*m_project, name, loosePhoto(index));
+            ASSERT_TRUE(photo);
             // Half the photos sit in a composite and on a portfolio page: each carries their masks.
             if (index % 2 == 0) {
                 const QSizeF full(photo->getHighResSize().value_or(QSize(900, 600)));

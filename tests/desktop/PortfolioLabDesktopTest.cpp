@@ -7,7 +7,6 @@
 #include "framework/QtUserDialogs.h"
 #include "framework/WizardPane.h"
 #include "image/ImageData.h"
-#include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "proofing/ProofLayout.h"
@@ -30,9 +29,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -82,13 +78,9 @@ protected:
         auto group = std::make_shared<ImageGroup>(portfolioGroup, m_project.get());
         for (int index = 0; index < portfolioPhotos; ++index) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(7301 + index);
-            const QString file = pathInHome(QStringLiteral("card/") + name);
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            ASSERT_TRUE(ImageUtils::saveJPEG(portfolioPhoto(index), file, 0.9f).ok());
-            const ImageResult<std::shared_ptr<ImageData>> imported
-                = m_project->importImage(file, name, QDateTime::currentMSecsSinceEpoch(), true);
-            ASSERT_TRUE(imported.ok()) << imported.errorMessage().toStdString();
-            group->addImage(imported.value(), false);
+            const std::shared_ptr<ImageData> photo = importCardPhoto(*m_project, name, portfolioPhoto(index));
+            ASSERT_TRUE(photo);
+            group->addImage(photo, false);
             m_names << name;
         }
         m_project->addGroup(group, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/settings/DataHome.h"
+#include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
@@ -9,7 +10,10 @@
 #include "support/ProjectFixture.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -80,6 +84,23 @@ protected:
         std::unique_ptr<ImageProject> project = ImageProject::createProject(name);
         EXPECT_NE(project, nullptr) << "could not create " << name.toStdString();
         return std::shared_ptr<ImageProject>(std::move(project));
+    }
+
+    // Writes the picture as card/<name> in the home and imports it into the project, as a photo
+    // from a camera's card; null, with the test failed, when either step fails.
+    std::shared_ptr<ImageData>
+    importCardPhoto(ImageProject &project, const QString &name, const QImage &picture) const
+    {
+        const QString file = pathInHome(QStringLiteral("card/") + name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!ImageUtils::saveJPEG(picture, file, 0.9f).ok()) {
+            ADD_FAILURE() << "could not write " << file.toStdString();
+            return nullptr;
+        }
+        const ImageResult<std::shared_ptr<ImageData>> imported
+            = project.importImage(file, name, QDateTime::currentMSecsSinceEpoch(), true);
+        EXPECT_TRUE(imported.ok()) << imported.errorMessage().toStdString();
+        return imported.ok() ? imported.value() : nullptr;
     }
 
     // Opens and closes on a worker, as the File menu's commands do, while the GUI thread runs.
