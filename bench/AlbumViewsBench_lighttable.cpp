@@ -12,6 +12,7 @@
 
 #include "AlbumViewsBench.h"
 #include "BenchEvents.h"
+#include "image/ImageProxies.h"
 #include "support/LightTableProject.h"
 #include "support/PaintCount.h"
 
@@ -38,7 +39,7 @@ bool albumLightTablePaneFull(const orvella::AlbumLightTablePanel &panel)
     if (last < 0)
         last = size - 1;
     for (int index = first; index <= last && index < size; ++index) {
-        if (!strip.thumbnailCache().find(strip.getImages()[std::size_t(index)]->getProxyVersion()))
+        if (!strip.thumbnailCache().find(strip.getImages()[std::size_t(index)]->proxies().version()))
             return false;
     }
     return size > 0;

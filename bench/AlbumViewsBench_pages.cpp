@@ -20,6 +20,7 @@
 
 #include "AlbumViewsBench.h"
 #include "BenchAlbum.h"
+#include "image/ImageCropMasks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,10 +69,10 @@ QList<AlbumPageFile::Content> albumPages(const ImageProject &project)
             QStringLiteral("bench-%1").arg(side), bench::kAlbumSizeKey + QStringLiteral("_1"), QString(), {}};
         for (int opening = 1; opening <= 2; ++opening) {
             const std::shared_ptr<ImageData> &image = images.at(size_t(2 * side + opening) % images.size());
-            if (!image->getCropSetList().isEmpty())
+            if (!image->cropMasks().list().isEmpty())
                 page.images.append({image->getID(),
                                     bench::kAlbumSizeKey + QStringLiteral("_1_%1").arg(opening),
-                                    image->getCropSetList().first()->getId(),
+                                    image->cropMasks().list().first()->getId(),
                                     {}});
         }
         pages.append(page);

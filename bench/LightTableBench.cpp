@@ -20,6 +20,7 @@
 #include "project/group/ImageGroup.h"
 
 #include "BenchEvents.h"
+#include "image/ImageProxies.h"
 #include "support/DragEvents.h"
 #include "support/LightTableProject.h"
 
@@ -76,7 +77,7 @@ bool screenFull(const orvella::LightTable &table)
         last = table.model()->rowCount() - 1;
     const int size = int(table.getImages().size());
     for (int index = first * columns; index < std::min(size, (last + 1) * columns); ++index) {
-        if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->getProxyVersion()))
+        if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->proxies().version()))
             return false;
     }
     return true;

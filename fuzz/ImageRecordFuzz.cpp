@@ -2,7 +2,9 @@
 
 #include "base/XmlUtils.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
+#include "image/ImageRecordFile.h"
 
 #include <pugixml.hpp>
 
@@ -22,15 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!document)
         return 0;
     const IoResult<std::unique_ptr<ImageData>> record
-        = ImageData::fromXml(projectFolder, document.value()->document_element(), nullptr);
+        = ImageRecordFile::fromXml(projectFolder, document.value()->document_element(), nullptr);
     if (record) {
         pugi::xml_document written;
-        record.value()->toXml(written.append_child("image-data"), record.value()->isTrash());
+        record.value()->recordFile().toXml(written.append_child("image-data"), record.value()->isTrash());
         record.value()->appendTemplateImageDataXML(written.append_child("template-image"));
         (void)record.value()->getEvents();
         // The pixel forms of every crop mask, as the editor and the order build compute them.
         const QSize pixels = record.value()->getHighResSize().value_or(QSize(3000, 2000));
-        for (const std::shared_ptr<CropSet> &crop : record.value()->getCropSetList()) {
+        for (const std::shared_ptr<CropSet> &crop : record.value()->cropMasks().list()) {
             (void)crop->getCropSetDimension(pixels);
             (void)crop->getRotatedCropSetPolygon(pixels);
             (void)crop->getCropSetRotationText();

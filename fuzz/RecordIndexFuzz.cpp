@@ -2,6 +2,8 @@
 
 #include "base/XmlUtils.h"
 #include "image/ImageData.h"
+#include "image/ImageFileNames.h"
+#include "image/ImageRecordFile.h"
 #include "lan/RecordedOriginals.h"
 #include "project/ImageProject.h"
 
@@ -26,8 +28,8 @@ QString namedOriginal(const QByteArray &bytes, const QString &projectFolder)
         return QString();
     ImageProject bare(projectFolder);
     const IoResult<std::unique_ptr<ImageData>> record
-        = ImageData::fromXml(projectFolder, document.value()->document_element(), &bare);
-    if (!record || !record.value()->hasFileNames())
+        = ImageRecordFile::fromXml(projectFolder, document.value()->document_element(), &bare);
+    if (!record || !record.value()->fileNames().hasFileNames())
         return QString();
     const QString original = record.value()->getOriginalFile();
     return QDir::isAbsolutePath(original) ? QDir::cleanPath(original) : QString();

@@ -17,6 +17,7 @@
 #include "canvas/ScaleJobBatch.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "image/ImageRecordFile.h"
 #include "image/ImageSize.h"
 #include "image/ImageUtils.h"
 #include "lab/OrvelLab.h"
@@ -191,7 +192,7 @@ ImageArea::fromXml(ImageProject *project, const pugi::xml_node &element, Layer *
         }
     } else if (rendering && !XmlUtils::getNodeValue(element, QStringLiteral("TemplateImageName")).isNull()) {
         const pugi::xml_node record = element.child("ImageData");
-        IoResult<std::unique_ptr<ImageData>> image = ImageData::fromXml(
+        IoResult<std::unique_ptr<ImageData>> image = ImageRecordFile::fromXml(
             project ? project->getProjectDir() : QString(), record ? record : element, project);
         if (image) {
             area->m_image = std::shared_ptr<ImageData>(std::move(image).value());

@@ -11,6 +11,7 @@
 #include "editor/PackageCropSetCropper.h"
 #include "framework/AlbumWork.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -74,7 +75,7 @@ QList<std::shared_ptr<CropSet>> ImageEditor::getCropListNoComposites() const
         return crops;
     Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
     const QList<std::shared_ptr<CropSet>> all
-        = order ? m_image->getCropSets(*order) : m_image->getCropSetList();
+        = order ? m_image->getCropSets(*order) : m_image->cropMasks().list();
     for (const std::shared_ptr<CropSet> &crop : all) {
         if (crop->getParent() != CropSet::PARENT_COMPOSITE)
             crops.append(crop);

@@ -14,6 +14,7 @@
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
+#include "image/ImageFileNames.h"
 #include "image/ImageUtils.h"
 #include "labupload/OriginalReorientation.h"
 #include "project/ui/LocateImage.h"
@@ -524,7 +525,7 @@ void RotateMismatchPanel::writeRotatedCopy()
     m_cancel->setEnabled(false);
     m_writing = true;
     // The id comes from the record's file: it names the copy only when it is a plain file name.
-    if (!m_image->hasFileNames()) {
+    if (!m_image->fileNames().hasFileNames()) {
         copyWritten(QString(),
                     rotateMismatchWriteFailureText(QStringLiteral("The image id is no file name: ")
                                                    + m_image->getID()));
@@ -575,7 +576,7 @@ void RotateMismatchPanel::rotate90(bool clockwise)
     }
     if (m_image->isUsedInComposite())
         CompositeUtils::updateTemplateImageEntries(
-            m_image->getProjectFolder(), m_image->getID(), turned, rotation);
+            m_image->fileNames().projectFolder(), m_image->getID(), turned, rotation);
 }
 
 void RotateMismatchPanel::showOutOfMemoryError()

@@ -110,6 +110,68 @@ QRectF centredOn(const QPointF &centre, double w, double h)
     return QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h);
 }
 
+// The fitted rectangle goes into the shared object, so every holder of it sees the new crop.
+void storeRect(CropSet &crop, const QRectF &rect)
+{
+    if (crop.getCropSetLocation())
+        *crop.getCropSetLocation() = rect;
+    else
+        crop.setCropSetLocation(std::make_shared<QRectF>(rect));
+}
+
+void fitCrop(double ar, double size, const QSizeF &dims, CropSet &crop, bool centre, bool package)
+{
+    double a = ar;
+    switch (crop.getCropType()) {
+    case CropSet::CROP_HORIZONTAL:
+        a = std::max(ar, 1 / ar);
+        break;
+    case CropSet::CROP_VERTICAL:
+        a = std::min(ar, 1 / ar);
+        break;
+    case CropSet::CROP_SQUARE:
+        a = 1.0;
+        break;
+    default:
+        break;
+    }
+    const double W = dims.width();
+    const double H = dims.height();
+    double w = 0;
+    double h = 0;
+    if (W / H < ar) {
+        w = size;
+        h = (W / a) * size / H;
+    } else {
+        h = size;
+        w = a * H * size / W;
+    }
+    const QPointF middle
+        = centre || !crop.getCropSetLocation() ? QPointF(0.5, 0.5) : crop.getCropSetLocation()->center();
+    QRectF r = centredOn(middle, w, h);
+
+    if (crop.isRotated()) {
+        QRectF pixels(r.x() * W, r.y() * H, w * W, h * H);
+        const QSizeF box = CropSet::getRotatedCropSetDimensions(pixels, crop.getCropSetRotation());
+        if (box.width() > W || box.height() > H) {
+            const double s = W / H > box.width() / box.height() ? H / box.height() : W / box.width();
+            r = centredOn(r.center(), s * w, s * h);
+            pixels = QRectF(r.x() * W, r.y() * H, r.width() * W, r.height() * H);
+        }
+        const QPointF position
+            = CropSet::getRotatedCropSetPolygonPosition(pixels, pixels, crop.getCropSetRotation(), dims);
+        storeRect(crop, QRectF(position.x() / W, position.y() / H, r.width(), r.height()));
+        return;
+    }
+    const QSize whole(NumberText::clampedToInt(std::floor(W)), NumberText::clampedToInt(std::floor(H)));
+    if (crop.getCropType() == CropSet::CROP_VERTICAL)
+        storeRect(crop,
+                  package ? CropSet::getPackageHeightRect(r, a, whole) : CropSet::getHeightRect(r, a, whole));
+    else
+        storeRect(crop,
+                  package ? CropSet::getPackageWidthRect(r, a, whole) : CropSet::getWidthRect(r, a, whole));
+}
+
 } // namespace
 
 CropSet::CropSet(qint64 id, std::shared_ptr<QRectF> rect, int cropType, int parent, double rotation,
@@ -159,24 +221,17 @@ QString CropSet::getImageSizeID() const
 
 void CropSet::addListener(CropSetSavedNotify *listener)
 {
-    const std::lock_guard lock(m_listenersLock);
-    m_listeners.append(listener);
+    m_listeners.add(listener);
 }
 
 void CropSet::removeListener(CropSetSavedNotify *listener)
 {
-    const std::lock_guard lock(m_listenersLock);
-    m_listeners.removeOne(listener);
+    m_listeners.remove(listener);
 }
 
 void CropSet::cropSetSaved(const QString &imageId)
 {
-    // Told under the lock, so that a listener removed on another thread is never told after;
-    // the copy lets a listener remove itself while it is told.
-    const std::lock_guard lock(m_listenersLock);
-    const QList<CropSetSavedNotify *> listeners = m_listeners;
-    for (CropSetSavedNotify *listener : listeners)
-        listener->cropSetSaved(imageId, *this);
+    m_listeners.tellEach([&](CropSetSavedNotify &listener) { listener.cropSetSaved(imageId, *this); });
 }
 
 QString CropSet::toString() const
@@ -276,17 +331,9 @@ QRectF CropSet::getPackageHeightRect(const QRectF &rect, double aspectRatio, con
     return heightRect(rect, aspectRatio, d, false);
 }
 
-void CropSet::storeRect(const QRectF &rect)
-{
-    if (m_rect)
-        *m_rect = rect;
-    else
-        m_rect = std::make_shared<QRectF>(rect);
-}
-
 void CropSet::setCropMaxAspect(const QRectF &rect, double aspectRatio, const QSize &d, bool widthLimited)
 {
-    storeRect(widthLimited ? getWidthRect(rect, aspectRatio, d) : getHeightRect(rect, aspectRatio, d));
+    storeRect(*this, widthLimited ? getWidthRect(rect, aspectRatio, d) : getHeightRect(rect, aspectRatio, d));
 }
 
 void CropSet::setCropMaxAspect(const QRectF &rect, double aspectRatio, const QSize &d)
@@ -296,56 +343,13 @@ void CropSet::setCropMaxAspect(const QRectF &rect, double aspectRatio, const QSi
 
 void CropSet::resetCropSet(double aspectRatio, double size, const QSizeF &dims, CropSet &crop, bool centre)
 {
-    resetCropSet(aspectRatio, size, dims, crop, centre, false);
+    fitCrop(aspectRatio, size, dims, crop, centre, false);
 }
 
 void CropSet::resetPackageCropSet(double aspectRatio, double size, const QSizeF &dims, CropSet &crop,
                                   bool centre)
 {
-    resetCropSet(aspectRatio, size, dims, crop, centre, true);
-}
-
-void CropSet::resetCropSet(double ar, double size, const QSizeF &dims, CropSet &crop, bool centre,
-                           bool package)
-{
-    double a = ar;
-    switch (crop.m_cropType) {
-    case CROP_HORIZONTAL: a = std::max(ar, 1 / ar); break;
-    case CROP_VERTICAL: a = std::min(ar, 1 / ar); break;
-    case CROP_SQUARE: a = 1.0; break;
-    default: break;
-    }
-    const double W = dims.width();
-    const double H = dims.height();
-    double w = 0;
-    double h = 0;
-    if (W / H < ar) {
-        w = size;
-        h = (W / a) * size / H;
-    } else {
-        h = size;
-        w = a * H * size / W;
-    }
-    const QPointF middle = centre || !crop.m_rect ? QPointF(0.5, 0.5) : crop.m_rect->center();
-    QRectF r = centredOn(middle, w, h);
-
-    if (crop.isRotated()) {
-        QRectF pixels(r.x() * W, r.y() * H, w * W, h * H);
-        const QSizeF box = getRotatedCropSetDimensions(pixels, crop.m_rotation);
-        if (box.width() > W || box.height() > H) {
-            const double s = W / H > box.width() / box.height() ? H / box.height() : W / box.width();
-            r = centredOn(r.center(), s * w, s * h);
-            pixels = QRectF(r.x() * W, r.y() * H, r.width() * W, r.height() * H);
-        }
-        const QPointF position = getRotatedCropSetPolygonPosition(pixels, pixels, crop.m_rotation, dims);
-        crop.storeRect(QRectF(position.x() / W, position.y() / H, r.width(), r.height()));
-        return;
-    }
-    const QSize whole(NumberText::clampedToInt(std::floor(W)), NumberText::clampedToInt(std::floor(H)));
-    if (crop.m_cropType == CROP_VERTICAL)
-        crop.storeRect(package ? getPackageHeightRect(r, a, whole) : getHeightRect(r, a, whole));
-    else
-        crop.storeRect(package ? getPackageWidthRect(r, a, whole) : getWidthRect(r, a, whole));
+    fitCrop(aspectRatio, size, dims, crop, centre, true);
 }
 
 void CropSet::setCropSetMinSize(const QSize &imageSize, const QSize &minimumSize)
@@ -365,7 +369,7 @@ void CropSet::setCropSetMinSize(const QSize &imageSize, const QSize &minimumSize
         pw = ph * ratio;
     }
     const QPointF middle = m_rect->center();
-    storeRect(centredOn(middle, pw / imageSize.width(), ph / imageSize.height()));
+    storeRect(*this, centredOn(middle, pw / imageSize.width(), ph / imageSize.height()));
     resetCropSet(getCropSetAspectRatio(imageSize), getCropSetPercentageSize(imageSize), QSizeF(imageSize),
                  *this, false);
 }
@@ -380,7 +384,7 @@ void CropSet::swapCropSetAR(double aspectRatio, const QSizeF &dims, const QSize 
         ph = pw / aspectRatio;
     const QPointF middle(m_rect->center().x() * dims.width(), m_rect->center().y() * dims.height());
     const QRectF pixels = centredOn(middle, pw, ph);
-    storeRect(getCropSetPercentageRectangle(pixels, d));
+    storeRect(*this, getCropSetPercentageRectangle(pixels, d));
 }
 
 QRectF CropSet::getRect(const ImageSize &size) const
@@ -525,7 +529,7 @@ void CropSet::rotateCropSet(double delta, const QSize &d)
     m_rotation = turned;
     const QRectF pixels = getCropSetRectangle(d);
     const QPointF position = getRotatingCropSetPolygonPosition(pixels, m_rotation, d);
-    storeRect(QRectF(position.x() / d.width(), position.y() / d.height(), getWidth(), getHeight()));
+    storeRect(*this, QRectF(position.x() / d.width(), position.y() / d.height(), getWidth(), getHeight()));
 }
 
 QSize CropSet::getRotatedDimensionMaxSize(const QSize &d, double rotation)

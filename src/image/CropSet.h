@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "image/CropSetListeners.h"
 
 #include <QList>
 #include <QPointF>
@@ -13,7 +14,6 @@
 
 #include <array>
 #include <memory>
-#include <mutex>
 
 class QImage;
 
@@ -31,11 +31,9 @@ class Package;
 // kind of work it belongs to, an order number and the print size it was made for.
 //
 // Not locked: crop masks are changed on the GUI thread and by their image record while it holds
-// its own lock. The listener list alone is locked, because records and their crop masks are shared
-// with canvases on workers: once removeListener returns, the listener is not being told and will
-// not be told again. The rectangle is a shared object: getCropSetLocation hands out the object itself
-// and cloneCropSet(true) shares it, so a change through any holder changes every sharer. The
-// fitting operations write their result into that object.
+// its own lock. The listener list alone is locked (CropSetListeners). The rectangle is a shared object:
+// getCropSetLocation hands out the object itself and cloneCropSet(true) shares it, so a change through any
+// holder changes every sharer. The fitting operations write their result into that object.
 class CropSet
 {
 public:
@@ -182,16 +180,10 @@ public:
     static QString getNextToken(QStringList &tokens);
 
 private:
-    void storeRect(const QRectF &rect);
-    static void resetCropSet(double aspectRatio, double size, const QSizeF &dims, CropSet &crop, bool centre,
-                             bool package);
-
     int m_parent;
     mutable qint64 m_id;
     double m_rotation = 0;
-    // Recursive: a listener may remove itself, or add another, while it is told.
-    mutable std::recursive_mutex m_listenersLock;
-    QList<CropSetSavedNotify *> m_listeners; // not owned
+    CropSetListeners<CropSetSavedNotify> m_listeners;
     int m_orderNumber = -1;
     std::shared_ptr<QRectF> m_rect;
     int m_cropType = CROP_HORIZONTAL;

@@ -1,16 +1,21 @@
 #include "image/ImageData.h"
 
-#include "base/Console.h"
 #include "base/AppState.h"
+#include "base/Console.h"
+#include "base/SystemResources.h"
+#include "base/UiUtils.h"
+#include "base/settings/ImagePreferences.h"
+#include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
+#include "image/ImageEvents.h"
+#include "image/ImageFileNames.h"
+#include "image/ImageProxies.h"
+#include "image/ImageRecordFile.h"
+#include "image/ImportedFileFacts.h"
+#include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectLink.h"
-#include "image/CropSet.h"
-#include "order/Order.h"
-#include "base/PathContainment.h"
-#include "base/settings/ImagePreferences.h"
-#include "base/SystemResources.h"
-#include "base/UiUtils.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -72,17 +77,49 @@ const QStringList &ImageData::EXIF_SORT_KEY_NAMES()
     return names;
 }
 
-ImageData::ImageData(const QString &projectFolder, const QString &name, const QString &originalFile,
-                     qint64 importTimeStamp, ImageProject *project)
-    : m_importTimeStamp(importTimeStamp),
-      m_projectFolder(projectFolder),
-      m_name(name),
-      m_projectLink(project ? project->getProjectLink() : nullptr),
-      m_originalFile(originalFile)
+ImageData::ImageData(const QString &projectFolder,
+                     const QString &name,
+                     const QString &originalFile,
+                     qint64 importTimeStamp,
+                     ImageProject *project)
+    : m_importTimeStamp(importTimeStamp)
+    , m_name(name)
+    , m_projectLink(project ? project->getProjectLink() : nullptr)
+    , m_originalFile(originalFile)
+    , m_fileNames(std::make_unique<ImageFileNames>(*this, projectFolder))
+    , m_events(std::make_unique<ImageEvents>())
+    , m_cropMasks(std::make_unique<ImageCropMasks>())
+    , m_proxies(std::make_unique<ImageProxies>(*this))
+    , m_recordFile(std::make_unique<ImageRecordFile>(*this))
 {
 }
 
 ImageData::~ImageData() = default;
+
+const ImageCropMasks &ImageData::cropMasks() const
+{
+    return *m_cropMasks;
+}
+
+const ImageEvents &ImageData::events() const
+{
+    return *m_events;
+}
+
+const ImageFileNames &ImageData::fileNames() const
+{
+    return *m_fileNames;
+}
+
+ImageProxies &ImageData::proxies() const
+{
+    return *m_proxies;
+}
+
+ImageRecordFile &ImageData::recordFile()
+{
+    return *m_recordFile;
+}
 
 QString ImageData::generateImageID()
 {
@@ -96,7 +133,7 @@ ImageProject *ImageData::getProject() const
     return m_projectLink ? m_projectLink->getProject() : AppState::getProject();
 }
 
-bool ImageData::loadNowThroughProject()
+bool ImageData::loadLowResImage()
 {
     if (m_projectLink)
         return m_projectLink->loadImageNow(*this);
@@ -112,14 +149,9 @@ double ImageData::getProjectFileVersion() const
     return project ? project->getProjectFileVersion() : ImageProject::CURRENT_PROJECT_FILE_VERSION;
 }
 
-bool ImageData::isLegacyProject() const
-{
-    return getProjectFileVersion() < RECORD_FILE_VERSION;
-}
-
 QString ImageData::getID() const
 {
-    return isLegacyProject() ? m_name : m_imageId;
+    return m_fileNames->isLegacyProject() ? m_name : m_imageId;
 }
 
 QString ImageData::getImageNameForSavingFiles() const
@@ -130,23 +162,6 @@ QString ImageData::getImageNameForSavingFiles() const
 QString ImageData::getImageNameForSavingFilesOld() const
 {
     return lastDotToUnderscore(m_name);
-}
-
-bool ImageData::isFileNameIdentifier(const QString &identifier)
-{
-    return PathContainment::isSafeName(identifier);
-}
-
-bool ImageData::hasFileNames() const
-{
-    return isFileNameIdentifier(getID());
-}
-
-QString ImageData::recordFile(const QString &folder, const QString &base, const QString &suffix) const
-{
-    if (folder.isNull() || !hasFileNames() || !PathContainment::isSafeName(base))
-        return QString();
-    return folder + QLatin1Char('/') + base + suffix;
 }
 
 QString ImageData::getImageNameNoExt() const
@@ -212,8 +227,8 @@ QSize ImageData::loadDefaultHighResDim()
     QMutexLocker lock(&m_lock);
     if (m_highResSize)
         return *m_highResSize;
-    if (isLegacyProject())
-        m_highResSize = readLegacySizeFile(getHighResSizeFile());
+    if (m_fileNames->isLegacyProject())
+        m_highResSize = ImageRecordFile::readSizeFile(m_fileNames->highResSizeFile());
     ImageProject *project = m_highResSize ? nullptr : getProject();
     if (project && UiUtils::isGuiThread()) {
         // The generator builds it in its turn; until then the placeholder stands in.
@@ -222,7 +237,7 @@ QSize ImageData::loadDefaultHighResDim()
             return placeholderSizeOfRecords();
     } else if (project) {
         lock.unlock();
-        loadNowThroughProject();
+        loadLowResImage();
         lock.relock();
     }
     if (!m_highResSize)
@@ -235,63 +250,43 @@ QString ImageData::getExif(const QString &tag) const
     return m_exif.value(tag, QString(""));
 }
 
-QString ImageData::filterExifText(const QString &text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x21 && u <= 0x7E) || u == u' ' || u == u'\t' || u == u'\r' || u == u'\n')
-            kept += c;
-    }
-    return text.isNull() ? QString() : kept;
-}
-
 void ImageData::setExifData(const QMap<QString, QString> &exif)
 {
     m_exif.clear();
     for (auto entry = exif.cbegin(); entry != exif.cend(); ++entry) {
-        const QString name = filterExifText(entry.key());
+        const QString name = ImportedFileFacts::filterExifText(entry.key());
         if (!name.isEmpty())
-            m_exif.insert(name, filterExifText(entry.value()));
+            m_exif.insert(name, ImportedFileFacts::filterExifText(entry.value()));
     }
 }
 
 bool ImageData::isInAnyAlbum() const
 {
-    if (m_inAlbum)
-        return true;
-    return std::any_of(m_cropSets.cbegin(), m_cropSets.cend(),
-                       [](const auto &crop) { return crop->getParent() == CropSet::PARENT_ALBUM; });
+    return m_inAlbum || m_cropMasks->hasParent(CropSet::PARENT_ALBUM);
 }
 
 bool ImageData::isUsedInComposite() const
 {
-    return std::any_of(m_cropSets.cbegin(), m_cropSets.cend(),
-                       [](const auto &crop) { return crop->getParent() == CropSet::PARENT_COMPOSITE; });
+    return m_cropMasks->hasParent(CropSet::PARENT_COMPOSITE);
 }
 
 // ---- Events ----------------------------------------------------------------------------------------
 
 void ImageData::addEvent(const QString &name, const QString &value, bool keepLegacyFile)
 {
-    if (isLegacyProject() && !keepLegacyFile) {
-        writeLegacyLine(getEventFile(), name + QLatin1Char(' ') + value + QLatin1Char('\n'), true);
+    if (m_fileNames->isLegacyProject() && !keepLegacyFile) {
+        ImageRecordFile::writeSideFile(
+            m_fileNames->eventFile(), name + QLatin1Char(' ') + value + QLatin1Char('\n'), true, m_name);
         return;
     }
-    if (name == QLatin1String("size"))
-        m_sizeEvent = QStringLiteral("size ") + value;
-    else if (name == QLatin1String("rotate") && value == QLatin1String("90"))
-        ++m_rotationCount;
-    else if (name == QLatin1String("rotate") && value == QLatin1String("-90"))
-        --m_rotationCount;
+    m_events->add(name, value);
     saveData();
 }
 
 void ImageData::clearEvents(bool keepLegacyFile)
 {
-    if (isLegacyProject() && !keepLegacyFile) {
-        const QString file = getEventFile();
+    if (m_fileNames->isLegacyProject() && !keepLegacyFile) {
+        const QString file = m_fileNames->eventFile();
         if (!file.isNull())
             QFile::remove(file);
         return;
@@ -301,36 +296,13 @@ void ImageData::clearEvents(bool keepLegacyFile)
 
 QStringList ImageData::getEvents() const
 {
-    QStringList events;
-    if (!m_sizeEvent.isEmpty())
-        events << m_sizeEvent;
-    for (int i = 0; i < std::abs(m_rotationCount); ++i)
-        events << (m_rotationCount > 0 ? QStringLiteral("rotate 90") : QStringLiteral("rotate -90"));
-    return events;
+    return m_events->texts();
 }
 
 double ImageData::getImageRotation() const
 {
-    int count = m_rotationCount;
-    if (isLegacyProject()) {
-        count = 0;
-        QFile file(getEventFile());
-        if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-                Console::log(QStringLiteral("THERE WAS AN ERROR READING THE EVENT FILES FOR AN IMAGE AND DETERMINING "
-                                            "IMAGE ROTATION! ")
-                             + file.errorString());
-                return 0;
-            }
-            while (!file.atEnd()) {
-                const QString line = QString::fromUtf8(file.readLine()).trimmed();
-                if (line == QLatin1String("rotate 90"))
-                    ++count;
-                else if (line == QLatin1String("rotate -90"))
-                    --count;
-            }
-        }
-    }
+    const int count = m_fileNames->isLegacyProject() ? ImageEvents::legacyFileTurns(m_fileNames->eventFile())
+                                                     : m_events->rotationCount();
     return (count % 4) * 90.0;
 }
 
@@ -338,17 +310,13 @@ double ImageData::getImageRotation() const
 
 void ImageData::addCropSet(const std::shared_ptr<CropSet> &crop, bool save)
 {
-    if (!crop || m_cropSets.contains(crop))
-        return;
-    m_cropSets.append(crop);
-    m_cropSetsById.insert(crop->getId(), crop);
-    if (save)
+    if (m_cropMasks->add(crop) && save)
         saveCropSets();
 }
 
 std::shared_ptr<CropSet> ImageData::getCropSet(qint64 id) const
 {
-    return m_cropSetsById.value(id);
+    return m_cropMasks->find(id);
 }
 
 QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order)
@@ -359,17 +327,17 @@ QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order)
 QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order, bool save)
 {
     QList<std::shared_ptr<CropSet>> crops;
-    for (const std::shared_ptr<CropSet> &crop : std::as_const(m_cropSets)) {
+    for (const std::shared_ptr<CropSet> &crop : m_cropMasks->list()) {
         if (order.ownsCropSet(*this, *crop))
             crops.append(crop);
     }
     if (!crops.isEmpty())
         return crops;
     std::shared_ptr<CropSet> made;
-    if (m_cropSets.isEmpty()) {
+    if (m_cropMasks->list().isEmpty()) {
         made = createDefaultCropSet(order.getOrderNumber());
     } else {
-        made = m_cropSets.first()->cloneCropSet(true);
+        made = m_cropMasks->list().first()->cloneCropSet(true);
         made->setOrderNumber(order.getOrderNumber());
         made->setParent(CropSet::PARENT_EDIT_ORDER);
     }
@@ -381,7 +349,7 @@ QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order, bool 
 QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order, int parent)
 {
     QList<std::shared_ptr<CropSet>> crops;
-    for (const std::shared_ptr<CropSet> &crop : std::as_const(m_cropSets)) {
+    for (const std::shared_ptr<CropSet> &crop : m_cropMasks->list()) {
         if (crop->getParent() == parent && order.ownsCropSet(*this, *crop))
             crops.append(crop);
     }
@@ -411,13 +379,13 @@ std::shared_ptr<CropSet> ImageData::getDefaultCropSet(const Order &order)
 
 std::shared_ptr<CropSet> ImageData::getDefaultOrderCropSet()
 {
-    if (m_cropSets.isEmpty()) {
+    if (m_cropMasks->list().isEmpty()) {
         std::shared_ptr<CropSet> crop = createDefaultCropSet();
         crop->resetId();
         addCropSet(crop);
         return crop;
     }
-    for (const auto &crop : std::as_const(m_cropSets)) {
+    for (const auto &crop : m_cropMasks->list()) {
         if (crop->getParent() == CropSet::PARENT_EDIT_ORDER)
             return crop;
     }
@@ -426,8 +394,8 @@ std::shared_ptr<CropSet> ImageData::getDefaultOrderCropSet()
 
 std::shared_ptr<CropSet> ImageData::getFirstCropSet(int orderNumber)
 {
-    if (!m_cropSets.isEmpty())
-        return m_cropSets.first();
+    if (!m_cropMasks->list().isEmpty())
+        return m_cropMasks->list().first();
     std::shared_ptr<CropSet> crop = createDefaultCropSet(orderNumber);
     crop->resetId();
     addCropSet(crop);
@@ -438,24 +406,20 @@ void ImageData::removeCropSet(const std::shared_ptr<CropSet> &crop, bool save)
 {
     if (!crop)
         return;
-    m_cropSetsById.remove(crop->getId());
-    m_cropSets.removeAll(crop);
+    m_cropMasks->remove(crop);
     if (save)
         saveCropSets();
 }
 
 void ImageData::removeCropSet(qint64 id)
 {
-    const std::shared_ptr<CropSet> crop = m_cropSetsById.take(id);
-    if (crop)
-        m_cropSets.removeAll(crop);
+    m_cropMasks->remove(id);
     saveCropSets();
 }
 
 void ImageData::removeAllCropSets()
 {
-    m_cropSets.clear();
-    m_cropSetsById.clear();
+    m_cropMasks->clear();
     saveCropSets();
 }
 

@@ -1,8 +1,10 @@
 #include "image/ImportedFileFacts.h"
 
-#include "image/ImageData.h"
 #include "image/ImageDimensions.h"
+#include "image/ImageProxies.h"
 #include "image/ImageUtils.h"
+
+#include "base/settings/ImagePreferences.h"
 
 #include <algorithm>
 #include <new>
@@ -31,10 +33,10 @@ int ImportedFileFacts::cameraQuarterTurns() const
     // The last entry of the name counts, as in the record's table.
     QString orientation;
     for (const auto &[name, value] : exif.value()) {
-        if (ImageData::filterExifText(name) == QLatin1String("Orientation"))
-            orientation = ImageData::filterExifText(value);
+        if (filterExifText(name) == QLatin1String("Orientation"))
+            orientation = filterExifText(value);
     }
-    return ImageData::getOrientationQuarterTurns(orientation);
+    return orientationQuarterTurns(orientation);
 }
 
 void ImportedFileFacts::prepareThumbnail()
@@ -42,11 +44,11 @@ void ImportedFileFacts::prepareThumbnail()
     if (thumbnail.isNull() || !outOfMemory.isEmpty())
         return;
     try {
-        const int turns = ImageData::importQuarterTurns(*this);
+        const int turns = importQuarterTurns();
         QImage turned = thumbnail;
         for (int i = 0; i < turns; ++i)
             turned = ImageUtils::rotate(turned, true);
-        ImageResult<QByteArray> encoded = ImageData::encodeThumbnail(turned);
+        ImageResult<QByteArray> encoded = ImageProxies::encodeThumbnail(turned);
         if (!encoded)
             return;
         preparedTurns = turns;
@@ -68,6 +70,36 @@ QImage ImportedFileFacts::importThumbnail(const QImage &preview)
                              : QSize(std::max(1, int(qint64(w) * kSide / h)), kSide);
     return ImageUtils::imageToBufferedImage(
         preview.scaled(side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+QString ImportedFileFacts::filterExifText(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x21 && u <= 0x7E) || u == u' ' || u == u'\t' || u == u'\r' || u == u'\n')
+            kept += c;
+    }
+    return text.isNull() ? QString() : kept;
+}
+
+int ImportedFileFacts::orientationQuarterTurns(const QString &orientation)
+{
+    const qsizetype blank = orientation.indexOf(QLatin1Char(' '));
+    const QString text = blank < 0 ? orientation : orientation.mid(blank + 1);
+    if (text == QLatin1String("right-top"))
+        return 1;
+    if (text == QLatin1String("bottom-right"))
+        return 2;
+    if (text == QLatin1String("left-bottom"))
+        return 3;
+    return 0;
+}
+
+int ImportedFileFacts::importQuarterTurns() const
+{
+    return ImagePreferences::getRotateOnImport() ? cameraQuarterTurns() : 0;
 }
 
 } // namespace orvella

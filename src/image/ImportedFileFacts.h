@@ -37,10 +37,18 @@ struct ImportedFileFacts
     static ImportedFileFacts read(const QString &file);
     // The clockwise quarter turns of the camera's "Orientation" entry, as the record reads it.
     int cameraQuarterTurns() const;
-    // Turns the thumbnail as the import will (ImageData::importQuarterTurns) and encodes it, so
+    // The quarter turns the import gives a file of these facts: the camera's, when the setting
+    // asks; any thread.
+    int importQuarterTurns() const;
+    // Turns the thumbnail as the import will (importQuarterTurns) and encodes it, so
     // that the record only writes it; nothing without a thumbnail, after a failed read or when
     // it does not encode (the record then turns, encodes and reports).
     void prepareThumbnail();
+    // Clockwise quarter turns for an "Orientation" value's part after its first blank.
+    static int orientationQuarterTurns(const QString &orientation);
+    // Names and values of EXIF entries keep printable ASCII, blank, tab, CR and LF only: the
+    // record's file must stay XML.
+    static QString filterExifText(const QString &text);
     // The picture at the import thumbnail's size (its longer side 125 pixels), opaque.
     static QImage importThumbnail(const QImage &preview);
 };

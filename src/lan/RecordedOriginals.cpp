@@ -3,6 +3,8 @@
 #include "base/Console.h"
 #include "base/XmlUtils.h"
 #include "image/ImageData.h"
+#include "image/ImageFileNames.h"
+#include "image/ImageRecordFile.h"
 #include "project/ImageProject.h"
 
 #include <QDir>
@@ -73,13 +75,13 @@ QString recordedOriginalOf(const QString &file, const QString &projectFolder, Im
         return QString();
     }
     IoResult<std::unique_ptr<ImageData>> record
-        = ImageData::fromXml(projectFolder, document.value()->document_element(), &project);
+        = ImageRecordFile::fromXml(projectFolder, document.value()->document_element(), &project);
     if (!record) {
         Console::log(QStringLiteral(" THE FILE SERVER COULD NOT READ AN IMAGE RECORD ") + file
                      + QLatin1Char(' ') + record.errorMessage());
         return QString();
     }
-    if (!record.value()->hasFileNames())
+    if (!record.value()->fileNames().hasFileNames())
         return QString();
     const QString original = record.value()->getOriginalFile();
     return QDir::isAbsolutePath(original) ? QDir::cleanPath(original) : QString();

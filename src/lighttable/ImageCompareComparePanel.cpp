@@ -3,6 +3,7 @@
 #include "base/BackgroundWorker.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "image/ImageProxies.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
@@ -101,7 +102,7 @@ QImage ImageCompare::ComparePanel::getImage()
     if (!m_image)
         return QImage();
     const int mode = int(m_pane->getColourMode());
-    const quint64 version = m_image->getProxyVersion();
+    const quint64 version = m_image->proxies().version();
     if (m_cachedFor != m_image.get() || m_cachedMode != mode || m_cachedVersion != version || m_cached.isNull()) {
         m_cached = makeRaster();
         m_cachedFor = m_image.get();

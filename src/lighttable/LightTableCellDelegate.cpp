@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/SystemResources.h"
 #include "image/ImageData.h"
+#include "image/ImageProxies.h"
 #include "lighttable/LightTableModel.h"
 #include "project/ImageProject.h"
 #include "project/group/RankedImageGroup.h"
@@ -172,7 +173,7 @@ void LightTable::LightTableCellRenderer::paint(QPainter *painter,
                     m_table.isCellSelected(index.row(), index.column()),
                     m_table.getShowHightlightBackground(*image)};
     // One reading of the version keys both the thumbnail and the composed cell.
-    const quint64 version = image->getProxyVersion();
+    const quint64 version = image->proxies().version();
     const QPixmap *thumb
         = m_table.thumbnailFor(image, version, m_table.m_model->indexOf(index.row(), index.column()));
     if (thumb) {

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWorker.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "order/Order.h"
@@ -82,7 +83,7 @@ BatchOrderBooking::Shape BatchOrderBooking::squareShape()
 std::shared_ptr<CropSet>
 BatchOrderBooking::findBatchMask(const ImageData &image, const Order &order, double ratio, const QSize &d)
 {
-    for (const std::shared_ptr<CropSet> &crop : image.getCropSetList()) {
+    for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
         if (isBatchMaskOf(image, order, *crop) && crop->getCropSetLocation() && crop->getHeight() > 0
             && std::abs(crop->getCropSetAspectRatio(d) - ratio) <= kBatchSameRatio)
             return crop;
@@ -108,7 +109,7 @@ std::shared_ptr<CropSet> BatchOrderBooking::createBatchMask(
 bool BatchOrderBooking::hasBatchLine(const ImageData &image, const Order &order, const Sizes &sizes)
 {
     QMutexLocker lock(&image.getLock());
-    for (const std::shared_ptr<CropSet> &crop : image.getCropSetList()) {
+    for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
         if (!isBatchMaskOf(image, order, *crop))
             continue;
         for (const std::shared_ptr<ImageSize> &size : {sizes.rectangular, sizes.square}) {
@@ -134,9 +135,9 @@ bool BatchOrderBooking::bookMasks(const std::shared_ptr<ImageData> &image)
     if (d.isEmpty())
         return false;
     // Never empty: an image without a mask of the order gets its default one here.
-    const qsizetype masksBefore = image->getCropSetList().size();
+    const qsizetype masksBefore = image->cropMasks().list().size();
     const std::shared_ptr<CropSet> base = image->getCropSets(m_order, false).first();
-    const bool baseMade = image->getCropSetList().size() != masksBefore;
+    const bool baseMade = image->cropMasks().list().size() != masksBefore;
     if (!base->getCropSetLocation())
         return baseMade;
     const bool square

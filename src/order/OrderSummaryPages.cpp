@@ -2,6 +2,7 @@
 
 #include "base/SystemUtils.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -125,7 +126,7 @@ OrderSummaryPages::OrderSummaryPages(const Order &order, const ImageProject &pro
             const QMutexLocker lock(&image->getLock());
             block.name = image->getName();
             block.thumbnailFile = image->getThumbFile();
-            masks = image->getCropSetList();
+            masks = image->cropMasks().list();
         }
         const std::shared_ptr<ImageOrder> imageOrder = order.getImageOrder(*image);
         block.inOrder = bool(imageOrder);

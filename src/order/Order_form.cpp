@@ -1,23 +1,24 @@
 // The order's project form: order<n>.xml, written by toXml and read by init.
 #include "order/Order.h"
 
-#include "project/ImageProject.h"
-#include "image/CropSet.h"
-#include "base/DoubleFormat.h"
-#include "image/ImageData.h"
-#include "image/ImageSize.h"
-#include "lab/OrvelLab.h"
-#include "lab/Package.h"
 #include "base/Console.h"
+#include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
+#include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
+#include "lab/Package.h"
 #include "order/ImageOrder.h"
 #include "order/ImageOrderProducts.h"
 #include "order/OrderOverlays.h"
+#include "project/ImageProject.h"
 
 #include <QFile>
 
@@ -285,7 +286,7 @@ std::vector<std::shared_ptr<CropSet>> Order::compositeCropSets(const ImageData &
     // The image's composite crop masks of this order. Writing an order never adds a crop mask to
     // the image: an image with none of this order lists none.
     std::vector<std::shared_ptr<CropSet>> crops;
-    for (const std::shared_ptr<CropSet> &crop : image.getCropSetList()) {
+    for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
         if (crop && crop->getParent() == CropSet::PARENT_COMPOSITE && ownsCropSet(image, *crop))
             crops.push_back(crop);
     }

@@ -2,24 +2,26 @@
 #include "order/Order.h"
 
 #include "base/Console.h"
-#include "project/ImageProject.h"
-#include "project/ProjectPreferences.h"
-#include "templates/CompositeUtils.h"
-#include "project/group/OrderedImagesGroup.h"
-#include "base/settings/PhotographerAccount.h"
-#include "image/CropSet.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
+#include "base/PlainText.h"
+#include "base/XmlUtils.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/PhotographerAccount.h"
+#include "base/settings/StudioPreferences.h"
+#include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
+#include "image/ImageFileNames.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
-#include "base/PlainText.h"
-#include "base/settings/DataHome.h"
-#include "base/settings/StudioPreferences.h"
-#include "base/XmlUtils.h"
 #include "order/ImageOrder.h"
 #include "order/ImageOrderProducts.h"
+#include "project/ImageProject.h"
+#include "project/ProjectPreferences.h"
+#include "project/group/OrderedImagesGroup.h"
+#include "templates/CompositeUtils.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -175,7 +177,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
             XmlUtils::createNode(info, QStringLiteral("image-notes"), notes);
 
         pugi::xml_node cropList = info.append_child("crop-set-list");
-        for (const std::shared_ptr<CropSet> &crop : image->getCropSetList()) {
+        for (const std::shared_ptr<CropSet> &crop : image->cropMasks().list()) {
             if (crop
                 && (cropSetHasOrders(*image, *crop)
                     || (!proofs && crop->getParent() == CropSet::PARENT_COMPOSITE)))
@@ -215,7 +217,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
             for (const QString &event : image->getEvents())
                 XmlUtils::createNode(events, QStringLiteral("event"), event);
         } else {
-            QFile file(image->getEventFile());
+            QFile file(image->fileNames().eventFile());
             QStringList lines;
             if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
                 QTextStream in(&file);

@@ -11,6 +11,7 @@
 #include "framework/MainWindowRoles.h"
 #include "framework/OpenLab.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -137,7 +138,7 @@ bool CreateOrder::checkVelmoraAlbumInfo()
         const std::shared_ptr<ImageData> image = m_project->getImageData(imageName);
         if (!image || !m_order->hasOrders(*image))
             continue;
-        for (const std::shared_ptr<CropSet> &crop : image->getCropSetList()) {
+        for (const std::shared_ptr<CropSet> &crop : image->cropMasks().list()) {
             if (crop->getParent() == CropSet::PARENT_ALBUM || !m_order->cropSetHasOrders(*image, *crop))
                 continue;
             for (const auto &[size, quantity] : m_order->getCropsOrders(*image, *crop)) {

@@ -11,6 +11,7 @@
 #include "framework/MainWindowRoles.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
@@ -193,7 +194,7 @@ void SetupPackages::updateOrders()
     for (Order *order : m_project->getAllOrders()) {
         for (const std::shared_ptr<ImageData> &image : order->getOrderedImagesList()) {
             for (const std::shared_ptr<Package> &package : m_removed) {
-                for (const std::shared_ptr<CropSet> &crop : image->getCropSetList())
+                for (const std::shared_ptr<CropSet> &crop : image->cropMasks().list())
                     order->updateQty(image, crop, package, 0);
             }
         }

@@ -5,13 +5,13 @@
 #include "base/FileUtils.h"
 #include "base/settings/StudioPreferences.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "partnerlab/TarrowsOrderData.h"
-#include "proofing/ProofOrder.h"
 #include "project/ImageProject.h"
-
+#include "proofing/ProofOrder.h"
 
 namespace orvella {
 
@@ -57,7 +57,7 @@ void TarrowsProofIniFile::setOrderSize()
 
 std::shared_ptr<CropSet> TarrowsProofIniFile::getCropSet(ImageData &image)
 {
-    for (const std::shared_ptr<CropSet> &crop : image.getCropSetList()) {
+    for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
         if (crop->getParent() != CropSet::PARENT_COMPOSITE)
             return crop;
     }

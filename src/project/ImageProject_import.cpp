@@ -10,6 +10,8 @@
 #include "base/settings/ViewerPreferences.h"
 #include "image/DecodeBudget.h"
 #include "image/ImageData.h"
+#include "image/ImageImport.h"
+#include "image/ImageProxies.h"
 #include "image/ImageUtils.h"
 #include "image/ImportedFileFacts.h"
 #include "project/ImageProject_internal.h"
@@ -149,7 +151,7 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
         if (!budget.allows(*declared))
             return budget.refusal(*declared);
         std::shared_ptr<ImageData> record
-            = ImageData::fromImportedFile(m_projectDir, name, originalFile, importTimeStamp, this, facts);
+            = ImageImport::fromImportedFile(m_projectDir, name, originalFile, importTimeStamp, this, facts);
         if (!record) {
             Console::errorLog(QStringLiteral(" OUT OF MEMEORY Resulting in images being null "));
             return ImageFailure::outOfMemory(QStringLiteral("no record was made for ") + originalFile);
@@ -269,7 +271,8 @@ void ImageProject::runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &
     std::vector<std::shared_ptr<ImageData>> lost;
     for (const auto &record : records) {
         // A proxy a power cut left torn is made again.
-        if (!record || (skipWithProxy && !record->getLowResImageFile().isNull() && !record->hasTornProxy()))
+        if (!record
+            || (skipWithProxy && !record->getLowResImageFile().isNull() && !record->proxies().hasTornFile()))
             continue;
         if (record->originalFileExists())
             present.push_back(record);

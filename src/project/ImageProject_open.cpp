@@ -12,6 +12,9 @@
 #include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
 #include "image/ImageData.h"
+#include "image/ImageFileNames.h"
+#include "image/ImageImport.h"
+#include "image/ImageRecordFile.h"
 #include "lab/OrvelLab.h"
 #include "project/CompositeFolderLeftovers.h"
 #include "project/ImageProject_internal.h"
@@ -380,7 +383,7 @@ RecordRead readRecordFile(const QString &path, const QString &projectFolder, Ima
         return read;
     }
     IoResult<std::unique_ptr<ImageData>> record
-        = ImageData::fromXml(projectFolder, document.value()->document_element(), project);
+        = ImageRecordFile::fromXml(projectFolder, document.value()->document_element(), project);
     if (!record)
         read.failure = record.status();
     else
@@ -476,7 +479,7 @@ QStringList ImageProject::readImageRecords(TaskbarListener *progress,
     for (std::size_t index = 0; index < read.size(); ++index) {
         const QString &name = names.at(static_cast<qsizetype>(index));
         RecordRead &each = read[index];
-        if (each.record && !each.record->hasFileNames()) {
+        if (each.record && !each.record->fileNames().hasFileNames()) {
             Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + name);
             leftOut.append(name);
         } else if (each.record) {
@@ -540,7 +543,7 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, T
         const qint64 importId
             = NumberText::toLong(value("image-import-id"), NumberText::Whole::BlanksAround).value_or(0);
         // Below 1.3 the name is the record's identifier and names its files.
-        if (!ImageData::isFileNameIdentifier(name)) {
+        if (!ImageFileNames::isFileNameIdentifier(name)) {
             Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE NAME IS NOT SAFE: ") + name);
             leftOut.append(name);
             if (progress)
@@ -550,10 +553,10 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, T
 
         std::shared_ptr<ImageData> record;
         if (PathContainment::isSafeName(name) && QFileInfo::exists(lowRes.filePath(name))) {
-            record = ImageData::fromLegacyProxiesByName(m_projectDir, name, importId, this);
+            record = ImageRecordFile::fromLegacyProxiesByName(m_projectDir, name, importId, this);
         } else if (PathContainment::isSafeName(id) && QFileInfo::exists(lowRes.filePath(id))) {
             IoResult<std::unique_ptr<ImageData>> read
-                = ImageData::fromLegacyElement(m_projectDir, name, importId, id, element, this);
+                = ImageRecordFile::fromLegacyElement(m_projectDir, name, importId, id, element, this);
             if (!read)
                 return read.status();
             record = std::move(read).value();
@@ -568,7 +571,7 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, T
                 file = locateLegacyOriginal(original, name, locatedFolder, cancelRemaining);
             }
             if (!file.isEmpty() && QFileInfo(file).isFile()) {
-                record = ImageData::fromImportedFile(m_projectDir, name, file, importId, this);
+                record = ImageImport::fromImportedFile(m_projectDir, name, file, importId, this);
                 queueLegacyOriginal(record, file);
             } else {
                 // Still missing: the record is kept without proxies.

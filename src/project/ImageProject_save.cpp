@@ -9,6 +9,7 @@
 #include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
 #include "image/ImageData.h"
+#include "image/ImageRecordFile.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject_internal.h"
 #include "project/ImportInstance.h"
@@ -208,7 +209,7 @@ void ImageProject::writeChangedRecords()
     {
         std::shared_ptr<ImageData> image;
         bool trashed = false;
-        ImageData::RecordSnapshot snapshot;
+        ImageRecordFile::Snapshot snapshot;
         bool written = false;
     };
     std::vector<Change> changes;
@@ -220,7 +221,7 @@ void ImageProject::writeChangedRecords()
             && image->isTrash() == trashed)
             return;
         image->setTrash(trashed);
-        changes.push_back({image, trashed, image->snapshotRecord(trashed)});
+        changes.push_back({image, trashed, image->recordFile().snapshot(trashed)});
     };
     for (const auto &image : getAllGroup().getImageDataList())
         take(image, false);
@@ -230,7 +231,7 @@ void ImageProject::writeChangedRecords()
         return;
     runOnThreads(qsizetype(changes.size()), 8, [&changes](qsizetype i) {
         Change &change = changes[std::size_t(i)];
-        change.written = bool(change.image->writeRecord(change.snapshot, false));
+        change.written = bool(change.image->recordFile().write(change.snapshot, false));
     });
     QStringList written;
     for (const Change &change : changes) {

@@ -9,6 +9,8 @@
 #include "base/XmlUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "image/ImageProxies.h"
+#include "image/ImageRecordFile.h"
 #include "project/ImageProject.h"
 #include "project/ImportDialogs.h"
 #include "project/ImportViews.h"
@@ -64,7 +66,7 @@ struct PassiveImageImporter::Decode
         QString original;
         bool started = false;
         bool done = false;
-        std::optional<ImageResult<ImageData::ProxyBuild>> result;
+        std::optional<ImageResult<ImageProxies::Build>> result;
     };
     std::deque<std::shared_ptr<Pending>> waiting;
     QHash<const ImageData *, std::shared_ptr<Pending>> byRecord;
@@ -381,7 +383,7 @@ int PassiveImageImporter::load(ImageData &image)
     int code = LOADED;
     bool processed = false;
     for (;;) {
-        std::optional<ImageResult<ImageData::ProxyBuild>> built = decodedFor(job);
+        std::optional<ImageResult<ImageProxies::Build>> built = decodedFor(job);
         {
             QMutexLocker recordLock(&image.getLock());
             std::unique_lock lock(m_mutex);
@@ -430,7 +432,7 @@ int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &i
         std::lock_guard lock(m_mutex);
         m_loading = true;
     }
-    ImageResult<ImageData::ProxyBuild> built = decodeNow(*image, originalFile, image->getQuarterTurns());
+    ImageResult<ImageProxies::Build> built = decodeNow(*image, originalFile, image->proxies().quarterTurns());
     const int code = process(job, false, std::move(built));
     {
         std::lock_guard lock(m_mutex);
@@ -443,10 +445,10 @@ int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &i
     return code;
 }
 
-std::optional<ImageResult<ImageData::ProxyBuild>> PassiveImageImporter::decodedFor(const Job &job)
+std::optional<ImageResult<ImageProxies::Build>> PassiveImageImporter::decodedFor(const Job &job)
 {
     if (job.original.isEmpty() || !QFileInfo(job.original).isFile())
-        return ImageResult<ImageData::ProxyBuild>(ImageFailure::inputOutput(job.original));
+        return ImageResult<ImageProxies::Build>(ImageFailure::inputOutput(job.original));
     std::unique_lock lock(m_mutex);
     std::shared_ptr<Decode::Pending> pending = m_decodes->byRecord.value(job.image.get());
     // The worker leaves every decode to the pool; another caller decodes one no decoder took yet.
@@ -462,16 +464,16 @@ std::optional<ImageResult<ImageData::ProxyBuild>> PassiveImageImporter::decodedF
     // Not taken by a decoder yet, or of another original: decoded here instead.
     m_decodes->forget(job.image.get());
     lock.unlock();
-    return decodeNow(*job.image, job.original, job.image->getQuarterTurns());
+    return decodeNow(*job.image, job.original, job.image->proxies().quarterTurns());
 }
 
-ImageResult<ImageData::ProxyBuild>
+ImageResult<ImageProxies::Build>
 PassiveImageImporter::decodeNow(const ImageData &image, const QString &original, int quarterTurns)
 {
     observe(image, Step::DecodeStarting);
-    ImageResult<ImageData::ProxyBuild> built = [&]() -> ImageResult<ImageData::ProxyBuild> {
+    ImageResult<ImageProxies::Build> built = [&]() -> ImageResult<ImageProxies::Build> {
         try {
-            return ImageData::buildProxies(original, quarterTurns);
+            return ImageProxies::build(original, quarterTurns);
         } catch (const std::bad_alloc &) {
             return ImageFailure::outOfMemory(QStringLiteral("no memory to decode ") + original);
         } catch (const std::exception &failure) {
@@ -516,8 +518,8 @@ void PassiveImageImporter::runDecoder()
         m_decodes->waiting.pop_front();
         pending->started = true;
         lock.unlock();
-        ImageResult<ImageData::ProxyBuild> built
-            = decodeNow(*pending->image, pending->original, pending->image->getQuarterTurns());
+        ImageResult<ImageProxies::Build> built
+            = decodeNow(*pending->image, pending->original, pending->image->proxies().quarterTurns());
         lock.lock();
         pending->result = std::move(built);
         pending->done = true;
@@ -542,15 +544,15 @@ int failureCode(const ImageFailure &failure)
 
 // Asks nothing. The record's lock is held only while the proxies go in and the record's file is
 // taken; every file is written outside it.
-int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<ImageData::ProxyBuild> built)
+int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<ImageProxies::Build> built)
 {
     ImageData &image = *job.image;
     if (job.original.isEmpty() || !QFileInfo(job.original).isFile())
         return NO_ORIGINAL;
     const bool legacy = m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION;
     try {
-        const ImageStatus written = built ? image.writeProxies(built.value()) : built.status();
-        ImageData::RecordSnapshot record;
+        const ImageStatus written = built ? image.proxies().write(built.value()) : built.status();
+        ImageRecordFile::Snapshot record;
         ImageStatus putIn = written;
         {
             QMutexLocker recordLock(&image.getLock());
@@ -558,7 +560,7 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
             if (queued)
                 image.setHighResOriginalSize(image.getHighResSize());
             if (putIn)
-                putIn = image.swapProxiesIn(std::move(built).value());
+                putIn = image.proxies().swapIn(std::move(built).value());
             if (putIn) {
                 if (!queued)
                     image.setHighResOriginalSize(image.getHighResSize());
@@ -568,7 +570,7 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
                 // to their side file here.
                 image.addCropSet(image.createDefaultCropSet(m_project->getCurrentOrderNumber()), legacy);
                 if (!legacy)
-                    record = image.snapshotRecord(image.isTrash());
+                    record = image.recordFile().snapshot(image.isTrash());
             }
         }
         if (!putIn) {
@@ -578,7 +580,7 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
         }
         if (!legacy) {
             observe(image, Step::Writing);
-            if (!image.writeRecord(record, false))
+            if (!image.recordFile().write(record, false))
                 return READ_FAILED;
             {
                 std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/ImageData.h"
+#include "image/ImageProxies.h"
 
 #include <QSet>
 #include <QString>
@@ -142,13 +143,13 @@ private:
     void startDecodesLocked();
     // The decoded proxies of the job: the pool's when it decoded (or is decoding) the same
     // original, else decoded on the calling thread; none when terminating meanwhile.
-    std::optional<ImageResult<ImageData::ProxyBuild>> decodedFor(const Job &job);
-    ImageResult<ImageData::ProxyBuild> decodeNow(const ImageData &image, const QString &original,
-                                                 int quarterTurns);
+    std::optional<ImageResult<ImageProxies::Build>> decodedFor(const Job &job);
+    ImageResult<ImageProxies::Build>
+    decodeNow(const ImageData &image, const QString &original, int quarterTurns);
     void observe(const ImageData &image, Step step);
     // With no lock held: writes the proxies, puts them in under the record's lock, writes the
     // record.
-    int process(const Job &job, bool queued, ImageResult<ImageData::ProxyBuild> built);
+    int process(const Job &job, bool queued, ImageResult<ImageProxies::Build> built);
     // Under the mutex: waits until the record is no longer being put in.
     void waitUntilPutInLocked(std::unique_lock<std::mutex> &lock, const ImageData &image);
     // Forces the record files the generator wrote since the last time to disk, in one batch; the

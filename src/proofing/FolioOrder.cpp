@@ -16,6 +16,7 @@
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -487,7 +488,7 @@ void FolioOrder::writeMetadata(ProofLayout &layout, ProofDesign &design, Metadat
         leaf(QStringLiteral("rotated-size-width"), sizeText(image.getHighResSize(), true));
         leaf(QStringLiteral("rotated-size-height"), sizeText(image.getHighResSize(), false));
         inOrder(image.getName());
-        imageSizes(image.getCropSetList(), qty);
+        imageSizes(image.cropMasks().list(), qty);
         writer.renderElementTop(QStringLiteral("events"));
         for (const QString &event : image.getEvents())
             leaf(QStringLiteral("event"), event);

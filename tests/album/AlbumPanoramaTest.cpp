@@ -11,6 +11,7 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 
+#include "image/ImageRecordFile.h"
 #include "support/AlbumFixture.h"
 #include "support/RecordingAlbumViews.h"
 #include "support/ScriptedUser.h"
@@ -501,9 +502,10 @@ TEST_F(AlbumPanoramaTest, AnotherTwoPageMatKeepsTheImagesCropAndOrderedServices)
     // What was written reads back: the crop record and the page files.
     IoResult<std::unique_ptr<pugi::xml_document>> record = XmlUtils::getDocument(held->getDataFile());
     ASSERT_TRUE(record.ok());
-    IoResult<std::unique_ptr<ImageData>> reread = ImageData::fromXml(m_albums->kit.project->getProjectDir(),
-                                                                     record.value()->child("image-data"),
-                                                                     m_albums->kit.project.get());
+    IoResult<std::unique_ptr<ImageData>> reread
+        = ImageRecordFile::fromXml(m_albums->kit.project->getProjectDir(),
+                                   record.value()->child("image-data"),
+                                   m_albums->kit.project.get());
     ASSERT_TRUE(reread.ok());
     const std::shared_ptr<CropSet> stored = reread.value()->getCropSet(kept->getId());
     ASSERT_NE(stored, nullptr);

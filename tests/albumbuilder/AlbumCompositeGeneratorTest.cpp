@@ -28,6 +28,7 @@
 #include "templates/CompositeUtils.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
+#include "image/ImageCropMasks.h"
 #include "support/ColorChooserAnswer.h"
 #include "support/EventWait.h"
 #include "support/FakeLabUploadServer.h"
@@ -35,8 +36,8 @@
 #include "support/FileFixtures.h"
 #include "support/OrderRoadSession.h"
 #include "support/OutsideTool.h"
-#include "support/QuantityEntry.h"
 #include "support/QtThreadWarnings.h"
+#include "support/QuantityEntry.h"
 #include "support/ScriptedUser.h"
 
 #include <QAbstractItemModel>
@@ -103,10 +104,15 @@ protected:
         const std::shared_ptr<ImageData> a = kit->images.at(0);
         const std::shared_ptr<ImageData> b = kit->images.at(1);
         b->setIsCompositeImage(true);
-        a->getCropSetList().first()->setIsBlackAndWhite(true);
-        const QList<AlbumPageFile::Image> first{
-            {a->getID(), AlbumFixture::matKey("10") + QStringLiteral("_1"), a->getCropSetList().first()->getId(), {}},
-            {b->getID(), AlbumFixture::matKey("10") + QStringLiteral("_2"), b->getCropSetList().first()->getId(), {}}};
+        a->cropMasks().list().first()->setIsBlackAndWhite(true);
+        const QList<AlbumPageFile::Image> first{{a->getID(),
+                                                 AlbumFixture::matKey("10") + QStringLiteral("_1"),
+                                                 a->cropMasks().list().first()->getId(),
+                                                 {}},
+                                                {b->getID(),
+                                                 AlbumFixture::matKey("10") + QStringLiteral("_2"),
+                                                 b->cropMasks().list().first()->getId(),
+                                                 {}}};
         const QString recordFile = writeAlbum(
             record(QStringLiteral("1700000000021"), QStringLiteral("Wedding")),
             {{QStringLiteral("1.ap"), {QStringLiteral("s1"), AlbumFixture::matKey("10"), {}, first}},

@@ -8,6 +8,7 @@
 #include "order/Order.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
+#include "image/ImageCropMasks.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -65,7 +66,7 @@ protected:
         AlbumPageFile::Content page{QStringLiteral("m1"), QStringLiteral("C1_M2_S3_7"), {}, {}};
         for (const std::shared_ptr<ImageData> &image : placed)
             page.images.append(AlbumPageFile::Image{
-                image->getID(), QStringLiteral("1"), image->getCropSetList().first()->getId(), {}});
+                image->getID(), QStringLiteral("1"), image->cropMasks().list().first()->getId(), {}});
         const QString recordFile = writeAlbum(record(albumId, name), {{QStringLiteral("1.ap"), page}});
         AlbumFiling::addAlbum(*kit->project, albumId, name);
         listener.created.clear();
@@ -76,7 +77,7 @@ protected:
     void orderPrint(const std::shared_ptr<ImageData> &image, const QString &sizeId)
     {
         kit->project->getCurrentOrder()->updateQty(
-            image, image->getCropSetList().first(), kit->lab->getImageSize(sizeId), 1, false);
+            image, image->cropMasks().list().first(), kit->lab->getImageSize(sizeId), 1, false);
     }
 
     QString openAlbumName() const

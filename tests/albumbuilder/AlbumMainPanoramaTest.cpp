@@ -7,6 +7,7 @@
 #include "image/ImageData.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
+#include "image/ImageCropMasks.h"
 
 #include <QTest>
 
@@ -26,7 +27,7 @@ protected:
     {
         const std::shared_ptr<ImageData> a = kit->images.front();
         const QList<AlbumPageFile::Image> images{
-            {a->getID(), kOpening, a->getCropSetList().first()->getId(), {}}};
+            {a->getID(), kOpening, a->cropMasks().list().first()->getId(), {}}};
         const QString recordFile = writeAlbum(
             record(QStringLiteral("1700000000007"), QStringLiteral("Harbour")),
             {{QStringLiteral("1.ap"), {QStringLiteral("p1"), QString(), {}, {}}},

@@ -11,6 +11,7 @@
 #include "image/ImageData.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
+#include "image/ImageCropMasks.h"
 #include "support/EventWait.h"
 #include "support/QtThreadWarnings.h"
 
@@ -64,7 +65,7 @@ protected:
             if (i == 0 && laidOut[i])
                 content.images = {{a->getID(),
                                    AlbumFixture::matKey("7") + QStringLiteral("_1"),
-                                   a->getCropSetList().first()->getId(),
+                                   a->cropMasks().list().first()->getId(),
                                    {}}};
             pages.push_back({QStringLiteral("%1.ap").arg(i + 1), content});
         }

@@ -10,6 +10,7 @@
 #include "shell/ImageMain.h"
 #include "widgets/OvComboBox.h"
 
+#include "image/ImageEvents.h"
 #include "shell/MainWindowFixture.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
@@ -469,13 +470,13 @@ TEST_F(AlbumLightTableTest, RotatingTurnsEverySelectedImage)
     showPanel(false);
     press(0);
     press(2, Qt::ControlModifier);
-    const int before = m_images[0]->getRotationCount();
+    const int before = m_images[0]->events().rotationCount();
     QMenu *menu = openPopUp(1);
     ASSERT_NE(menu, nullptr);
     choose(menu, QStringLiteral("Rotate Right"));
-    EXPECT_NE(m_images[0]->getRotationCount(), before);
-    EXPECT_EQ(m_images[2]->getRotationCount(), m_images[0]->getRotationCount());
-    EXPECT_EQ(m_images[1]->getRotationCount(), before);
+    EXPECT_NE(m_images[0]->events().rotationCount(), before);
+    EXPECT_EQ(m_images[2]->events().rotationCount(), m_images[0]->events().rotationCount());
+    EXPECT_EQ(m_images[1]->events().rotationCount(), before);
 }
 
 TEST_F(AlbumLightTableTest, TheHighlightMarksAlbumImagesOnlyInTheAlbumDesigner)

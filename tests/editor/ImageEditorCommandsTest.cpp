@@ -9,11 +9,12 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/group/TrashGroup.h"
 
+#include "base/settings/ImagePreferences.h"
 #include "editor/ImageEditorFixture.h"
+#include "image/ImageCropMasks.h"
 #include "support/EditorTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/ScriptedUser.h"
-#include "base/settings/ImagePreferences.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,7 +56,7 @@ protected:
     }
 
     std::shared_ptr<ImageData> image() const { return kit->images.front(); }
-    std::shared_ptr<CropSet> crop() const { return image()->getCropSetList().first(); }
+    std::shared_ptr<CropSet> crop() const { return image()->cropMasks().list().first(); }
     QString cropKey() const { return image()->getID() + QString::number(crop()->getId()); }
     Order &order() const { return kit->order(); }
 

@@ -6,10 +6,11 @@
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 
+#include "base/settings/DataHome.h"
 #include "editor/ImageEditorFixture.h"
+#include "image/ImageFileNames.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
-#include "base/settings/DataHome.h"
 
 #include <QColor>
 #include <QDir>
@@ -87,7 +88,7 @@ protected:
     // The thumbnail and low-resolution files of the image.
     QByteArray proxyBytes(const ImageData &record) const
     {
-        const QString folder = record.getProjectFolder();
+        const QString folder = record.fileNames().projectFolder();
         return fileBytes(DataHome::getLowResDir(folder) + QLatin1Char('/') + record.getID())
                + fileBytes(DataHome::getThumbsDir(folder) + QLatin1Char('/') + record.getID());
     }

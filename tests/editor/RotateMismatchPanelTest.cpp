@@ -9,6 +9,7 @@
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 
+#include "image/ImageFileNames.h"
 #include "support/EditorTestProject.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
@@ -406,7 +407,7 @@ TEST_F(RotateMismatchPanelTest, OkUpdatesTheImagesEntriesInEveryTemplateThatHold
              + "</Layer></Template>",
          true},
     };
-    const QString templates = QDir(image->getProjectFolder()).filePath(QStringLiteral("Templates/"));
+    const QString templates = QDir(image->fileNames().projectFolder()).filePath(QStringLiteral("Templates/"));
     for (const Case &c : cases)
         writeFile(QDir(homePath()).relativeFilePath(templates + c.folder + QStringLiteral("/template.xml")),
                   c.bytes);

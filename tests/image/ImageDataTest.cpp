@@ -7,6 +7,10 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/XmlUtils.h"
 
+#include "image/ImageCropMasks.h"
+#include "image/ImageEvents.h"
+#include "image/ImageFileNames.h"
+#include "image/ImageRecordFile.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
@@ -50,8 +54,8 @@ protected:
         EXPECT_TRUE(document.ok()) << document.errorMessage().toStdString();
         if (!document)
             return nullptr;
-        IoResult<std::unique_ptr<ImageData>> record =
-            ImageData::fromXml(m_folder, document.value()->document_element(), m_project.get());
+        IoResult<std::unique_ptr<ImageData>> record
+            = ImageRecordFile::fromXml(m_folder, document.value()->document_element(), m_project.get());
         EXPECT_TRUE(record.ok()) << record.errorMessage().toStdString();
         return record ? std::move(record).value() : nullptr;
     }
@@ -117,20 +121,20 @@ TEST_F(ImageDataTest, RecordFileHoldsEveryFieldInOrderAndReadsBackEqual)
     EXPECT_FALSE(back->isTrash());
     EXPECT_EQ(back->getHighResSize(), record->getHighResSize());
     EXPECT_EQ(back->getHighResOriginalSize(), record->getHighResOriginalSize());
-    EXPECT_EQ(back->getRotationCount(), 5);
-    EXPECT_EQ(back->getSizeEvent(), QLatin1String("size 4000 6000"));
+    EXPECT_EQ(back->events().rotationCount(), 5);
+    EXPECT_EQ(back->events().sizeEvent(), QLatin1String("size 4000 6000"));
     EXPECT_EQ(back->getEvents(), record->getEvents());
     EXPECT_EQ(back->getExifData(), record->getExifData());
     EXPECT_EQ(back->getExif(QStringLiteral("Make")), QLatin1String("Camera"));
     EXPECT_EQ(back->getExif(QStringLiteral("Absent")), QLatin1String(""));
-    ASSERT_EQ(back->getCropSetList().size(), 2);
+    ASSERT_EQ(back->cropMasks().list().size(), 2);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const CropSet &expected = *record->getCropSetList()[i];
-        const CropSet &actual = *back->getCropSetList()[i];
+        const CropSet &expected = *record->cropMasks().list()[i];
+        const CropSet &actual = *back->cropMasks().list()[i];
         EXPECT_EQ(actual.toSaveToken(), expected.toSaveToken());
     }
-    EXPECT_EQ(back->getCropSet(11), back->getCropSetList()[0]);
+    EXPECT_EQ(back->getCropSet(11), back->cropMasks().list()[0]);
     EXPECT_TRUE(back->isUsedInComposite());
 }
 
@@ -156,9 +160,9 @@ TEST_F(ImageDataTest, UnreadableCropMaskIsSkippedAndWrittenBackUnchanged)
                   "CANNOT READ CROPSET FROM IMAGEDATA XML FILE! BAD cSET VALUE!"),
               std::string::npos);
     ASSERT_TRUE(record);
-    ASSERT_EQ(record->getCropSetList().size(), 1);
-    EXPECT_EQ(record->getCropSetList()[0]->getId(), 8);
-    EXPECT_EQ(record->getRotationCount(), -2);
+    ASSERT_EQ(record->cropMasks().list().size(), 1);
+    EXPECT_EQ(record->cropMasks().list()[0]->getId(), 8);
+    EXPECT_EQ(record->events().rotationCount(), -2);
     EXPECT_FALSE(record->getHighResOriginalSize().has_value());
 
     ASSERT_TRUE(record->saveData().ok());
@@ -169,7 +173,7 @@ TEST_F(ImageDataTest, UnreadableCropMaskIsSkippedAndWrittenBackUnchanged)
     EXPECT_GT(kept, good) << saved.constData();
     const std::unique_ptr<ImageData> again = readBack(file);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->getCropSetList().size(), 1);
+    EXPECT_EQ(again->cropMasks().list().size(), 1);
     again->saveData();
     EXPECT_EQ(readAll(file), saved);
 }
@@ -187,7 +191,7 @@ TEST_F(ImageDataTest, UnknownSizeIsAnEmptyElementAndABadSizeFails)
 
     pugi::xml_document document;
     document.load_string("<image-data><image-import-id>1</image-import-id><size>wide high</size></image-data>");
-    EXPECT_FALSE(ImageData::fromXml(m_folder, document.document_element(), m_project.get()).ok());
+    EXPECT_FALSE(ImageRecordFile::fromXml(m_folder, document.document_element(), m_project.get()).ok());
 }
 
 TEST_F(ImageDataTest, NamesAndIdentifiers)
@@ -272,13 +276,16 @@ TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothi
         record->setHighResOriginalSize(QSize(20, 30));
         const std::map<std::string, std::string> before = test::listingOutside(homePath(), m_folder);
 
-        EXPECT_FALSE(record->hasFileNames());
+        EXPECT_FALSE(record->fileNames().hasFileNames());
         EXPECT_TRUE(record->getDataFile().isNull());
         EXPECT_TRUE(record->getThumbFile().isNull());
         EXPECT_TRUE(record->getLowResImageFile().isNull());
         EXPECT_TRUE(record->getFilesToDelete().isEmpty());
-        for (const QString &side : {record->getHighResSizeFile(), record->getHighResOriginalSizeFile(),
-                                    record->getEventFile(), record->getCropSetFile(), record->getCropSetSaveFile()})
+        for (const QString &side : {record->fileNames().highResSizeFile(),
+                                    record->fileNames().highResOriginalSizeFile(),
+                                    record->fileNames().eventFile(),
+                                    record->getCropSetFile(),
+                                    record->getCropSetSaveFile()})
             EXPECT_TRUE(side.isNull()) << side.toStdString();
 
         test::LogCapture log;
@@ -298,9 +305,9 @@ TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothi
     m_project->setProjectFileVersion(1.2);
     const std::unique_ptr<ImageData> record = makeRecord(QStringLiteral("...jpg"));
     record->setHighResSize(QSize(30, 20));
-    EXPECT_TRUE(record->hasFileNames());
-    EXPECT_TRUE(record->getEventFile().isNull());
-    EXPECT_TRUE(record->getHighResSizeFile().isNull());
+    EXPECT_TRUE(record->fileNames().hasFileNames());
+    EXPECT_TRUE(record->fileNames().eventFile().isNull());
+    EXPECT_TRUE(record->fileNames().highResSizeFile().isNull());
     const std::map<std::string, std::string> before = test::listingOutside(homePath(), m_folder);
     EXPECT_TRUE(record->saveData().ok());
     record->addEvent(QStringLiteral("rotate"), QStringLiteral("90"));
@@ -353,8 +360,8 @@ TEST_F(ImageDataTest, SavingTheCropMasksAnswersWhetherTheyWereWritten)
         } else {
             const std::unique_ptr<ImageData> back = readBack(record->getDataFile());
             ASSERT_NE(back, nullptr);
-            ASSERT_EQ(back->getCropSetList().size(), 1);
-            EXPECT_EQ(back->getCropSetList().first()->getId(), 21);
+            ASSERT_EQ(back->cropMasks().list().size(), 1);
+            EXPECT_EQ(back->cropMasks().list().first()->getId(), 21);
         }
     }
 }
@@ -393,7 +400,7 @@ TEST_F(ImageDataTest, DefaultCropMaskFollowsTheSettingAndIsSaved)
     record->setHighResSize(QSize(3000, 2000));
     const std::shared_ptr<CropSet> first = record->getFirstCropSet();
     ASSERT_TRUE(first);
-    EXPECT_EQ(record->getCropSetList().size(), 1);
+    EXPECT_EQ(record->cropMasks().list().size(), 1);
     EXPECT_EQ(first->getCropType(), CropSet::CROP_HORIZONTAL);
     EXPECT_DOUBLE_EQ(first->getWidth(), 1.0);
     EXPECT_DOUBLE_EQ(first->getHeight(), 1.0);
@@ -402,10 +409,10 @@ TEST_F(ImageDataTest, DefaultCropMaskFollowsTheSettingAndIsSaved)
     ImagePreferences::setDefaultCropSetAR(1.25);
     const std::shared_ptr<CropSet> fitted = record->createDefaultCropSet();
     EXPECT_NEAR(fitted->getCropSetAspectRatio(QSize(3000, 2000)), 1.25, 1e-9);
-    EXPECT_EQ(record->getCropSetList().size(), 1);
+    EXPECT_EQ(record->cropMasks().list().size(), 1);
 
     record->removeAllCropSets();
-    EXPECT_TRUE(record->getCropSetList().isEmpty());
+    EXPECT_TRUE(record->cropMasks().list().isEmpty());
     EXPECT_FALSE(record->getCropSet(first->getId()));
 }
 
@@ -419,12 +426,12 @@ TEST_F(ImageDataTest, TemplateFormReadsBack)
     pugi::xml_node area = document.append_child("ImageArea");
     record->appendTemplateImageDataXML(area);
     EXPECT_STREQ(area.child("TemplateImageRotation").text().get(), "-90.0");
-    IoResult<std::unique_ptr<ImageData>> back = ImageData::fromXml(m_folder, area, m_project.get());
+    IoResult<std::unique_ptr<ImageData>> back = ImageRecordFile::fromXml(m_folder, area, m_project.get());
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back.value()->getName(), record->getName());
     EXPECT_EQ(back.value()->getHighResSize(), record->getHighResSize());
     EXPECT_EQ(back.value()->getHighResOriginalSize(), record->getHighResOriginalSize());
-    EXPECT_EQ(back.value()->getRotationCount(), -1);
+    EXPECT_EQ(back.value()->events().rotationCount(), -1);
 }
 
 // A composite template's image area as another program may leave it: numbers beyond their types
@@ -470,7 +477,7 @@ TEST_F(ImageDataTest, TemplateNumbersBeyondTheirTypesFailAndRotationsKeepOnlyThe
         pugi::xml_document document;
         ASSERT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
         IoResult<std::unique_ptr<ImageData>> read
-            = ImageData::fromXml(m_folder, document.document_element(), m_project.get());
+            = ImageRecordFile::fromXml(m_folder, document.document_element(), m_project.get());
         if (c.failure) {
             ASSERT_FALSE(read.ok());
             EXPECT_EQ(read.errorMessage(), QLatin1String(c.failure));
@@ -479,15 +486,16 @@ TEST_F(ImageDataTest, TemplateNumbersBeyondTheirTypesFailAndRotationsKeepOnlyThe
         ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
         ImageData &record = *read.value();
         if (c.turns) {
-            EXPECT_EQ(record.getRotationCount(), *c.turns);
+            EXPECT_EQ(record.events().rotationCount(), *c.turns);
         }
-        EXPECT_LE(std::abs(record.getRotationCount()), 3);
+        EXPECT_LE(std::abs(record.events().rotationCount()), 3);
         EXPECT_EQ(record.getHighResSize(), std::optional<QSize>(QSize(600, 400)));
 
         record.setImageID(QStringLiteral("4400"));
         ASSERT_TRUE(record.saveData().ok());
         const QByteArray saved = readAll(record.getDataFile());
-        EXPECT_EQ(saved.count("<event>rotate"), std::abs(record.getRotationCount())) << saved.constData();
+        EXPECT_EQ(saved.count("<event>rotate"), std::abs(record.events().rotationCount()))
+            << saved.constData();
     }
 }
 
@@ -506,28 +514,33 @@ TEST_F(ImageDataTest, AnImageElementWithoutAnIdTakesTheNameAndIsRewrittenWithIts
                          "<exif-data><exif type=\"Make\">Camera</exif></exif-data></image-data>");
 
     test::LogCapture log;
-    IoResult<std::unique_ptr<ImageData>> read = ImageData::fromLegacyElementReadingID(
-        m_folder, QStringLiteral("IMG_0002.JPG"), 1700000000000, document.document_element(), m_project.get());
+    IoResult<std::unique_ptr<ImageData>> read
+        = ImageRecordFile::fromLegacyElementReadingID(m_folder,
+                                                      QStringLiteral("IMG_0002.JPG"),
+                                                      1700000000000,
+                                                      document.document_element(),
+                                                      m_project.get());
     ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
     const ImageData &record = *read.value();
     EXPECT_NE(log.text().find("IMAGE HAS NO ID. ASSIGNING NEW IMAGE ID\n"), std::string::npos) << log.text();
     EXPECT_EQ(record.getImageID(), QStringLiteral("IMG_0002.JPG"));
     EXPECT_EQ(record.getOriginalFile(), QStringLiteral("/photos/IMG_0002.JPG"));
-    EXPECT_EQ(record.getRotationCount(), 1) << "the element's events are counted once, after the list was cleared";
-    EXPECT_EQ(record.getSizeEvent(), QStringLiteral("size 3000 4000"));
+    EXPECT_EQ(record.events().rotationCount(), 1)
+        << "the element's events are counted once, after the list was cleared";
+    EXPECT_EQ(record.events().sizeEvent(), QStringLiteral("size 3000 4000"));
     EXPECT_EQ(record.getHighResSize(), QSize(4000, 3000));
     EXPECT_EQ(record.getExif(QStringLiteral("Make")), QStringLiteral("Camera"));
 
     const std::unique_ptr<ImageData> back = readBack(stale);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getOriginalFile(), QStringLiteral("/photos/IMG_0002.JPG"));
-    EXPECT_EQ(back->getRotationCount(), 1);
+    EXPECT_EQ(back->events().rotationCount(), 1);
     EXPECT_EQ(back->getHighResOriginalSize(), QSize(3000, 4000));
 
     pugi::xml_document withId;
     withId.load_string("<image-data><image-id>41700000000999</image-id><size>10 20</size></image-data>");
     test::LogCapture quiet;
-    IoResult<std::unique_ptr<ImageData>> known = ImageData::fromLegacyElementReadingID(
+    IoResult<std::unique_ptr<ImageData>> known = ImageRecordFile::fromLegacyElementReadingID(
         m_folder, QStringLiteral("IMG_0003.JPG"), 1, withId.document_element(), m_project.get());
     ASSERT_TRUE(known.ok());
     EXPECT_EQ(known.value()->getImageID(), QStringLiteral("41700000000999"));
@@ -535,7 +548,7 @@ TEST_F(ImageDataTest, AnImageElementWithoutAnIdTakesTheNameAndIsRewrittenWithIts
 
     pugi::xml_document badSize;
     badSize.load_string("<image-data><image-id>5</image-id><size>10 20</size><orig-size>x 2</orig-size></image-data>");
-    EXPECT_FALSE(ImageData::fromLegacyElementReadingID(
+    EXPECT_FALSE(ImageRecordFile::fromLegacyElementReadingID(
                      m_folder, QStringLiteral("IMG_0004.JPG"), 1, badSize.document_element(), m_project.get())
                      .ok());
 }
@@ -562,7 +575,7 @@ TEST_F(ImageDataTest, TemplateFormWithABadNumberFails)
         pugi::xml_node area = document.append_child("ImageArea");
         record->appendTemplateImageDataXML(area);
         area.child(badCase.element).text().set(badCase.text);
-        IoResult<std::unique_ptr<ImageData>> back = ImageData::fromXml(m_folder, area, m_project.get());
+        IoResult<std::unique_ptr<ImageData>> back = ImageRecordFile::fromXml(m_folder, area, m_project.get());
         ASSERT_FALSE(back.ok()) << badCase.element << " = \"" << badCase.text << "\"";
         EXPECT_EQ(back.errorMessage(), QStringLiteral("For input string: \"") + QLatin1String(badCase.text) + '"');
     }
@@ -571,7 +584,7 @@ TEST_F(ImageDataTest, TemplateFormWithABadNumberFails)
     pugi::xml_document document;
     pugi::xml_node area = document.append_child("ImageArea");
     unknownSizes->appendTemplateImageDataXML(area);
-    IoResult<std::unique_ptr<ImageData>> back = ImageData::fromXml(m_folder, area, m_project.get());
+    IoResult<std::unique_ptr<ImageData>> back = ImageRecordFile::fromXml(m_folder, area, m_project.get());
     ASSERT_TRUE(back.ok()) << back.errorMessage().toStdString();
     EXPECT_FALSE(back.value()->getHighResSize().has_value());
     EXPECT_FALSE(back.value()->getHighResOriginalSize().has_value());

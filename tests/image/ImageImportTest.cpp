@@ -5,6 +5,10 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
 
+#include "image/ImageEvents.h"
+#include "image/ImageFileNames.h"
+#include "image/ImageImport.h"
+#include "image/ImportedFileFacts.h"
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
@@ -60,7 +64,7 @@ protected:
 
     std::unique_ptr<ImageData> import(const QString &file)
     {
-        return ImageData::fromImportedFile(
+        return ImageImport::fromImportedFile(
             m_folder, QFileInfo(file).fileName(), file, 1700000000000, m_project.get());
     }
 
@@ -91,7 +95,7 @@ TEST_F(ImageImportTest, CameraOrientationTurnsTheRecord)
             = photo(QStringLiteral("IMG_%1.JPG").arg(++n), QSize(800, 600), QSize(160, 120), tags);
         const std::unique_ptr<ImageData> record = import(file);
         const bool odd = c.turns % 2 != 0;
-        EXPECT_EQ(record->getRotationCount(), c.turns);
+        EXPECT_EQ(record->events().rotationCount(), c.turns);
         EXPECT_EQ(record->getHighResOriginalSize(), QSize(800, 600));
         EXPECT_EQ(record->getHighResSize(), odd ? QSize(600, 800) : QSize(800, 600));
         EXPECT_FALSE(record->isRotatedOnImport());
@@ -104,7 +108,7 @@ TEST_F(ImageImportTest, CameraOrientationTurnsTheRecord)
         EXPECT_TRUE(record->getLowResImageFile().isNull());
         if (c.turns > 0) {
             // The import writes no record: the pass's save writes it once, with the turns.
-            const QString recordFile = DataHome::getImageDataDir(record->getProjectFolder())
+            const QString recordFile = DataHome::getImageDataDir(record->fileNames().projectFolder())
                                        + QLatin1Char('/') + record->getImageNameForSavingFiles()
                                        + QStringLiteral(".xml");
             EXPECT_FALSE(QFileInfo::exists(recordFile));
@@ -124,7 +128,7 @@ TEST_F(ImageImportTest, TheSettingSwitchesTheOrientationOff)
                                {QStringLiteral("-Orientation#=6")});
     const std::unique_ptr<ImageData> record = import(file);
     EXPECT_EQ(record->getExif(QStringLiteral("Orientation")), QStringLiteral("right-top"));
-    EXPECT_EQ(record->getRotationCount(), 0);
+    EXPECT_EQ(record->events().rotationCount(), 0);
     EXPECT_EQ(record->getHighResSize(), QSize(800, 600));
     EXPECT_EQ(record->getThumbImage().size(), QSize(125, 93));
 }
@@ -181,7 +185,7 @@ TEST_F(ImageImportTest, TruncatedScanDataStillImportsWithItsHeaderSize)
     const std::unique_ptr<ImageData> record = import(cut);
     EXPECT_EQ(record->getHighResOriginalSize(), QSize(1600, 1200));
     EXPECT_EQ(record->getHighResSize(), QSize(1200, 1600));
-    EXPECT_EQ(record->getRotationCount(), 1);
+    EXPECT_EQ(record->events().rotationCount(), 1);
     EXPECT_EQ(record->getExif(QStringLiteral("DateTimeOriginal")), QStringLiteral("2024:01:02 10:10:10"));
     EXPECT_EQ(record->getThumbImage().size(), QSize(93, 125));
     EXPECT_NEAR(qRed(record->getThumbImage().pixel(40, 60)), 200, 8);
@@ -203,7 +207,7 @@ TEST_F(ImageImportTest, ExifValuesKeepOnlyWhatAnXmlFileCanHold)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.raw.toStdString());
-        EXPECT_EQ(ImageData::filterExifText(c.raw), c.kept);
+        EXPECT_EQ(ImportedFileFacts::filterExifText(c.raw), c.kept);
     }
 
     const QString file = photo(QStringLiteral("IMG_0009.JPG"),
@@ -244,7 +248,7 @@ TEST_F(ImageImportTest, OrientationTexts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(ImageData::getOrientationQuarterTurns(c.text), c.turns);
+        EXPECT_EQ(ImportedFileFacts::orientationQuarterTurns(c.text), c.turns);
     }
 }
 
@@ -265,8 +269,8 @@ TEST_F(ImageImportTest, LegacyProjectsKeepTheSizesInSideFiles)
     const std::unique_ptr<ImageData> record = import(photo(QStringLiteral("IMG_0011.JPG"), QSize(640, 480)));
     EXPECT_EQ(record->getID(), QStringLiteral("IMG_0011.JPG"));
     EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/thumbs/IMG_0011.JPG")));
-    EXPECT_EQ(test::contentsOf(record->getHighResSizeFile()), QByteArray("640 480"));
-    EXPECT_EQ(test::contentsOf(record->getHighResOriginalSizeFile()), QByteArray("640 480"));
+    EXPECT_EQ(test::contentsOf(record->fileNames().highResSizeFile()), QByteArray("640 480"));
+    EXPECT_EQ(test::contentsOf(record->fileNames().highResOriginalSizeFile()), QByteArray("640 480"));
     EXPECT_EQ(record->getHighResSize(), QSize(640, 480));
 }
 

@@ -12,6 +12,7 @@
 #include "project/ImageProject.h"
 
 #include "editor/ImageEditorFixture.h"
+#include "image/ImageCropMasks.h"
 #include "support/QtThreadWarnings.h"
 #include "support/UiDriver.h"
 #include "support/WriteCounter.h"
@@ -101,7 +102,7 @@ protected:
     std::vector<std::shared_ptr<CropSet>> batchMasks(const ImageData &image) const
     {
         std::vector<std::shared_ptr<CropSet>> masks;
-        for (const auto &crop : image.getCropSetList()) {
+        for (const auto &crop : image.cropMasks().list()) {
             if (crop->getParent() == CropSet::PARENT_PROOF)
                 masks.push_back(crop);
         }
@@ -232,7 +233,7 @@ TEST_F(BatchOrderTest, ABatchOf2On4x6IsBookedOnceOnOneMaskPerImageAndZeroRemoves
                 }
                 ASSERT_EQ(masks.size(), 1u);
                 const CropSet &mask = *masks.front();
-                const CropSet &base = *image->getCropSetList().front();
+                const CropSet &base = *image->cropMasks().list().front();
                 EXPECT_EQ(mask.getCropType(), CropSet::CROP_HORIZONTAL);
                 EXPECT_EQ(*mask.getCropSetLocation(),
                           CropSet::getWidthRect(*base.getCropSetLocation(), 1.5, *image->getHighResSize()));
@@ -250,7 +251,7 @@ TEST_F(BatchOrderTest, OneConfirmedSizeSkipsTheImagesOfTheOtherCropType)
 {
     // A lab without a square size leaves the square choice empty.
     open({}, [](test::EditorTestProject &project) {
-        project.images.back()->getCropSetList().front()->setCropType(CropSet::CROP_SQUARE);
+        project.images.back()->cropMasks().list().front()->setCropType(CropSet::CROP_SQUARE);
     });
     const QString question = QStringLiteral("You have not selected a size for square images.");
     withDialog([&](QWidget *dialog) {

@@ -9,6 +9,7 @@
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/ViewerPreferences.h"
+#include "image/ImageEvents.h"
 #include "project/ImportTestKit.h"
 #include "support/HostileImages.h"
 
@@ -437,7 +438,7 @@ TEST_F(ImportDirectoryTest, TheQuickPassWritesEachThumbnailAndRecordOnceAndEachG
     ASSERT_EQ(m_project->getList().size(), 4u);
     for (const auto &image : m_project->getList()) {
         SCOPED_TRACE(image->getName().toStdString());
-        EXPECT_EQ(image->getRotationCount(), 1);
+        EXPECT_EQ(image->events().rotationCount(), 1);
         EXPECT_EQ(counts.value(image->getThumbFile()), 1) << "the thumbnail, turned, written once";
         EXPECT_EQ(counts.value(image->getDataFile()), 1) << "the record written once, by the save";
         const auto record = readXml(image->getDataFile());

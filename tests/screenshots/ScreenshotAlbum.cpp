@@ -9,6 +9,7 @@
 #include "albumbuilder/AlbumMain.h"
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -28,7 +29,7 @@ ScreenshotAlbum::ScreenshotAlbum(ImageMain &window, QString albumId, QString alb
 std::shared_ptr<ImageData> ScreenshotAlbum::firstCroppedImage(ImageProject &project)
 {
     for (const std::shared_ptr<ImageData> &image : project.getList())
-        if (!image->getCropSetList().isEmpty())
+        if (!image->cropMasks().list().isEmpty())
             return image;
     return nullptr;
 }

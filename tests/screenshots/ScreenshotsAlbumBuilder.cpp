@@ -12,6 +12,7 @@
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -49,10 +50,10 @@ QList<AlbumPageFile::Content> ScreenshotsAlbumBuilder::albumSides()
     for (const std::shared_ptr<ImageData> &image : project->getList()) {
         if (next == openings.size())
             break;
-        if (image->getCropSetList().isEmpty())
+        if (image->cropMasks().list().isEmpty())
             continue;
         const auto &[page, location] = openings.at(next++);
-        pages[page].images.append({image->getID(), location, image->getCropSetList().first()->getId(), {}});
+        pages[page].images.append({image->getID(), location, image->cropMasks().list().first()->getId(), {}});
     }
     return pages;
 }

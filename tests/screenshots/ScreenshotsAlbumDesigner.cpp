@@ -11,7 +11,9 @@
 #include "albumdesigner/AlbumLightTable.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
+#include "image/ImageProxies.h"
 #include "lighttable/ThumbnailCache.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
@@ -32,7 +34,7 @@ QList<AlbumPageFile::Content> designerSides(ImageProject &project)
 {
     std::vector<std::shared_ptr<ImageData>> images;
     for (const std::shared_ptr<ImageData> &image : project.getAllGroup().getImageDataList())
-        if (image && !image->getCropSetList().isEmpty())
+        if (image && !image->cropMasks().list().isEmpty())
             images.push_back(image);
     QList<AlbumPageFile::Content> sides;
     for (int i = 1; i <= 4; ++i) {
@@ -41,7 +43,7 @@ QList<AlbumPageFile::Content> designerSides(ImageProject &project)
             const std::shared_ptr<ImageData> &image = images.at(std::size_t(i - 1));
             side.images.push_back({image->getID(),
                                    QStringLiteral("C1_M2_S3_7_1"),
-                                   image->getCropSetList().first()->getId(),
+                                   image->cropMasks().list().first()->getId(),
                                    {}});
         }
         sides.append(side);
@@ -82,7 +84,7 @@ void ScreenshotsAlbumDesigner::shoot()
         test::waitUntil(
             [&strip] {
                 return !strip.getImages().empty()
-                       && strip.thumbnailCache().find(strip.getImages().front()->getProxyVersion());
+                       && strip.thumbnailCache().find(strip.getImages().front()->proxies().version());
             },
             ScreenshotRun::WINDOW_DEADLINE_MS);
         QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -38,7 +39,7 @@ QList<AlbumPageFile::Content> sidePopUpSides(const std::shared_ptr<ImageData> &i
     return {{QStringLiteral("p1"),
              QStringLiteral("C1_M2_S3_8"),
              {},
-             {{image->getID(), sidePopUpOpening, image->getCropSetList().first()->getId(), {}}}},
+             {{image->getID(), sidePopUpOpening, image->cropMasks().list().first()->getId(), {}}}},
             {QStringLiteral("p2"), QString(), {}, {}}};
 }
 

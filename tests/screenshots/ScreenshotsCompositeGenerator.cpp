@@ -10,15 +10,16 @@
 
 #include "album/AlbumCompany.h"
 #include "album/AlbumPageFile.h"
-#include "base/settings/DataHome.h"
 #include "albumbuilder/AlbumMain.h"
+#include "base/settings/DataHome.h"
 #include "base/settings/MessageSwitches.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
-#include "project/ImageProject.h"
-#include "project/group/ImageGroup.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
+#include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
 #include "project/ui/ImageFiling.h"
 #include "shell/ImageMain.h"
 
@@ -53,12 +54,13 @@ QList<AlbumPageFile::Content> generatorSides()
     for (const std::shared_ptr<ImageData> &image : project->getList()) {
         if (opening > 3)
             break;
-        if (image->getCropSetList().isEmpty() || image->isCompositeImage())
+        if (image->cropMasks().list().isEmpty() || image->isCompositeImage())
             continue;
-        sides[0].images.append({image->getID(),
-                                test::AlbumFixture::matKey("10") + QStringLiteral("_") + QString::number(opening++),
-                                image->getCropSetList().first()->getId(),
-                                {}});
+        sides[0].images.append(
+            {image->getID(),
+             test::AlbumFixture::matKey("10") + QStringLiteral("_") + QString::number(opening++),
+             image->cropMasks().list().first()->getId(),
+             {}});
     }
     return sides;
 }

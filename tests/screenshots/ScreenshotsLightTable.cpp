@@ -8,6 +8,7 @@
 #include "support/UiDriver.h"
 
 #include "image/ImageData.h"
+#include "image/ImageProxies.h"
 #include "image/ImageUtils.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
@@ -85,7 +86,7 @@ bool lightTableShotThumbnailsShown(const LightTable &table)
     if (table.getImages().empty())
         return false;
     for (const LightTable::ImagePtr &image : table.getImages()) {
-        const QPixmap *pixmap = table.thumbnailCache().find(image->getProxyVersion());
+        const QPixmap *pixmap = table.thumbnailCache().find(image->proxies().version());
         if (!pixmap || pixmap->isNull())
             return false;
     }

@@ -13,6 +13,7 @@
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "canvas/TemplateDesigner.h"
 #include "image/ImageData.h"
+#include "image/ImageProxies.h"
 #include "lighttable/ThumbnailCache.h"
 #include "project/ImageProject.h"
 #include "proofing/CatalogManager.h"
@@ -146,7 +147,7 @@ void ScreenshotsPortfolioDialogs::shootCoverDesigner()
             const auto &images = strip.getImages();
             const std::size_t shown = std::min(images.size(), std::size_t(last.value_or(int(images.size()) - 1) + 1));
             for (std::size_t i = 0; i < shown; ++i) {
-                if (!strip.thumbnailCache().find(images[i]->getProxyVersion()))
+                if (!strip.thumbnailCache().find(images[i]->proxies().version()))
                     return false;
             }
             return shown > 0;

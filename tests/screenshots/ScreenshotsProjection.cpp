@@ -14,6 +14,7 @@
 #include "canvas/TemplateDesigner.h"
 #include "designer/ImageDisplay.h"
 #include "image/ImageData.h"
+#include "image/ImageProxies.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "projection/ProjectionCanvas.h"
@@ -131,7 +132,7 @@ void ScreenshotsProjection::shoot()
                 const int shown = std::min<int>(int(strip->getImages().size()), 8);
                 for (int index = 0; index < shown; ++index) {
                     const LightTable::ImagePtr &image = strip->getImages()[std::size_t(index)];
-                    if (!strip->thumbnailFor(image, image->getProxyVersion(), index))
+                    if (!strip->thumbnailFor(image, image->proxies().version(), index))
                         return false;
                 }
                 return projection->getProjectionArea() && !projection->getProjectionArea()->getShownPicture().isNull();

@@ -7,6 +7,7 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 
+#include "image/ImageCropMasks.h"
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/OrderTestProject.h"
 
@@ -156,7 +157,7 @@ public:
     static int albumMasks(const ImageData &held)
     {
         int count = 0;
-        for (const std::shared_ptr<CropSet> &crop : held.getCropSetList())
+        for (const std::shared_ptr<CropSet> &crop : held.cropMasks().list())
             count += crop->getParent() == CropSet::PARENT_ALBUM ? 1 : 0;
         return count;
     }

@@ -10,6 +10,8 @@
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
+#include "image/ImageCropMasks.h"
+#include "image/ImageFileNames.h"
 #include "support/OrderTestProject.h"
 
 #include <QColor>
@@ -81,14 +83,14 @@ public:
     void orderPrint(const std::shared_ptr<ImageData> &image,
                     const QString &sizeId = QStringLiteral("4x6")) const
     {
-        EXPECT_TRUE(order().updateQty(image, image->getCropSetList().first(), size(sizeId), 1));
+        EXPECT_TRUE(order().updateQty(image, image->cropMasks().list().first(), size(sizeId), 1));
     }
 
     // The record's proxy of the size and its 60-pixel thumbnail, in the colour of the index; the
     // project's lowres and thumbs folders are made when missing.
     static void writeProxies(const ImageData &image, const QSize &proxySize, int index)
     {
-        const QString folder = image.getProjectFolder();
+        const QString folder = image.fileNames().projectFolder();
         EXPECT_TRUE(QDir().mkpath(DataHome::getLowResDir(folder)));
         EXPECT_TRUE(QDir().mkpath(DataHome::getThumbsDir(folder)));
         writePicture(DataHome::getLowResDir(folder) + QLatin1Char('/') + image.getID(), proxySize, index);

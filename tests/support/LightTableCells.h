@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/ImageData.h"
+#include "image/ImageProxies.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/ThumbnailCache.h"
 
@@ -35,7 +36,7 @@ inline std::vector<int> visibleIndexes(const LightTable &table)
 inline bool allVisibleCached(const LightTable &table)
 {
     for (const int index : visibleIndexes(table)) {
-        if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->getProxyVersion()))
+        if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->proxies().version()))
             return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "lab/Package.h"
 #include "order/Order.h"
 
+#include "image/ImageCropMasks.h"
 #include "support/CatalogueText.h"
 #include "support/EventWait.h"
 #include "support/ServiceText.h"
@@ -191,7 +192,7 @@ public:
 
     std::shared_ptr<CropSet> firstCrop(const ImageData &image) const
     {
-        return image.getCropSetList().first();
+        return image.cropMasks().list().first();
     }
     std::shared_ptr<ImageSize> size(const QString &id) const { return lab->getImageSize(id); }
 

@@ -10,6 +10,7 @@
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
@@ -227,7 +228,7 @@ void TrashGroup::removeAlbumCropSets(ImageData &image)
     // Not saved here: the project's save that the Trash's change starts writes the record, whose
     // trash state changed, once.
 
-    const QList<std::shared_ptr<CropSet>> crops = image.getCropSetList();
+    const QList<std::shared_ptr<CropSet>> crops = image.cropMasks().list();
     for (const std::shared_ptr<CropSet> &crop : crops) {
         if (crop && crop->getParent() == ALBUM_CROP_PARENT)
             image.removeCropSet(crop, false);

@@ -7,6 +7,7 @@
 #include "base/settings/ServiceAddresses.h"
 #include "framework/ThreadDialog.h"
 #include "image/CropSet.h"
+#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
@@ -236,8 +237,8 @@ private:
         std::shared_ptr<CropSet> crop;
         if (m_setup.crop) {
             const QMutexLocker lock(&image.getLock());
-            if (!image.getCropSetList().isEmpty())
-                crop = image.getCropSetList().constFirst();
+            if (!image.cropMasks().list().isEmpty())
+                crop = image.cropMasks().list().constFirst();
         }
         const ImageResult<QImage> zoom = UploadStorefrontImages::renderLowResZoom(image, crop.get());
         if (!zoom)

@@ -12,6 +12,7 @@
 #include "shell/ImageMain.h"
 
 #include "editor/ImageEditorFixture.h"
+#include "image/ImageCropMasks.h"
 #include "support/FakePartnerUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
@@ -73,7 +74,7 @@ protected:
                 const char *sizes[] = {"4x6", "5x7"};
                 for (int index = 0; index < 2; ++index)
                     EXPECT_TRUE(project.order().updateQty(project.images[index],
-                                                          project.images[index]->getCropSetList().first(),
+                                                          project.images[index]->cropMasks().list().first(),
                                                           project.size(QString::fromLatin1(sizes[index])),
                                                           1,
                                                           false));

@@ -6,6 +6,7 @@
 #include "project/group/UnGroupedImageGroup.h"
 #include "image/CropSet.h"
 
+#include "image/ImageCropMasks.h"
 #include "project/group/GroupProjectFixture.h"
 #include "support/LogCapture.h"
 #include "support/TestFileReading.h"
@@ -153,7 +154,7 @@ TEST_F(TrashGroupTest, AnImageUsedInAnAlbumIsTrashedOnlyWhenThePersonAgrees)
     ASSERT_TRUE(waitFor(trash().addImageT(m_a)));
     EXPECT_FALSE(trash().contains(m_a));
     EXPECT_TRUE(all().contains(m_a));
-    EXPECT_EQ(m_a->getCropSetList().size(), 2);
+    EXPECT_EQ(m_a->cropMasks().list().size(), 2);
     ASSERT_EQ(user().shownCount(), 1u);
     const test::ScriptedUser::Shown asked = user().shown().front();
     EXPECT_EQ(asked.message.title, QStringLiteral("Trash image and remove orders?"));
@@ -168,8 +169,8 @@ TEST_F(TrashGroupTest, AnImageUsedInAnAlbumIsTrashedOnlyWhenThePersonAgrees)
     freshUser().answer(QStringLiteral("Trash image and remove orders?"), reply(0));
     trash().trashImage(m_a);
     EXPECT_TRUE(trash().contains(m_a));
-    ASSERT_EQ(m_a->getCropSetList().size(), 1);
-    EXPECT_EQ(m_a->getCropSetList().front()->getParent(), 1) << "the album's crop masks go";
+    ASSERT_EQ(m_a->cropMasks().list().size(), 1);
+    EXPECT_EQ(m_a->cropMasks().list().front()->getParent(), 1) << "the album's crop masks go";
 
     m_project->waitForSaves();
     QFile record(m_a->getDataFile());
@@ -333,7 +334,7 @@ TEST_F(TrashGroupTest, DeletingACompositeDeletesItsTemplateFolderAndThePlacedIma
     trash().deleteImages({m_a}, false);
 
     EXPECT_FALSE(QFileInfo::exists(templates + QStringLiteral("/T1")));
-    EXPECT_TRUE(m_c->getCropSetList().isEmpty());
+    EXPECT_TRUE(m_c->cropMasks().list().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(m_a->getOriginalFile()));
 }
 

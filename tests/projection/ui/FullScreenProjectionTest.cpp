@@ -19,12 +19,13 @@
 #include "projection/ui/ProjectionSettings.h"
 #include "projection/ui/ProjectionTemplateThumbs.h"
 
+#include "base/settings/DataHome.h"
+#include "image/ImageCropMasks.h"
 #include "support/EventWait.h"
 #include "support/ProjectionFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
-#include "base/settings/DataHome.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -101,7 +102,7 @@ protected:
     static QSet<qint64> maskIds(const ImageData &image)
     {
         QSet<qint64> ids;
-        for (const auto &crop : image.getCropSetList())
+        for (const auto &crop : image.cropMasks().list())
             ids.insert(crop->getId());
         return ids;
     }
@@ -210,15 +211,15 @@ TEST_F(FullScreenProjectionTest, OrderEntryKeepsOrderedMasksAndDropsTheOthers)
     FullScreenProjection &window = open(image);
     Order &order = kit->order();
 
-    ASSERT_EQ(image->getCropSetList().size(), 1) << "one default mask for the first size";
+    ASSERT_EQ(image->cropMasks().list().size(), 1) << "one default mask for the first size";
     const std::shared_ptr<CropSet> first = shownMask();
-    EXPECT_EQ(image->getCropSetList().first(), first);
+    EXPECT_EQ(image->cropMasks().list().first(), first);
     EXPECT_EQ(window.quantityField()->text(), QStringLiteral("0"));
 
     key(Qt::Key_Up);
-    ASSERT_EQ(image->getCropSetList().size(), 1) << "the next size without a quantity replaces the mask";
-    EXPECT_NE(image->getCropSetList().first(), first);
-    EXPECT_EQ(image->getCropSetList().first(), shownMask());
+    ASSERT_EQ(image->cropMasks().list().size(), 1) << "the next size without a quantity replaces the mask";
+    EXPECT_NE(image->cropMasks().list().first(), first);
+    EXPECT_EQ(image->cropMasks().list().first(), shownMask());
 
     typeQuantity(QStringLiteral("2"));
     const std::shared_ptr<CropSet> ordered = shownMask();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+namespace orvella {
+
+class ImageData;
+
+// The paths of one image record's files below its project folder: the proxies, the record's XML
+// file and the side files of projects below file version 1.3. The identifier and the name come
+// from the record's file, so every path is made through one check (hasFileNames): a record whose
+// identifier is no plain file name has no files at all, and nothing of it is ever written or
+// deleted. Serves the record and its other collaborators, and the project's file lists.
+//
+// Threads: any; it reads the record's identifier and name, which the record's lock guards.
+class ImageFileNames
+{
+public:
+    ImageFileNames(const ImageData &record, const QString &projectFolder);
+
+    const QString &projectFolder() const { return m_projectFolder; }
+    // Whether the record's project keeps the files of file versions below 1.3.
+    bool isLegacyProject() const;
+
+    // True when the identifier (getID) is a plain file name (PathContainment::isSafeName), so
+    // that the record's files lie in the project's folders. Without one, every path is null.
+    bool hasFileNames() const;
+    // The same rule for an identifier before its record is built.
+    static bool isFileNameIdentifier(const QString &identifier);
+    // folder/<base><suffix>; null unless the record has file names and the base is a plain file
+    // name. Every path of the record's own files is made here.
+    QString pathIn(const QString &folder, const QString &base, const QString &suffix = QString()) const;
+
+    // thumbs/<id> and lowres/<id>, whether there or not.
+    QString thumbFile() const;
+    QString lowResFile() const;
+    // ImageData/<saving name>.xml.
+    QString dataFile() const;
+
+    // The side files of projects below 1.3.
+    QString highResSizeFile() const;
+    QString highResOriginalSizeFile() const;
+    QString eventFile() const;
+    QString cropSetSaveFile() const;
+    // The saving name's file, else the file of the name without its extension.
+    QString cropSetFile() const;
+
+private:
+    const ImageData &m_record;
+    QString m_projectFolder;
+};
+
+} // namespace orvella
