@@ -31,9 +31,10 @@ class Package;
 // kind of work it belongs to, an order number and the print size it was made for.
 //
 // Not locked: crop masks are changed on the GUI thread and by their image record while it holds
-// its own lock. The listener list alone is locked (CropSetListeners). The rectangle is a shared object:
-// getCropSetLocation hands out the object itself and cloneCropSet(true) shares it, so a change through any
-// holder changes every sharer. The fitting operations write their result into that object.
+// its own lock. The listener list alone is locked (CropSetListeners). The rectangle is a shared
+// object: getCropSetLocation hands out the object itself and cloneCropSet(true) shares it, so a
+// change through any holder changes every sharer. The fitting operations write their result
+// into that object.
 class CropSet
 {
 public:

@@ -51,8 +51,8 @@ class ProjectLink;
 // put them in and take a snapshot of the record, and writes the snapshot after letting go, so a
 // reader on the GUI thread never waits for a decode or a write. saveData takes the lock only for
 // its snapshot too (ImageRecordFile orders the writes). The crop-mask list is not locked: it is
-// changed on the GUI thread and by the generator while it holds the lock. Import
-// (fromImportedFile) works on a record no other thread sees yet.
+// changed on the GUI thread and by the generator while it holds the lock. Import (ImageImport)
+// works on a record no other thread sees yet.
 class ImageData
 {
 public:

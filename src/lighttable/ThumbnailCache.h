@@ -5,11 +5,10 @@
 
 namespace orvella {
 
-// The grid's pixmaps of thumbnails, keyed by the record's proxy version (ImageData::
-// getProxyVersion), which changes with every write of a proxy: a rewritten thumbnail is simply a
-// miss. Bounded by the bytes the pixmaps hold; the least recently used go first. A picture that
-// could not be read is kept as a null pixmap, so it is not asked for again until it is rewritten.
-// GUI thread.
+// The grid's pixmaps of thumbnails, keyed by the record's proxy version (ImageProxies::version),
+// which changes with every write of a proxy: a rewritten thumbnail is simply a miss. Bounded by
+// the bytes the pixmaps hold; the least recently used go first. A picture that could not be read
+// is kept as a null pixmap, so it is not asked for again until it is rewritten. GUI thread.
 class ThumbnailCache
 {
 public:
