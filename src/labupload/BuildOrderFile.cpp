@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/Question.h"
 #include "base/ThreadScheduling.h"
 #include "base/UiUtils.h"
 #include "base/XmlDocumentWriter.h"
@@ -225,16 +226,16 @@ void BuildOrderFile::setupProgBar(int imageCount)
             if (!self)
                 return;
             setPriority(ThreadScheduling::SLOWEST);
-            UserDialogs::Message question;
-            question.parent = m_progress ? m_progress->window() : nullptr;
-            question.title = QStringLiteral("Cancel Order");
-            question.text
-                = QStringLiteral("<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
-                                 "cancel the order, and pressing <p>No will continue creating the order.");
-            question.messageKind = UserDialogs::WARNING_MESSAGE;
-            question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
-            question.initialButton = 1;
-            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            const IoResult<UserDialogs::Answer> answer
+                = Question(m_progress ? m_progress->window() : nullptr,
+                           QStringLiteral("Cancel Order"),
+                           QStringLiteral(
+                               "<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
+                               "cancel the order, and pressing <p>No will continue creating the order."))
+                      .kind(UserDialogs::WARNING_MESSAGE)
+                      .buttons({QStringLiteral("Yes"), QStringLiteral("No")})
+                      .defaultButton(1)
+                      .ask();
             if (answer && answer.value().option == 0)
                 cancelOrder();
             else
@@ -340,14 +341,12 @@ void BuildOrderFile::showOrderFileCreated()
     if (m_progress)
         m_progress->close();
 
-    UserDialogs::Message created;
-    created.parent = m_owner;
-    created.title = QStringLiteral("Order Created Successfully");
-    created.text = text;
-    created.messageKind = UserDialogs::INFORMATION_MESSAGE;
-    created.buttonTexts = {QStringLiteral("Move Order"), QStringLiteral("Finish")};
-    created.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(created);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_owner, QStringLiteral("Order Created Successfully"), text)
+              .kind(UserDialogs::INFORMATION_MESSAGE)
+              .buttons({QStringLiteral("Move Order"), QStringLiteral("Finish")})
+              .defaultButton(1)
+              .ask();
     if (!answer || answer.value().option != 0)
         return;
 
@@ -376,14 +375,14 @@ void BuildOrderFile::showOrderFileCreated()
     if (QDir(chosen).canonicalPath() == QDir(m_orderFileDir).canonicalPath())
         return;
 
-    UserDialogs::Message remember;
-    remember.parent = m_owner;
-    remember.title = QStringLiteral("Remember Location?");
-    remember.text = QStringLiteral("Do you want to remember this location for the next order file?");
-    remember.messageKind = UserDialogs::QUESTION_MESSAGE;
-    remember.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
-    remember.initialButton = 1;
-    const IoResult<UserDialogs::Answer> rememberAnswer = UiUtils::askAndWait(remember);
+    const IoResult<UserDialogs::Answer> rememberAnswer
+        = Question(m_owner,
+                   QStringLiteral("Remember Location?"),
+                   QStringLiteral("Do you want to remember this location for the next order file?"))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .buttons({QStringLiteral("Yes"), QStringLiteral("No")})
+              .defaultButton(1)
+              .ask();
     if (rememberAnswer && rememberAnswer.value().option == 0) {
         PreferencesFile::putPreference(QStringLiteral("order-file-dir"), chosen);
         PreferencesFile::saveSystemPreferences();

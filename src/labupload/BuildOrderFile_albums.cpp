@@ -4,6 +4,7 @@
 #include "album/BuildAlbum.h"
 #include "album/GenerateAlbumThumbnails.h"
 #include "base/PathContainment.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
@@ -61,15 +62,15 @@ void BuildOrderFile::addAlbumData(pugi::xml_document &document)
         const QMap<QString, QString> record
             = AlbumFiling::loadAlbumPrefs(AlbumFiling::getAlbumRecordFile(folder));
         if (!holdsEntries(record)) {
-            UserDialogs::Message question;
-            question.parent = m_mainWindow;
-            question.title = QStringLiteral("Album Data Error");
-            question.text
-                = QStringLiteral("An error occured while loading data from album: ") + name
-                  + QStringLiteral(".\nContinue making this order without attempting to add this album?");
-            question.messageKind = UserDialogs::QUESTION_MESSAGE;
-            question.optionKind = UserDialogs::YES_NO_OPTION;
-            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            const IoResult<UserDialogs::Answer> answer
+                = Question(m_mainWindow,
+                           QStringLiteral("Album Data Error"),
+                           QStringLiteral("An error occured while loading data from album: ") + name
+                               + QStringLiteral(
+                                   ".\nContinue making this order without attempting to add this album?"))
+                      .kind(UserDialogs::QUESTION_MESSAGE)
+                      .options(UserDialogs::YES_NO_OPTION)
+                      .ask();
             if (!answer)
                 throw std::runtime_error(answer.errorMessage().toStdString());
             if (answer.value().option == 1)

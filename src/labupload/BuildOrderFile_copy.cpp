@@ -5,6 +5,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -305,14 +306,13 @@ bool BuildOrderFile::validateImageDimensions(const std::shared_ptr<ImageData> &i
         }
     }
 
-    UserDialogs::Message question;
-    question.parent = m_owner;
-    question.title = QStringLiteral("Image Has Been Cropped");
-    question.text = copyCroppedText(name, *recorded, *found);
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel Order"), QStringLiteral("Continue")};
-    question.initialButton = 0;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(
+              m_owner, QStringLiteral("Image Has Been Cropped"), copyCroppedText(name, *recorded, *found))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel Order"), QStringLiteral("Continue")})
+              .defaultButton(0)
+              .ask();
     return !(answer && answer.value().option == 0);
 }
 

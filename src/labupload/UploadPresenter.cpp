@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/Question.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -107,21 +108,24 @@ bool UploadPresenter::waitForInternet()
 
 bool UploadPresenter::tryAgainWhileLabOffline()
 {
-    UserDialogs::Message question;
-    question.parent = messageParent();
-    question.title = QStringLiteral("Lab server offline");
-    question.text = QStringLiteral(
-        "<html>We could not create a connection with your labs server. <p>There are several reasons why this "
-        "might "
-        "happen but the <p>most likely reason is that your labs server is not <p>currently connected to the "
-        "Internet. Please try again in <p>a few seconds. If this problem persists, please contact <p>your "
-        "lab and "
-        "make them aware of the problem. Press the <p>\"Cancel\" button to stop the process of creating and "
-        "<p>uploading a lab order.");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Try again")};
-    question.initialButton = 1;
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(messageParent(),
+                   QStringLiteral("Lab server offline"),
+                   QStringLiteral("<html>We could not create a connection with your labs server. <p>There "
+                                  "are several reasons why this "
+                                  "might "
+                                  "happen but the <p>most likely reason is that your labs server is not "
+                                  "<p>currently connected to the "
+                                  "Internet. Please try again in <p>a few seconds. If this problem persists, "
+                                  "please contact <p>your "
+                                  "lab and "
+                                  "make them aware of the problem. Press the <p>\"Cancel\" button to stop "
+                                  "the process of creating and "
+                                  "<p>uploading a lab order."))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Try again")})
+              .defaultButton(1)
+              .ask();
     if (!answer) {
         // Nobody can answer any more: trying again would never end.
         Console::log(QStringLiteral(" COULD NOT WAIT! ") + answer.errorMessage());
@@ -132,17 +136,17 @@ bool UploadPresenter::tryAgainWhileLabOffline()
 
 void UploadPresenter::askWhetherToCancel(std::function<void(bool cancel)> answered) const
 {
-    UserDialogs::Message question;
-    question.parent = m_parentWindow ? m_parentWindow : AppState::getDialogParent();
-    question.title = QStringLiteral("Cancel Order");
-    question.text = QStringLiteral("<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
-                                   "cancel the order, and pressing <p>No "
-                                   "will continue creating the order.");
-    question.messageKind = UserDialogs::QUESTION_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
-    question.initialButton = 1;
+    const Question question
+        = Question(m_parentWindow ? m_parentWindow : AppState::getDialogParent(),
+                   QStringLiteral("Cancel Order"),
+                   QStringLiteral("<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
+                                  "cancel the order, and pressing <p>No "
+                                  "will continue creating the order."))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .buttons({QStringLiteral("Yes"), QStringLiteral("No")})
+              .defaultButton(1);
     UiUtils::invokeLater([question, answered = std::move(answered)] {
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const IoResult<UserDialogs::Answer> answer = question.ask();
         if (!answer)
             Console::log(QStringLiteral("COULD NOT WAIT ") + answer.errorMessage());
         answered(answer && answer.value().option == 0);

@@ -63,10 +63,11 @@ public:
     // Disposes of the progress dialog; nothing is shown afterwards.
     void closeProgress();
 
-private:
-    // Shows or posts the message over the progress window, as m_messagesWait says.
+    // Shows or posts the message over the progress window, as m_messagesWait says: the way an
+    // uploader of its own protocol tells the person its own outcomes.
     void tell(const QString &text, const QString &title, int messageKind);
 
+private:
     QWidget *m_parentWindow = nullptr; // not owned
     std::unique_ptr<UploadProgress> m_progress;
     QWidget *m_progressWindow = nullptr; // the progress dialog's window; not owned

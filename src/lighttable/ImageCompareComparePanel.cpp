@@ -54,6 +54,8 @@ private:
 
 } // namespace
 
+// The pane that holds this surface is asked back (its colour mode, whether it frames the drop
+// target) through SurfaceHost: one pane and its part, calling each other.
 ImageCompare::ComparePanel::ComparePanel(ImageCompare *view, SurfaceHost *pane, QWidget *parent)
     : ImageDisplayPanel(nullptr, parent)
     , m_view(view)

@@ -5,6 +5,8 @@
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
 #include "image/ImageData.h"
+// The compare panel is this pane's own picture surface; it asks the pane back through
+// SurfaceHost (one pane and its part, calling each other).
 #include "lighttable/ImageCompareComparePanel.h"
 #include "lighttable/ImageCompareListModel.h"
 #include "project/ImageProject.h"

@@ -14,6 +14,8 @@
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanelGroupWatch.h"
+// The tool box is this panel's own part: the panel makes it, and it sorts, renames and relinks
+// the panel's images, reading them back from the panel.
 #include "lighttable/LightTableToolBox.h"
 #include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"

@@ -6,6 +6,8 @@
 #include "base/settings/ViewerPreferences.h"
 #include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
+// The panel that makes and keeps this tool box: its images and sort list are read from it (one
+// window and its part, calling each other).
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/PrintLightTable.h"
 #include "project/ImageProject.h"

@@ -2,7 +2,6 @@
 
 #include "base/Console.h"
 #include "base/SystemUtils.h"
-#include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/net/NetworkThreadGuard.h"
 #include "base/net/WebUtils.h"
@@ -180,8 +179,9 @@ bool UploadTarrowsOrder::uploadOrderFile()
     const QDir folder(m_orderFolder);
     const QStringList names = sendingOrder(folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name));
     if (names.isEmpty()) {
-        UiUtils::showMessageAndWait(messageParent(), QStringLiteral("No uncompressed files to upload!"),
-                                    QStringLiteral("Upload Error"), UserDialogs::WARNING_MESSAGE);
+        presenter().tell(QStringLiteral("No uncompressed files to upload!"),
+                         QStringLiteral("Upload Error"),
+                         UserDialogs::WARNING_MESSAGE);
         return false;
     }
     qint64 total = 0;
@@ -262,8 +262,7 @@ bool UploadTarrowsOrder::notifyTarrowsCompletedUpload()
     for (int attempt = 0; attempt < 4 && !done; ++attempt)
         done = delivered(notfiyUploadCompleted(m_orderData->getIdentityId()));
     if (done) {
-        UiUtils::showMessageAndWait(
-            messageParent(),
+        presenter().tell(
             QLatin1String("<html>Upload was sucessful! <p><p><b>PLEASE NOTE:</b> use the order id: ")
                 + m_orderData->getPartnerOrderId().toHtmlEscaped()
                 + QLatin1String("<p>when referring to your order with Tarrow's <p>customer service."),
@@ -278,14 +277,14 @@ bool UploadTarrowsOrder::notifyTarrowsCompletedUpload()
                                            m_sizeTotals);
         return true;
     }
-    UiUtils::showMessageAndWait(
-        messageParent(),
-        QStringLiteral("<html>Error: Could not connect to Tarrow's database to <p>notify them the upload was "
-                       "completed! The order was <p>uploaded completely, but there was an error telling <p>Tarrows "
-                       "that the upload was finished. Please try to <p>upload again. If this happens again, please "
-                       "notify <p>Tarrrow's customer support right away!<p><p>P.S. It may be possible that they can "
-                       "still use the <p>order that you uploaded, so if it was a really huge <p>order, and you don't "
-                       "want to upload it again,  you <p>may want to contact them to see if they can recover it."),
+    presenter().tell(
+        QStringLiteral(
+            "<html>Error: Could not connect to Tarrow's database to <p>notify them the upload was "
+            "completed! The order was <p>uploaded completely, but there was an error telling <p>Tarrows "
+            "that the upload was finished. Please try to <p>upload again. If this happens again, please "
+            "notify <p>Tarrrow's customer support right away!<p><p>P.S. It may be possible that they can "
+            "still use the <p>order that you uploaded, so if it was a really huge <p>order, and you don't "
+            "want to upload it again,  you <p>may want to contact them to see if they can recover it."),
         QStringLiteral("Could not update Tarrow's database"),
         UserDialogs::WARNING_MESSAGE);
     SystemUtils::notifyAdminOfError(QLatin1String("USER_UPLOADED_ORDER_BUT_COULDNOT_REGISTER_IN_TARROWS_DATABASE_")
@@ -295,11 +294,11 @@ bool UploadTarrowsOrder::notifyTarrowsCompletedUpload()
 
 void UploadTarrowsOrder::showTarrowsConnectionError(const std::optional<QString> &reply)
 {
-    UiUtils::showMessageAndWait(
-        messageParent(),
-        QLatin1String("<html>There was an error connecting to Tarrow's server.<p>Please wait a couple minutes and "
-                      "try again. If<p>this problem persists, please notify Tarrow's<p>customer support of the "
-                      "following problem<p><p><b>")
+    presenter().tell(
+        QLatin1String(
+            "<html>There was an error connecting to Tarrow's server.<p>Please wait a couple minutes and "
+            "try again. If<p>this problem persists, please notify Tarrow's<p>customer support of the "
+            "following problem<p><p><b>")
             + htmlReply(reply),
         QStringLiteral("Could not connect to server"),
         UserDialogs::ERROR_MESSAGE);
@@ -307,11 +306,11 @@ void UploadTarrowsOrder::showTarrowsConnectionError(const std::optional<QString>
 
 void UploadTarrowsOrder::showTarowsReceivingError(const std::optional<QString> &reply)
 {
-    UiUtils::showMessageAndWait(
-        messageParent(),
-        QLatin1String("<html>Tarrow's server notified us they had a problem receiving<p>the upload. Please wait a "
-                      "couple minutes and try again.<p>If this problem persists, please notify Tarrow's<p>customer "
-                      "support of the following problem<p><p><b>")
+    presenter().tell(
+        QLatin1String(
+            "<html>Tarrow's server notified us they had a problem receiving<p>the upload. Please wait a "
+            "couple minutes and try again.<p>If this problem persists, please notify Tarrow's<p>customer "
+            "support of the following problem<p><p><b>")
             + htmlReply(reply),
         QStringLiteral("Order upload error"),
         UserDialogs::ERROR_MESSAGE);

@@ -27,7 +27,8 @@ class TarrowsOrderData;
 // refusal. The folder is never changed.
 //
 // Threads: made on the GUI thread (the order's statistics are copied then); the upload runs on the
-// task's thread as the base uploader's does, and every message goes through UiUtils.
+// task's thread as the base uploader's does, and every message goes through its presenter to the
+// GUI thread.
 class UploadTarrowsOrder : public UploadOrder
 {
 public:

@@ -27,6 +27,8 @@
 #include "projection/ui/ProjectionControlRow.h"
 #include "projection/ui/ProjectionEditImage.h"
 #include "projection/ui/ProjectionLightTablePanel.h"
+// The sales designer is this screen's own editing pane: the screen opens it, and it shows its
+// frames back on this screen (the two call each other as one window and its part).
 #include "projection/ui/ProjectionSalesDesigner.h"
 #include "projection/ui/ProjectionSettings.h"
 #include "projection/ui/ProjectionTemplateThumbs.h"

@@ -9,6 +9,8 @@
 #include "canvas/TemplateDesigner.h"
 #include "projection/ProjectionCanvas.h"
 #include "image/ImageUtils.h"
+// The projection screen that opened this designer, whose frames it shows there: one window and
+// its part, calling each other.
 #include "projection/ui/FullScreenProjection.h"
 #include "templates/ui/TemplateDropTarget.h"
 

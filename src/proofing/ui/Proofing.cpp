@@ -1,5 +1,6 @@
 // The wizard's frame: opening, the shared control helpers, the one handler, the first page and
-// the order's folder.
+// the order's folder. Proofing_submit.cpp, the same window's last page, builds its rows with the
+// helpers here, and this file calls its pages: one window in two files.
 
 #include "proofing/ui/Proofing.h"
 

@@ -1,5 +1,6 @@
 // The last page, the order summary with its text file, the drop-ship dialog, and the build with
-// its hand-over to the upload.
+// its hand-over to the upload. Its rows are built with the window's helpers in Proofing.cpp,
+// which calls these pages: one window in two files.
 
 #include "proofing/ui/Proofing.h"
 
