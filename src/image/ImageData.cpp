@@ -4,6 +4,7 @@
 #include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
 #include "project/ProjectLink.h"
 #include "image/CropSet.h"
 #include "order/Order.h"
@@ -11,6 +12,7 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
+#include "project/ProjectRecords.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -77,7 +79,7 @@ ImageData::ImageData(const QString &projectFolder, const QString &name, const QS
     : m_importTimeStamp(importTimeStamp),
       m_projectFolder(projectFolder),
       m_name(name),
-      m_projectLink(project ? project->getProjectLink() : nullptr),
+      m_projectLink(project ? project->records().getProjectLink() : nullptr),
       m_originalFile(originalFile)
 {
 }
@@ -217,7 +219,7 @@ QSize ImageData::loadDefaultHighResDim()
     ImageProject *project = m_highResSize ? nullptr : getProject();
     if (project && UiUtils::isGuiThread()) {
         // The generator builds it in its turn; until then the placeholder stands in.
-        const PassiveImageImporter *importer = project->getRunningImageImporter();
+        const PassiveImageImporter *importer = project->imports().getRunningImageImporter();
         if (importer && importer->contains(*this))
             return placeholderSizeOfRecords();
     } else if (project) {

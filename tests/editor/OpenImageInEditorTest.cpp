@@ -6,6 +6,7 @@
 #include "order/Order.h"
 
 #include "editor/OpenImageInEditorFixture.h"
+#include "project/ProjectSaving.h"
 #include "support/QtThreadWarnings.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
@@ -451,7 +452,7 @@ TEST_F(OpenImageInEditorTest, AReadOnlyOriginalIsCopiedToAFreeWritableFolder)
     EXPECT_EQ(fileBytes(occupied), "another file of that name");
     EXPECT_EQ(stubArguments(), (QStringList{QStringLiteral("1"), copy}));
     EXPECT_TRUE(fileBytes(image()->getDataFile()).contains(copy.toUtf8()));
-    kit->project->waitForSaves();
+    kit->project->saving().waitForSaves();
     EXPECT_GT(QFileInfo(projectFile).lastModified(), projectWritten);
 }
 

@@ -15,6 +15,7 @@
 #include "orderentry/PrintInvoice.h"
 
 #include "editor/ImageEditorFixture.h"
+#include "project/ProjectSaving.h"
 #include "support/QtThreadWarnings.h"
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
@@ -350,7 +351,7 @@ TEST_F(InvoiceMainTest, AddOrderAsksAgainForABlankNameAndMakesTheNamedOrderCurre
     EXPECT_EQ(editor()->getOrderDisplay()->getOrder(), kit->project->getCurrentOrder());
 
     // The project is saved with the new order current.
-    kit->project->waitForSaves();
+    kit->project->saving().waitForSaves();
     pugi::xml_document saved;
     ASSERT_TRUE(saved.load_file(
         (kit->project->getProjectDir() + QStringLiteral("/project.xml")).toLocal8Bit().constData()));
