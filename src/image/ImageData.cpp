@@ -6,13 +6,13 @@
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectImports.h"
 #include "project/ProjectLink.h"
+#include "project/ProjectRecords.h"
 #include "image/CropSet.h"
 #include "order/Order.h"
 #include "base/PathContainment.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
-#include "project/ProjectRecords.h"
 
 #include <QDateTime>
 #include <QFile>
