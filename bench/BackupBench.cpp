@@ -8,6 +8,7 @@
 #include "project/ImageProject.h"
 #include "project/ProjectBackup.h"
 #include "project/ProjectFolderName.h"
+#include "project/ProjectSaving.h"
 #include "shell/ImageMain.h"
 
 #include "BenchProject.h"
@@ -72,6 +73,6 @@ int main(int argc, char **argv)
     std::cout << "restore " << extracted->size() << " files: extract " << extractMs << " ms ("
               << megabytesPerSecond(archiveBytes, extractMs) << " MB/s of archive), with opening " << restoreMs
               << " ms, " << opened.project->getList().size() << " images" << std::endl;
-    opened.project->waitForSaves();
+    opened.project->saving().waitForSaves();
     return 0;
 }

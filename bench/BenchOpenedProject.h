@@ -4,6 +4,7 @@
 // benchmarks that time work on an open project.
 
 #include "project/ImageProject.h"
+#include "project/ProjectSaving.h"
 #include "shell/ImageMain.h"
 
 #include "BenchProject.h"
@@ -38,7 +39,7 @@ inline std::unique_ptr<ImageProject> openGeneratedProject(int images,
         return nullptr;
     }
     std::unique_ptr<ImageProject> project = std::move(opened.project);
-    project->waitForSaves();
+    project->saving().waitForSaves();
     return project;
 }
 

@@ -19,6 +19,7 @@
 
 #include "BenchEvents.h"
 #include "UnattendedUser.h"
+#include "project/ProjectSaving.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,7 +127,7 @@ int run(const QDir &folder)
     std::unique_ptr<ImageProject> small = ImageProject::createProject(QStringLiteral("Import bench"));
     if (!small)
         return 1;
-    small->saveProjectNow();
+    small->saving().saveProjectNow();
     const Pass first = quickPass(*small, folder.path(), distinct);
     small->terminateImport();
     small.reset();
@@ -134,7 +135,7 @@ int run(const QDir &folder)
     std::unique_ptr<ImageProject> large = ImageProject::createProject(QStringLiteral("Import bench x10"));
     if (!large)
         return 1;
-    large->saveProjectNow();
+    large->saving().saveProjectNow();
     const Pass scaled = quickPass(*large, camera.path(), kScale * distinct);
 
     PassiveImageImporter *generator = large->getImageImporter();

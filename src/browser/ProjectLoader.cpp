@@ -14,6 +14,7 @@
 #include "framework/ProjectSession.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
 #include "project/ui/ProjectOpening.h"
 #include "storefront/ui/WebAlbumManager.h"
 
@@ -127,7 +128,7 @@ void ProjectLoader::run()
         ProjectOpening::showLockWarning();
         reload(m_address);
     } else {
-        if (PassiveImageImporter *importer = project->getRunningImageImporter())
+        if (PassiveImageImporter *importer = project->imports().getRunningImageImporter())
             importer->terminate();
         showError(ProjectOpening::inUseText(lock));
     }

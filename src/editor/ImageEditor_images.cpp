@@ -14,6 +14,7 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -47,7 +48,7 @@ class ImageEditorImagesProxyLoader final : public BackgroundWorker
 public:
     ImageEditorImagesProxyLoader(std::shared_ptr<ImageData> image, ImageProject &project, ImageEditor *editor)
         : m_image(std::move(image))
-        , m_hold(std::make_unique<ImageProject::ImporterHold>(project))
+        , m_hold(std::make_unique<ProjectImports::ImporterHold>(project))
         , m_editor(editor)
     {}
 
@@ -76,7 +77,7 @@ protected:
 
 private:
     std::shared_ptr<ImageData> m_image;
-    std::unique_ptr<ImageProject::ImporterHold> m_hold; // given back once the load is over
+    std::unique_ptr<ProjectImports::ImporterHold> m_hold; // given back once the load is over
     bool m_stillQueued = false;
     QPointer<ImageEditor> m_editor;
 };
@@ -235,7 +236,7 @@ void ImageEditor::takeImage(const ImagePtr &image)
     if (image) {
         ImageProject *owner = image->getProject();
         const QMutexLocker lock(&image->getLock());
-        PassiveImageImporter *importer = owner ? owner->getRunningImageImporter() : nullptr;
+        PassiveImageImporter *importer = owner ? owner->imports().getRunningImageImporter() : nullptr;
         if (importer && importer->contains(*image)) {
             m_proxyPending = true;
             startProxyLoader(image, *owner);

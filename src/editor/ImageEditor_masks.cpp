@@ -21,6 +21,8 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
+#include "project/ProjectOrders.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -64,7 +66,7 @@ bool ImageEditor::isImageQueued() const
 {
     if (!m_image || !m_project)
         return false;
-    const PassiveImageImporter *importer = m_project->getRunningImageImporter();
+    const PassiveImageImporter *importer = m_project->imports().getRunningImageImporter();
     return importer && importer->contains(*m_image);
 }
 
@@ -287,7 +289,7 @@ void ImageEditor::removeCropSet(int index)
     if (!m_image || !m_project || index < 0 || index >= crops.size())
         return;
     const std::shared_ptr<CropSet> crop = crops.at(index);
-    const std::map<int, Order *> orders = m_project->getOrdersHoldingCropSet(*crop, *m_image);
+    const std::map<int, Order *> orders = m_project->orders().getOrdersHoldingCropSet(*crop, *m_image);
     const Order *current = m_project->getCurrentOrder();
     const bool onlyCurrent = orders.size() == 1 && orders.begin()->second == current;
     if (!orders.empty() && !onlyCurrent) {

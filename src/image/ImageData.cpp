@@ -15,7 +15,9 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
 #include "project/ProjectLink.h"
+#include "project/ProjectRecords.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -84,7 +86,7 @@ ImageData::ImageData(const QString &projectFolder,
                      ImageProject *project)
     : m_importTimeStamp(importTimeStamp)
     , m_name(name)
-    , m_projectLink(project ? project->getProjectLink() : nullptr)
+    , m_projectLink(project ? project->records().getProjectLink() : nullptr)
     , m_originalFile(originalFile)
     , m_fileNames(std::make_unique<ImageFileNames>(*this, projectFolder))
     , m_events(std::make_unique<ImageEvents>())
@@ -232,7 +234,7 @@ QSize ImageData::loadDefaultHighResDim()
     ImageProject *project = m_highResSize ? nullptr : getProject();
     if (project && UiUtils::isGuiThread()) {
         // The generator builds it in its turn; until then the placeholder stands in.
-        const PassiveImageImporter *importer = project->getRunningImageImporter();
+        const PassiveImageImporter *importer = project->imports().getRunningImageImporter();
         if (importer && importer->contains(*this))
             return placeholderSizeOfRecords();
     } else if (project) {

@@ -7,6 +7,7 @@
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
 #include "project/group/RankedImageGroup.h"
 
 #include <QMutexLocker>
@@ -25,7 +26,7 @@ class ImageCompareProxyLoad final : public BackgroundWorker
 public:
     ImageCompareProxyLoad(ImageCompare::ImagePtr image, ImageProject &project, ImageCompare::ComparePanel *surface)
         : m_image(std::move(image))
-        , m_hold(std::make_unique<ImageProject::ImporterHold>(project))
+        , m_hold(std::make_unique<ProjectImports::ImporterHold>(project))
         , m_surface(surface)
     {}
 
@@ -48,7 +49,7 @@ protected:
 
 private:
     ImageCompare::ImagePtr m_image;
-    std::unique_ptr<ImageProject::ImporterHold> m_hold;
+    std::unique_ptr<ProjectImports::ImporterHold> m_hold;
     QPointer<QWidget> m_surface;
 };
 
@@ -71,7 +72,7 @@ void ImageCompare::ComparePanel::setImageData(const ImagePtr &image)
     ImageProject *project = m_view->getProject();
     if (!image || !project)
         return;
-    PassiveImageImporter *importer = project->getRunningImageImporter();
+    PassiveImageImporter *importer = project->imports().getRunningImageImporter();
     if (importer && importer->contains(*image))
         std::make_shared<ImageCompareProxyLoad>(image, *project, this)->start();
 }

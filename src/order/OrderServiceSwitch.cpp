@@ -9,6 +9,7 @@
 #include "lab/Service.h"
 #include "order/ImageOrder.h"
 #include "order/Order.h"
+#include "project/ProjectRecords.h"
 
 namespace orvella {
 
@@ -104,7 +105,7 @@ QStringList OrderServiceSwitch::getExclusiveToOrderedProducts(const ProductGroup
     const Order *order = project.getCurrentOrder();
     if (!order || !group.isExclusiveTo(otherGroup.getDescription()))
         return lines;
-    for (const std::shared_ptr<ImageData> &image : project.getImagesInOrder()) {
+    for (const std::shared_ptr<ImageData> &image : project.records().getImagesInOrder()) {
         const std::shared_ptr<ImageOrder> imageOrder = order->getImageOrder(*image);
         if (!imageOrder)
             continue;

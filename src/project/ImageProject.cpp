@@ -1,21 +1,21 @@
 #include "project/ImageProject.h"
 
-#include "base/Console.h"
 #include "base/FileUtils.h"
-#include "base/NumberText.h"
 #include "base/PathContainment.h"
-#include "base/XmlUtils.h"
 #include "base/settings/ImagePreferences.h"
 #include "image/ImageData.h"
+#include "image/ImportedFileFacts.h"
+#include "lab/ProductGroup.h"
 #include "order/Order.h"
-#include "project/ImageProject_internal.h"
-#include "project/ImportInstance.h"
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectGroups.h"
-#include "project/ProjectOrders.h"
+#include "project/ProjectImports.h"
+#include "project/ProjectLabBinding.h"
 #include "project/ProjectLink.h"
+#include "project/ProjectOrders.h"
 #include "project/ProjectPreferences.h"
-#include "project/SaveImageProject.h"
+#include "project/ProjectRecords.h"
+#include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
@@ -25,57 +25,63 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <pugixml.hpp>
 
 namespace orvella {
 
 ImageProject::ImageGroupListChanged::~ImageGroupListChanged() = default;
 ImageProject::OrderListener::~OrderListener() = default;
 
+namespace {
+
+// A new image is unranked: it belongs to the rank that starts with every image, unless a ranking
+// group holds it already.
+void offerToRankingGroups(ImageProject &project, const std::shared_ptr<ImageData> &image)
+{
+    const std::vector<std::shared_ptr<RankedImageGroup>> ranking = project.groups().getRankedImageGroups();
+    for (const auto &ranked : ranking) {
+        if (ranked->contains(image))
+            return;
+    }
+    for (const auto &ranked : ranking) {
+        if (!ranked->isMaybeGroup())
+            continue;
+        ranked->addImage(image, false);
+        project.saving().writeGroupFileOrDefer(*ranked);
+    }
+}
+
+} // namespace
+
 ImageProject::ImageProject()
-    : m_projectLink(std::make_shared<ProjectLink>(this, 1.0))
-    , m_orders(std::make_unique<ProjectOrders>(*this))
-    , m_groupRegistry(std::make_unique<ProjectGroups>(*this))
+    : ImageProject(QString(), 1.0)
 {}
 
 ImageProject::ImageProject(const QString &projectDir, double projectFileVersion)
-    : m_projectLink(std::make_shared<ProjectLink>(this, projectFileVersion))
+    : m_saving(std::make_unique<ProjectSaving>(*this))
     , m_projectDir(projectDir)
+    , m_records(std::make_unique<ProjectRecords>(*this, projectFileVersion))
+    , m_imports(std::make_unique<ProjectImports>(*this))
     , m_orders(std::make_unique<ProjectOrders>(*this))
     , m_groupRegistry(std::make_unique<ProjectGroups>(*this))
+    , m_labBinding(std::make_unique<ProjectLabBinding>(*this))
 {}
 
 ImageProject::~ImageProject()
 {
     // Records outlive the project in views and workers: from here on they reach it no more.
-    m_projectLink->detach();
+    m_records->getProjectLink()->detach();
     // The background generator and its proxy checks use the groups and the records: they end
-    // (between two steps) and are joined before anything goes.
-    stopImageImporter();
+    // (between two steps) and are joined before anything goes; the user hears nothing of it.
+    m_imports->endImporter(false);
     // Trash workers change the other groups and ask for saves: they end first.
     if (TrashGroup *trash = m_groupRegistry->trash())
         trash->finishWorkers();
-    waitForSaves();
-    if (m_saveThread)
-        m_saveThread->join();
+    m_saving->finish();
     // Groups point back at the project and at each other; their listeners go first.
     m_groupRegistry->unregisterListeners();
 }
 
 // ---- Images ----------------------------------------------------------------------------------
-
-QString ImageProject::recordKey(const ImageData &image)
-{
-    const QString id = image.getID();
-    return id == QLatin1String("-1") ? image.getName() : id;
-}
-
-void ImageProject::fileRecord(const std::shared_ptr<ImageData> &image)
-{
-    std::lock_guard lock(m_tableMutex);
-    m_imagesInOrder.push_back(image);
-    m_images.insert(recordKey(*image), image);
-}
 
 void ImageProject::addImage(const std::shared_ptr<ImageData> &image)
 {
@@ -86,44 +92,21 @@ void ImageProject::addImage(const std::shared_ptr<ImageData> &image, bool notify
 {
     if (!image)
         return;
-    fileRecord(image);
+    m_records->fileRecord(image);
     if (ImageGroup *allImages = m_groupRegistry->allImages())
         allImages->addImage(image, notify);
     if (UnGroupedImageGroup *ungrouped = m_groupRegistry->ungrouped())
         ungrouped->addImage(image, notify);
-    if (PassiveImageImporter *importer = getRunningImageImporter())
+    if (PassiveImageImporter *importer = m_imports->getRunningImageImporter())
         importer->clearFirstImageFlag();
-    offerToRankingGroups(image);
-}
-
-void ImageProject::offerToRankingGroups(const std::shared_ptr<ImageData> &image)
-{
-    // A new image is unranked: it belongs to the rank that starts with every image, unless a
-    // ranking group holds it already.
-    for (const auto &ranked : m_groupRegistry->getRankedImageGroups()) {
-        if (ranked->contains(image))
-            return;
-    }
-    for (const auto &ranked : m_groupRegistry->getRankedImageGroups()) {
-        if (!ranked->isMaybeGroup())
-            continue;
-        ranked->addImage(image, false);
-        writeGroupFileOrDefer(*ranked);
-    }
+    offerToRankingGroups(*this, image);
 }
 
 void ImageProject::removeImage(const std::shared_ptr<ImageData> &image)
 {
     if (!image)
         return;
-    std::lock_guard projectLock(m_projectLock);
-    std::lock_guard lock(m_tableMutex);
-    std::erase(m_imagesInOrder, image);
-    const QString key = recordKey(*image);
-    const auto found = m_images.constFind(key);
-    if (found != m_images.constEnd() && found.value() == image)
-        m_images.erase(found);
-    m_writtenTrashState.remove(image.get());
+    m_records->removeRecord(image);
 }
 
 void ImageProject::trashImage(const std::shared_ptr<ImageData> &image)
@@ -134,25 +117,12 @@ void ImageProject::trashImage(const std::shared_ptr<ImageData> &image)
 
 std::shared_ptr<ImageData> ImageProject::getImageData(const QString &key) const
 {
-    std::lock_guard lock(m_tableMutex);
-    return m_images.value(key);
+    return m_records->getImageData(key);
 }
 
 QStringList ImageProject::getAllImageNames() const
 {
-    std::lock_guard lock(m_tableMutex);
-    // In the order the records were filed, so every walk over the project sees the same order.
-    QStringList keys;
-    keys.reserve(m_images.size());
-    QSet<QString> listed;
-    for (const std::shared_ptr<ImageData> &image : m_imagesInOrder) {
-        const QString key = recordKey(*image);
-        if (m_images.value(key) == image && !listed.contains(key)) {
-            listed.insert(key);
-            keys.append(key);
-        }
-    }
-    return keys;
+    return m_records->getAllImageNames();
 }
 
 std::vector<std::shared_ptr<ImageData>> ImageProject::getList() const
@@ -167,46 +137,164 @@ std::vector<std::shared_ptr<ImageData>> ImageProject::getList() const
 
 std::vector<std::shared_ptr<ImageData>> ImageProject::getTrashed(bool trashed) const
 {
-    std::vector<std::shared_ptr<ImageData>> result;
-    std::lock_guard lock(m_tableMutex);
-    for (const auto &image : m_imagesInOrder) {
-        if (image->isTrash() == trashed)
-            result.push_back(image);
-    }
-    return result;
+    return m_records->getTrashed(trashed);
 }
 
-std::vector<std::shared_ptr<ImageData>> ImageProject::getImagesInOrder() const
+// ---- Import and proxies ----------------------------------------------------------------------
+
+PassiveImageImporter *ImageProject::getImageImporter()
 {
-    std::lock_guard lock(m_tableMutex);
-    return m_imagesInOrder;
+    return m_imports->getImageImporter();
 }
 
-// ---- Import records ----------------------------------------------------------------------------
+ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
+                                                                  qint64 importTimeStamp)
+{
+    return importImage(originalFile, QFileInfo(originalFile).fileName(), importTimeStamp, false);
+}
+
+ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
+                                                                  const QString &name,
+                                                                  qint64 importTimeStamp,
+                                                                  bool loadNow)
+{
+    return importImage(originalFile, name, importTimeStamp, loadNow, ImportedFileFacts::read(originalFile));
+}
+
+ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
+                                                                  const QString &name,
+                                                                  qint64 importTimeStamp,
+                                                                  bool loadNow,
+                                                                  const ImportedFileFacts &facts)
+{
+    return m_imports->importImage(originalFile, name, importTimeStamp, loadNow, facts);
+}
+
+bool ImageProject::loadImageNow(ImageData &image)
+{
+    return ProjectImports::ImporterHold(*this).loadImageNow(image);
+}
+
+bool ImageProject::attemptResumeImport()
+{
+    return m_imports->attemptResumeImport();
+}
+
+void ImageProject::showPassiveImporter()
+{
+    m_imports->showPassiveImporter();
+}
+
+void ImageProject::terminateImport()
+{
+    m_imports->endImporter(true);
+}
+
+void ImageProject::checkForNonGeneratedProxys()
+{
+    m_imports->checkForNonGeneratedProxys();
+}
+
+void ImageProject::updateProxyImages(const std::vector<std::shared_ptr<ImageData>> &records)
+{
+    m_imports->updateProxyImages(records);
+}
+
+void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> &records)
+{
+    m_imports->completeImport(records);
+}
+
+std::vector<std::shared_ptr<ImageData>>
+ImageProject::attemptFindLostImages(const std::vector<std::shared_ptr<ImageData>> &records)
+{
+    return m_imports->attemptFindLostImages(records);
+}
+
+const std::vector<std::shared_ptr<ImportInstance>> &ImageProject::getImportInstances() const
+{
+    return m_imports->getImportInstances();
+}
 
 void ImageProject::addImportInstance(const std::shared_ptr<ImportInstance> &instance)
 {
-    if (instance)
-        m_importInstances.push_back(instance);
+    m_imports->addImportInstance(instance);
 }
 
 IoStatus ImageProject::loadImportInstances(const pugi::xml_node &root)
 {
-    for (const pugi::xml_node &element : root.children("import-instance")) {
-        auto instance = std::make_shared<ImportInstance>(element);
-        if (!instance->ok())
-            return IoStatus::failure(NumberText::forInputString(XmlUtils::getNodeValue(element, QStringLiteral("time-stamp"))));
-        m_importInstances.push_back(instance);
-    }
-    return IoStatus::success();
+    return m_imports->loadImportInstances(root);
+}
+
+// ---- Lab, packages and print sizes -------------------------------------------------------------
+
+void ImageProject::setLab(std::shared_ptr<OrvelLab> lab)
+{
+    m_labBinding->setLab(std::move(lab));
+}
+
+std::shared_ptr<OrvelLab> ImageProject::getLab() const
+{
+    return m_labBinding->getLab();
+}
+
+const QString &ImageProject::getLabID() const
+{
+    return m_labBinding->getLabID();
+}
+
+bool ImageProject::loadLabFile(TaskbarListener *progress)
+{
+    return m_labBinding->loadLabFile(progress);
+}
+
+bool ImageProject::checkLabID()
+{
+    return m_labBinding->checkLabID();
+}
+
+void ImageProject::addPackage(const std::shared_ptr<Package> &package)
+{
+    m_labBinding->addPackage(package);
+}
+
+void ImageProject::clearPackages()
+{
+    m_labBinding->clearPackages();
+}
+
+std::shared_ptr<Package> ImageProject::getPackage(const QString &id) const
+{
+    return m_labBinding->getPackage(id);
+}
+
+std::vector<std::shared_ptr<Package>> ImageProject::getPackages() const
+{
+    return m_labBinding->getPackages();
+}
+
+void ImageProject::setPackages(std::vector<std::shared_ptr<Package>> packages)
+{
+    m_labBinding->setPackages(std::move(packages));
+}
+
+IoStatus ImageProject::loadPackages()
+{
+    return m_labBinding->loadPackages();
+}
+
+std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(bool offeredOnly)
+{
+    return getAvailablePrintSizes(offeredOnly, ProductGroup::getAllProductsGroup());
+}
+
+std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(bool offeredOnly,
+                                                                             const ProductGroup &group)
+{
+    return m_labBinding->getAvailablePrintSizes(offeredOnly, group);
 }
 
 // ---- Paths -------------------------------------------------------------------------------------
-
-QString ImageProject::getProjectFolderName() const
-{
-    return QFileInfo(m_projectDir).fileName();
-}
 
 QString ImageProject::getGroupDir() const
 {
@@ -267,7 +355,7 @@ QString ImageProject::getProjectID()
 {
     bool created = false;
     {
-        std::lock_guard lock(m_projectLock);
+        std::lock_guard lock(m_saving->getProjectLock());
         if (m_projectId.isEmpty()) {
             m_projectId = QString::number(QDateTime::currentMSecsSinceEpoch());
             created = true;
@@ -280,12 +368,7 @@ QString ImageProject::getProjectID()
 
 double ImageProject::getProjectFileVersion() const
 {
-    return m_projectLink->getProjectFileVersion();
-}
-
-void ImageProject::setProjectFileVersion(double version)
-{
-    m_projectLink->setProjectFileVersion(version);
+    return m_records->getProjectLink()->getProjectFileVersion();
 }
 
 bool ImageProject::checkRes() const
@@ -368,12 +451,6 @@ void ImageProject::removeAllCropSetsOrders(const CropSet &crop, const ImageData 
 QMap<QString, int> ImageProject::getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const
 {
     return m_orders->getCropOrdersInAllOrders(crop, image);
-}
-
-std::map<int, Order *> ImageProject::getOrdersHoldingCropSet(const CropSet &crop,
-                                                             const ImageData &image) const
-{
-    return m_orders->getOrdersHoldingCropSet(crop, image);
 }
 
 void ImageProject::addOrderChangedListener(OrderListener *listener)

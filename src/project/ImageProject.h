@@ -1,20 +1,13 @@
 #pragma once
 
-#include "image/ImageResult.h"
 #include "base/IoResult.h"
-#include "project/ProjectLock.h"
+#include "image/ImageResult.h"
 
-#include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <vector>
 
 namespace pugi {
@@ -40,11 +33,14 @@ class Package;
 class PassiveImageImporter;
 class ProductGroup;
 class ProjectGroups;
+class ProjectImports;
+class ProjectLabBinding;
 class ProjectOrders;
 class ProjectLink;
+class ProjectRecords;
+class ProjectSaving;
 class ProjectPreferences;
 class RankedImageGroup;
-class SaveImageProject;
 class TaskbarListener;
 class TrashGroup;
 class UnGroupedImageGroup;
@@ -54,15 +50,16 @@ class UnGroupedImageGroup;
 // The main window holds the one open project; everything else reaches it through the main window.
 //
 // Ownership: the project owns its records (shared with the groups, which hold them as shared
-// pointers), its groups, orders, import records, preferences and background generator; groups and
-// orders point back to it with plain pointers, records through the project's link (ProjectLink),
-// which outlives it.
+// pointers), its groups, orders, import records, preferences and background generator, each job in
+// a collaborator of its own (ProjectRecords, ProjectImports, ProjectGroups, ProjectOrders,
+// ProjectLabBinding, ProjectSaving) that the calls below forward to; groups and orders point back
+// to it with plain pointers, records through the project's link (ProjectLink), which outlives it.
 //
 // Threads: a project is made or opened on a worker, then used from the GUI thread, the import
-// thread and the background generator. The project lock (getProjectLock, re-entrant) guards the
-// membership changes of every group, removeImage, the saving flag and the whole of a save; the
-// save condition on it wakes those who wait for a save. The record table is guarded by a mutex of
-// its own, so getImageData may be called from any thread. The lists of groups, orders, packages
+// thread and the background generator. The project lock (saving().getProjectLock(), re-entrant)
+// guards the membership changes of every group, removeImage, the saving flag and the whole of a
+// save; the save condition on it wakes those who wait for a save. The record table is guarded by
+// a mutex of its own, so getImageData may be called from any thread. The lists of groups, orders, packages
 // and import records are not locked: they are changed on the thread that opens the project and
 // afterwards on the GUI thread. Group, order and LastAccessedGroup files are written on the
 // thread that caused the change. Listeners that touch widgets are told through a queued call by
@@ -117,32 +114,12 @@ public:
         bool isHalted() const { return kind == Kind::Halted; }
     };
 
-    // Coalesces the saves asked for while it lives (on any thread) into one save that starts
-    // when the outermost batch ends. The project counts as saving from the first request. The
-    // group files changed meanwhile (the ranking group that takes the new images, the partners
-    // that give them up) are written once, at that end, too: an import of thousands of images
-    // would otherwise rewrite them for every one.
-    class SaveBatch
-    {
-    public:
-        explicit SaveBatch(ImageProject &project);
-        ~SaveBatch();
-        SaveBatch(const SaveBatch &) = delete;
-        SaveBatch &operator=(const SaveBatch &) = delete;
-
-    private:
-        ImageProject &m_project;
-    };
-
     // ---- Construction and opening (ImageProject_open.cpp) ----------------------------------
 
     // A bare project over a folder: nothing read or written, no groups; for records that need a
     // project and for tools.
     explicit ImageProject(const QString &projectDir, double projectFileVersion = CURRENT_PROJECT_FILE_VERSION);
     ~ImageProject();
-    // The groups every opened project has ("All Images", the trash, "Ungrouped"); a bare
-    // project that shows its images in a light table gets them here.
-    void createBuiltInGroups();
     ImageProject(const ImageProject &) = delete;
     ImageProject &operator=(const ImageProject &) = delete;
 
@@ -156,18 +133,13 @@ public:
     static OpenResult getProject(const QString &projectFolder, TaskbarListener *progress);
     // The same with the mismatch warning switched to the flag for this opening.
     static OpenResult getProject(const QString &projectFolder, TaskbarListener *progress, bool showMismatch);
-    // The opening takes the project's lock before it writes anything into the folder and keeps
-    // it while the project lives. This hands it over once (its holder is empty when the file
-    // system gave no lock); none for a project that was not opened from its folder.
-    std::optional<ProjectLock::Attempt> takeOpeningLock();
     // The registered project whose project.xml carries that project id, opened with the mismatch
     // warning off; Failed with an empty message when none matches.
     static OpenResult getProjectByID(const QString &projectId, TaskbarListener *progress);
 
     static void setShowMismatchLabError(bool show);
-    static bool getShowMismatchLabError();
 
-    // ---- Images (ImageProject.cpp) ---------------------------------------------------------
+    // ---- Images (ProjectRecords) ----------------------------------------------------------
 
     // Files the record (under its id, or its name when the id is "-1"), adds it to All Images and
     // Ungrouped, clears the generator's first-image flag and offers it to the ranking groups.
@@ -185,16 +157,9 @@ public:
     // The records, in insertion order, whose trashed state equals the flag.
     std::vector<std::shared_ptr<ImageData>> getTrashed(bool trashed) const;
     std::vector<std::shared_ptr<ImageData>> getTrashList() const { return getTrashed(true); }
-    // Every record ever added, in insertion order.
-    std::vector<std::shared_ptr<ImageData>> getImagesInOrder() const;
-    bool isImporting() const { return m_importing; }
-    void setImporting(bool importing) { m_importing = importing; }
-    bool getRotationNoted() const { return m_rotationNoted; }
 
-    // ---- Import and proxies (ImageProject_import.cpp) ---------------------------------------
+    // ---- Import and proxies (ProjectImports) -----------------------------------------------
 
-    // The background generator, or null while none runs. Any thread.
-    PassiveImageImporter *getRunningImageImporter() const;
     // The running generator, made and started on first use. Any thread.
     PassiveImageImporter *getImageImporter();
     // The quick pass over one file: the record made from the file's embedded data and preview,
@@ -214,27 +179,6 @@ public:
     // for a record that was processed or no longer queued.
     bool loadImageNow(ImageData &image);
 
-    // Keeps the project's generator, and so the project, from ending while a worker started on
-    // the GUI thread has yet to load through it: the project ends its generator only once every
-    // hold is given back. Made on the thread that starts the worker, used and dropped on the
-    // worker; a hold made while no generator runs holds nothing and loads nothing.
-    class ImporterHold
-    {
-    public:
-        explicit ImporterHold(ImageProject &project);
-        ~ImporterHold();
-        ImporterHold(const ImporterHold &) = delete;
-        ImporterHold &operator=(const ImporterHold &) = delete;
-
-        // As loadImageNow; false when no generator was held.
-        bool loadImageNow(ImageData &image);
-        // The generator still holds the record (the load did not process it).
-        bool isQueued(const ImageData &image) const;
-
-    private:
-        ImageProject &m_project;
-        PassiveImageImporter *m_importer; // not owned; null when none ran
-    };
     // The Add Images dialog's offer to resume a suspended import (GUI thread); true when the
     // photographer wants to add no more images.
     bool attemptResumeImport();
@@ -242,17 +186,10 @@ public:
     // Stops the generator (the warning of an old project included) and forgets it, after its
     // worker has ended.
     void terminateImport();
-    // The same without a word to the user; for the destructor.
-    void stopImageImporter();
-    void endImporter(bool warnOfUnfinished);
     // The proxy check of the opening's last step, on a worker thread of the generator.
     void checkForNonGeneratedProxys();
     // Queues the given records again (their proxies are rebuilt), on a worker thread.
     void updateProxyImages(const std::vector<std::shared_ptr<ImageData>> &records);
-    // The check itself, on the caller's thread: each record (skipped when skipWithProxy and its
-    // low-resolution proxy exists) is queued when its original exists, else offered to the lost
-    // originals' search; then the generator shows its progress and resumes.
-    void runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &records, bool skipWithProxy);
     // Sorts the imported records by the sort settings and moves those still in Ungrouped, in that
     // order, to the end of Ungrouped and All Images; each of the two notifies once.
     void completeImport(const std::vector<std::shared_ptr<ImageData>> &records);
@@ -262,14 +199,6 @@ public:
     // better not the GUI thread.
     std::vector<std::shared_ptr<ImageData>>
     attemptFindLostImages(const std::vector<std::shared_ptr<ImageData>> &records);
-    // The conversion of a project older than 1.3: the locate dialog for one missing original,
-    // with the thumbnail of thumbs/<image name>. Answers the located file or null; a look-in
-    // folder becomes locatedFolder; "Cancel remaining images" sets cancelRemaining.
-    QString locateLegacyOriginal(const QString &original, const QString &imageName, QString &locatedFolder,
-                                 bool &cancelRemaining);
-    // Where the conversion of a project older than 1.3 hands a record made from its original, so
-    // that its proxies are made again; the generator is made suspended on first use.
-    void queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile);
 
     // ---- Groups (ProjectGroups) -------------------------------------------------------------
 
@@ -325,19 +254,16 @@ public:
     void removeAllCropSetsOrders(const CropSet &crop, const ImageData &image);
     // Every order's crop-order map for that crop mask merged, by print-size id.
     QMap<QString, int> getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const;
-    // The orders with a quantity of the crop mask, by order number (its place among the orders
-    // from 1, which names its file).
-    std::map<int, Order *> getOrdersHoldingCropSet(const CropSet &crop, const ImageData &image) const;
     void addOrderChangedListener(OrderListener *listener);
     void removeOrderChangedListener(OrderListener *listener);
 
-    // ---- Lab, packages and print sizes (ImageProject_lab.cpp) -------------------------------
+    // ---- Lab, packages and print sizes (ProjectLabBinding) ----------------------------------
 
     // Stores the lab and makes it the main window's current lab.
     void setLab(std::shared_ptr<OrvelLab> lab);
     std::shared_ptr<OrvelLab> getLab() const;
     // The stored lab id; the bound lab's id once bound.
-    const QString &getLabID() const { return m_labId; }
+    const QString &getLabID() const;
     void addPackage(const std::shared_ptr<Package> &package);
     void clearPackages();
     // The last package of that id, else null.
@@ -350,7 +276,7 @@ public:
     std::vector<std::shared_ptr<ImageSize>> getAvailablePrintSizes(bool offeredOnly, const ProductGroup &group);
     std::vector<std::shared_ptr<ImageSize>> getAvailablePrintSizes(bool offeredOnly);
 
-    // ---- Saving (ImageProject_save.cpp) ----------------------------------------------------
+    // ---- Saving (ProjectSaving) --------------------------------------------------------------
 
     // Asks for a full save: project.xml and every record changed since its last write. Returns
     // at once; the save runs on the save thread. Merged with any save not yet started.
@@ -359,25 +285,14 @@ public:
     void saveProjectXmlFile();
     // True from the first request of a save until it has been written.
     bool isProjectSaving() const;
-    // Waits until no save is asked for or running.
-    void waitForSaves() const;
-    // The full save done on the caller's thread; the failure of writing project.xml.
-    IoStatus saveProjectNow();
-    // Writes each record's file now with its trash mark, under the project lock. Trashing and
-    // restoring write the records before any group file: on opening, a record's own mark puts it
-    // into All Images or the Trash, so a process ended between two of the writes loses no record.
-    void writeRecordsNow(const std::vector<std::shared_ptr<ImageData>> &records);
     std::unique_ptr<pugi::xml_document> toXmlOnly();
     // toXmlOnly, and the changed records written under the project lock.
     std::unique_ptr<pugi::xml_document> toXml();
     void saveGroup(ImageGroup &group);
-    std::recursive_mutex &getProjectLock() const { return m_projectLock; }
 
     // ---- Paths -------------------------------------------------------------------------------
 
     const QString &getProjectDir() const { return m_projectDir; }
-    // The folder's own name.
-    QString getProjectFolderName() const;
     QString getGroupDir() const;
     // Null when the group's safe file name is not a plain name.
     QString getGroupFile(const ImageGroup &group) const;
@@ -397,11 +312,8 @@ public:
     // Made from the clock and saved when missing.
     QString getProjectID();
     double getProjectFileVersion() const;
-    void setProjectFileVersion(double version);
-    // What the project's records hold of it (ProjectLink); the same link for the project's life.
-    const std::shared_ptr<ProjectLink> &getProjectLink() const { return m_projectLink; }
     ProjectPreferences *getProjectPreferences() const { return m_preferences.get(); }
-    const std::vector<std::shared_ptr<ImportInstance>> &getImportInstances() const { return m_importInstances; }
+    const std::vector<std::shared_ptr<ImportInstance>> &getImportInstances() const;
     void addImportInstance(const std::shared_ptr<ImportInstance> &instance);
     // One record per import-instance element; fails on a malformed time stamp.
     IoStatus loadImportInstances(const pugi::xml_node &root);
@@ -411,9 +323,16 @@ public:
     // The project's flag and the "check-res" setting both on.
     bool checkRes() const;
 
+    // ---- Collaborators -----------------------------------------------------------------------
+
+    ProjectRecords &records() const { return *m_records; }
+    ProjectImports &imports() const { return *m_imports; }
+    ProjectGroups &groups() const { return *m_groupRegistry; }
+    ProjectOrders &orders() const { return *m_orders; }
+    ProjectLabBinding &labBinding() const { return *m_labBinding; }
+    ProjectSaving &saving() const { return *m_saving; }
+
 private:
-    friend class SaveImageProject;
-    friend class SaveBatch;
     friend class ProjectGroups; // makes and holds the project's listeners on its groups
     struct GroupListeners;
 
@@ -421,93 +340,27 @@ private:
     ImageProject();
     bool create(const QString &name);
     IoStatus openProject(const QString &projectFolder, TaskbarListener *progress, bool &halted);
-    void readAttributes(const pugi::xml_document &document);
-    // Builds the records of the ImageData folder; answers the names of the files that failed.
-    // A record whose id names no file of its own is not built: its file's name joins leftOut.
-    QStringList readImageRecords(TaskbarListener *progress, std::vector<std::shared_ptr<ImageData>> &records,
-                                 QStringList &leftOut);
-    IoStatus reportUnreadableFiles(const QStringList &records, const QStringList &orders);
-    // The image elements of a project below 1.3; one whose name names no file is not built and
-    // its name joins leftOut.
-    IoStatus convertLegacyImages(const pugi::xml_document &document, TaskbarListener *progress,
-                                 QStringList &leftOut);
-    // Tells the person which image records the opening left out.
-    static void reportLeftOutRecords(const QStringList &leftOut);
-    // Removes the temporaries that a kill left beside the records' thumbnails, low-res images and
-    // side files (sizes, events, crop sets).
-    void removeSideFileLeftovers();
     IoStatus loadComposites();
-
-    // Lab binding (ImageProject_lab.cpp); false when the opening is halted.
+    // Lab binding; false when the opening is halted.
     bool loadLabFile(TaskbarListener *progress);
     bool checkLabID();
-    void swapLabServices();
 
-    // Saving (ImageProject_save.cpp).
-    void requestSave(bool xmlOnly);
-    void beginBatch();
-    void endBatch();
-    void startSaveThreadLocked();
-    IoStatus writeProjectFile(bool xmlOnly);
-    void writeChangedRecords();
-    // Writes the group's file now, or when the batch under way ends.
-    void writeGroupFileOrDefer(ImageGroup &group);
-    // The record's file now holds that trashed state.
-    void noteRecordWritten(const ImageData &image, bool trashed);
-
-    void fileRecord(const std::shared_ptr<ImageData> &image);
-    void offerToRankingGroups(const std::shared_ptr<ImageData> &image);
-    static QString recordKey(const ImageData &image);
-
-    // Declared first so that it is released last, when nothing writes into the folder any more.
-    std::optional<ProjectLock::Attempt> m_openingLock;
+    // Declared first so that it goes last: its locks and its save thread outlive every other
+    // part, and the folder's lock is released when nothing writes into the folder any more.
+    std::unique_ptr<ProjectSaving> m_saving;
     // The opening has shown its own failure message.
     bool m_openingFailureShown = false;
     QString m_projectName;
     QString m_projectId;
-    // The file version lives in the link, so records read it on any thread.
-    std::shared_ptr<ProjectLink> m_projectLink;
     QString m_projectDir;
     std::unique_ptr<ProjectPreferences> m_preferences;
-
-    mutable std::mutex m_tableMutex; // guards m_images and m_imagesInOrder
-    QHash<QString, std::shared_ptr<ImageData>> m_images;
-    std::vector<std::shared_ptr<ImageData>> m_imagesInOrder;
-    // The trashed state each record's file was last written or read with.
-    QHash<const ImageData *, bool> m_writtenTrashState;
-
-    std::unique_ptr<PassiveImageImporter> m_importer;
-    // Holds on the generator, loadImageNow's own included; it is not ended under them. Guarded by
-    // the importer-creation lock.
-    int m_importerLoads = 0;
-    std::condition_variable m_importerLoadsEnded;
-    std::vector<std::shared_ptr<ImportInstance>> m_importInstances;
-
+    std::unique_ptr<ProjectRecords> m_records;
+    std::unique_ptr<ProjectImports> m_imports;
     std::unique_ptr<ProjectOrders> m_orders;
-
     std::unique_ptr<ProjectGroups> m_groupRegistry;
-
-    std::shared_ptr<OrvelLab> m_lab;
-    QString m_labId;
-    std::vector<std::shared_ptr<Package>> m_packages;
-    bool m_needsSave = false;
+    std::unique_ptr<ProjectLabBinding> m_labBinding;
     bool m_createdWithNorlith = false;
-    bool m_swapLabServices = false;
-    bool m_importing = false;
-    bool m_rotationNoted = false;
     bool m_checkResolution = true;
-
-    // Saving state, guarded by m_projectLock.
-    mutable std::recursive_mutex m_projectLock;
-    mutable std::condition_variable_any m_saveCondition;
-    bool m_saving = false;       // from the first request until the merged save is written
-    bool m_savePending = false;  // a save is asked for and not yet started
-    bool m_pendingFull = false;  // the pending save writes the records too
-    int m_batchDepth = 0;
-    // The groups that changed during the batch (a ranking group taking the new images, a partner
-    // giving one up): their files are written once, when the batch ends.
-    QSet<const ImageGroup *> m_groupFilesPending;
-    std::unique_ptr<SaveImageProject> m_saveThread;
 };
 
 } // namespace orvella

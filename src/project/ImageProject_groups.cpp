@@ -4,11 +4,6 @@
 
 namespace orvella {
 
-void ImageProject::createBuiltInGroups()
-{
-    m_groupRegistry->createBuiltInGroups();
-}
-
 bool ImageProject::addGroup(const std::shared_ptr<ImageGroup> &group, bool save)
 {
     return m_groupRegistry->addGroup(group, save);

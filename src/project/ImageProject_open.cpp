@@ -2,7 +2,6 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
-#include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/SaveFileLeftovers.h"
@@ -12,64 +11,113 @@
 #include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
 #include "image/ImageData.h"
-#include "image/ImageFileNames.h"
-#include "image/ImageImport.h"
-#include "image/ImageRecordFile.h"
 #include "lab/OrvelLab.h"
 #include "project/CompositeFolderLeftovers.h"
-#include "project/ImageProject_internal.h"
-#include "project/ImportInstance.h"
 #include "project/OrvellaHistory.h"
-#include "project/PassiveImageImporter.h"
 #include "project/ProjectFolderName.h"
 #include "project/ProjectGroups.h"
+#include "project/ProjectImports.h"
+#include "project/ProjectLabBinding.h"
+#include "project/ProjectLink.h"
+#include "project/ProjectLock.h"
 #include "project/ProjectOrders.h"
 #include "project/ProjectPreferences.h"
+#include "project/ProjectRecords.h"
+#include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/TrashGroup.h"
-#include "project/group/UnGroupedImageGroup.h"
 #include "templates/CompositeUtils.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
-#include <QThread>
 
 #include <pugixml.hpp>
 
-#include <algorithm>
-#include <atomic>
 #include <exception>
-#include <functional>
-#include <mutex>
 #include <new>
-#include <thread>
+#include <optional>
 
 namespace orvella {
 
 namespace {
 
-std::atomic<bool> &showMismatchSwitch()
+const QString ATTRIBUTE_FAILURE
+    = QStringLiteral(" THERE WAS AN ERROR OPENING THE ATTRS OF THE PROJECT IN IMAGEPROJECT ");
+
+// What project.xml's own elements hold; an element that is missing, or cannot be read (told on the
+// console), leaves its field as it was.
+struct ProjectAttributes
 {
-    static std::atomic<bool> show = true;
-    return show;
+    QString projectName;
+    QString projectId;
+    QString labId;
+    std::optional<double> fileVersion;
+    bool createdWithNorlith = false;
+    std::optional<int> numberOfOrders;
+    std::optional<int> currentOrderNumber;
+    std::optional<bool> checkResolution;
+};
+
+ProjectAttributes readAttributes(const pugi::xml_document &document)
+{
+    const pugi::xml_node root = document.document_element();
+    const auto value = [&root](const char *tag) {
+        return XmlUtils::getNodeValue(root, QLatin1String(tag));
+    };
+
+    ProjectAttributes read;
+    read.projectName = value("project-name");
+    read.projectId = value("project-id");
+    read.labId = value("lab-id");
+    const QString version = value("project-file-version");
+    if (!version.isEmpty()) {
+        read.fileVersion = NumberText::toDouble(version);
+        if (!read.fileVersion)
+            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(version));
+    }
+    read.createdWithNorlith = value("pidnorlith").compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    const QString orders = value("number-of-orders");
+    if (!orders.isNull()) {
+        read.numberOfOrders = NumberText::toInt(orders, NumberText::Whole::BlanksAround);
+        if (!read.numberOfOrders)
+            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(orders));
+    }
+    const QString current = value("current-order-number");
+    if (!current.isNull()) {
+        read.currentOrderNumber = NumberText::toInt(current, NumberText::Whole::BlanksAround);
+        if (!read.currentOrderNumber)
+            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(current));
+    }
+    const QString check = value("check-resolution");
+    if (!check.isEmpty())
+        read.checkResolution = NumberText::isTrue(check);
+    return read;
 }
 
-const QString ATTRIBUTE_FAILURE = QStringLiteral(" THERE WAS AN ERROR OPENING THE ATTRS OF THE PROJECT IN IMAGEPROJECT ");
+// The failure of an opening that found record or order files it cannot read, each named; the
+// person is told at once.
+IoStatus reportUnreadableFiles(const QStringList &records, const QStringList &orders)
+{
+    QString text;
+    if (!records.isEmpty())
+        text += QStringLiteral("These image records of the project could not be read:\n")
+                + records.join(QLatin1Char('\n'));
+    if (!orders.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += QStringLiteral("There was an error loading your order: \n") + orders.join(QLatin1Char('\n'));
+    }
+    UiUtils::showMessageLater(
+        nullptr, text, QStringLiteral("Unable to open project"), UserDialogs::ERROR_MESSAGE);
+    return IoStatus::failure(text);
+}
 
 } // namespace
 
 void ImageProject::setShowMismatchLabError(bool show)
 {
-    showMismatchSwitch() = show;
-}
-
-bool ImageProject::getShowMismatchLabError()
-{
-    return showMismatchSwitch();
+    ProjectLabBinding::setShowMismatchLabError(show);
 }
 
 // ---- Creating ----------------------------------------------------------------------------------
@@ -87,13 +135,13 @@ std::unique_ptr<ImageProject> ImageProject::createProject(const QString &name)
 bool ImageProject::create(const QString &name)
 {
     m_projectName = name;
-    setProjectFileVersion(CURRENT_PROJECT_FILE_VERSION);
+    m_records->getProjectLink()->setProjectFileVersion(CURRENT_PROJECT_FILE_VERSION);
     m_projectId = QString::number(QDateTime::currentMSecsSinceEpoch());
-    createBuiltInGroups();
+    m_groupRegistry->createBuiltInGroups();
 
     setLab(AppState::getLab());
-    if (m_lab) {
-        m_labId = m_lab->getLabID();
+    if (const std::shared_ptr<OrvelLab> lab = getLab()) {
+        m_labBinding->setLabID(lab->getLabID());
         const IoStatus packages = loadPackages();
         if (!packages)
             Console::log(QStringLiteral(" COULD NOT LOAD THE PACKAGES ") + packages.errorMessage());
@@ -103,15 +151,12 @@ bool ImageProject::create(const QString &name)
     if (folderName.isNull())
         return false;
     m_projectDir = QDir(DataHome::getProjectDirectory()).filePath(folderName);
-    OrvellaHistory::addProject(m_projectName, folderName, m_labId, getProjectFileVersion());
+    OrvellaHistory::addProject(m_projectName, folderName, getLabID(), getProjectFileVersion());
 
     addOrder();
     m_groupRegistry->loadGroups(nullptr);
     m_preferences = std::make_unique<ProjectPreferences>(this);
-    if (m_swapLabServices) {
-        swapLabServices();
-        m_swapLabServices = false;
-    }
+    m_labBinding->swapLabServicesWhenConverted();
     return true;
 }
 
@@ -125,7 +170,8 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
 ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, TaskbarListener *progress,
                                                   bool showMismatch)
 {
-    const bool previous = showMismatchSwitch().exchange(showMismatch);
+    const bool previous = ProjectLabBinding::getShowMismatchLabError();
+    ProjectLabBinding::setShowMismatchLabError(showMismatch);
     OpenResult result;
     std::unique_ptr<ImageProject> project(new ImageProject());
     bool halted = false;
@@ -133,15 +179,15 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
     try {
         opened = project->openProject(projectFolder, progress, halted);
     } catch (const std::bad_alloc &) {
-        showMismatchSwitch() = previous;
+        ProjectLabBinding::setShowMismatchLabError(previous);
         throw;
     } catch (const std::exception &failure) {
         opened = IoStatus::failure(QString::fromLocal8Bit(failure.what()));
     }
-    showMismatchSwitch() = previous;
-    if (project->m_openingLock && !project->m_openingLock->holder.isEmpty()) {
+    ProjectLabBinding::setShowMismatchLabError(previous);
+    if (const QString holder = project->m_saving->folderLockHolder(); !holder.isEmpty()) {
         result.kind = OpenResult::Kind::Locked;
-        result.message = project->m_openingLock->holder;
+        result.message = holder;
         return result;
     }
     if (halted) {
@@ -202,9 +248,9 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
         return parsed.status();
     // Nothing is written into the folder (records, proxies, group files, project.xml) before the
     // project holds its lock: a project open in another installation stays as it is.
-    m_openingLock = ProjectLock::acquire(projectFolder);
-    if (!m_openingLock->holder.isEmpty())
-        return IoStatus::failure(QStringLiteral("The project is in use on ") + m_openingLock->holder);
+    const ProjectLock::Attempt &lock = m_saving->lockFolder(projectFolder);
+    if (!lock.holder.isEmpty())
+        return IoStatus::failure(QStringLiteral("The project is in use on ") + lock.holder);
     // What a kill between a save's write and its rename left beside the project file, the lab
     // file and the records.
     for (const QString &folder : {projectFolder, QDir(projectFolder).filePath(QStringLiteral("ImageData"))})
@@ -212,11 +258,25 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     // The groups folder's temporaries are told apart from groups as its files are read
     // (ProjectGroups::loadGroups).
     const pugi::xml_document &document = *parsed.value();
-    createBuiltInGroups();
+    m_groupRegistry->createBuiltInGroups();
     if (progress)
         progress->initProgressBar();
 
-    readAttributes(document);
+    const ProjectAttributes attributes = readAttributes(document);
+    m_projectName = attributes.projectName;
+    m_projectId = attributes.projectId;
+    m_labBinding->setLabID(attributes.labId);
+    if (attributes.fileVersion)
+        m_records->getProjectLink()->setProjectFileVersion(*attributes.fileVersion);
+    m_createdWithNorlith = attributes.createdWithNorlith;
+    if (attributes.numberOfOrders)
+        m_orders->setNumberOfOrders(*attributes.numberOfOrders);
+    if (attributes.currentOrderNumber)
+        m_orders->setCurrentOrderNumber(*attributes.currentOrderNumber);
+    if (attributes.checkResolution)
+        m_checkResolution = *attributes.checkResolution;
+    m_preferences = std::make_unique<ProjectPreferences>(this);
+    setCurrentGroup(m_groupRegistry->allImages());
 
     // Every record and order file is read before anything of the project is written, so that an
     // opening that fails leaves the folder as it was, and its message names every file at fault.
@@ -224,10 +284,12 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     QStringList unreadableRecords;
     QStringList leftOutRecords;
     if (getProjectFileVersion() >= CURRENT_PROJECT_FILE_VERSION)
-        unreadableRecords = readImageRecords(progress, records, leftOutRecords);
+        unreadableRecords = m_records->readImageRecords(progress, records, leftOutRecords);
     const QStringList unreadableOrders = m_orders->unreadableOrderFiles();
-    if (!unreadableRecords.isEmpty() || !unreadableOrders.isEmpty())
+    if (!unreadableRecords.isEmpty() || !unreadableOrders.isEmpty()) {
+        m_openingFailureShown = true;
         return reportUnreadableFiles(unreadableRecords + leftOutRecords, unreadableOrders);
+    }
 
     if (!loadLabFile(progress)) {
         halted = true;
@@ -235,7 +297,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     }
 
     if (getProjectFileVersion() < CURRENT_PROJECT_FILE_VERSION) {
-        const IoStatus converted = convertLegacyImages(document, progress, leftOutRecords);
+        const IoStatus converted = m_imports->convertLegacyImages(document, progress, leftOutRecords);
         if (!converted)
             return converted;
     } else {
@@ -244,10 +306,10 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
             const bool trashed = record->isTrash();
             if (trashed)
                 getTrash().addImageNoAlbumOrOrderChecks(record);
-            noteRecordWritten(*record, trashed);
+            m_records->noteRecordWritten(*record, trashed);
         }
     }
-    removeSideFileLeftovers();
+    m_records->removeSideFileLeftovers();
     // A composite whose first save a kill cut short can never be opened: it goes, and the user
     // hears which.
     const QStringList lost = CompositeFolderLeftovers::removeIn(
@@ -266,7 +328,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     const IoStatus composites = loadComposites();
     if (!composites)
         return composites;
-    if (m_lab) {
+    if (getLab()) {
         const IoStatus packages = loadPackages();
         if (!packages)
             return packages;
@@ -283,310 +345,12 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
         }
     }
 
-    if (m_needsSave || getProjectFileVersion() < CURRENT_PROJECT_FILE_VERSION)
+    if (m_labBinding->needsSave() || getProjectFileVersion() < CURRENT_PROJECT_FILE_VERSION)
         saveProject();
-    if (m_swapLabServices) {
-        swapLabServices();
-        m_swapLabServices = false;
-    }
+    m_labBinding->swapLabServicesWhenConverted();
     checkForNonGeneratedProxys();
     if (!leftOutRecords.isEmpty())
-        reportLeftOutRecords(leftOutRecords);
-    return IoStatus::success();
-}
-
-void ImageProject::removeSideFileLeftovers()
-{
-    // The proxies and side files are named after their records (the id, or the image's name),
-    // which may themselves look like a temporary's name (an image named "Party.backup" in an old
-    // project): only names that no record gives go.
-    QSet<QString> own;
-    const auto note = [&own](const std::vector<std::shared_ptr<ImageData>> &records) {
-        for (const std::shared_ptr<ImageData> &record : records) {
-            if (!record)
-                continue;
-            own << record->getID() << record->getImageNameForSavingFiles() << record->getImageNameNoExt()
-                << record->getImageNameNoExt() + QStringLiteral("_org_size");
-        }
-    };
-    note(getList());
-    note(getTrash().getImageDataList());
-    const auto isOwn = [&own](const QString &name) { return own.contains(name); };
-    for (const QString &folder : {DataHome::getThumbsDir(m_projectDir),
-                                  DataHome::getLowResDir(m_projectDir),
-                                  DataHome::getHighResSizeDir(m_projectDir),
-                                  DataHome::getEventDir(m_projectDir),
-                                  DataHome::getCropSetDir(m_projectDir)})
-        SaveFileLeftovers::removeTemporariesIn(folder, isOwn);
-}
-
-std::optional<ProjectLock::Attempt> ImageProject::takeOpeningLock()
-{
-    std::optional<ProjectLock::Attempt> taken = std::move(m_openingLock);
-    m_openingLock.reset();
-    return taken;
-}
-
-void ImageProject::readAttributes(const pugi::xml_document &document)
-{
-    const pugi::xml_node root = document.document_element();
-    const auto value = [&root](const char *tag) { return XmlUtils::getNodeValue(root, QLatin1String(tag)); };
-
-    m_projectName = value("project-name");
-    m_projectId = value("project-id");
-    m_labId = value("lab-id");
-    const QString version = value("project-file-version");
-    if (!version.isEmpty()) {
-        if (const std::optional<double> parsed = NumberText::toDouble(version))
-            setProjectFileVersion(*parsed);
-        else
-            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(version));
-    }
-    m_createdWithNorlith = value("pidnorlith").compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-    const QString orders = value("number-of-orders");
-    if (!orders.isNull()) {
-        if (const std::optional<int> number = NumberText::toInt(orders, NumberText::Whole::BlanksAround))
-            m_orders->setNumberOfOrders(*number);
-        else
-            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(orders));
-    }
-    const QString current = value("current-order-number");
-    if (!current.isNull()) {
-        if (const std::optional<int> number = NumberText::toInt(current, NumberText::Whole::BlanksAround))
-            m_orders->setCurrentOrderNumber(*number);
-        else
-            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(current));
-    }
-    const QString check = value("check-resolution");
-    if (!check.isEmpty())
-        m_checkResolution = NumberText::isTrue(check);
-
-    m_preferences = std::make_unique<ProjectPreferences>(this);
-    setCurrentGroup(m_groupRegistry->allImages());
-}
-
-namespace {
-
-// What reading one record file gave; made on a reading thread, used in name order afterwards.
-struct RecordRead
-{
-    std::unique_ptr<ImageData> record;
-    IoStatus failure = IoStatus::success();
-};
-
-RecordRead readRecordFile(const QString &path, const QString &projectFolder, ImageProject *project)
-{
-    RecordRead read;
-    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
-    if (!document) {
-        read.failure = document.status();
-        return read;
-    }
-    IoResult<std::unique_ptr<ImageData>> record
-        = ImageRecordFile::fromXml(projectFolder, document.value()->document_element(), project);
-    if (!record)
-        read.failure = record.status();
-    else
-        read.record = std::move(record).value();
-    return read;
-}
-
-// Calls read(index) for every index below count on the machine's cores, in batches that the
-// threads take in turn; the calling thread reads too and tells tick how many are done after each
-// of its own. The first exception a reader threw is thrown here once all have stopped.
-void readInParallel(qsizetype count, const std::function<void(qsizetype)> &read,
-                    const std::function<void(qsizetype)> &tick)
-{
-    constexpr qsizetype kBatch = 32;
-    std::atomic<qsizetype> next{0};
-    std::atomic<qsizetype> done{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&](bool ticking) {
-        try {
-            for (qsizetype first = next.fetch_add(kBatch); first < count && !failed;
-                 first = next.fetch_add(kBatch)) {
-                const qsizetype end = std::min(count, first + kBatch);
-                for (qsizetype index = first; index < end; ++index) {
-                    read(index);
-                    const qsizetype total = done.fetch_add(1) + 1;
-                    if (ticking)
-                        tick(total);
-                }
-            }
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-            failed = true;
-        }
-    };
-    const qsizetype batches = (count + kBatch - 1) / kBatch;
-    const int helpers
-        = static_cast<int>(std::min<qsizetype>(std::max(0, QThread::idealThreadCount() - 1), batches - 1));
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(std::max(0, helpers)));
-    for (int helper = 0; helper < helpers; ++helper)
-        threads.emplace_back(work, false);
-    work(true);
-    for (std::thread &thread : threads)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    tick(count);
-}
-
-} // namespace
-
-QStringList ImageProject::readImageRecords(TaskbarListener *progress,
-                                           std::vector<std::shared_ptr<ImageData>> &records,
-                                           QStringList &leftOut)
-{
-    const QDir folder(DataHome::getImageDataDir(m_projectDir));
-    // Listed without QDir's sort, then sorted as plain text (the order QDir::Name gives): several
-    // times quicker over ten thousand records.
-    QStringList names;
-    QDirIterator entries(folder.path(), QDir::Files | QDir::Hidden);
-    while (entries.hasNext()) {
-        const QString name = entries.nextFileInfo().fileName();
-        if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
-            names.append(name);
-    }
-    std::sort(names.begin(), names.end());
-    if (progress) {
-        progress->configProgressTick(static_cast<int>(names.size()));
-        progress->updateProgressText(QStringLiteral("Loading Images..."));
-    }
-    // Reading and parsing is most of an opening's time, and each record stands alone: they are
-    // read on every core, then taken in name order here.
-    std::vector<RecordRead> read(static_cast<std::size_t>(names.size()));
-    qsizetype shown = 0;
-    readInParallel(
-        names.size(),
-        [&](qsizetype index) {
-            read[static_cast<std::size_t>(index)]
-                = readRecordFile(folder.filePath(names.at(index)), m_projectDir, this);
-        },
-        [&](qsizetype done) {
-            if (progress && done > shown)
-                progress->updateProgressTick(static_cast<int>(done));
-            shown = std::max(shown, done);
-        });
-
-    QStringList unreadable;
-    records.reserve(read.size());
-    for (std::size_t index = 0; index < read.size(); ++index) {
-        const QString &name = names.at(static_cast<qsizetype>(index));
-        RecordRead &each = read[index];
-        if (each.record && !each.record->fileNames().hasFileNames()) {
-            Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + name);
-            leftOut.append(name);
-        } else if (each.record) {
-            records.push_back(std::shared_ptr<ImageData>(std::move(each.record)));
-        } else {
-            Console::log(QStringLiteral("MALFORMED IMAGE DATA XML FILE! COULDN'T LOAD FILE: ") + name);
-            Console::log(each.failure.errorMessage());
-            unreadable.append(name);
-        }
-    }
-    return unreadable;
-}
-
-IoStatus ImageProject::reportUnreadableFiles(const QStringList &records, const QStringList &orders)
-{
-    QString text;
-    if (!records.isEmpty())
-        text += QStringLiteral("These image records of the project could not be read:\n") + records.join(QLatin1Char('\n'));
-    if (!orders.isEmpty()) {
-        if (!text.isEmpty())
-            text += QStringLiteral("\n\n");
-        text += QStringLiteral("There was an error loading your order: \n") + orders.join(QLatin1Char('\n'));
-    }
-    UiUtils::showMessageLater(nullptr, text, QStringLiteral("Unable to open project"), UserDialogs::ERROR_MESSAGE);
-    m_openingFailureShown = true;
-    return IoStatus::failure(text);
-}
-
-void ImageProject::reportLeftOutRecords(const QStringList &leftOut)
-{
-    UiUtils::showMessageLater(nullptr,
-                              QStringLiteral("<html>These image records of the project could not be read and were "
-                                             "left out:<br><br>")
-                                  + leftOut.join(QStringLiteral("<br>")).toHtmlEscaped(),
-                              QStringLiteral("Images Not Loaded"), UserDialogs::WARNING_MESSAGE);
-}
-
-IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, TaskbarListener *progress,
-                                           QStringList &leftOut)
-{
-    const pugi::xml_node root = document.document_element();
-    std::vector<pugi::xml_node> elements;
-    for (const pugi::xml_node &element : root.children("image-data"))
-        elements.push_back(element);
-    if (progress) {
-        progress->configProgressTick(static_cast<int>(elements.size()));
-        progress->updateProgressText(QStringLiteral("Loading Images..."));
-    }
-    const QDir lowRes(DataHome::getLowResDir(m_projectDir));
-    QString locatedFolder;
-    bool cancelRemaining = false;
-    int done = 0;
-    for (const pugi::xml_node &element : elements) {
-        const auto value = [&element](const char *tag) { return XmlUtils::getNodeValue(element, QLatin1String(tag)); };
-        const QString name = value("image-name");
-        const QString id = value("image-id");
-        const QString original = value("image-original-file");
-        const bool trashed = QString::fromUtf8(element.attribute("trash").value())
-                                 .compare(QLatin1String("true"), Qt::CaseInsensitive)
-                             == 0;
-        const qint64 importId
-            = NumberText::toLong(value("image-import-id"), NumberText::Whole::BlanksAround).value_or(0);
-        // Below 1.3 the name is the record's identifier and names its files.
-        if (!ImageFileNames::isFileNameIdentifier(name)) {
-            Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE NAME IS NOT SAFE: ") + name);
-            leftOut.append(name);
-            if (progress)
-                progress->updateProgressTick(++done);
-            continue;
-        }
-
-        std::shared_ptr<ImageData> record;
-        if (PathContainment::isSafeName(name) && QFileInfo::exists(lowRes.filePath(name))) {
-            record = ImageRecordFile::fromLegacyProxiesByName(m_projectDir, name, importId, this);
-        } else if (PathContainment::isSafeName(id) && QFileInfo::exists(lowRes.filePath(id))) {
-            IoResult<std::unique_ptr<ImageData>> read
-                = ImageRecordFile::fromLegacyElement(m_projectDir, name, importId, id, element, this);
-            if (!read)
-                return read.status();
-            record = std::move(read).value();
-        } else {
-            QString file = original;
-            const QString originalName = QFileInfo(original).fileName();
-            if (!QFileInfo(file).isFile() && !locatedFolder.isEmpty() && PathContainment::isSafeName(originalName))
-                file = QDir(locatedFolder).filePath(originalName);
-            if (!QFileInfo(file).isFile() && !cancelRemaining) {
-                Console::log(QStringLiteral("MISSING FILE: ") + original + QStringLiteral("\n")
-                             + QStringLiteral("CAN'T FIND ORIGINAL FILE TO ADD TO IMPORT QUEUE"));
-                file = locateLegacyOriginal(original, name, locatedFolder, cancelRemaining);
-            }
-            if (!file.isEmpty() && QFileInfo(file).isFile()) {
-                record = ImageImport::fromImportedFile(m_projectDir, name, file, importId, this);
-                queueLegacyOriginal(record, file);
-            } else {
-                // Still missing: the record is kept without proxies.
-                record = std::make_shared<ImageData>(m_projectDir, name, original, importId, this);
-            }
-        }
-        record->setTrash(trashed);
-        if (record->saveData(trashed))
-            noteRecordWritten(*record, trashed);
-        addImage(record);
-        if (trashed)
-            getTrash().addImageNoAlbumOrOrderChecks(record);
-        if (progress)
-            progress->updateProgressTick(++done);
-    }
+        ProjectRecords::reportLeftOutRecords(leftOutRecords);
     return IoStatus::success();
 }
 

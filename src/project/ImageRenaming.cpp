@@ -10,6 +10,7 @@
 #include "project/LocateCancelDialogText.h"
 #include "project/LocateImageQuestion.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -209,7 +210,7 @@ bool ImageRenaming::rename(const ImagePtr &image, const QString &newName, const 
         image->saveData();
     }
     // Without a running generator nothing is queued that could follow the original.
-    if (PassiveImageImporter *importer = m_project.getRunningImageImporter())
+    if (PassiveImageImporter *importer = m_project.imports().getRunningImageImporter())
         importer->renameImageData(image);
     return true;
 }

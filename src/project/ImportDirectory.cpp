@@ -16,6 +16,7 @@
 #include "project/ImportReadAhead.h"
 #include "project/ImportViews.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectSaving.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -282,7 +283,7 @@ void ImportDirectory::loop(std::vector<std::shared_ptr<ImageData>> &added)
         std::lock_guard lock(m_addedMutex);
         m_added.push_back(image);
     };
-    const ImageProject::SaveBatch batch(*m_project);
+    const ProjectSaving::SaveBatch batch(*m_project);
     // A project's records are named by ids, which the readers can make ahead with the thumbnails.
     const QString thumbs = m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION
                                ? QString()
@@ -324,7 +325,7 @@ void ImportDirectory::finish(const std::vector<std::shared_ptr<ImageData>> &adde
     // The save runs on its own thread during the pause; the generator starts on the new records
     // only once they are on disk.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    m_project->waitForSaves();
+    m_project->saving().waitForSaves();
     m_project->getImageImporter()->resumeImport();
     if (!added.empty())
         showImportCompleteMessage();

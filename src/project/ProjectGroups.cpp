@@ -10,6 +10,8 @@
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "project/ImageProject_internal.h"
+#include "project/ProjectImports.h"
+#include "project/ProjectSaving.h"
 #include "project/group/AlbumGroup.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
@@ -43,7 +45,7 @@ bool sortsBefore(const std::shared_ptr<ImageGroup> &a, const std::shared_ptr<Ima
 
 void ImageProject::GroupListeners::Trash::groupChanged(ImageGroup &group)
 {
-    if (m_project.isImporting() || group.isChangePartOfLargerOperation())
+    if (m_project.imports().isImporting() || group.isChangePartOfLargerOperation())
         return;
     m_project.saveProject();
 }
@@ -54,13 +56,13 @@ void ImageProject::GroupListeners::AllImages::groupChanged(ImageGroup &group)
         m_project.saveProjectXmlFile();
         return;
     }
-    m_project.m_groupRegistry->writeGroupFile(group);
+    m_project.groups().writeGroupFile(group);
     m_project.groupUpdated();
 }
 
 void ImageProject::GroupListeners::Member::groupChanged(ImageGroup &group)
 {
-    m_project.writeGroupFileOrDefer(group);
+    m_project.saving().writeGroupFileOrDefer(group);
     m_project.groupUpdated();
 }
 

@@ -1,6 +1,7 @@
 #include "project/ProjectLink.h"
 
 #include "project/ImageProject.h"
+#include "project/ProjectImports.h"
 
 #include <optional>
 
@@ -19,7 +20,7 @@ ImageProject *ProjectLink::getProject() const
 
 bool ProjectLink::loadImageNow(ImageData &image)
 {
-    std::optional<ImageProject::ImporterHold> hold;
+    std::optional<ProjectImports::ImporterHold> hold;
     {
         // The hold is taken under the link's lock: a project that has not begun to close waits in
         // its destructor until the hold is given back.

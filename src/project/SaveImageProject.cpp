@@ -1,12 +1,13 @@
 #include "project/SaveImageProject.h"
 
-#include "project/ImageProject.h"
+#include "project/ProjectSaving.h"
 
 #include <QThread>
 
 namespace orvella {
 
-SaveImageProject::SaveImageProject(ImageProject &project) : m_project(project)
+SaveImageProject::SaveImageProject(ProjectSaving &saving)
+    : m_owner(saving)
 {
 }
 
@@ -33,18 +34,18 @@ void SaveImageProject::join()
 
 void SaveImageProject::run()
 {
-    std::unique_lock lock(m_project.m_projectLock);
-    while (m_project.m_savePending && m_project.m_batchDepth == 0) {
-        const bool xmlOnly = !m_project.m_pendingFull;
-        m_project.m_savePending = false;
-        m_project.m_pendingFull = false;
-        m_project.writeProjectFile(xmlOnly);
+    std::unique_lock lock(m_owner.m_projectLock);
+    while (m_owner.m_savePending && m_owner.m_batchDepth == 0) {
+        const bool xmlOnly = !m_owner.m_pendingFull;
+        m_owner.m_savePending = false;
+        m_owner.m_pendingFull = false;
+        m_owner.writeProjectFile(xmlOnly);
     }
     // A batch that opened meanwhile starts its own save when it ends.
-    if (!m_project.m_savePending)
-        m_project.m_saving = false;
+    if (!m_owner.m_savePending)
+        m_owner.m_saving = false;
     m_running = false;
-    m_project.m_saveCondition.notify_all();
+    m_owner.m_saveCondition.notify_all();
 }
 
 } // namespace orvella

@@ -129,7 +129,7 @@ public:
     static std::shared_ptr<ImageProject> getProjectOwner();
 
     // Makes the project the open project with its lock: the one its opening took
-    // (ImageProject::takeOpeningLock), else taken now; then hands it to the modules, enables what
+    // (ProjectSaving::takeOpeningLock), else taken now; then hands it to the modules, enables what
     // needs a project and sets the title. Answers null when it was opened with its lock; the
     // empty text when it was opened without one (the file system gave none); else the name of
     // the computer that holds the lock, and the project was not opened. Any thread; one project

@@ -4,6 +4,7 @@
 // each widget step they take is one hand-off to the GUI thread.
 
 #include "framework/MainWindowRoles.h"
+#include "project/ProjectSaving.h"
 #include "shell/ImageMain.h"
 
 #include "albumbuilder/AlbumMain.h"
@@ -135,7 +136,7 @@ QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
     const std::unique_lock command = imageMainCommandLock();
 
     // An opened project holds the lock its opening took; a created one takes it now.
-    std::optional<ProjectLock::Attempt> taken = project->takeOpeningLock();
+    std::optional<ProjectLock::Attempt> taken = project->saving().takeOpeningLock();
     ProjectLock::Attempt attempt = taken ? std::move(*taken) : ProjectLock::acquire(project->getProjectDir());
     if (!attempt.holder.isEmpty())
         return attempt.holder;
@@ -206,7 +207,7 @@ ImageMain::CloseOutcome ImageMain::closeOpenProject()
         return CloseOutcome::Refused;
 
     if (project->isProjectSaving())
-        imageMainPleaseWait([project] { project->waitForSaves(); });
+        imageMainPleaseWait([project] { project->saving().waitForSaves(); });
     // A deletion, or the task of the portfolio designer dropped above, may still ask its question
     // on the GUI thread, which a wait there keeps serving.
     if (TrashDeletion::isRunning())

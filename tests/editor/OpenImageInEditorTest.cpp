@@ -5,11 +5,12 @@
 #include "image/ImageSize.h"
 #include "order/Order.h"
 
+#include "editor/OpenImageInEditorFixture.h"
+#include "project/ProjectSaving.h"
+#include "support/QtThreadWarnings.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
-#include "editor/OpenImageInEditorFixture.h"
 #include "image/ImageCropMasks.h"
-#include "support/QtThreadWarnings.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -452,7 +453,7 @@ TEST_F(OpenImageInEditorTest, AReadOnlyOriginalIsCopiedToAFreeWritableFolder)
     EXPECT_EQ(fileBytes(occupied), "another file of that name");
     EXPECT_EQ(stubArguments(), (QStringList{QStringLiteral("1"), copy}));
     EXPECT_TRUE(fileBytes(image()->getDataFile()).contains(copy.toUtf8()));
-    kit->project->waitForSaves();
+    kit->project->saving().waitForSaves();
     EXPECT_GT(QFileInfo(projectFile).lastModified(), projectWritten);
 }
 

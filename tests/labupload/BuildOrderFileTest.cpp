@@ -13,6 +13,7 @@
 #include "order/OrderData.h"
 #include "project/ImageProject.h"
 #include "project/ImportInstance.h"
+#include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
 
 #include "support/EventWait.h"
@@ -753,7 +754,7 @@ protected:
     void TearDown() override
     {
         if (m_project)
-            m_project->waitForSaves();
+            m_project->saving().waitForSaves();
         AppState::resetForTests();
         m_project.reset();
         BuildOrderFileTest::TearDown();

@@ -1,10 +1,12 @@
 #include "project/ImageProject.h"
 
+#include "project/ProjectLabBinding.h"
 #include "project/ProjectPreferences.h"
 #include "image/ImageSize.h"
 #include "lab/Package.h"
 #include "base/settings/DataHome.h"
 
+#include "project/ProjectSaving.h"
 #include "support/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +59,7 @@ TEST_F(ImageProjectLabTest, AProjectOfAnotherLabOpensBoundToTheCurrentLabWithOne
     ASSERT_TRUE(silent);
     settle();
     EXPECT_EQ(shownWithTitle("Project and lab mismatch"), 1);
-    EXPECT_TRUE(ImageProject::getShowMismatchLabError()) << "the switch is put back after the opening";
+    EXPECT_TRUE(ProjectLabBinding::getShowMismatchLabError()) << "the switch is put back after the opening";
 }
 
 TEST_F(ImageProjectLabTest, AProjectWhoseLabIsNotInstalledOpensKeepsItsLabIdAndTellsOnce)
@@ -72,7 +74,7 @@ TEST_F(ImageProjectLabTest, AProjectWhoseLabIsNotInstalledOpensKeepsItsLabIdAndT
 
     opened.project->setName("Renamed");
     opened.project->saveProject();
-    opened.project->waitForSaves();
+    opened.project->saving().waitForSaves();
     const std::unique_ptr<pugi::xml_document> document = readXml(folder + "/project.xml");
     EXPECT_EQ(XmlUtils::getNodeValue(document->document_element(), "lab-id"), "77");
     EXPECT_EQ(XmlUtils::getNodeValue(document->document_element(), "project-name"), "Renamed");
@@ -93,7 +95,7 @@ TEST_F(ImageProjectLabTest, AProductionEditionProjectIsLinkedOnceAfterContinueAn
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     EXPECT_EQ(opened.project->getLabID(), "42");
-    opened.project->waitForSaves();
+    opened.project->saving().waitForSaves();
     EXPECT_EQ(XmlUtils::getNodeValue(readXml(folder + "/project.xml")->document_element(), "lab-id"), "42");
     EXPECT_EQ(fileBytes(pathInHome("Orvella/Projects/ProjectNameFiles/04042020040404")),
               QByteArray("Lab project|-|-|42|-|-|1.3|-|-|"));

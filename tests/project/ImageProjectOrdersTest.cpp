@@ -4,6 +4,7 @@
 #include "image/ImageData.h"
 #include "order/Order.h"
 
+#include "project/ProjectOrders.h"
 #include "support/EventWait.h"
 #include "support/OrderTestProject.h"
 #include "support/TempHomeTest.h"
@@ -93,7 +94,7 @@ TEST_F(ImageProjectOrdersTest, TheOrdersHoldingACropMaskAreThoseWithAQuantityOnI
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(kit.project->getOrdersHoldingCropSet(*c.crop, *c.image), c.orders);
+        EXPECT_EQ(kit.project->orders().getOrdersHoldingCropSet(*c.crop, *c.image), c.orders);
         EXPECT_EQ(kit.project->getCropOrdersInAllOrders(*c.crop, *c.image).keys(), c.sizes);
     }
 }

@@ -1,5 +1,6 @@
 #include "project/ImageProject.h"
 
+#include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "image/ImageData.h"
@@ -10,6 +11,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -54,9 +56,9 @@ TEST_F(ImageProjectSaveTest, ANewProjectSavedWritesItsFolderProjectFileFirstOrde
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Wedding"));
     ASSERT_TRUE(project);
     project->saveProject();
-    project->waitForSaves();
+    project->saving().waitForSaves();
 
-    const QString folderName = project->getProjectFolderName();
+    const QString folderName = QFileInfo(project->getProjectDir()).fileName();
     ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}$")).match(folderName).hasMatch()) << folderName.toStdString();
     const QDate today = QDate::currentDate();
     EXPECT_EQ(folderName.left(8), today.toString(QStringLiteral("MMddyyyy")));
@@ -122,7 +124,7 @@ TEST_F(ImageProjectSaveTest, ANewProjectTakesTheNextFreeSecondWhenItsNameIsTaken
 
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Clash"));
     ASSERT_TRUE(project);
-    const QString chosen = project->getProjectFolderName();
+    const QString chosen = QFileInfo(project->getProjectDir()).fileName();
     EXPECT_FALSE(taken.contains(chosen)) << chosen.toStdString();
     QStringList laterFree;
     for (int second = 4; second < 10; ++second)
@@ -141,7 +143,7 @@ TEST_F(ImageProjectSaveTest, SavesInQuickSuccessionRunOneAfterTheOtherAndTheLast
     project->setName(QStringLiteral("Second"));
     project->saveProject();
     EXPECT_TRUE(project->isProjectSaving());
-    project->waitForSaves();
+    project->saving().waitForSaves();
     EXPECT_FALSE(project->isProjectSaving());
     EXPECT_EQ(value(projectFile, "project-name"), "Second");
 
@@ -157,7 +159,7 @@ TEST_F(ImageProjectSaveTest, SavesInQuickSuccessionRunOneAfterTheOtherAndTheLast
         thread.join();
     project->setName(QStringLiteral("Third"));
     project->saveProjectXmlFile();
-    project->waitForSaves();
+    project->saving().waitForSaves();
     expectLints(projectFile);
     EXPECT_EQ(value(projectFile, "project-name"), "Third");
 }
@@ -168,13 +170,13 @@ TEST_F(ImageProjectSaveTest, SavesAskedForInABatchMergeIntoOneAndCountAsSavingUn
     ASSERT_TRUE(project);
     const QString projectFile = project->getProjectDir() + QStringLiteral("/project.xml");
     {
-        ImageProject::SaveBatch batch(*project);
+        ProjectSaving::SaveBatch batch(*project);
         project->saveProjectXmlFile();
         project->saveProject();
         EXPECT_TRUE(project->isProjectSaving());
         EXPECT_FALSE(QFileInfo::exists(projectFile));
     }
-    project->waitForSaves();
+    project->saving().waitForSaves();
     EXPECT_TRUE(QFileInfo::exists(projectFile));
     EXPECT_FALSE(project->isProjectSaving());
 }
@@ -188,19 +190,19 @@ TEST_F(ImageProjectSaveTest, AFullSaveWritesOnlyTheRecordsWhoseStateChanged)
     record->setImageID(QStringLiteral("1001"));
     project->addImage(record);
     project->saveProject();
-    project->waitForSaves();
+    project->saving().waitForSaves();
     const QString recordFile = project->getProjectDir() + QStringLiteral("/ImageData/1001.xml");
     ASSERT_TRUE(QFileInfo::exists(recordFile));
     EXPECT_EQ(value(recordFile, "trash"), "false");
 
     QFile::remove(recordFile);
     project->saveProject();
-    project->waitForSaves();
+    project->saving().waitForSaves();
     EXPECT_FALSE(QFileInfo::exists(recordFile)) << "an unchanged record was written again";
 
     project->getTrash().addImageNoAlbumOrOrderChecks(record);
     project->saveProject();
-    project->waitForSaves();
+    project->saving().waitForSaves();
     ASSERT_TRUE(QFileInfo::exists(recordFile));
     EXPECT_EQ(value(recordFile, "trash"), "true");
 }
@@ -222,7 +224,7 @@ TEST_F(ImageProjectSaveTest, AFullSaveWritesEveryNewRecordAndTriesOneItCouldNotW
     const QString blocked = records + QString::number(2000 + kBlocked) + QStringLiteral(".xml");
     ASSERT_TRUE(QDir().mkpath(blocked));
     project->saveProject();
-    project->waitForSaves();
+    project->saving().waitForSaves();
     for (int i = 0; i < kRecords; ++i) {
         if (i == kBlocked)
             continue;
@@ -234,7 +236,7 @@ TEST_F(ImageProjectSaveTest, AFullSaveWritesEveryNewRecordAndTriesOneItCouldNotW
 
     ASSERT_TRUE(QDir(blocked).removeRecursively());
     project->saveProject();
-    project->waitForSaves();
+    project->saving().waitForSaves();
     ASSERT_TRUE(QFileInfo(blocked).isFile()) << "the record not written is written by the next save";
     EXPECT_EQ(value(blocked, "image-name"), QStringLiteral("i%1.jpg").arg(kBlocked));
 }
@@ -254,7 +256,7 @@ TEST(ImageProjectSaveLoop, SavesUntilKilled)
         for (const auto &image : opened.project->getList())
             image->setTrash(save % 2 == 1);
         opened.project->saveProject();
-        opened.project->waitForSaves();
+        opened.project->saving().waitForSaves();
     }
 }
 
@@ -269,7 +271,7 @@ TEST_F(ImageProjectSaveTest, AProcessKilledWhileSavingLeavesWhatThePreviousSaveW
         project->addImage(record);
     }
     project->saveProject();
-    project->waitForSaves();
+    project->saving().waitForSaves();
     const QString folder = project->getProjectDir();
     const QString projectFile = folder + QStringLiteral("/project.xml");
     project.reset();

@@ -1,6 +1,8 @@
 #include "project/ImportDirectory.h"
 
 #include "project/ImportInstance.h"
+#include "project/ProjectRecords.h"
+#include "project/ProjectSaving.h"
 #include "project/group/UnGroupedImageGroup.h"
 #include "base/XmlUtils.h"
 
@@ -271,7 +273,7 @@ TEST_F(ImportDirectoryTest, StoppingKeepsWhatWasAddedSavedAndResumesTheGenerator
     import->join();
     EXPECT_LT(names().size(), 5);
     EXPECT_TRUE(importer().isActive());
-    m_project->waitForSaves();
+    m_project->saving().waitForSaves();
     EXPECT_TRUE(QFileInfo::exists(m_project->getProjectDir() + QStringLiteral("/project.xml")));
 }
 
@@ -432,7 +434,7 @@ TEST_F(ImportDirectoryTest, TheQuickPassWritesEachThumbnailAndRecordOnceAndEachG
     const ClosedGenerator closed(importer());
 
     importFolder(QStringLiteral("turned"));
-    m_project->waitForSaves();
+    m_project->saving().waitForSaves();
 
     const QMap<QString, int> counts = writes.counts();
     ASSERT_EQ(m_project->getList().size(), 4u);
@@ -513,13 +515,13 @@ TEST(ImportKillLoop, ImportsUntilKilled)
         GTEST_SKIP() << "a child of AProcessKilledDuringAnImportKeepsEverySavedRecordAndNoUnreadableFile";
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Killed import"));
     ASSERT_TRUE(project);
-    project->saveProjectNow();
+    project->saving().saveProjectNow();
     std::cout << "project " << project->getProjectDir().toStdString() << std::endl;
     QStringList files = ImportDirectory::getFileList(camera, false);
     for (qsizetype start = 0; start < files.size(); start += kKillLoopChunk) {
         auto import = ImportDirectory::importFiles(files.mid(start, kKillLoopChunk), project.get(), nullptr, nullptr);
         import->join();
-        project->waitForSaves();
+        project->saving().waitForSaves();
         std::cout << "saved " << project->getList().size() << std::endl;
     }
     std::cout << "imported" << std::endl;
@@ -596,7 +598,7 @@ TEST_F(ImportDirectoryTest, AProcessKilledDuringAnImportKeepsEverySavedRecordAnd
         SCOPED_TRACE(testing::Message() << "killed after " << killAt << " ms, " << saved << " records saved");
         ImageProject::OpenResult reopened = ImageProject::getProject(folder, nullptr);
         ASSERT_TRUE(reopened) << reopened.message.toStdString();
-        EXPECT_GE(reopened.project->getImagesInOrder().size(), std::size_t(saved)) << "a saved record was lost";
+        EXPECT_GE(reopened.project->records().getImagesInOrder().size(), std::size_t(saved)) << "a saved record was lost";
         reopened.project->terminateImport();
         // Every file the project reads is whole: its file, the records, the group files and
         // the records' proxies. (A temporary that a kill left beside a file is not read.)
@@ -611,7 +613,7 @@ TEST_F(ImportDirectoryTest, AProcessKilledDuringAnImportKeepsEverySavedRecordAnd
         }
         for (const QString &file : read)
             EXPECT_TRUE(XmlUtils::getDocument(file).ok()) << file.toStdString();
-        for (const auto &image : reopened.project->getImagesInOrder()) {
+        for (const auto &image : reopened.project->records().getImagesInOrder()) {
             const QString lowRes = DataHome::getLowResDir(folder) + QLatin1Char('/') + image->getID();
             for (const QString &proxy : {image->getThumbFile(), lowRes}) {
                 if (QFileInfo::exists(proxy)) {

@@ -2,6 +2,7 @@
 
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
 #include "project/group/ImageGroup.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -75,7 +76,7 @@ protected:
     bool waitForGenerator()
     {
         return waitUntil([this] {
-            PassiveImageImporter *running = m_project->getRunningImageImporter();
+            PassiveImageImporter *running = m_project->imports().getRunningImageImporter();
             return !running || (running->isEmpty() && !running->isLoading());
         });
     }

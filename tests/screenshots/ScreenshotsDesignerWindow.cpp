@@ -16,6 +16,7 @@
 #include "image/ImageData.h"
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
+#include "project/ProjectRecords.h"
 #include "shell/ImageMain.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
@@ -78,7 +79,7 @@ bool screenshotFillComposite(ScreenshotRun &run, FullScreenDesignerWindow *windo
 {
     ImageProject *project = ImageMain::getProject();
     const std::vector<std::shared_ptr<ImageData>> images
-        = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
+        = project ? project->records().getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
     if (images.size() < 3) {
         for (const QString &shot : names)
             run.fail(shot, QStringLiteral("the project holds fewer than three images"));

@@ -4,6 +4,7 @@
 #include "ScreenshotRun.h"
 
 #include "base/crypto/MemoryKeyService.h"
+#include "project/ProjectSaving.h"
 #include "support/EventWait.h"
 #include "support/LockHolder.h"
 #include "support/PageLinkClick.h"
@@ -60,7 +61,7 @@ struct MadeProject
 MadeProject makeProject(const QString &name)
 {
     std::unique_ptr<ImageProject> made = ImageProject::createProject(name);
-    if (!made || !made->saveProjectNow().ok())
+    if (!made || !made->saving().saveProjectNow().ok())
         return {};
     return {made->getProjectDir(), made->getProjectID()};
 }

@@ -1,6 +1,7 @@
 #include "shell/ImageMain.h"
 
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
+#include "project/ProjectLock.h"
 #include "project/ui/ProjectOpening.h"
 
 #include "project/ui/ProjectDialogsTestKit.h"

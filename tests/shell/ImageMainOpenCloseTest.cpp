@@ -7,6 +7,7 @@
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
+#include "project/ProjectSaving.h"
 #include "project/ProjectWork.h"
 #include "project/group/TrashDeletion.h"
 #include "project/ui/ImageFiling.h"
@@ -154,7 +155,7 @@ TEST_F(ImageMainOpenCloseTest, AClosingAskedForOnTheGuiThreadWaitsForAnOpeningOn
 
 TEST_F(ImageMainOpenCloseTest, AProjectHeldByAnotherInstallationStaysClosed)
 {
-    ASSERT_TRUE(project().saveProjectNow().ok());
+    ASSERT_TRUE(project().saving().saveProjectNow().ok());
     const QString folder = project().getProjectDir();
     QFile info(ProjectLock::infoFilePath(folder));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(info).absolutePath()));
@@ -173,7 +174,7 @@ TEST_F(ImageMainOpenCloseTest, ClosingWhileTheProjectSavesShowsUpdatingUntilTheS
 {
     ASSERT_TRUE(openOnWorker(shared()).isNull());
     // A save that cannot begin until the batch ends.
-    auto batch = std::make_unique<ImageProject::SaveBatch>(project());
+    auto batch = std::make_unique<ProjectSaving::SaveBatch>(project());
     project().saveProject();
     ASSERT_TRUE(project().isProjectSaving());
 

@@ -19,6 +19,7 @@
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/ui/ImageFiling.h"
@@ -336,9 +337,9 @@ TEST_F(OrderRoadTest, AnOrderReachesTheLabAsEnteredAndEverythingIsThereAfterARes
         imported = test::waitUntil(
             [] {
                 const ImageProject *project = ImageMain::getProject();
-                if (!project || project->isImporting() || int(project->getList().size()) != roadPhotos)
+                if (!project || project->imports().isImporting() || int(project->getList().size()) != roadPhotos)
                     return false;
-                const PassiveImageImporter *generator = project->getRunningImageImporter();
+                const PassiveImageImporter *generator = project->imports().getRunningImageImporter();
                 if (generator && !generator->isEmpty())
                     return false;
                 for (const std::shared_ptr<ImageData> &image : project->getList()) {

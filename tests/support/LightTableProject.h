@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/ImageProject.h"
+#include "project/ProjectSaving.h"
 #include "shell/ImageMain.h"
 
 #include "../../bench/BenchProject.h"
@@ -29,7 +30,7 @@ inline std::unique_ptr<ImageProject> openLightTableProject(int images, QString &
         message = opened.message;
         return nullptr;
     }
-    opened.project->waitForSaves();
+    opened.project->saving().waitForSaves();
     return std::move(opened.project);
 }
 

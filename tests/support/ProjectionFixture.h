@@ -7,6 +7,7 @@
 #include "image/ImageUtils.h"
 #include "lab/PriceList.h"
 
+#include "project/ProjectGroups.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectionFrames.h"
 #include "support/TempHomeTest.h"
@@ -42,7 +43,7 @@ protected:
             "<id>30x40</id><order-multiple>1</order-multiple><is-standard-print-size>true</is-standard-print-size>"
             "<product-group>Standard Products</product-group></print>");
         kit = std::make_unique<OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Wall")), options);
-        kit->project->createBuiltInGroups();
+        kit->project->groups().createBuiltInGroups();
         AppState::setLab(kit->lab, kit->lab->getLabID(), QStringLiteral("Test Lab"));
         AppState::setProject(kit->project.get());
         kit->addPackage(QStringLiteral("Family Pack"), QStringLiteral("P1"), {{QStringLiteral("5x7"), 2}});

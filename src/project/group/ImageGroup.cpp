@@ -1,13 +1,14 @@
 #include "project/group/ImageGroup.h"
 
-#include "base/PlainText.h"
-#include "project/ImageProject.h"
-#include "project/group/ImageGroupListener.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
-#include "image/ImageData.h"
 #include "base/NaturalNameOrder.h"
+#include "base/PlainText.h"
 #include "base/XmlUtils.h"
+#include "image/ImageData.h"
+#include "project/ImageProject.h"
+#include "project/ProjectSaving.h"
+#include "project/group/ImageGroupListener.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -163,7 +164,7 @@ void ImageGroup::setGroupName(const QString &name)
 
 std::recursive_mutex &ImageGroup::membershipLock() const
 {
-    return m_project ? m_project->getProjectLock() : m_ownLock;
+    return m_project ? m_project->saving().getProjectLock() : m_ownLock;
 }
 
 // ---- The own list ----------------------------------------------------------------------------

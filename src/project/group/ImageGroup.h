@@ -36,7 +36,7 @@ class ImageProject;
 // Threads: groups are changed from the GUI thread and from worker threads (trash workers, the
 // import). Every membership change and every read of the list (contains, addImage in all forms,
 // addImages, remove, removeImages, moveImage(s), sortGroup, sortByFile, getImageDataList,
-// getImageList) holds the project's lock (ImageProject::getProjectLock; a group made without a
+// getImageList) holds the project's lock (ProjectSaving::getProjectLock; a group made without a
 // project uses a lock of its own), as does the exclusion set. Listeners are told after the lock is
 // released, on the thread that made the change, while the group's listener lock (a separate
 // recursive mutex) is held. The records' own fields are not guarded here.

@@ -15,6 +15,9 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectImports.h"
+#include "project/ProjectRecords.h"
+#include "project/ProjectSaving.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
@@ -247,7 +250,7 @@ void TrashGroup::trashImages(const ImageList &images)
     ImageProject *project = getProject();
     if (!project)
         return;
-    const ImageProject::SaveBatch batch(*project);
+    const ProjectSaving::SaveBatch batch(*project);
     ImageList collected;
     QSet<const ImageData *> seen;
     for (const ImagePtr &image : images) {
@@ -270,7 +273,7 @@ void TrashGroup::trashImages(const ImageList &images)
         const std::lock_guard lock(membershipLock());
         for (const ImagePtr &image : collected)
             image->setTrash(true);
-        project->writeRecordsNow(collected);
+        project->records().writeRecordsNow(collected);
         notices.add(&project->getAllGroup(), project->getAllGroup().removeOwn(collected) > 0);
         // Every place of the image goes, also where an album holds it twice.
         for (const std::shared_ptr<ImageGroup> &group : project->getGroups()) {
@@ -385,7 +388,7 @@ void TrashGroup::remove(const QString &identifier)
     {
         const std::lock_guard lock(membershipLock());
         image->setTrash(false);
-        project->writeRecordsNow({image});
+        project->records().writeRecordsNow({image});
         ImageGroup &all = project->getAllGroup();
         if (all.isImageValid(image, 0)) {
             all.appendOwn(image);
@@ -408,13 +411,13 @@ void TrashGroup::removeImages(const ImageList &images)
     }
     if (restored.empty())
         return;
-    const ImageProject::SaveBatch batch(*project);
+    const ProjectSaving::SaveBatch batch(*project);
     Notices notices;
     {
         const std::lock_guard lock(membershipLock());
         for (const ImagePtr &image : restored)
             image->setTrash(false);
-        project->writeRecordsNow(restored);
+        project->records().writeRecordsNow(restored);
         ImageGroup &all = project->getAllGroup();
         bool appended = false;
         for (const ImagePtr &image : restored) {
@@ -609,7 +612,7 @@ void TrashGroup::deleteImages(const ImageList &images, bool deleteOriginals)
     ImageProject *project = getProject();
     if (!project || images.empty())
         return;
-    const ImageProject::SaveBatch batch(*project);
+    const ProjectSaving::SaveBatch batch(*project);
     Notices notices;
     {
         const std::lock_guard lock(membershipLock());
@@ -628,7 +631,7 @@ void TrashGroup::deleteImages(const ImageList &images, bool deleteOriginals)
             if (!original.isEmpty() && QFileInfo(original).isWritable())
                 QFile::remove(original);
         }
-        if (PassiveImageImporter *importer = project->getRunningImageImporter())
+        if (PassiveImageImporter *importer = project->imports().getRunningImageImporter())
             importer->remove(image);
         const QStringList files = image->getFilesToDelete();
         for (auto file = files.crbegin(); file != files.crend(); ++file) {

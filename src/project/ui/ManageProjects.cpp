@@ -24,6 +24,7 @@
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectBackup.h"
 #include "project/ProjectFolderName.h"
+#include "project/ProjectSaving.h"
 #include "project/ui/ProjectOpening.h"
 #include "widgets/OvFileChooser.h"
 #include "widgets/ResourcePack.h"
@@ -681,7 +682,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
             NameCheck(refusal));
         if (!named) {
             bar->setProgressText(QStringLiteral("Canceling Restore"));
-            project->waitForSaves();
+            project->saving().waitForSaves();
             project.reset();
             finish(false);
             return;
@@ -690,14 +691,14 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
     }
     if (name != original) {
         project->setName(name);
-        const IoStatus saved = project->saveProjectNow();
+        const IoStatus saved = project->saving().saveProjectNow();
         if (!saved) {
             Console::log(QStringLiteral(" error loading project ") + saved.errorMessage());
             UiUtils::showMessageLater(m_mainWindow.windowForMessages(),
                                       ProjectOpening::loadErrorText(saved.errorMessage()),
                                       QStringLiteral("Error Loading Project"),
                                       UserDialogs::ERROR_MESSAGE);
-            project->waitForSaves();
+            project->saving().waitForSaves();
             project.reset();
             finish(false);
             return;
@@ -710,7 +711,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
     }
     const double version = project->getProjectFileVersion();
     const bool norlith = project->getWasCreatedWithNorlith();
-    project->waitForSaves();
+    project->saving().waitForSaves();
     project.reset();
 
     const bool registered = OrvellaHistory::addProject(name, folderName, labId, version,

@@ -7,6 +7,7 @@
 #include "lab/ui/LabChooserTestKit.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/settings/StudioPreferences.h"
+#include "project/ProjectImports.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -234,7 +235,7 @@ TEST_F(ChooseLabTest, AFirstJobWithoutAnOwnLabFindsALabAndGetsItsImages)
         imported = test::waitUntil(
             [] {
                 const ImageProject *project = ImageMain::getProject();
-                return project && project->getList().size() == 3 && !project->isImporting();
+                return project && project->getList().size() == 3 && !project->imports().isImporting();
             },
             60000);
         test::clickButton(dialog, QStringLiteral("Close"));

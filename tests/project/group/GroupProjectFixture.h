@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/ImageProject.h"
+#include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/ImageGroupListener.h"
 #include "image/ImageData.h"
@@ -70,7 +71,7 @@ protected:
     void TearDown() override
     {
         if (m_project) {
-            m_project->waitForSaves();
+            m_project->saving().waitForSaves();
             m_project.reset();
         }
         TempHomeTest::TearDown();

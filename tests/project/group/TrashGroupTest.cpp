@@ -1,5 +1,7 @@
 #include "project/group/TrashGroup.h"
 
+#include "project/ProjectRecords.h"
+#include "project/ProjectSaving.h"
 #include "project/group/AlbumGroup.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
@@ -172,7 +174,7 @@ TEST_F(TrashGroupTest, AnImageUsedInAnAlbumIsTrashedOnlyWhenThePersonAgrees)
     ASSERT_EQ(m_a->cropMasks().list().size(), 1);
     EXPECT_EQ(m_a->cropMasks().list().front()->getParent(), 1) << "the album's crop masks go";
 
-    m_project->waitForSaves();
+    m_project->saving().waitForSaves();
     QFile record(m_a->getDataFile());
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     const QByteArray written = record.readAll();
@@ -419,13 +421,13 @@ TEST_F(TrashGroupTest, AProcessKilledWhileTrashingOrRestoringLosesNoRecord)
         addImage(QStringLiteral("img%1.jpg").arg(i));
     // With their proxies in place no opening starts the proxy generator.
     for (const ImagePtr &image : all().getImageDataList())
-        writeFile(QStringLiteral("Orvella/Projects/") + m_project->getProjectFolderName() + QStringLiteral("/lowres/")
+        writeFile(QStringLiteral("Orvella/Projects/") + QFileInfo(m_project->getProjectDir()).fileName() + QStringLiteral("/lowres/")
                       + image->getID(),
                   "jpeg");
     ImageGroup &family = addUserGroup(QStringLiteral("Family"));
     family.addImages(all().getImageDataList());
     m_project->saveProject();
-    m_project->waitForSaves();
+    m_project->saving().waitForSaves();
     const QString folder = m_project->getProjectDir();
     m_project.reset();
 
@@ -455,7 +457,7 @@ TEST_F(TrashGroupTest, AProcessKilledWhileTrashingOrRestoringLosesNoRecord)
         ASSERT_TRUE(reopened) << reopened.message.toStdString();
         ImageGroup &reopenedAll = reopened.project->getAllGroup();
         TrashGroup &reopenedTrash = reopened.project->getTrash();
-        const ImageList records = reopened.project->getImagesInOrder();
+        const ImageList records = reopened.project->records().getImagesInOrder();
         ASSERT_EQ(records.size(), std::size_t(recordCount));
         for (const ImagePtr &record : records) {
             SCOPED_TRACE(record->getName().toStdString());

@@ -2,6 +2,7 @@
 #include "project/ImportInstance.h"
 #include "project/PassiveImageImporter.h"
 
+#include "project/ProjectSaving.h"
 #include "project/ui/ImportViewsTestKit.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ TEST_F(ImportProgressWindowsTest, AFolderImportsItsJpegAndTiffFilesAndRecordsThe
     EXPECT_EQ(import->files().size(), 2);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.TIFF")}));
     ASSERT_TRUE(waitForGenerator());
-    m_project->waitForSaves();
+    m_project->saving().waitForSaves();
 
     ASSERT_EQ(m_project->getImportInstances().size(), 1u);
     const qint64 stamp = m_project->getImportInstances().front()->getTimeStamp();

@@ -1,24 +1,32 @@
-#include "project/ImageProject.h"
+#include "project/ProjectImports.h"
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/Question.h"
+#include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ViewerPreferences.h"
 #include "image/DecodeBudget.h"
 #include "image/ImageData.h"
+#include "image/ImageFileNames.h"
 #include "image/ImageImport.h"
 #include "image/ImageProxies.h"
+#include "image/ImageRecordFile.h"
 #include "image/ImageUtils.h"
 #include "image/ImportedFileFacts.h"
-#include "project/ImageProject_internal.h"
+#include "project/ImageProject.h"
 #include "project/ImportDialogs.h"
+#include "project/ImportInstance.h"
 #include "project/LocateImageQuestion.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectRecords.h"
 #include "project/group/ImageGroup.h"
+#include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
 
 #include <QCoreApplication>
@@ -26,8 +34,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QMutexLocker>
+#include <QSet>
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -73,8 +83,8 @@ public:
 constexpr int kCancelRemaining = 2;
 
 // The locate dialog's answer; a dialog that could not be shown ends the search.
-LocateImageQuestion::Answer askForOriginal(const QString &original, const std::shared_ptr<ImageData> &image,
-                                           const QImage &thumbnail)
+LocateImageQuestion::Answer
+askForOriginal(const QString &original, const std::shared_ptr<ImageData> &image, const QImage &thumbnail)
 {
     static const LocateImageText text;
     return LocateImageQuestion::askAndWait(original, image, thumbnail, &text)
@@ -90,43 +100,35 @@ void relink(ImageData &image, const QString &file)
 
 } // namespace
 
+ProjectImports::ProjectImports(ImageProject &project)
+    : m_project(project)
+{}
+
+ProjectImports::~ProjectImports() = default;
+
 // ---- Import and proxies ------------------------------------------------------------------------
 
-PassiveImageImporter *ImageProject::getRunningImageImporter() const
+PassiveImageImporter *ProjectImports::getRunningImageImporter() const
 {
     std::lock_guard lock(importerCreation());
     return m_importer.get();
 }
 
-PassiveImageImporter *ImageProject::getImageImporter()
+PassiveImageImporter *ProjectImports::getImageImporter()
 {
     std::lock_guard lock(importerCreation());
     if (!m_importer) {
-        m_importer = std::make_unique<PassiveImageImporter>(this);
+        m_importer = std::make_unique<PassiveImageImporter>(&m_project);
         m_importer->start();
     }
     return m_importer.get();
 }
 
-ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
-                                                                  qint64 importTimeStamp)
-{
-    return importImage(originalFile, QFileInfo(originalFile).fileName(), importTimeStamp, false);
-}
-
-ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
-                                                                  const QString &name,
-                                                                  qint64 importTimeStamp,
-                                                                  bool loadNow)
-{
-    return importImage(originalFile, name, importTimeStamp, loadNow, ImportedFileFacts::read(originalFile));
-}
-
-ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
-                                                                  const QString &name,
-                                                                  qint64 importTimeStamp,
-                                                                  bool loadNow,
-                                                                  const ImportedFileFacts &facts)
+ImageResult<std::shared_ptr<ImageData>> ProjectImports::importImage(const QString &originalFile,
+                                                                    const QString &name,
+                                                                    qint64 importTimeStamp,
+                                                                    bool loadNow,
+                                                                    const ImportedFileFacts &facts)
 {
     const auto outOfMemory = [this](const QString &text) {
         m_importing = false;
@@ -150,8 +152,8 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
         const DecodeBudget budget = DecodeBudget::fromPreferences();
         if (!budget.allows(*declared))
             return budget.refusal(*declared);
-        std::shared_ptr<ImageData> record
-            = ImageImport::fromImportedFile(m_projectDir, name, originalFile, importTimeStamp, this, facts);
+        std::shared_ptr<ImageData> record = ImageImport::fromImportedFile(
+            m_project.getProjectDir(), name, originalFile, importTimeStamp, &m_project, facts);
         if (!record) {
             Console::errorLog(QStringLiteral(" OUT OF MEMEORY Resulting in images being null "));
             return ImageFailure::outOfMemory(QStringLiteral("no record was made for ") + originalFile);
@@ -163,7 +165,7 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
         else
             importer->add(record, originalFile, true);
         m_importing = true;
-        addImage(record, false);
+        m_project.addImage(record, false);
         m_importing = false;
         return record;
     } catch (const std::bad_alloc &failure) {
@@ -171,63 +173,48 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
     }
 }
 
-bool ImageProject::loadImageNow(ImageData &image)
-{
-    return ImporterHold(*this).loadImageNow(image);
-}
-
-ImageProject::ImporterHold::ImporterHold(ImageProject &project)
-    : m_project(project)
+ProjectImports::ImporterHold::ImporterHold(ImageProject &project)
+    : m_imports(project.imports())
 {
     std::lock_guard lock(importerCreation());
-    m_importer = project.m_importer.get();
+    m_importer = m_imports.m_importer.get();
     if (m_importer)
-        ++project.m_importerLoads;
+        ++m_imports.m_importerLoads;
 }
 
-ImageProject::ImporterHold::~ImporterHold()
+ProjectImports::ImporterHold::~ImporterHold()
 {
     if (!m_importer)
         return;
     // Told under the lock: once the count is down the project may end, and its condition with it.
     std::lock_guard lock(importerCreation());
-    --m_project.m_importerLoads;
-    m_project.m_importerLoadsEnded.notify_all();
+    --m_imports.m_importerLoads;
+    m_imports.m_importerLoadsEnded.notify_all();
 }
 
-bool ImageProject::ImporterHold::loadImageNow(ImageData &image)
+bool ProjectImports::ImporterHold::loadImageNow(ImageData &image)
 {
     return m_importer && m_importer->load(image) == PassiveImageImporter::LOADED;
 }
 
-bool ImageProject::ImporterHold::isQueued(const ImageData &image) const
+bool ProjectImports::ImporterHold::isQueued(const ImageData &image) const
 {
     return m_importer && m_importer->contains(image);
 }
 
-bool ImageProject::attemptResumeImport()
+bool ProjectImports::attemptResumeImport()
 {
     PassiveImageImporter *importer = getRunningImageImporter();
     return importer && importer->attemptResumeImport();
 }
 
-void ImageProject::showPassiveImporter()
+void ProjectImports::showPassiveImporter()
 {
     if (PassiveImageImporter *importer = getRunningImageImporter())
         importer->showProgressBar();
 }
 
-void ImageProject::terminateImport()
-{
-    endImporter(true);
-}
-
-void ImageProject::stopImageImporter()
-{
-    endImporter(false);
-}
-
-void ImageProject::endImporter(bool warnOfUnfinished)
+void ProjectImports::endImporter(bool warnOfUnfinished)
 {
     PassiveImageImporter *importer = nullptr;
     {
@@ -243,9 +230,8 @@ void ImageProject::endImporter(bool warnOfUnfinished)
     // may first wait for a question on the GUI thread, which is served meanwhile when that is
     // this one.
     std::unique_lock lock(importerCreation());
-    while (!m_importerLoadsEnded.wait_for(lock, std::chrono::milliseconds(50), [this] {
-        return m_importerLoads == 0;
-    })) {
+    while (!m_importerLoadsEnded.wait_for(
+        lock, std::chrono::milliseconds(50), [this] { return m_importerLoads == 0; })) {
         if (UiUtils::isGuiThread()) {
             lock.unlock();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -255,24 +241,23 @@ void ImageProject::endImporter(bool warnOfUnfinished)
     ended = std::move(m_importer);
 }
 
-void ImageProject::checkForNonGeneratedProxys()
+void ProjectImports::checkForNonGeneratedProxys()
 {
-    getImageImporter()->startHelper([this] { runProxyCheck(getList(), true); });
+    getImageImporter()->startHelper([this] { runProxyCheck(m_project.getList(), true); });
 }
 
-void ImageProject::updateProxyImages(const std::vector<std::shared_ptr<ImageData>> &records)
+void ProjectImports::updateProxyImages(const std::vector<std::shared_ptr<ImageData>> &records)
 {
     getImageImporter()->startHelper([this, records] { runProxyCheck(records, false); });
 }
 
-void ImageProject::runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &records, bool skipWithProxy)
+void ProjectImports::runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &records, bool skipWithProxy)
 {
     std::vector<std::shared_ptr<ImageData>> present;
     std::vector<std::shared_ptr<ImageData>> lost;
     for (const auto &record : records) {
         // A proxy a power cut left torn is made again.
-        if (!record
-            || (skipWithProxy && !record->getLowResImageFile().isNull() && !record->proxies().hasTornFile()))
+        if (!record || (skipWithProxy && !record->getLowResImageFile().isNull() && !record->proxies().hasTornFile()))
             continue;
         if (record->originalFileExists())
             present.push_back(record);
@@ -297,7 +282,7 @@ void ImageProject::runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &
     }
 }
 
-void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> &records)
+void ProjectImports::completeImport(const std::vector<std::shared_ptr<ImageData>> &records)
 {
     std::vector<std::shared_ptr<ImageData>> sorted;
     for (const auto &record : records) {
@@ -311,7 +296,7 @@ void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> 
     // Ungrouped's own list is a cache of its rule; reading the group brings it up to date with
     // what the import added.
     QSet<const ImageData *> ungrouped;
-    for (const auto &record : getUngroupedImageGroup().getImageDataList())
+    for (const auto &record : m_project.getUngroupedImageGroup().getImageDataList())
         ungrouped.insert(record.get());
     std::erase_if(sorted, [&ungrouped](const std::shared_ptr<ImageData> &record) {
         return !ungrouped.contains(record.get());
@@ -319,19 +304,19 @@ void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> 
     if (sorted.empty())
         return;
     for (const auto &record : sorted) {
-        getUngroupedImageGroup().remove(record, false);
-        getAllGroup().remove(record, false);
+        m_project.getUngroupedImageGroup().remove(record, false);
+        m_project.getAllGroup().remove(record, false);
     }
     for (const auto &record : sorted) {
-        getUngroupedImageGroup().addImage(record, false);
-        getAllGroup().addImage(record, false);
+        m_project.getUngroupedImageGroup().addImage(record, false);
+        m_project.getAllGroup().addImage(record, false);
     }
-    getUngroupedImageGroup().notifyListeners();
-    getAllGroup().notifyListeners();
+    m_project.getUngroupedImageGroup().notifyListeners();
+    m_project.getAllGroup().notifyListeners();
 }
 
 std::vector<std::shared_ptr<ImageData>>
-ImageProject::attemptFindLostImages(const std::vector<std::shared_ptr<ImageData>> &records)
+ProjectImports::attemptFindLostImages(const std::vector<std::shared_ptr<ImageData>> &records)
 {
     std::vector<std::shared_ptr<ImageData>> found;
     if (records.empty())
@@ -376,15 +361,15 @@ ImageProject::attemptFindLostImages(const std::vector<std::shared_ptr<ImageData>
     return found;
 }
 
-QString ImageProject::locateLegacyOriginal(const QString &original,
-                                           const QString &imageName,
-                                           QString &locatedFolder,
-                                           bool &cancelRemaining)
+QString ProjectImports::locateLegacyOriginal(const QString &original,
+                                             const QString &imageName,
+                                             QString &locatedFolder,
+                                             bool &cancelRemaining)
 {
     QImage thumbnail;
     if (PathContainment::isSafeName(imageName)) {
-        const ImageResult<QImage> read
-            = ImageUtils::getImage(QDir(DataHome::getThumbsDir(m_projectDir)).filePath(imageName));
+        const ImageResult<QImage> read = ImageUtils::getImage(
+            QDir(DataHome::getThumbsDir(m_project.getProjectDir())).filePath(imageName));
         if (read)
             thumbnail = read.value();
     }
@@ -396,7 +381,7 @@ QString ImageProject::locateLegacyOriginal(const QString &original,
     return !answer.located.isEmpty() && QFileInfo(answer.located).isFile() ? answer.located : QString();
 }
 
-void ImageProject::queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile)
+void ProjectImports::queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile)
 {
     bool made = false;
     {
@@ -407,6 +392,106 @@ void ImageProject::queueLegacyOriginal(const std::shared_ptr<ImageData> &image, 
     if (made)
         importer->suspendImport();
     importer->add(image, originalFile);
+}
+
+// ---- Projects older than 1.3 ------------------------------------------------------------------
+
+IoStatus ProjectImports::convertLegacyImages(const pugi::xml_document &document,
+                                             TaskbarListener *progress,
+                                             QStringList &leftOut)
+{
+    const pugi::xml_node root = document.document_element();
+    std::vector<pugi::xml_node> elements;
+    for (const pugi::xml_node &element : root.children("image-data"))
+        elements.push_back(element);
+    if (progress) {
+        progress->configProgressTick(static_cast<int>(elements.size()));
+        progress->updateProgressText(QStringLiteral("Loading Images..."));
+    }
+    const QString &projectDir = m_project.getProjectDir();
+    const QDir lowRes(DataHome::getLowResDir(projectDir));
+    QString locatedFolder;
+    bool cancelRemaining = false;
+    int done = 0;
+    for (const pugi::xml_node &element : elements) {
+        const auto value = [&element](const char *tag) {
+            return XmlUtils::getNodeValue(element, QLatin1String(tag));
+        };
+        const QString name = value("image-name");
+        const QString id = value("image-id");
+        const QString original = value("image-original-file");
+        const bool trashed = QString::fromUtf8(element.attribute("trash").value())
+                                 .compare(QLatin1String("true"), Qt::CaseInsensitive)
+                             == 0;
+        const qint64 importId
+            = NumberText::toLong(value("image-import-id"), NumberText::Whole::BlanksAround).value_or(0);
+        // Below 1.3 the name is the record's identifier and names its files.
+        if (!ImageFileNames::isFileNameIdentifier(name)) {
+            Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE NAME IS NOT SAFE: ") + name);
+            leftOut.append(name);
+            if (progress)
+                progress->updateProgressTick(++done);
+            continue;
+        }
+
+        std::shared_ptr<ImageData> record;
+        if (PathContainment::isSafeName(name) && QFileInfo::exists(lowRes.filePath(name))) {
+            record = ImageRecordFile::fromLegacyProxiesByName(projectDir, name, importId, &m_project);
+        } else if (PathContainment::isSafeName(id) && QFileInfo::exists(lowRes.filePath(id))) {
+            IoResult<std::unique_ptr<ImageData>> read
+                = ImageRecordFile::fromLegacyElement(projectDir, name, importId, id, element, &m_project);
+            if (!read)
+                return read.status();
+            record = std::move(read).value();
+        } else {
+            QString file = original;
+            const QString originalName = QFileInfo(original).fileName();
+            if (!QFileInfo(file).isFile() && !locatedFolder.isEmpty()
+                && PathContainment::isSafeName(originalName))
+                file = QDir(locatedFolder).filePath(originalName);
+            if (!QFileInfo(file).isFile() && !cancelRemaining) {
+                Console::log(QStringLiteral("MISSING FILE: ") + original + QStringLiteral("\n")
+                             + QStringLiteral("CAN'T FIND ORIGINAL FILE TO ADD TO IMPORT QUEUE"));
+                file = locateLegacyOriginal(original, name, locatedFolder, cancelRemaining);
+            }
+            if (!file.isEmpty() && QFileInfo(file).isFile()) {
+                record = ImageImport::fromImportedFile(projectDir, name, file, importId, &m_project);
+                queueLegacyOriginal(record, file);
+            } else {
+                // Still missing: the record is kept without proxies.
+                record = std::make_shared<ImageData>(projectDir, name, original, importId, &m_project);
+            }
+        }
+        record->setTrash(trashed);
+        if (record->saveData(trashed))
+            m_project.records().noteRecordWritten(*record, trashed);
+        m_project.addImage(record);
+        if (trashed)
+            m_project.getTrash().addImageNoAlbumOrOrderChecks(record);
+        if (progress)
+            progress->updateProgressTick(++done);
+    }
+    return IoStatus::success();
+}
+
+// ---- Import records ----------------------------------------------------------------------------
+
+void ProjectImports::addImportInstance(const std::shared_ptr<ImportInstance> &instance)
+{
+    if (instance)
+        m_importInstances.push_back(instance);
+}
+
+IoStatus ProjectImports::loadImportInstances(const pugi::xml_node &root)
+{
+    for (const pugi::xml_node &element : root.children("import-instance")) {
+        auto instance = std::make_shared<ImportInstance>(element);
+        if (!instance->ok())
+            return IoStatus::failure(
+                NumberText::forInputString(XmlUtils::getNodeValue(element, QStringLiteral("time-stamp"))));
+        m_importInstances.push_back(instance);
+    }
+    return IoStatus::success();
 }
 
 } // namespace orvella

@@ -1,4 +1,4 @@
-#include "project/ImageProject.h"
+#include "project/ProjectLabBinding.h"
 
 #include "base/AppState.h"
 #include "base/Console.h"
@@ -16,7 +16,7 @@
 #include "lab/PriceList.h"
 #include "lab/ProductGroup.h"
 #include "project/ConversionLabChooser.h"
-#include "project/ImageProject_internal.h"
+#include "project/ImageProject.h"
 #include "project/OrvellaHistory.h"
 #include "project/ProjectPreferences.h"
 #include "project/group/ImageGroup.h"
@@ -28,6 +28,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -63,28 +64,45 @@ void forEachElement(pugi::xml_node node, const char *name, const std::function<v
     }
 }
 
+std::atomic<bool> &showMismatchSwitch()
+{
+    static std::atomic<bool> show = true;
+    return show;
+}
+
 } // namespace
+
+ProjectLabBinding::ProjectLabBinding(ImageProject &project)
+    : m_project(project)
+{}
+
+ProjectLabBinding::~ProjectLabBinding() = default;
+
+void ProjectLabBinding::setShowMismatchLabError(bool show)
+{
+    showMismatchSwitch() = show;
+}
+
+bool ProjectLabBinding::getShowMismatchLabError()
+{
+    return showMismatchSwitch();
+}
 
 // ---- Binding -----------------------------------------------------------------------------------
 
-void ImageProject::setLab(std::shared_ptr<OrvelLab> lab)
+void ProjectLabBinding::setLab(std::shared_ptr<OrvelLab> lab)
 {
     m_lab = lab;
     OrvelLab::makeCurrent(std::move(lab));
 }
 
-std::shared_ptr<OrvelLab> ImageProject::getLab() const
-{
-    return m_lab;
-}
-
-bool ImageProject::loadLabFile(TaskbarListener *progress)
+bool ProjectLabBinding::loadLabFile(TaskbarListener *progress)
 {
     setLab(AppState::getLab());
     if (m_lab) {
         if (!checkLabID())
             return false;
-        m_lab->resetAvailableSizesIDMap(this);
+        m_lab->resetAvailableSizesIDMap(&m_project);
         return true;
     }
     if (progress) {
@@ -96,7 +114,7 @@ bool ImageProject::loadLabFile(TaskbarListener *progress)
         OrvelLab::loadLabList();
     if (const std::shared_ptr<OrvelLab> lab = OrvelLab::getLabInfo(m_labId)) {
         setLab(lab);
-        lab->resetAvailableSizesIDMap(this);
+        lab->resetAvailableSizesIDMap(&m_project);
     }
     if (progress)
         progress->updateProgressTick(1);
@@ -105,50 +123,61 @@ bool ImageProject::loadLabFile(TaskbarListener *progress)
     if (!m_lab) {
         // The project keeps its lab id and saves it; orders need the catalogue, so the user hears
         // of it once.
-        UiUtils::showMessageLater(nullptr,
-                                  QStringLiteral("<html>The lab catalogue of this project (lab id ")
-                                      + m_labId.toHtmlEscaped()
-                                      + QStringLiteral(") is not installed.<p>The project opens without its lab: "
-                                                       "print sizes, packages and prices are not available<p>"
-                                                       "until that lab's catalogue is installed."),
-                                  QStringLiteral("Lab Not Installed"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            nullptr,
+            QStringLiteral("<html>The lab catalogue of this project (lab id ") + m_labId.toHtmlEscaped()
+                + QStringLiteral(") is not installed.<p>The project opens without its lab: "
+                                 "print sizes, packages and prices are not available<p>"
+                                 "until that lab's catalogue is installed."),
+            QStringLiteral("Lab Not Installed"),
+            UserDialogs::WARNING_MESSAGE);
     }
     return true;
 }
 
-bool ImageProject::checkLabID()
+bool ProjectLabBinding::checkLabID()
 {
-    if (m_createdWithNorlith && (m_labId == PRODUCTION_LAB_ID || m_labId == QLatin1String("1"))) {
-        const QString title = QStringLiteral("This Norlith Project Is About To Be Linked to")
-                              + (m_lab ? QStringLiteral(": ") + m_lab->getLabName() : QStringLiteral(" a Lab"));
-        const QString text
-            = QStringLiteral("<html>Please Note: This project was created in Ambrelo. If you wish to open<p>the project in ")
-              + QLatin1String(AppState::PROGRAM_NAME)
-              + QStringLiteral(", the project will permanently be linked to your current<p>") + QStringLiteral("lab, ")
-              + (m_lab ? m_lab->getLabName().toHtmlEscaped() : QStringLiteral("which you will select in the next step"))
-              + QStringLiteral(". The project will still be accessible in Ambrelo<p>")
-              + QStringLiteral(", but in PHOV it will only open with the aforementioned lab from here on. If you would like<p>")
-              + QStringLiteral("to continue with this, and plan on sending any and all future orders from this project to this<p>")
-              + QStringLiteral("lab, click Continue below, otherwise please click Cancel.<p>");
-        const int answer = ask(title, text, UserDialogs::WARNING_MESSAGE,
-                               {QStringLiteral("Continue"), QStringLiteral("Cancel")}, 1);
+    if (m_project.getWasCreatedWithNorlith()
+        && (m_labId == PRODUCTION_LAB_ID || m_labId == QLatin1String("1"))) {
+        const QString title
+            = QStringLiteral("This Norlith Project Is About To Be Linked to")
+              + (m_lab ? QStringLiteral(": ") + m_lab->getLabName() : QStringLiteral(" a Lab"));
+        const QString text = QStringLiteral("<html>Please Note: This project was created in Ambrelo. If you "
+                                            "wish to open<p>the project in ")
+                             + QLatin1String(AppState::PROGRAM_NAME)
+                             + QStringLiteral(", the project will permanently be linked to your current<p>")
+                             + QStringLiteral("lab, ")
+                             + (m_lab ? m_lab->getLabName().toHtmlEscaped()
+                                      : QStringLiteral("which you will select in the next step"))
+                             + QStringLiteral(". The project will still be accessible in Ambrelo<p>")
+                             + QStringLiteral(", but in PHOV it will only open with the aforementioned lab "
+                                              "from here on. If you would like<p>")
+                             + QStringLiteral("to continue with this, and plan on sending any and all future "
+                                              "orders from this project to this<p>")
+                             + QStringLiteral("lab, click Continue below, otherwise please click Cancel.<p>");
+        const int answer = ask(title,
+                               text,
+                               UserDialogs::WARNING_MESSAGE,
+                               {QStringLiteral("Continue"), QStringLiteral("Cancel")},
+                               1);
         if (answer != 0)
             return false;
         if (!m_lab) {
             // The photographer picks the lab; the chooser makes it the main window's lab.
-            ConversionLabChooser::choose(getProjectName());
+            ConversionLabChooser::choose(m_project.getProjectName());
             m_lab = AppState::getLab();
             if (!m_lab)
                 return false;
         }
         m_labId = m_lab->getLabID();
         m_needsSave = true;
-        OrvellaHistory::changeProjectLabID(getProjectFolderName(), m_labId);
+        OrvellaHistory::changeProjectLabID(QFileInfo(m_project.getProjectDir()).fileName(), m_labId);
         IoResult<std::shared_ptr<pugi::xml_document>> catalogue = OrvelLab::getXMLDoc(m_labId);
         IoStatus written = catalogue.status();
         if (catalogue)
-            written = XmlDocumentWriter::write(*catalogue.value(),
-                                               QDir(m_projectDir).filePath(QStringLiteral("norlithlab.xml")));
+            written = XmlDocumentWriter::write(
+                *catalogue.value(),
+                QDir(m_project.getProjectDir()).filePath(QStringLiteral("norlithlab.xml")));
         if (!written)
             Console::log(QStringLiteral("ERROR: Exception caught when saving new Norlith catalog file:")
                          + written.errorMessage());
@@ -158,20 +187,30 @@ bool ImageProject::checkLabID()
     if (m_lab && getShowMismatchLabError() && !m_labId.isEmpty() && m_labId != m_lab->getLabID()) {
         UiUtils::showMessageLater(
             nullptr,
-            QStringLiteral("<html>Please Note: This project appears to have been created with a different <p>lab's "
-                           "software. Continuing to use this project may cause data corruption <p>resulting in errors "
-                           "from your lab. It is highly recommended that you <p>close this project and recreate it "
-                           "under this lab's software."),
-            QStringLiteral("Project and lab mismatch"), UserDialogs::WARNING_MESSAGE);
+            QStringLiteral(
+                "<html>Please Note: This project appears to have been created with a different <p>lab's "
+                "software. Continuing to use this project may cause data corruption <p>resulting in errors "
+                "from your lab. It is highly recommended that you <p>close this project and recreate it "
+                "under this lab's software."),
+            QStringLiteral("Project and lab mismatch"),
+            UserDialogs::WARNING_MESSAGE);
     }
     return true;
 }
 
-void ImageProject::swapLabServices()
+void ProjectLabBinding::swapLabServicesWhenConverted()
+{
+    if (!m_swapLabServices)
+        return;
+    swapLabServices();
+    m_swapLabServices = false;
+}
+
+void ProjectLabBinding::swapLabServices()
 {
     if (!m_lab)
         return;
-    for (const auto &image : getList()) {
+    for (const auto &image : m_project.getList()) {
         if (!image->isCompositeImage())
             continue;
         IoResult<std::shared_ptr<pugi::xml_document>> document = image->getCompositeDoc();
@@ -202,7 +241,7 @@ void ImageProject::swapLabServices()
 
 // ---- Packages ----------------------------------------------------------------------------------
 
-void ImageProject::addPackage(const std::shared_ptr<Package> &package)
+void ProjectLabBinding::addPackage(const std::shared_ptr<Package> &package)
 {
     if (!package)
         return;
@@ -215,12 +254,7 @@ void ImageProject::addPackage(const std::shared_ptr<Package> &package)
     m_packages.push_back(package);
 }
 
-void ImageProject::clearPackages()
-{
-    m_packages.clear();
-}
-
-std::shared_ptr<Package> ImageProject::getPackage(const QString &id) const
+std::shared_ptr<Package> ProjectLabBinding::getPackage(const QString &id) const
 {
     for (auto package = m_packages.rbegin(); package != m_packages.rend(); ++package) {
         if ((*package)->getID() == id)
@@ -229,17 +263,7 @@ std::shared_ptr<Package> ImageProject::getPackage(const QString &id) const
     return nullptr;
 }
 
-std::vector<std::shared_ptr<Package>> ImageProject::getPackages() const
-{
-    return m_packages;
-}
-
-void ImageProject::setPackages(std::vector<std::shared_ptr<Package>> packages)
-{
-    m_packages = std::move(packages);
-}
-
-IoStatus ImageProject::loadPackages()
+IoStatus ProjectLabBinding::loadPackages()
 {
     clearPackages();
     if (!m_lab)
@@ -252,11 +276,16 @@ IoStatus ImageProject::loadPackages()
             const QString text
                 = QStringLiteral("<html>") + QLatin1String(AppState::PROGRAM_NAME)
                   + QStringLiteral(" has detected a missing or corrupt package<br>")
-                  + QStringLiteral("that is associated with an order in this project. In order to open this project,<br>")
-                  + QStringLiteral("you must delete this package, which will remove all orders for this product. To do this,<br>")
+                  + QStringLiteral(
+                      "that is associated with an order in this project. In order to open this project,<br>")
+                  + QStringLiteral("you must delete this package, which will remove all orders for this "
+                                   "product. To do this,<br>")
                   + QStringLiteral("please press the 'Delete Package' button below.");
-            const int answer = ask(QStringLiteral("Remove Package?"), text, UserDialogs::WARNING_MESSAGE,
-                                   {QStringLiteral("Cancel"), QStringLiteral("Delete Package")}, 0);
+            const int answer = ask(QStringLiteral("Remove Package?"),
+                                   text,
+                                   UserDialogs::WARNING_MESSAGE,
+                                   {QStringLiteral("Cancel"), QStringLiteral("Delete Package")},
+                                   0);
             if (answer == 1) {
                 if (!QFile::remove(file.filePath()))
                     Console::log(QStringLiteral(" COULD NOT DELETE THE PACKAGE FILE ") + file.filePath());
@@ -271,8 +300,9 @@ IoStatus ImageProject::loadPackages()
         IoResult<std::shared_ptr<Package>> package = Package::loadPackage(root, *m_lab);
         if (!package)
             return IoStatus::failure(file.filePath(), package.errorMessage());
-        const bool known = std::any_of(m_packages.begin(), m_packages.end(),
-                                       [&package](const auto &held) { return held->equals(*package.value()); });
+        const bool known = std::any_of(m_packages.begin(), m_packages.end(), [&package](const auto &held) {
+            return held->equals(*package.value());
+        });
         if (known)
             continue;
         addPackage(package.value());
@@ -283,17 +313,13 @@ IoStatus ImageProject::loadPackages()
 
 // ---- Print sizes -------------------------------------------------------------------------------
 
-std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(bool offeredOnly)
-{
-    return getAvailablePrintSizes(offeredOnly, ProductGroup::getAllProductsGroup());
-}
-
-std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(bool offeredOnly,
-                                                                             const ProductGroup &group)
+std::vector<std::shared_ptr<ImageSize>> ProjectLabBinding::getAvailablePrintSizes(bool offeredOnly,
+                                                                                  const ProductGroup &group)
 {
     if (!m_lab)
         return {};
-    QString listId = m_preferences ? m_preferences->getPriceListID() : QString();
+    ProjectPreferences *preferences = m_project.getProjectPreferences();
+    QString listId = preferences ? preferences->getPriceListID() : QString();
     bool store = false;
     if (listId.isEmpty()) {
         listId = PhotographerLabPrefs::getDefaultPriceListID(*m_lab);
@@ -305,7 +331,7 @@ std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(boo
         if (PriceList::hasPriceLists(m_lab)) {
             list = PriceList::getPriceList(m_lab);
         } else {
-            list = PriceList::createPriceList(m_lab->getAvailableSizes(), m_lab, this);
+            list = PriceList::createPriceList(m_lab->getAvailableSizes(), m_lab, &m_project);
             if (list) {
                 PhotographerLabPrefs::setDefaultPriceListID(*m_lab, list->getListID());
                 if (!PhotographerLabPrefs::savePhotographerLabPrefs(*m_lab))
@@ -314,9 +340,9 @@ std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(boo
             store = true;
         }
     }
-    if (store && list && m_preferences) {
-        m_preferences->setPriceListID(list->getListID());
-        m_preferences->savePreferences();
+    if (store && list && preferences) {
+        preferences->setPriceListID(list->getListID());
+        preferences->savePreferences();
     }
     if (!list || !list->getLab() || list->getLab()->getLabID() != m_lab->getLabID()) {
         Console::errorLog(QStringLiteral("SHOULD NEVER HAPPEN: ImageProject getAvailableSizes"));
@@ -327,7 +353,8 @@ std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(boo
     std::vector<std::shared_ptr<ImageSize>> sizes;
     for (const std::shared_ptr<ImageSize> &size : m_lab->getAvailableSizes()) {
         if (const auto package = std::dynamic_pointer_cast<Package>(size)) {
-            const bool known = std::any_of(m_packages.begin(), m_packages.end(),
+            const bool known = std::any_of(m_packages.begin(),
+                                           m_packages.end(),
                                            [&package](const auto &held) { return held->equals(*package); });
             if (!known)
                 m_packages.push_back(package);
@@ -335,11 +362,10 @@ std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(boo
         }
         if (!allProducts && size->getProductGroup() != group.getDescription())
             continue;
-        const auto entry = std::find_if(list->getSizes().begin(), list->getSizes().end(),
-                                        [&size](const auto &candidate) {
-                                            return !std::dynamic_pointer_cast<Package>(candidate)
-                                                   && candidate->getID() == size->getID();
-                                        });
+        const auto entry = std::find_if(
+            list->getSizes().begin(), list->getSizes().end(), [&size](const auto &candidate) {
+                return !std::dynamic_pointer_cast<Package>(candidate) && candidate->getID() == size->getID();
+            });
         if (entry == list->getSizes().end()) {
             sizes.push_back(size);
             continue;
