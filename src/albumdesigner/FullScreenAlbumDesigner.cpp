@@ -150,7 +150,8 @@ QFrame *FullScreenAlbumDesigner::buildTemplatePanel()
     auto *centre = new QWidget;
     auto *centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(0, 0, 0, 0);
-    m_lightTablePanel = new AlbumLightTablePanel(this, true);
+    m_lightTablePanel
+        = new AlbumLightTablePanel(this, LightTableRoles::of(m_albumMain.mainWindowRoles()), true);
     centreLayout->addWidget(m_lightTablePanel);
     fill->addWidget(centre, QStringLiteral("0,0"));
     return area;

@@ -38,13 +38,6 @@ struct MainWindowRoles
 
     // The window for dialogs and messages; null without one.
     QWidget *windowForMessages() const;
-
-    // The roles of the main window while it lives, else none: for the parts whose owners do not
-    // hand them on yet (the external editor's round trip, the light tables, the image comparison
-    // and the rename panel, whose owners include the designers and the storefront). The shell
-    // installs its window's roles while it lives.
-    static MainWindowRoles running();
-    static void install(const MainWindowRoles &roles);
 };
 
 } // namespace orvella

@@ -6,6 +6,7 @@
 #include "base/settings/ViewerPreferences.h"
 #include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
+#include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/PrintLightTable.h"
 #include "project/ImageProject.h"
@@ -149,7 +150,10 @@ QWidget *LightTableToolBox::buildSortTab()
 
 QWidget *LightTableToolBox::buildRenameTab()
 {
-    m_rename = new RenamePanel(lightTableToolBoxCurrentImages(*m_panel), RenamePanel::EMBEDDED, m_panel->project());
+    m_rename = new RenamePanel(lightTableToolBoxCurrentImages(*m_panel),
+                               RenamePanel::EMBEDDED,
+                               m_panel->project(),
+                               m_panel->getLightTable()->roles().layout);
     return lightTableToolBoxTitled(QStringLiteral("Rename Images"), m_rename, this);
 }
 

@@ -118,7 +118,6 @@ ImageMain::ImageMain()
 
     state.mainWindow.store(this);
     AppState::setDialogParent(this);
-    MainWindowRoles::install(roles());
     ImageMainSession::install();
     state.importViews = ProjectImportViews(roles());
     ImportViews::install(&state.importViews);
@@ -202,7 +201,6 @@ ImageMain::~ImageMain()
     ImageMain *self = this;
     if (ImageMainState::get().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);
-        MainWindowRoles::install({});
         ImportViews::install(nullptr);
         ConversionLabChooser::install({});
         OriginalReorientation::install({});
@@ -220,10 +218,10 @@ void ImageMain::createModulePanels()
     m_invoiceMain = new InvoiceMain(roles());
     m_imageEditor
         = isProductionEdition() ? new StandaloneTDImageEditor(this, roles()) : new ImageEditor(this, roles());
-    m_digitalProducts = new LabTemplateDesignerContainer(this);
+    m_digitalProducts = new LabTemplateDesignerContainer(this, LightTableRoles::of(roles()));
     m_imageFiling = new ImageFiling(this, roles());
-    m_lightTable = new LightTablePanel(this, roles());
-    m_storefront = std::make_unique<WebAlbumManager>(this);
+    m_lightTable = new LightTablePanel(this, {LightTableRoles::of(roles()), roles().ordering});
+    m_storefront = std::make_unique<WebAlbumManager>(this, LightTableRoles::of(roles()));
     m_storefront->setAccountDialog([](QWidget *owner, const QRect &ownerBounds, const QString &process) {
         const std::unique_ptr<RegistrationManager> dialog
             = RegistrationManager::showRegistration(owner, ownerBounds, process);

@@ -374,7 +374,7 @@ void ImageMain::dispatchMenuCommand(const QString &command)
             EditCanvasSize::open(*canvas, m_designerWindow->designer(), m_designerWindow.get());
     } else if (command == QLatin1String("compareimages")) {
         if (ImageProject *open = getProject())
-            new ImageCompare({}, open->getCurrentGroup());
+            new ImageCompare({}, open->getCurrentGroup(), LightTableRoles::of(roles()));
     } else if (command == QLatin1String("folio-designer")) {
         openProofDesignTool();
     } else if (command == QLatin1String("proof-designer")) {
@@ -458,7 +458,7 @@ void ImageMain::openProofDesignTool()
     SystemCatalog *catalog = getSystemCatalog();
     if (!project || !catalog || !catalog->hasFolioCatalog())
         return;
-    m_proofDesignTool = ProofDesignTool::make(*project, *catalog, this);
+    m_proofDesignTool = ProofDesignTool::make(*project, *catalog, this, LightTableRoles::of(roles()));
     if (!m_proofDesignTool)
         return;
     QPointer<ImageMain> window(this);
