@@ -160,7 +160,10 @@ void ImageEditor::showCompareImages()
         return;
     ImageProject *project = m_project ? m_project : images.front()->getProject();
     new ImageCompare(
-        images, project ? project->getCurrentGroup() : nullptr, true, LightTableRoles::of(m_roles));
+        images,
+        project ? project->getCurrentGroup() : nullptr,
+        true,
+        LightTableRoles{m_roles.images, m_roles.lightTable, m_roles.edited, m_roles.albums, m_roles.layout});
 }
 
 void ImageEditor::zoomChosen(int index)

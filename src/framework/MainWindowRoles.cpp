@@ -6,7 +6,7 @@ namespace orvella {
 
 QWidget *MainWindowRoles::windowForMessages() const
 {
-    return messages ? messages->windowForMessages() : nullptr;
+    return orvella::windowForMessages(messages);
 }
 
 } // namespace orvella
