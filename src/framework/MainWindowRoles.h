@@ -18,10 +18,11 @@ class OpenLab;
 class WindowLayout;
 class WindowScreens;
 
-// The main window's services by role, as the shell hands them to the views it makes: each view
-// keeps this and includes the headers of the roles it uses, and a view made without a main
-// window (a test's, a dialog's own) gets none, so its calls on the window do nothing. The roles
-// stay callable after the window went; they then answer as without one.
+// The main window's services by role, as the shell makes them. The shell hands each view it makes
+// the few roles that view uses (its own Roles struct or role pointers); only an owner that hands
+// roles on to many parts keeps the whole set. A view made without a main window (a test's, a
+// dialog's own) gets none, so its calls on the window do nothing. The roles stay callable after
+// the window went; they then answer as without one.
 struct MainWindowRoles
 {
     std::shared_ptr<ImageOpening> images;

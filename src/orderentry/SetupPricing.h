@@ -37,9 +37,6 @@ public:
     static constexpr int WIDTH = 485;
     static constexpr int HEIGHT = 435;
 
-    // Reads the lab, the project's list and the lab's lists (read from their folder when the cache
-    // has none) and builds the dialog (not shown yet). With includePackages the packages are
-    // listed among the sizes.
     // The Edit/Order panel's ordering parts and the invoicing panel, which show the new prices,
     // and the window the dialog stands over; none without a main window.
     struct Roles
@@ -49,6 +46,9 @@ public:
         std::shared_ptr<MessageParent> messages;
     };
 
+    // Reads the lab, the project's list and the lab's lists (read from their folder when the cache
+    // has none) and builds the dialog (not shown yet). With includePackages the packages are
+    // listed among the sizes.
     SetupPricing(Roles mainWindow, bool includePackages);
     ~SetupPricing();
     SetupPricing(const SetupPricing &) = delete;
