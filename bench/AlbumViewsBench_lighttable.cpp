@@ -65,7 +65,7 @@ int albumLightTableBench(int, char **)
 
     QElapsedTimer timer;
     timer.start();
-    auto *panel = new orvella::AlbumLightTablePanel(&owner, true, &owner);
+    auto *panel = new orvella::AlbumLightTablePanel(&owner, {}, true, &owner);
     orvella::test::PaintCount counter;
     panel->getLightTable()->viewport()->installEventFilter(&counter);
     layout->addWidget(panel);

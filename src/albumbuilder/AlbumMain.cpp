@@ -16,6 +16,7 @@
 #include "framework/EditorOrdering.h"
 #include "framework/InvoiceWork.h"
 #include "framework/LightTableWork.h"
+#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 #include "project/ImageProject.h"
@@ -88,9 +89,13 @@ public:
 
 } // namespace
 
-AlbumMain::AlbumMain(QWidget *mainWindow, MainWindowRoles roles)
+AlbumMain::AlbumMain(QWidget *mainWindow)
+    : AlbumMain(mainWindow, MainWindowRoles{})
+{}
+
+AlbumMain::AlbumMain(QWidget *mainWindow, const MainWindowRoles &roles)
     : m_mainWindow(mainWindow)
-    , m_roles(std::move(roles))
+    , m_roles(std::make_unique<const MainWindowRoles>(roles))
     , m_columnPanel(new QWidget(mainWindow))
     , m_desktop(new QMdiArea(m_columnPanel))
     , m_internalFrame(new QMdiSubWindow)
@@ -186,7 +191,8 @@ void AlbumMain::startBuildAlbum(const QMap<QString, QString> &record, const QStr
         m_editAlbumItem->setEnabled(true);
     if (m_generateCompositesItem)
         m_generateCompositesItem->setEnabled(true);
-    m_stripView = new AlbumStripView(*m_buildAlbum, m_roles);
+    m_stripView = new AlbumStripView(
+        *m_buildAlbum, {m_roles->images, m_roles->ordering, m_roles->screens, m_roles->lightTable});
     m_stripView->installEventFilter(this);
     m_scrollPane = new ImageDragAutoScrollPane(m_stripView, Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff);
     const QString name = record.value(QStringLiteral("AlbumNameID"));
@@ -349,23 +355,23 @@ QWidget *AlbumMain::getDialogParent()
 
 void AlbumMain::repaintLightTable()
 {
-    if (m_roles.lightTable)
-        m_roles.lightTable->redrawLightTable();
+    if (m_roles->lightTable)
+        m_roles->lightTable->redrawLightTable();
 }
 
 void AlbumMain::updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
                                           const std::shared_ptr<CropSet> &crop)
 {
-    if (!m_roles.edited || !m_roles.ordering || !image || m_roles.edited->editedImage() != image)
+    if (!m_roles->edited || !m_roles->ordering || !image || m_roles->edited->editedImage() != image)
         return;
-    m_roles.ordering->refreshEditorCropSets();
+    m_roles->ordering->refreshEditorCropSets();
     if (crop)
-        m_roles.ordering->selectEditorCropSet(crop);
+        m_roles->ordering->selectEditorCropSet(crop);
 }
 
 void AlbumMain::openOrder(Order &order)
 {
-    if (m_roles.invoices && m_roles.invoices->openOrderOnInvoices(order))
+    if (m_roles->invoices && m_roles->invoices->openOrderOnInvoices(order))
         return;
     if (ImageProject *project = AppState::getProject()) {
         project->setCurrentOrder(&order);

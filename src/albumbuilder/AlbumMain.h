@@ -2,7 +2,6 @@
 
 #include "album/AlbumViews.h"
 #include "albumdesigner/BuildAlbumFullScreen.h"
-#include "framework/MainWindowRoles.h"
 
 #include <QImage>
 #include <QMap>
@@ -29,6 +28,7 @@ class AlbumStripView;
 class BuildAlbum;
 class FullScreenAlbumDesigner;
 class ImageDragAutoScrollPane;
+struct MainWindowRoles;
 
 // The Album Builder of the main window: an internal frame, maximised in a desktop pane of its own
 // that fills the column panel (the main window's second side column), with the album builder's
@@ -51,9 +51,12 @@ public:
     static constexpr int TITLE_LIMIT = 40;
 
     // The column panel becomes a child of the main window. Installs itself as the AlbumViews.
-    explicit AlbumMain(QWidget *mainWindow, MainWindowRoles roles = {});
-    // The main window's roles; none for an album builder of its own.
-    const MainWindowRoles &mainWindowRoles() const override { return m_roles; }
+    // An album builder of its own has none of the main window's roles.
+    explicit AlbumMain(QWidget *mainWindow);
+    // The main window's album builder, which hands its roles on to the strip, the full-screen
+    // pages and the designer.
+    AlbumMain(QWidget *mainWindow, const MainWindowRoles &roles);
+    const MainWindowRoles &mainWindowRoles() const override { return *m_roles; }
     ~AlbumMain() override;
     AlbumMain(const AlbumMain &) = delete;
     AlbumMain &operator=(const AlbumMain &) = delete;
@@ -179,7 +182,8 @@ private:
     void writeOutOrderPreview(bool word);
 
     QWidget *m_mainWindow;          // not owned
-    MainWindowRoles m_roles;
+    // Held apart, never null, so that the builder's includers need not know every role.
+    std::unique_ptr<const MainWindowRoles> m_roles;
     QWidget *m_columnPanel;         // owned by the main window
     QMdiArea *m_desktop;            // owned by the column panel
     QMdiSubWindow *m_internalFrame; // owned by the desktop pane

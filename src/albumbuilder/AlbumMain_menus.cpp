@@ -252,8 +252,8 @@ void AlbumMain::closeBuildAlbumCommand()
 {
     closeAlbumFile();
     // Hiding the column also releases the Quick Tools palette's Album Builder toggle.
-    if (m_roles.layout)
-        m_roles.layout->setBuildAlbumShown(false);
+    if (m_roles->layout)
+        m_roles->layout->setBuildAlbumShown(false);
 }
 
 void AlbumMain::showImageAboveAlbumPage(bool shown)

@@ -28,7 +28,7 @@ constexpr int kAlbumCellPadding = 30;
 } // namespace
 
 AlbumLightTable::AlbumLightTable(AlbumLightTablePanel &panel, QWidget *parent)
-    : LightTable(&panel, parent)
+    : LightTable(&panel, parent, panel.roles())
     , m_panel(panel)
     , m_cellWidth(ImagePreferences::getThumbSize() + kAlbumCellPadding)
     , m_mouse(std::make_unique<MyMouseListener>(*this))
@@ -116,9 +116,9 @@ void AlbumLightTable::renameSelected()
 {
     const ImageList images = getSelectedImages();
     if (images.size() == 1)
-        RenamePanel::spawnSingleRenameDialog(window(), m_panel.getProject(), images.front());
+        RenamePanel::spawnSingleRenameDialog(window(), m_panel.getProject(), images.front(), roles().layout);
     else if (images.size() > 1)
-        RenamePanel::spawnMultipleRenameDialog(window(), m_panel.getProject(), images);
+        RenamePanel::spawnMultipleRenameDialog(window(), m_panel.getProject(), images, roles().layout);
 }
 
 void AlbumLightTable::mousePressEvent(QMouseEvent *event)

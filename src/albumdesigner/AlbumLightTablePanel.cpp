@@ -75,11 +75,15 @@ int albumLightTableFindScroll(int maximum, int position, int listSize, int compo
 
 } // namespace
 
-AlbumLightTablePanel::AlbumLightTablePanel(QWidget *owner, bool showComposites, QWidget *parent)
+AlbumLightTablePanel::AlbumLightTablePanel(QWidget *owner,
+                                           LightTableRoles roles,
+                                           bool showComposites,
+                                           QWidget *parent)
     : QWidget(parent)
     , m_mainWindow(AppState::getDialogParent())
     , m_project(AppState::getProject())
     , m_owner(owner)
+    , m_roles(std::move(roles))
     , m_showComposites(showComposites)
     , m_watch(std::make_unique<Watch>(this))
 {
@@ -328,7 +332,7 @@ void AlbumLightTablePanel::showCompareImages()
                                   QStringLiteral("Select images"), UserDialogs::WARNING_MESSAGE);
         return;
     }
-    new ImageCompare(selected, getSelectedGroup(), true);
+    new ImageCompare(selected, getSelectedGroup(), true, m_roles);
 }
 
 } // namespace orvella

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lighttable/LightTableDisplay.h"
+#include "lighttable/LightTableRoles.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,12 +34,17 @@ public:
     using ImageList = std::vector<ImagePtr>;
 
     // The owner is the window or tab that holds the panel; composites are left out unless shown.
-    explicit AlbumLightTablePanel(QWidget *owner, bool showComposites = false, QWidget *parent = nullptr);
+    // The main window's roles, none without a window, go to the strip and its compare view.
+    AlbumLightTablePanel(QWidget *owner,
+                         LightTableRoles roles,
+                         bool showComposites = false,
+                         QWidget *parent = nullptr);
     ~AlbumLightTablePanel() override;
 
     // Not owned; none empties the strip.
     void setProject(ImageProject *project);
     ImageProject *getProject() const { return m_project; }
+    const LightTableRoles &roles() const { return m_roles; }
 
     // Makes the selected group the one listened to and the strip's group; answers its images.
     ImageList getImageList();
@@ -87,6 +93,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     ImageProject *m_project = nullptr; // not owned
     QWidget *m_owner;
+    LightTableRoles m_roles;
     const bool m_showComposites;
     bool m_active = false;
     bool m_updatingGroups = false;

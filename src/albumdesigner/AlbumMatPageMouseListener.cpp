@@ -7,7 +7,6 @@
 #include "editor/ImageEditor.h"
 #include "framework/EditorOrdering.h"
 #include "framework/ImageOpening.h"
-#include "framework/MainWindowRoles.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -102,7 +101,7 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
         showSpreadFullScreen(event.position().toPoint());
         return;
     }
-    const MainWindowRoles &mainWindow = m_view.mainWindowRoles();
+    const AlbumStripView::Roles &mainWindow = m_view.mainWindowRoles();
     if (!hit || !mainWindow.images)
         return;
     const QString location = hit.side->overShape(hit.point);

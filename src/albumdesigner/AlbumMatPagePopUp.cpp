@@ -3,7 +3,6 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumViews.h"
 #include "albumdesigner/AlbumStripView.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/ProjectSession.h"
 #include "framework/WindowScreens.h"
 

@@ -21,7 +21,7 @@
 
 namespace orvella {
 
-AlbumStripView::AlbumStripView(BuildAlbum &album, MainWindowRoles roles, QWidget *parent)
+AlbumStripView::AlbumStripView(BuildAlbum &album, Roles roles, QWidget *parent)
     : QWidget(parent)
     , m_album(album)
     , m_roles(std::move(roles))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "album/BuildAlbum.h"
-#include "framework/MainWindowRoles.h"
 #include "lighttable/ImageDataDropTarget.h"
 
 #include <QPoint>
@@ -19,7 +18,11 @@ class AlbumImageTransfer;
 class AlbumMatPage;
 class AlbumMatPageMouseListener;
 class AlbumMatPagePopUp;
+class EditorOrdering;
 class ImageDragAutoScrollPane;
+class ImageOpening;
+class LightTableWork;
+class WindowScreens;
 
 // The scrollable strip of page thumbnails of an open album: the cover and the sides two to a
 // row in centred cells, each with the side's information line above it while the setting
@@ -52,10 +55,20 @@ public:
         explicit operator bool() const { return side != nullptr; }
     };
 
-    explicit AlbumStripView(BuildAlbum &album, MainWindowRoles roles = {}, QWidget *parent = nullptr);
+    // What the strip asks of the main window: a double click opens the image in the editor
+    // with its mask, the menu raises the composite designer, a drag ends the light table's.
+    struct Roles
+    {
+        std::shared_ptr<ImageOpening> images;
+        std::shared_ptr<EditorOrdering> ordering;
+        std::shared_ptr<WindowScreens> screens;
+        std::shared_ptr<LightTableWork> lightTable;
+    };
+
+    explicit AlbumStripView(BuildAlbum &album, Roles roles = {}, QWidget *parent = nullptr);
     ~AlbumStripView() override;
 
-    const MainWindowRoles &mainWindowRoles() const { return m_roles; }
+    const Roles &mainWindowRoles() const { return m_roles; }
 
     BuildAlbum &getBuildAlbum() const { return m_album; }
     // The cell of the entry: its information line and its page below it. Empty for no entry.
@@ -132,7 +145,7 @@ private:
     void endDragFeedback();
 
     BuildAlbum &m_album;
-    MainWindowRoles m_roles;
+    Roles m_roles;
     QSize m_preferredSize;
     QStringList m_labels; // by entry; null for none
     std::unique_ptr<AlbumMatPagePopUp> m_popUp;

@@ -7,7 +7,6 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowLayout.h"
 #include "lighttable/SlideShow.h"
@@ -56,6 +55,7 @@ constexpr int kDesignerColumnGap = 5;
 FullScreenAlbumDesigner::FullScreenAlbumDesigner(QWidget *mainWindow, AlbumMain &albumMain)
     : QMainWindow(mainWindow, Qt::Window)
     , m_albumMain(albumMain)
+    , m_roles(LightTableRoles::of(albumMain.mainWindowRoles()))
     , m_mainPanel(new QWidget)
     , m_mainLayout(new TableLayout(
           {kDesignerMargin, kDesignerAlbumColumnWidth, kDesignerMargin, TableLayout::FILL, kDesignerMargin},
@@ -122,7 +122,7 @@ void FullScreenAlbumDesigner::buildDisplay(QWidget *mainWindow)
     m_mainLayout->addWidget(m_pagePanel, QStringLiteral("3,3"));
     m_albumColumn = buildAlbumColumn();
     m_mainLayout->addWidget(m_albumColumn, QStringLiteral("1,3,1,5"));
-    if (const std::shared_ptr<WindowLayout> &layout = m_albumMain.mainWindowRoles().layout)
+    if (const std::shared_ptr<WindowLayout> &layout = m_roles.layout)
         layout->setAlbumColumnShown(false);
     setCentralWidget(m_mainPanel);
 
@@ -150,7 +150,7 @@ QFrame *FullScreenAlbumDesigner::buildTemplatePanel()
     auto *centre = new QWidget;
     auto *centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(0, 0, 0, 0);
-    m_lightTablePanel = new AlbumLightTablePanel(this, true);
+    m_lightTablePanel = new AlbumLightTablePanel(this, m_roles, true);
     centreLayout->addWidget(m_lightTablePanel);
     fill->addWidget(centre, QStringLiteral("0,0"));
     return area;
@@ -289,7 +289,7 @@ void FullScreenAlbumDesigner::closeDesigner()
     m_albumMain.exitFullScreenDesigner();
     returnFrame();
     m_albumMain.setInFullScreenAlbumDesigner(false);
-    if (const std::shared_ptr<WindowLayout> &layout = m_albumMain.mainWindowRoles().layout)
+    if (const std::shared_ptr<WindowLayout> &layout = m_roles.layout)
         layout->setAlbumColumnShown(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/FullScreenDesigner.h"
+#include "lighttable/LightTableRoles.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -96,6 +97,8 @@ private:
     void returnFrame();
 
     AlbumMain &m_albumMain;
+    // The album builder's roles that the designer and its light table ask.
+    const LightTableRoles m_roles;
     QWidget *m_mainPanel;                              // owned by the window
     TableLayout *m_mainLayout;                         // owned by the main panel
     QWidget *m_pagePanel;                              // owned by the main panel

@@ -56,10 +56,11 @@ std::vector<std::shared_ptr<ImageSize>> editImageZeroSize()
 
 EditImage::EditImage(QWidget *parent,
                      TemplateDesigner &designer,
+                     std::shared_ptr<EditedImage> edited,
                      const std::shared_ptr<ImageData> &image,
                      const std::shared_ptr<CropSet> &crop,
                      ImageArea *area)
-    : EditImage(parent, designer, Unplaced{})
+    : EditImage(parent, designer, std::move(edited), Unplaced{})
 {
     auto *layout
         = new TableLayout({10, 0.1, 0.8, 0.1, 10}, {10, 40, 28, 10, TableLayout::FILL, 10, 28, 30, 10}, this);
@@ -69,9 +70,13 @@ EditImage::EditImage(QWidget *parent,
     setImage(image, crop, area);
 }
 
-EditImage::EditImage(QWidget *parent, TemplateDesigner &designer, Unplaced)
+EditImage::EditImage(QWidget *parent,
+                     TemplateDesigner &designer,
+                     std::shared_ptr<EditedImage> edited,
+                     Unplaced)
     : QWidget(parent)
     , m_designer(designer)
+    , m_edited(std::move(edited))
     , m_project(AppState::getProject())
     , m_display(new ImageDisplay)
     , m_bwButton(new QPushButton(QStringLiteral("Black && White")))
@@ -299,7 +304,8 @@ void EditImage::openInExternalEditor()
     QWidget *mainWindow = m_designer.getMainWindow() ? m_designer.getMainWindow() : window();
     // Without a chosen program the round trip opens its setup dialog first; it lives on in its
     // dialogs and its task.
-    const OpenImageInEditor roundTrip(mainWindow, m_image, dynamic_cast<FullScreenDesigner *>(window()));
+    const OpenImageInEditor roundTrip(
+        mainWindow, m_edited, m_image, dynamic_cast<FullScreenDesigner *>(window()));
 }
 
 } // namespace orvella

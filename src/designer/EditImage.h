@@ -9,6 +9,7 @@ class QPushButton;
 namespace orvella {
 
 class CropSet;
+class EditedImage;
 class ImageArea;
 class ImageData;
 class ImageDisplay;
@@ -30,9 +31,11 @@ class EditImage : public QWidget
 
 public:
     // Shows the area's image through the crop mask at once. The designer, the image area and the
-    // project (the current one at construction) outlive the panel.
+    // project (the current one at construction) outlive the panel. The main window's edited image,
+    // none without a window, shows an image again once its external edit is read back.
     EditImage(QWidget *parent,
               TemplateDesigner &designer,
+              std::shared_ptr<EditedImage> edited,
               const std::shared_ptr<ImageData> &image,
               const std::shared_ptr<CropSet> &crop,
               ImageArea *area);
@@ -65,7 +68,7 @@ protected:
     // connected, not laid out.
     struct Unplaced
     {};
-    EditImage(QWidget *parent, TemplateDesigner &designer, Unplaced);
+    EditImage(QWidget *parent, TemplateDesigner &designer, std::shared_ptr<EditedImage> edited, Unplaced);
 
     // Whether the order holds services for the shown image or its crop mask.
     bool hasServices() const;
@@ -89,6 +92,7 @@ private:
     void rebuildAreaServices();
 
     TemplateDesigner &m_designer;
+    std::shared_ptr<EditedImage> m_edited;
     ImageProject *m_project; // not owned
     std::shared_ptr<ImageData> m_image;
     std::shared_ptr<CropSet> m_crop;

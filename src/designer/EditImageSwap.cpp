@@ -17,12 +17,17 @@ TableLayout *EditImageSwap::newDesignerLayout(QWidget *host, int templatePanelHe
                            host);
 }
 
-EditImageSwap::EditImageSwap(QWidget &host, TableLayout &layout, TemplateDesignerPanel &designer,
-                             QWidget &templatePanel, std::function<void()> returned)
+EditImageSwap::EditImageSwap(QWidget &host,
+                             TableLayout &layout,
+                             TemplateDesignerPanel &designer,
+                             QWidget &templatePanel,
+                             std::shared_ptr<EditedImage> edited,
+                             std::function<void()> returned)
     : m_host(host)
     , m_layout(layout)
     , m_designer(designer)
     , m_templatePanel(templatePanel)
+    , m_edited(std::move(edited))
     , m_returned(std::move(returned))
 {
     m_layout.addWidget(&m_designer, QStringLiteral("1,3"));
@@ -40,7 +45,7 @@ void EditImageSwap::showEditImage(const std::shared_ptr<ImageData> &image, const
     }
     m_designerShowing = false;
     if (!m_editImage) {
-        m_editImage = new EditImage(&m_host, m_designer.designer(), image, crop, area);
+        m_editImage = new EditImage(&m_host, m_designer.designer(), m_edited, image, crop, area);
         QObject::connect(m_editImage, &EditImage::returnedToDesigner, &m_host, [this] { m_returned(); });
     } else {
         m_layout.removeWidget(m_editImage);

@@ -9,6 +9,7 @@ namespace orvella {
 
 class CropSet;
 class EditImage;
+class EditedImage;
 class ImageArea;
 class ImageData;
 class TableLayout;
@@ -24,8 +25,13 @@ class EditImageSwap
 {
 public:
     // Places the designer and the template panel in their cells. returned runs when the person
-    // leaves the edit panel; it shows the designer again.
-    EditImageSwap(QWidget &host, TableLayout &layout, TemplateDesignerPanel &designer, QWidget &templatePanel,
+    // leaves the edit panel; it shows the designer again. The main window's edited image, none
+    // without a window, goes to the edit panel.
+    EditImageSwap(QWidget &host,
+                  TableLayout &layout,
+                  TemplateDesignerPanel &designer,
+                  QWidget &templatePanel,
+                  std::shared_ptr<EditedImage> edited,
                   std::function<void()> returned);
     EditImageSwap(const EditImageSwap &) = delete;
     EditImageSwap &operator=(const EditImageSwap &) = delete;
@@ -53,6 +59,7 @@ private:
     TableLayout &m_layout;
     TemplateDesignerPanel &m_designer;
     QWidget &m_templatePanel;
+    std::shared_ptr<EditedImage> m_edited;
     std::function<void()> m_returned;
     EditImage *m_editImage = nullptr; // child of the host
     bool m_designerShowing = true;

@@ -28,8 +28,8 @@ QPointer<FullScreenDesignerTab> &currentDesignerTab()
 
 } // namespace
 
-FullScreenDesignerTab::FullScreenDesignerTab(QWidget *mainWindow)
-    : FullScreenDesignerTab(mainWindow, [mainWindow](FullScreenDesignerTab &tab) {
+FullScreenDesignerTab::FullScreenDesignerTab(QWidget *mainWindow, LightTableRoles roles)
+    : FullScreenDesignerTab(mainWindow, std::move(roles), [mainWindow](FullScreenDesignerTab &tab) {
         Parts parts;
         parts.designer = new StandaloneTemplateDesigner(tab, mainWindow, &tab);
         parts.templates = new DigitalTemplateThumbs(parts.designer->designer(), &tab);
@@ -43,9 +43,11 @@ FullScreenDesignerTab::FullScreenDesignerTab(QWidget *mainWindow)
 }
 
 FullScreenDesignerTab::FullScreenDesignerTab(QWidget *mainWindow,
+                                             LightTableRoles roles,
                                              const std::function<Parts(FullScreenDesignerTab &tab)> &make)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
+    , m_roles(std::move(roles))
 {
     currentDesignerTab() = this;
     init(make(*this));
@@ -73,10 +75,10 @@ void FullScreenDesignerTab::init(const Parts &parts)
     m_composites = parts.composites;
     auto *layout = EditImageSwap::newDesignerLayout(this, TEMPLATE_PANEL_HEIGHT, 10);
     m_designer->designer().setSnapToGridEnabled(DesignerSwitches::getEnableSnapToGrid());
-    m_lightTable = new AlbumLightTablePanel(m_mainWindow, false, this);
+    m_lightTable = new AlbumLightTablePanel(m_mainWindow, m_roles, false, this);
     m_tabs = TemplatePanelTabs::build(this, m_templates, m_lightTable, m_composites);
-    m_swap = std::make_unique<EditImageSwap>(*this, *layout, *m_designer, *m_tabs,
-                                             [this] { showTemplateDesign(); });
+    m_swap = std::make_unique<EditImageSwap>(
+        *this, *layout, *m_designer, *m_tabs, m_roles.edited, [this] { showTemplateDesign(); });
 }
 
 QWidget *FullScreenDesignerTab::getFrame() const

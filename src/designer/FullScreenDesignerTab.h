@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/FullScreenDesigner.h"
+#include "lighttable/LightTableRoles.h"
 
 #include <QWidget>
 
@@ -31,8 +32,9 @@ public:
     static constexpr int TEMPLATE_PANEL_HEIGHT = 210;
 
     // The tab with a standalone designer and the library's browsers, preferring 95 % of the
-    // screen, at most 1024 x 768.
-    explicit FullScreenDesignerTab(QWidget *mainWindow);
+    // screen, at most 1024 x 768. The main window's roles, none without one, go to its light
+    // table and its image edit panel.
+    FullScreenDesignerTab(QWidget *mainWindow, LightTableRoles roles);
     ~FullScreenDesignerTab() override;
 
     // The tab built last; null before the first and after it is gone.
@@ -74,7 +76,9 @@ protected:
         DigitalTemplateThumbs *templates = nullptr;
         SavedCompositeThumbs *composites = nullptr;
     };
-    FullScreenDesignerTab(QWidget *mainWindow, const std::function<Parts(FullScreenDesignerTab &tab)> &make);
+    FullScreenDesignerTab(QWidget *mainWindow,
+                          LightTableRoles roles,
+                          const std::function<Parts(FullScreenDesignerTab &tab)> &make);
     // The designer opens its template groups and the browser shows them.
     void loadTemplates();
     // The light table and the saved composites show the project: at once for none, else once the
@@ -90,6 +94,7 @@ private:
     void init(const Parts &parts);
 
     QWidget *m_mainWindow; // not owned
+    LightTableRoles m_roles;
     ImageProject *m_project = nullptr; // not owned
     StandaloneTemplateDesigner *m_designer = nullptr; // child
     QTabWidget *m_tabs = nullptr;                     // child

@@ -48,14 +48,15 @@ QPointer<FullScreenDesignerWindow> &currentDesignerWindow()
 FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner,
                                                    ImageProject &project,
                                                    QScreen *screen,
-                                                   std::shared_ptr<MenuEnabling> ownersMenus)
+                                                   Roles roles)
     // A window of its owner, so that the window manager keeps it above the owner: a press on the
     // owner's light table, which starts a drag onto the canvas, does not bury the designer. Qt's
     // X11 back end names the owner to the window manager (WM_TRANSIENT_FOR) only for a dialog's
     // type, so it is one, with the title bar's buttons of a main window.
     : QMainWindow(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m_owner(owner)
-    , m_ownersMenus(std::move(ownersMenus))
+    , m_ownersMenus(std::move(roles.menus))
+    , m_partRoles(std::move(roles.parts))
     , m_project(project)
     , m_ownersDesigner(true)
 {
@@ -67,9 +68,13 @@ FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner,
     setToolsEnabled(false);
 }
 
-FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject &project, MenusOnly)
+FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner,
+                                                   ImageProject &project,
+                                                   MenusOnly,
+                                                   LightTableRoles partRoles)
     : QMainWindow(nullptr)
     , m_owner(owner)
+    , m_partRoles(std::move(partRoles))
     , m_project(project)
 {
     buildMenu();
@@ -263,7 +268,7 @@ void FullScreenDesignerWindow::buildTemplatePanel(Parts &parts)
 {
     TemplateDesigner &core = parts.designer->designer();
     parts.templates = new DigitalTemplateThumbs(core, centralWidget());
-    parts.lightTable = new AlbumLightTablePanel(this, false, centralWidget());
+    parts.lightTable = new AlbumLightTablePanel(this, m_partRoles, false, centralWidget());
     parts.lightTable->setProject(&m_project);
     parts.composites = new SavedCompositeThumbs(core, centralWidget());
     parts.composites->setProject(&m_project);
@@ -277,11 +282,11 @@ void FullScreenDesignerWindow::setParts(const Parts &parts)
     m_templates = parts.templates;
     m_lightTable = parts.lightTable;
     m_composites = parts.composites;
-    m_swap = std::make_unique<EditImageSwap>(*centralWidget(), *parts.layout, *m_panel, *parts.templatePanel,
-                                             [this] {
-                                                 enableMenuItems();
-                                                 showTemplateDesign();
-                                             });
+    m_swap = std::make_unique<EditImageSwap>(
+        *centralWidget(), *parts.layout, *m_panel, *parts.templatePanel, m_partRoles.edited, [this] {
+            enableMenuItems();
+            showTemplateDesign();
+        });
 }
 
 // ---- Commands ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "designer/FlushAlbumDesigner.h"
 #include "designer/FullScreenDesigner.h"
+#include "lighttable/LightTableRoles.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -43,12 +44,20 @@ class FullScreenDesignerWindow : public QMainWindow, public FullScreenDesigner, 
 public:
     static constexpr int TEMPLATE_PANEL_HEIGHT = 210;
 
-    // The window on that screen (null: the primary one), shown. The main window's menus, when
-    // given, switch the items that act on the composite this window shows.
+    // What the window asks of the main window; none without one. The menus, when given, switch
+    // the items that act on the composite this window shows; the parts' roles go to its light
+    // table and its image edit panel.
+    struct Roles
+    {
+        std::shared_ptr<MenuEnabling> menus;
+        LightTableRoles parts;
+    };
+
+    // The window on that screen (null: the primary one), shown.
     FullScreenDesignerWindow(QWidget *owner,
                              ImageProject &project,
                              QScreen *screen = nullptr,
-                             std::shared_ptr<MenuEnabling> ownersMenus = nullptr);
+                             Roles roles = {});
     ~FullScreenDesignerWindow() override;
 
     // The window opened last; null before the first and after it is gone.
@@ -109,8 +118,10 @@ protected:
     // own closing.
     struct MenusOnly
     {};
-    FullScreenDesignerWindow(QWidget *owner, ImageProject &project, MenusOnly);
+    FullScreenDesignerWindow(QWidget *owner, ImageProject &project, MenusOnly, LightTableRoles partRoles);
     ImageProject &project() const { return m_project; }
+    // The main window's roles for the parts a subclass makes.
+    const LightTableRoles &partRoles() const { return m_partRoles; }
 
     // What the window shows in its content, made by the window or by a subclass that lays itself
     // out over the menus alone: the designer goes to "1,3" of the layout, the template panel to
@@ -142,6 +153,7 @@ private:
 
     QWidget *m_owner; // not owned
     std::shared_ptr<MenuEnabling> m_ownersMenus;
+    LightTableRoles m_partRoles;
     std::unique_ptr<EditImageSwap> m_swap;  // once the parts are set
     QTimer *m_resizeDelay = nullptr;        // child
     ImageProject &m_project;

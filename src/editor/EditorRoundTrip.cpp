@@ -17,10 +17,14 @@
 
 namespace orvella {
 
-EditorRoundTrip::EditorRoundTrip(QWidget *mainWindow, std::shared_ptr<ImageData> image, FullScreenDesigner *designer)
+EditorRoundTrip::EditorRoundTrip(QWidget *mainWindow,
+                                 std::shared_ptr<EditedImage> edited,
+                                 std::shared_ptr<ImageData> image,
+                                 FullScreenDesigner *designer)
     : m_mainWindow(mainWindow)
     , m_designer(designer)
     , m_designerFrame(designer ? designer->getFrame() : nullptr)
+    , m_edited(std::move(edited))
     , m_image(std::move(image))
 {}
 

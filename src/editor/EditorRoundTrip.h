@@ -10,6 +10,7 @@
 
 namespace orvella {
 
+class EditedImage;
 class ExternalEditorSetup;
 class FullScreenDesigner;
 class ImageData;
@@ -26,7 +27,10 @@ class ImageData;
 class EditorRoundTrip : public std::enable_shared_from_this<EditorRoundTrip>
 {
 public:
-    EditorRoundTrip(QWidget *mainWindow, std::shared_ptr<ImageData> image, FullScreenDesigner *designer);
+    EditorRoundTrip(QWidget *mainWindow,
+                    std::shared_ptr<EditedImage> edited,
+                    std::shared_ptr<ImageData> image,
+                    FullScreenDesigner *designer);
     ~EditorRoundTrip();
 
     // The setup dialog when no program is chosen, otherwise the editing task. GUI thread.
@@ -51,6 +55,8 @@ public:
     // Null without a designer or once its window has gone. GUI thread.
     FullScreenDesigner *designer() const;
     const std::shared_ptr<ImageData> &image() const { return m_image; }
+    // The main window's edited image; none without a window. Its calls belong to the GUI thread.
+    const std::shared_ptr<EditedImage> &edited() const { return m_edited; }
     bool isSetupShown() const { return m_setupShown.load(); }
     bool isSetupOpen() const;
 
@@ -62,6 +68,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     FullScreenDesigner *m_designer; // not owned; valid while m_designerFrame lives
     QPointer<QWidget> m_designerFrame;
+    const std::shared_ptr<EditedImage> m_edited;
     std::shared_ptr<ImageData> m_image;
     std::atomic<bool> m_setupFirst{false};
     std::atomic<bool> m_setupShown{false};

@@ -9,7 +9,6 @@
 #include "editor/ImageEditor.h"
 #include "editor/RotateMismatchPanel.h"
 #include "framework/EditedImage.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageCropMasks.h"
@@ -187,8 +186,7 @@ ExternalEditTask::SizeCheck ExternalEditTask::continueWithNewSize()
         double percentage = 1.0;
     };
     auto shown = std::make_shared<Shown>();
-    UiUtils::invokeAndWait([shown, image] {
-        const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited;
+    UiUtils::invokeAndWait([shown, image, edited = m_roundTrip->edited()] {
         const std::optional<EditedImage::ShownCrop> crop = edited ? edited->shownCrop(image) : std::nullopt;
         if (!crop)
             return;
@@ -361,7 +359,7 @@ void ExternalEditTask::refreshViews(bool onlyWhenShown)
     const std::shared_ptr<EditorRoundTrip> trip = m_roundTrip;
     const std::shared_ptr<ImageData> image = trip->image();
     UiUtils::invokeLater([trip, image, onlyWhenShown] {
-        if (const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited) {
+        if (const std::shared_ptr<EditedImage> &edited = trip->edited()) {
             if (!onlyWhenShown)
                 edited->editorReloadsImage(image);
             else if (edited->editedImage() == image)

@@ -90,7 +90,7 @@ const std::vector<ImageEditor::ZoomStep> &ImageEditor::zoomSteps()
     return steps;
 }
 
-ImageEditor::ImageEditor(QWidget *mainWindow, MainWindowRoles roles)
+ImageEditor::ImageEditor(QWidget *mainWindow, Roles roles)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
     , m_roles(std::move(roles))
@@ -126,7 +126,7 @@ ImageEditor::ImageEditor(QWidget *mainWindow, MainWindowRoles roles)
     addComponentListeners(this);
 }
 
-ImageEditor::ImageEditor(QWidget *mainWindow, OwnLayout, MainWindowRoles roles)
+ImageEditor::ImageEditor(QWidget *mainWindow, OwnLayout, Roles roles)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
     , m_roles(std::move(roles))

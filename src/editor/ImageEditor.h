@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/Cropper.h"
-#include "framework/MainWindowRoles.h"
 #include "lab/ProductGroup.h"
 
 #include <QPointer>
@@ -25,18 +24,24 @@ class QToolButton;
 
 namespace orvella {
 
+class AlbumWork;
 class CropSet;
 class CropSetCropper;
 class CropSetSave;
+class EditedImage;
 class ImageData;
 class ImageDisplayPane;
 class ImageGroupDisplay;
 class ImageNavigation;
+class ImageOpening;
 class ImageOrderQuickDisplay;
 class ImageOrderThumbView;
 class ImageProject;
 class ImageSize;
+class LightTableWork;
+class MessageParent;
 class Package;
+class WindowLayout;
 
 // The Edit/Order view of the main window: one image of the open project large in the display
 // pane with the cropper of its current crop mask, the crop-mask controls, a tool bar (navigation,
@@ -79,9 +84,21 @@ public:
     };
     static const std::vector<ZoomStep> &zoomSteps();
 
+    // What the editor asks of the main window: opening images, its tab, the light table's
+    // find and groups, the album builder's masks, the window its messages stand over, and the
+    // edited image for an external edit. An editor without them opens images itself.
+    struct Roles
+    {
+        std::shared_ptr<ImageOpening> images;
+        std::shared_ptr<WindowLayout> layout;
+        std::shared_ptr<MessageParent> messages;
+        std::shared_ptr<LightTableWork> lightTable;
+        std::shared_ptr<AlbumWork> albums;
+        std::shared_ptr<EditedImage> edited;
+    };
+
     // The main window owns the editor and every dialog it opens.
-    // The main window's editor gets its roles; one without them opens images itself.
-    explicit ImageEditor(QWidget *mainWindow, MainWindowRoles roles = {});
+    explicit ImageEditor(QWidget *mainWindow, Roles roles = {});
     ~ImageEditor() override;
 
     // ---- Project, list and image (ImageEditor_images.cpp) ----------------------------------
@@ -106,7 +123,7 @@ public:
     // ---- Parts ------------------------------------------------------------------------------
     ImageDisplayPane *getImagePane() const { return m_imagePane; }
     // The main window's roles; none for an editor of its own.
-    const MainWindowRoles &mainWindowRoles() const { return m_roles; }
+    const Roles &mainWindowRoles() const { return m_roles; }
     MyPanel *getMyPanel() const { return m_myPanel; }
     ImageNavigation *getImageNav() const { return m_imageNav; }
     ImageOrderQuickDisplay *getImageOrderQuickDisplay() const { return m_orderDisplay; }
@@ -209,7 +226,7 @@ protected:
     // For a view that lays itself out: only the main window is stored; none of the editor's tool
     // bar, columns or ordering panels is built. The view then hands over its parts
     // (adoptViewParts) and places the controls it takes from the make* calls.
-    ImageEditor(QWidget *mainWindow, OwnLayout, MainWindowRoles roles);
+    ImageEditor(QWidget *mainWindow, OwnLayout, Roles roles);
 
     QWidget *getMainWindow() const { return m_mainWindow; }
     // The display pane goes into a centring panel of the editor's own, the navigation bar becomes
@@ -284,7 +301,7 @@ private:
     void fitPackageCropperToBounds();
 
     QWidget *m_mainWindow; // not owned
-    MainWindowRoles m_roles;
+    Roles m_roles;
     ImageProject *m_project = nullptr; // not owned
     ImagePtr m_image;
     ImageList m_imageList;

@@ -139,7 +139,7 @@ void ImageEditor::openInExternalEditor()
 {
     if (!m_image || m_image->isCompositeImage())
         return;
-    OpenImageInEditor(m_mainWindow ? m_mainWindow : window(), m_image);
+    OpenImageInEditor(m_mainWindow ? m_mainWindow : window(), m_roles.edited, m_image);
 }
 
 ImageEditor::ImageList ImageEditor::getCompareImages() const
@@ -159,7 +159,11 @@ void ImageEditor::showCompareImages()
     if (images.empty())
         return;
     ImageProject *project = m_project ? m_project : images.front()->getProject();
-    new ImageCompare(images, project ? project->getCurrentGroup() : nullptr, true);
+    new ImageCompare(
+        images,
+        project ? project->getCurrentGroup() : nullptr,
+        true,
+        LightTableRoles{m_roles.images, m_roles.lightTable, m_roles.edited, m_roles.albums, m_roles.layout});
 }
 
 void ImageEditor::zoomChosen(int index)

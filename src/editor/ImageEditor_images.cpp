@@ -7,6 +7,7 @@
 #include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
 #include "editor/ImageOrderThumbView.h"
+#include "framework/MessageParent.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -230,7 +231,7 @@ void ImageEditor::takeImage(const ImagePtr &image)
 
     m_image = image;
     // The service rules of the documents ask which image the main window's editor shows.
-    if (m_roles.edited && m_roles.windowForMessages())
+    if (m_roles.edited && windowForMessages(m_roles.messages))
         AppState::setEditorImage(image);
     m_proxyPending = false;
     if (image) {

@@ -37,15 +37,15 @@ namespace {
 constexpr int cropMasksOtherType = 4;
 
 // The album open in the album builder; null when none is.
-BuildAlbum *cropMasksOpenAlbum(const MainWindowRoles &roles)
+BuildAlbum *cropMasksOpenAlbum(const std::shared_ptr<AlbumWork> &albums)
 {
-    return roles.albums ? roles.albums->openBuildAlbum() : nullptr;
+    return albums ? albums->openBuildAlbum() : nullptr;
 }
 
 // Album masks count for the choice only while an album is open in the album builder.
-bool cropMasksAlbumIsOpen(const MainWindowRoles &roles)
+bool cropMasksAlbumIsOpen(const std::shared_ptr<AlbumWork> &albums)
 {
-    return roles.albums && roles.albums->albumIsOpen();
+    return albums && albums->albumIsOpen();
 }
 
 QString cropMasksTypeWord(int type)
@@ -93,7 +93,7 @@ void ImageEditor::updateCropSetList()
         const QList<std::shared_ptr<CropSet>> crops = getCropListNoComposites();
         const Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
         for (int i = 0; i < crops.size(); ++i) {
-            if (albumIndex < 0 && cropMasksAlbumIsOpen(m_roles)
+            if (albumIndex < 0 && cropMasksAlbumIsOpen(m_roles.albums)
                 && crops[i]->getParent() == CropSet::PARENT_ALBUM)
                 albumIndex = i;
             if (orderedIndex < 0 && order && order->getCropOrderTotal(*m_image, *crops[i]) > 0)
@@ -320,7 +320,7 @@ void ImageEditor::removeCropSet(int index)
     if (!orders.empty())
         m_project->removeAllCropSetsOrders(*crop, *m_image);
     if (m_image->isInAlbum()) {
-        if (BuildAlbum *album = cropMasksOpenAlbum(m_roles))
+        if (BuildAlbum *album = cropMasksOpenAlbum(m_roles.albums))
             album->removeCropSetFromAlbum(*crop);
     }
     m_image->removeCropSet(crop, false);

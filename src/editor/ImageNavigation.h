@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "framework/MainWindowRoles.h"
-
 #include <memory>
 #include <vector>
 
@@ -17,6 +15,7 @@ namespace orvella {
 
 class ImageData;
 class ImageEditor;
+class ImageOpening;
 
 // The controls that step through the image list a view shows: previous and next buttons, a chooser
 // of every image of the list and a button for the "Image Information" window. The bar itself is

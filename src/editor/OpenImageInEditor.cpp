@@ -23,14 +23,18 @@ OpenImageInEditor::ImageDecoder &installedImageDecoder()
 
 } // namespace
 
-OpenImageInEditor::OpenImageInEditor(QWidget *mainWindow, std::shared_ptr<ImageData> image)
-    : OpenImageInEditor(mainWindow, std::move(image), nullptr)
+OpenImageInEditor::OpenImageInEditor(QWidget *mainWindow,
+                                     std::shared_ptr<EditedImage> edited,
+                                     std::shared_ptr<ImageData> image)
+    : OpenImageInEditor(mainWindow, std::move(edited), std::move(image), nullptr)
 {}
 
 OpenImageInEditor::OpenImageInEditor(QWidget *mainWindow,
+                                     std::shared_ptr<EditedImage> edited,
                                      std::shared_ptr<ImageData> image,
                                      FullScreenDesigner *designer)
-    : m_roundTrip(std::make_shared<EditorRoundTrip>(mainWindow, std::move(image), designer))
+    : m_roundTrip(
+        std::make_shared<EditorRoundTrip>(mainWindow, std::move(edited), std::move(image), designer))
 {
     m_roundTrip->begin();
 }

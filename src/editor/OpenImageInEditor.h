@@ -12,6 +12,7 @@ class QWidget;
 
 namespace orvella {
 
+class EditedImage;
 class EditorRoundTrip;
 class FullScreenDesigner;
 class ImageData;
@@ -31,9 +32,15 @@ public:
 
     // Returns once the modal setup dialog has closed when no program is chosen; otherwise at once,
     // the editing task running on a thread of its own. The main window and the designer are not
-    // owned and outlive the round trip's dialogs.
-    OpenImageInEditor(QWidget *mainWindow, std::shared_ptr<ImageData> image);
-    OpenImageInEditor(QWidget *mainWindow, std::shared_ptr<ImageData> image, FullScreenDesigner *designer);
+    // owned and outlive the round trip's dialogs. The main window's edited image, none without a
+    // window, shows the image again once the edit is read back.
+    OpenImageInEditor(QWidget *mainWindow,
+                      std::shared_ptr<EditedImage> edited,
+                      std::shared_ptr<ImageData> image);
+    OpenImageInEditor(QWidget *mainWindow,
+                      std::shared_ptr<EditedImage> edited,
+                      std::shared_ptr<ImageData> image,
+                      FullScreenDesigner *designer);
     ~OpenImageInEditor();
     OpenImageInEditor(const OpenImageInEditor &) = delete;
     OpenImageInEditor &operator=(const OpenImageInEditor &) = delete;

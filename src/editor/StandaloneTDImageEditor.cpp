@@ -39,7 +39,7 @@ QLabel *standaloneViewPlainLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-StandaloneTDImageEditor::StandaloneTDImageEditor(QWidget *mainWindow, MainWindowRoles roles)
+StandaloneTDImageEditor::StandaloneTDImageEditor(QWidget *mainWindow, Roles roles)
     : ImageEditor(mainWindow, OwnLayout{}, std::move(roles))
 {
     auto *pane = new NorlithImageDisplayPane(this);

@@ -24,7 +24,7 @@ public:
     class NorlithImageDisplayPane;
 
     // The main window owns the view.
-    explicit StandaloneTDImageEditor(QWidget *mainWindow, MainWindowRoles roles = {});
+    explicit StandaloneTDImageEditor(QWidget *mainWindow, Roles roles = {});
 
     // Rebuilds the image information panel for the current image.
     void buildExifDataPanel();

@@ -18,10 +18,11 @@ class OpenLab;
 class WindowLayout;
 class WindowScreens;
 
-// The main window's services by role, as the shell hands them to the views it makes: each view
-// keeps this and includes the headers of the roles it uses, and a view made without a main
-// window (a test's, a dialog's own) gets none, so its calls on the window do nothing. The roles
-// stay callable after the window went; they then answer as without one.
+// The main window's services by role, as the shell makes them. The shell hands each view it makes
+// the few roles that view uses (its own Roles struct or role pointers); only an owner that hands
+// roles on to many parts keeps the whole set. A view made without a main window (a test's, a
+// dialog's own) gets none, so its calls on the window do nothing. The roles stay callable after
+// the window went; they then answer as without one.
 struct MainWindowRoles
 {
     std::shared_ptr<ImageOpening> images;
@@ -38,13 +39,6 @@ struct MainWindowRoles
 
     // The window for dialogs and messages; null without one.
     QWidget *windowForMessages() const;
-
-    // The roles of the main window while it lives, else none: for the parts whose owners do not
-    // hand them on yet (the external editor's round trip, the light tables, the image comparison
-    // and the rename panel, whose owners include the designers and the storefront). The shell
-    // installs its window's roles while it lives.
-    static MainWindowRoles running();
-    static void install(const MainWindowRoles &roles);
 };
 
 } // namespace orvella

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QWidget;
 
 namespace orvella {
@@ -19,5 +21,11 @@ public:
 protected:
     ~MessageParent() = default;
 };
+
+// The window for a view's dialogs and messages; null for a view without a main window.
+inline QWidget *windowForMessages(const std::shared_ptr<MessageParent> &messages)
+{
+    return messages ? messages->windowForMessages() : nullptr;
+}
 
 } // namespace orvella

@@ -75,8 +75,9 @@ void imageCompareColour(QWidget *widget, const QColor &background, const QColor 
 
 } // namespace
 
-ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group)
+ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group, LightTableRoles roles)
     : QWidget(nullptr)
+    , m_roles(std::move(roles))
 {
     GuiThreadCheck::assertGuiThread("ImageCompare");
     m_project = AppState::getProject();
@@ -88,8 +89,8 @@ ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group)
     init(images, group);
 }
 
-ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group, bool)
-    : ImageCompare(images, group)
+ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group, bool, LightTableRoles roles)
+    : ImageCompare(images, group, std::move(roles))
 {}
 
 ImageCompare::~ImageCompare() = default;

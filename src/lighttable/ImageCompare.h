@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lighttable/LightTableRoles.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QPointer>
@@ -64,10 +66,11 @@ public:
 
     // Opens the view over the images (none: each pane starts on its group's first image) and the
     // group each pane lists at first (none: the panes' selectors start on their first group).
-    // The callers show their own message for an empty selection.
-    ImageCompare(const ImageList &images, ImageGroup *group);
+    // The callers show their own message for an empty selection. The main window's roles, none
+    // without a window, hear of a trashed image and lend the panes the light table's groups.
+    ImageCompare(const ImageList &images, ImageGroup *group, LightTableRoles roles);
     // The image views' form; the flag changes nothing.
-    ImageCompare(const ImageList &images, ImageGroup *group, bool unused);
+    ImageCompare(const ImageList &images, ImageGroup *group, bool unused, LightTableRoles roles);
     ~ImageCompare() override;
     // Closes every open compare view: they show the project that is closing.
     static void closeAll();
@@ -92,6 +95,7 @@ public:
 
     QWidget *getFrame() const { return m_frame; }
     ImageProject *getProject() const { return m_project; }
+    const LightTableRoles &roles() const { return m_roles; }
     QColor getBackgroundColor() const { return m_background; }
     QColor getTextColor() const { return m_text; }
     bool getCropImages() const { return m_cropImages; }
@@ -134,6 +138,7 @@ private:
     double m_zoomFactor = 2.0;
     QWidget *m_frame = nullptr;       // owns this view
     ImageProject *m_project = nullptr; // not owned
+    LightTableRoles m_roles;
     OvComboBox *m_countSelector = nullptr;
     std::array<DisplayPanel *, PANE_COUNT> m_panes{};
     QColor m_background;

@@ -2,7 +2,6 @@
 
 #include "base/PlainText.h"
 #include "framework/LightTableWork.h"
-#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
@@ -86,7 +85,7 @@ QMenu *ImageCompare::DisplayPanel::showPopupMenu(const QPoint &globalPoint)
     };
     addLook(QStringLiteral("Black && White"), m_bwToggle, mode == ColourMode::BlackAndWhite);
     addLook(QStringLiteral("Sepia"), m_sepiaToggle, mode == ColourMode::Sepia);
-    if (const std::shared_ptr<LightTableWork> lightTable = MainWindowRoles::running().lightTable) {
+    if (const std::shared_ptr<LightTableWork> &lightTable = m_view->roles().lightTable) {
         if (QMenu *groups = lightTable->lightTableGroupMenu())
             menu->addMenu(groups);
     }

@@ -4,7 +4,6 @@
 #include "editor/ImageEditor.h"
 #include "framework/EditedImage.h"
 #include "framework/GlobalHotkeyManager.h"
-#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompareComparePanel.h"
 #include "lighttable/ImageCompareDisplayPanel.h"
@@ -121,7 +120,7 @@ void ImageCompare::trashImage(OvComboBox *imageSelector, const ImagePtr &image)
     const int row = list ? list->indexOf(image) : -1;
     if (row >= 0 && row + 1 < imageSelector->count())
         imageSelector->setCurrentIndex(row + 1);
-    if (const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited)
+    if (const std::shared_ptr<EditedImage> &edited = m_roles.edited)
         edited->forgetTrashedImage(image);
     m_project->trashImage(image);
     for (DisplayPanel *pane : m_panes)

@@ -30,9 +30,10 @@ QColor lightTableOpaque(int rgb)
 
 } // namespace
 
-LightTable::LightTable(LightTableDisplay *host, QWidget *parent)
+LightTable::LightTable(LightTableDisplay *host, QWidget *parent, LightTableRoles roles)
     : QTableView(parent)
     , m_host(host)
+    , m_roles(std::move(roles))
     , m_cache(std::make_unique<ThumbnailCache>())
     , m_loader(std::make_unique<ThumbnailLoader>())
 {

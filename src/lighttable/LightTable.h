@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lighttable/LightTableRoles.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -31,10 +33,11 @@ public:
     using ImagePtr = std::shared_ptr<ImageData>;
     using ImageList = std::vector<ImagePtr>;
 
-    explicit LightTable(LightTableDisplay *host, QWidget *parent = nullptr);
+    explicit LightTable(LightTableDisplay *host, QWidget *parent = nullptr, LightTableRoles roles = {});
     ~LightTable() override;
 
     LightTableDisplay *getHost() const { return m_host; }
+    const LightTableRoles &roles() const { return m_roles; }
 
     // The list shown; the new model is installed from the event loop, never while Qt paints.
     void setImages(const ImageList &images);
@@ -159,6 +162,7 @@ private:
     void openContainingFolder(const ImagePtr &image);
 
     LightTableDisplay *m_host;
+    LightTableRoles m_roles;
     ImageGroup *m_group = nullptr;
     ImageList m_images;
     ImageList m_pendingImages;

@@ -4,7 +4,6 @@
 #include "albumdesigner/AlbumStripView.h"
 #include "base/AppState.h"
 #include "framework/AlbumWork.h"
-#include "framework/MainWindowRoles.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/ImageDataDropTarget.h"
 #include "lighttable/LightTable.h"
@@ -220,7 +219,7 @@ std::unique_ptr<ImageArrayTransfer> LightTableDnD::handleDragRecgonized(LightTab
         return nullptr;
     // An image of an album page is no longer what is dragged; that also ends this table's own
     // drag, which is set again right after.
-    if (const std::shared_ptr<AlbumWork> albums = MainWindowRoles::running().albums)
+    if (const std::shared_ptr<AlbumWork> &albums = table.roles().albums)
         albums->endAlbumStripDrag();
     table.setDragOrigin(origin);
     table.setDragging(true);

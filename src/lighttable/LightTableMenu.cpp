@@ -6,7 +6,6 @@
 #include "editor/ImageEditor.h"
 #include "framework/EditedImage.h"
 #include "framework/LightTableWork.h"
-#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTableDisplay.h"
 #include "lighttable/LightTablePanel.h"
@@ -43,9 +42,10 @@ void LightTable::popup(const QPoint &globalPos)
         const ImageList images = getSelectedImages();
         if (images.size() == 1)
             RenamePanel::spawnSingleRenameDialog(
-                AppState::getDialogParent(), AppState::getProject(), images.front());
+                AppState::getDialogParent(), AppState::getProject(), images.front(), m_roles.layout);
         else if (images.size() > 1)
-            RenamePanel::spawnMultipleRenameDialog(AppState::getDialogParent(), AppState::getProject(), images);
+            RenamePanel::spawnMultipleRenameDialog(
+                AppState::getDialogParent(), AppState::getProject(), images, m_roles.layout);
     });
     connect(tools->addAction(QStringLiteral("Update Thumbnails From Originals")),
             &QAction::triggered,
@@ -62,7 +62,7 @@ void LightTable::popup(const QPoint &globalPos)
                 [this, image] { openContainingFolder(image); });
     }
 
-    const std::shared_ptr<LightTableWork> panel = MainWindowRoles::running().lightTable;
+    const std::shared_ptr<LightTableWork> &panel = m_roles.lightTable;
     if (QMenu *groups = panel ? panel->lightTableGroupMenu() : nullptr)
         menu->addMenu(groups);
     if (ImageProject *project = AppState::getProject()) {
@@ -89,7 +89,7 @@ void LightTable::rotateSelected(bool clockwise)
     setCursor(Qt::WaitCursor);
     for (const ImagePtr &image : images)
         image->rotate90(clockwise);
-    if (const std::shared_ptr<EditedImage> edited = MainWindowRoles::running().edited) {
+    if (const std::shared_ptr<EditedImage> &edited = m_roles.edited) {
         const std::shared_ptr<ImageData> shown = edited->editedImage();
         if (shown && std::find(images.begin(), images.end(), shown) != images.end())
             edited->showInEditorPanel(shown);

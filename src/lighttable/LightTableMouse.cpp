@@ -1,7 +1,6 @@
 #include "lighttable/LightTable.h"
 
 #include "framework/ImageOpening.h"
-#include "framework/MainWindowRoles.h"
 #include "lighttable/LightTableModel.h"
 
 #include <QMouseEvent>
@@ -99,7 +98,7 @@ void LightTable::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const ImagePtr image = getSelectedImage();
-    const std::shared_ptr<ImageOpening> images = MainWindowRoles::running().images;
+    const std::shared_ptr<ImageOpening> &images = m_roles.images;
     if (image && images)
         images->openInEditor(image);
 }

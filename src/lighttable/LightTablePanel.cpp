@@ -77,11 +77,11 @@ QToolButton *lightTablePanelPictureButton(const QString &picture, QWidget *paren
 
 } // namespace
 
-LightTablePanel::LightTablePanel(QWidget *parent, MainWindowRoles roles)
+LightTablePanel::LightTablePanel(QWidget *parent, Roles roles)
     : QWidget(parent)
     , m_roles(std::move(roles))
 {
-    m_table = new LightTable(this, this);
+    m_table = new LightTable(this, this, m_roles.grid);
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
     m_groupMenu = new QMenu(QStringLiteral("Group"), this);
@@ -195,11 +195,11 @@ LightTablePanel::ImageList LightTablePanel::getImageList()
         return {};
     listenToViewedGroup(viewed);
     m_project->setCurrentGroup(viewed);
-    if (m_roles.images) {
+    if (m_roles.grid.images) {
         if (ImagePreferences::getShowAllImagesInEditOrder())
-            m_roles.images->stepThroughImages(m_project->getList());
+            m_roles.grid.images->stepThroughImages(m_project->getList());
         else
-            m_roles.images->stepThroughImages(viewed->getImageDataList());
+            m_roles.grid.images->stepThroughImages(viewed->getImageDataList());
     }
     m_table->setGroup(viewed);
     m_updatingGroups = true;
@@ -255,7 +255,7 @@ void LightTablePanel::showCompareImages()
         return;
     }
     setCursor(Qt::WaitCursor);
-    new ImageCompare(selected, getSelectedGroup());
+    new ImageCompare(selected, getSelectedGroup(), m_roles.grid);
     unsetCursor();
 }
 
@@ -280,7 +280,8 @@ void LightTablePanel::showProjection()
             if (panel)
                 panel->setProjectionSalesWindowShowing(false);
         },
-        m_roles.ordering);
+        m_roles.ordering,
+        m_roles.grid);
     unsetCursor();
 }
 
@@ -296,8 +297,9 @@ void LightTablePanel::rotateSelected(bool right)
     for (const ImagePtr &image : selected)
         image->rotate90(right);
     // The editor shows its image again, turned if it was one of them.
-    if (const std::shared_ptr<ImageData> shown = m_roles.edited ? m_roles.edited->editedImage() : nullptr)
-        m_roles.edited->showInEditorPanel(shown);
+    if (const std::shared_ptr<ImageData> shown
+        = m_roles.grid.edited ? m_roles.grid.edited->editedImage() : nullptr)
+        m_roles.grid.edited->showInEditorPanel(shown);
     refreshGrid();
     unsetCursor();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include "lighttable/LightTableDisplay.h"
+#include "lighttable/LightTableRoles.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace orvella {
 
+class EditorOrdering;
 class ImageData;
 class ImageGroup;
 class ImageProject;
@@ -42,7 +43,15 @@ public:
     using ImagePtr = std::shared_ptr<ImageData>;
     using ImageList = std::vector<ImagePtr>;
 
-    explicit LightTablePanel(QWidget *parent = nullptr, MainWindowRoles roles = {});
+    // What the panel asks of the main window: its grid's roles, which also step the editor
+    // through the viewed group, and the editor's ordering parts for the projection screen.
+    struct Roles
+    {
+        LightTableRoles grid;
+        std::shared_ptr<EditorOrdering> ordering;
+    };
+
+    explicit LightTablePanel(QWidget *parent = nullptr, Roles roles = {});
     ~LightTablePanel() override;
 
     // Not owned; none closes it: the grid, the chooser and the menu are emptied.
@@ -103,7 +112,7 @@ public:
     LightTableToolBox *getToolBox() const;
 
 private:
-    MainWindowRoles m_roles;
+    Roles m_roles;
     class GroupWatch;
 
     // LightTablePanel.cpp

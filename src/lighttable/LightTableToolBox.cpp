@@ -6,6 +6,7 @@
 #include "base/settings/ViewerPreferences.h"
 #include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
+#include "lighttable/LightTable.h"
 // The panel that makes and keeps this tool box: its images and sort list are read from it (one
 // window and its part, calling each other).
 #include "lighttable/LightTablePanel.h"
@@ -151,7 +152,10 @@ QWidget *LightTableToolBox::buildSortTab()
 
 QWidget *LightTableToolBox::buildRenameTab()
 {
-    m_rename = new RenamePanel(lightTableToolBoxCurrentImages(*m_panel), RenamePanel::EMBEDDED, m_panel->project());
+    m_rename = new RenamePanel(lightTableToolBoxCurrentImages(*m_panel),
+                               RenamePanel::EMBEDDED,
+                               m_panel->project(),
+                               m_panel->getLightTable()->roles().layout);
     return lightTableToolBoxTitled(QStringLiteral("Rename Images"), m_rename, this);
 }
 

@@ -8,7 +8,7 @@
 #include "base/settings/SystemPlatform.h"
 #include "framework/DialogDefaults.h"
 #include "framework/EditorOrdering.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "order/BatchOrderBooking.h"
@@ -67,20 +67,20 @@ QPushButton *boldButton(const QString &caption, QWidget *parent)
 
 } // namespace
 
-BatchOrder::BatchOrder(MainWindowRoles mainWindow)
+BatchOrder::BatchOrder(Roles mainWindow)
     : m_mainWindow(mainWindow)
 {
     Q_ASSERT(UiUtils::isGuiThread());
-    m_dialog = new QDialog(mainWindow.windowForMessages());
+    m_dialog = new QDialog(windowForMessages(mainWindow.messages));
     m_dialog->setWindowTitle(QStringLiteral("Batch Order"));
     m_dialog->setModal(true);
     m_dialog->setFixedSize(WIDTH, HEIGHT);
     auto *layout = new QHBoxLayout(m_dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildDisplay());
-    if (mainWindow.windowForMessages())
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog->size(),
-                                                      mainWindow.windowForMessages()->frameGeometry()));
+    if (windowForMessages(mainWindow.messages))
+        m_dialog->move(UiUtils::getLocationRelativeTo(
+            m_dialog->size(), windowForMessages(mainWindow.messages)->frameGeometry()));
     m_dialog->exec();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include <QPointer>
 #include <QString>
 
@@ -14,8 +13,10 @@ class QWidget;
 
 namespace orvella {
 
+class EditorOrdering;
 class ImageGroup;
 class ImageSize;
+class MessageParent;
 class OvComboBox;
 
 // The "Batch Order" dialog: orders one quantity of one print size for every image of a group of
@@ -33,8 +34,16 @@ public:
     static constexpr char GENERATE[] = "generatebatchorder";
     static constexpr char CLOSE[] = "close";
 
+    // The Edit/Order panel's ordering parts, which follow the orders made, and the window the
+    // panel stands over; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<EditorOrdering> ordering;
+        std::shared_ptr<MessageParent> messages;
+    };
+
     // Builds the panel and shows it modally over the main window; returns once it has closed.
-    explicit BatchOrder(MainWindowRoles mainWindow);
+    explicit BatchOrder(Roles mainWindow);
     ~BatchOrder();
     BatchOrder(const BatchOrder &) = delete;
     BatchOrder &operator=(const BatchOrder &) = delete;
@@ -62,7 +71,7 @@ private:
     void close();
 
     QPointer<QDialog> m_dialog;         // owned
-    MainWindowRoles m_mainWindow;
+    Roles m_mainWindow;
     QWidget *m_panel = nullptr;         // the dialog's
     OvComboBox *m_groupCombo = nullptr; // the panel's
     QComboBox *m_rectangularCombo = nullptr;

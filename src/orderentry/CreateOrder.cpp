@@ -7,7 +7,7 @@
 #include "base/UserDialogs.h"
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPlatform.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/OpenLab.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
@@ -57,18 +57,20 @@ void addOrderHeader(QVBoxLayout *page, const QString &text)
 
 } // namespace
 
-void CreateOrder::showLater(MainWindowRoles main)
+void CreateOrder::showLater(Roles main)
 {
-    const QPointer<QWidget> window(main.windowForMessages());
+    const QPointer<QWidget> window(windowForMessages(main.messages));
     UiUtils::invokeLater([window, main] {
         if (window && AppState::getProject())
             new CreateOrder(main);
     });
 }
 
-CreateOrder::CreateOrder(MainWindowRoles main)
-    : DisposableDialog(
-        main.windowForMessages(), main.windowForMessages(), QStringLiteral("Create Lab Order"), true)
+CreateOrder::CreateOrder(Roles main)
+    : DisposableDialog(windowForMessages(main.messages),
+                       windowForMessages(main.messages),
+                       QStringLiteral("Create Lab Order"),
+                       true)
     , m_main(main)
     , m_lab(AppState::getLab())
     , m_project(AppState::getProject())
@@ -83,7 +85,7 @@ CreateOrder::CreateOrder(MainWindowRoles main)
 
     setSize(420, SystemPlatform::isMac() ? 460 : 475);
     setResizable(false);
-    move(UiUtils::getLocationRelativeTo(size(), m_main.windowForMessages()->frameGeometry()));
+    move(UiUtils::getLocationRelativeTo(size(), windowForMessages(m_main.messages)->frameGeometry()));
     auto *content = new QVBoxLayout(getContentPane());
     content->setContentsMargins(0, 0, 0, 0);
     m_pages = new QStackedWidget(getContentPane());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/DisposableDialog.h"
-#include "framework/MainWindowRoles.h"
 #include "labupload/BuildOrderFile.h"
 #include "order/OrderData.h"
 #include "orderentry/DropShip.h"
@@ -21,6 +20,8 @@ class QVBoxLayout;
 namespace orvella {
 
 class ImageProject;
+class MessageParent;
+class OpenLab;
 class Order;
 class OrderLevelServicesOnlyDisplay;
 class OrvelLab;
@@ -44,14 +45,21 @@ class CreateOrder : public DisposableDialog,
     Q_OBJECT
 
 public:
-    // The main window is the owner; not owned.
-    explicit CreateOrder(MainWindowRoles main);
+    // The main window's lab, which decides how the order is sent, and the window that owns the
+    // wizard; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<OpenLab> lab;
+        std::shared_ptr<MessageParent> messages;
+    };
+
+    explicit CreateOrder(Roles main);
     ~CreateOrder() override;
 
     // Makes the wizard behind the GUI thread's waiting events, so that the menu or button that
     // asked for it is done before its checks and questions show; nothing once the window or the
     // project is gone. GUI thread.
-    static void showLater(MainWindowRoles main);
+    static void showLater(Roles main);
 
     // The buttons' commands: "cancel", "next", "back", "finish", "dropship", "finishingservices".
     void actionPerformed(const QString &command);
@@ -119,7 +127,7 @@ private:
     void showDropShip();
     void startUploadOrder(const QString &orderFile);
 
-    MainWindowRoles m_main; // not owned
+    Roles m_main;
     std::shared_ptr<OrvelLab> m_lab;
     ImageProject *m_project = nullptr; // not owned
     Order *m_order = nullptr;          // not owned

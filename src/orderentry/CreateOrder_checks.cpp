@@ -8,7 +8,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/StudioPreferences.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/OpenLab.h"
 #include "image/CropSet.h"
 #include "image/ImageCropMasks.h"
@@ -72,7 +72,7 @@ bool CreateOrder::refuseDemoLab() const
     if (!m_main.lab->labIsMissing() || m_lab->getLabID() != kDemoLabId)
         return false;
     UiUtils::showMessageLater(
-        m_main.windowForMessages(),
+        windowForMessages(m_main.messages),
         QStringLiteral(
             "<html>PLEASE NOTE: The Demo Lab that you used to create this project <p>is for "
             "demonstration purposes, and cannot be ordered from. <p>When you create a new project, "
@@ -171,7 +171,7 @@ bool CreateOrder::checkNumOrderedImages() const
     const int ordered = m_order->getTotalNumOrderedPrints();
     const int limit = m_lab->getMaxImagesPerOrder();
     if (ordered == 0) {
-        UiUtils::showMessageLater(m_main.windowForMessages(),
+        UiUtils::showMessageLater(windowForMessages(m_main.messages),
                                   QStringLiteral("Please order an image first."),
                                   QStringLiteral("Order image first"),
                                   UserDialogs::WARNING_MESSAGE);
@@ -212,8 +212,10 @@ void CreateOrder::showTooManyOrderedPrintsWarning(int ordered, int limit) const
           + QStringLiteral("Re-add the order that you removed from the first order to the <p>")
           + QStringLiteral("second order. </li><li>")
           + QStringLiteral("Create Lab Order for each order.</li></ol>Sorry for any inconvenience.");
-    UiUtils::showMessageLater(
-        m_main.windowForMessages(), text, QStringLiteral("Order too big"), UserDialogs::WARNING_MESSAGE);
+    UiUtils::showMessageLater(windowForMessages(m_main.messages),
+                              text,
+                              QStringLiteral("Order too big"),
+                              UserDialogs::WARNING_MESSAGE);
 }
 
 bool CreateOrder::readMediaSize()

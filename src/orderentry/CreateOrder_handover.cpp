@@ -7,7 +7,7 @@
 #include "base/UserDialogs.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "lab/OrvelLab.h"
 #include "labupload/UploadOrder.h"
 #include "labupload/ui/OrderBuildWait.h"
@@ -150,11 +150,14 @@ void CreateOrder::startUploadOrder(const QString &orderFile)
     // The upload keeps itself alive until it has ended; the wizard closes right after this. The
     // partner's builder leaves plain files in the folder of the part's name.
     if (m_partnerData)
-        std::make_shared<UploadTarrowsOrder>(
-            m_lab, m_main.windowForMessages(), QFileInfo(orderFile).absolutePath(), m_partnerData, m_order)
+        std::make_shared<UploadTarrowsOrder>(m_lab,
+                                             windowForMessages(m_main.messages),
+                                             QFileInfo(orderFile).absolutePath(),
+                                             m_partnerData,
+                                             m_order)
             ->start();
     else
-        std::make_shared<UploadOrder>(m_lab, m_main.windowForMessages(), orderFile)->start();
+        std::make_shared<UploadOrder>(m_lab, windowForMessages(m_main.messages), orderFile)->start();
 }
 
 } // namespace orvella

@@ -4,7 +4,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "framework/GuiThreadCheck.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "order/Order.h"
@@ -65,8 +65,8 @@ private:
     std::atomic<bool> m_skipTiles = false;
 };
 
-InvoiceMain::InvoiceMain(MainWindowRoles mainWindow)
-    : QWidget(mainWindow.windowForMessages())
+InvoiceMain::InvoiceMain(Roles mainWindow)
+    : QWidget(windowForMessages(mainWindow.messages))
     , m_mainWindow(mainWindow)
     , m_layout(new TableLayout({10, TableLayout::FILL, 10}, {0, 28, 0.33, 0.66, 10}, this))
     , m_progress(new ThreadSafeProgressBar(100, this))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include "project/ImageProject.h"
 
 #include <QPointer>
@@ -13,8 +12,13 @@ class QComboBox;
 
 namespace orvella {
 
+class AlbumWork;
+class EditorOrdering;
+class ImageOpening;
 class InvoiceImageDetails;
 class InvoiceOrderTable;
+class MessageParent;
+class OpenLab;
 class Order;
 class TableLayout;
 class ThreadSafeProgressBar;
@@ -35,8 +39,19 @@ class InvoiceMain : public QWidget, public ImageProject::OrderListener
     Q_OBJECT
 
 public:
-    // The main window keeps the panel as its child.
-    explicit InvoiceMain(MainWindowRoles mainWindow);
+    // The main window's image opening, album builder and Edit/Order panel, which follow the
+    // orders chosen here, its lab for the order wizard, and the window that keeps the panel as
+    // its child and owns its dialogs; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<ImageOpening> images;
+        std::shared_ptr<AlbumWork> albums;
+        std::shared_ptr<EditorOrdering> ordering;
+        std::shared_ptr<OpenLab> lab;
+        std::shared_ptr<MessageParent> messages;
+    };
+
+    explicit InvoiceMain(Roles mainWindow);
     ~InvoiceMain() override;
 
     // Rebuilds the panel for the main window's current project; nothing without one.
@@ -83,7 +98,7 @@ private:
     // Asks whether to close the open album before the order changes; true to go on.
     bool closeAlbumToContinue(const QString &question);
 
-    MainWindowRoles m_mainWindow; // not owned
+    Roles m_mainWindow;
     TableLayout *m_layout;   // owned by this widget
     QPointer<QWidget> m_toolBar;
     QPointer<QComboBox> m_chooser;

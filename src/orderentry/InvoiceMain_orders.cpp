@@ -8,7 +8,7 @@
 #include "base/UserDialogs.h"
 #include "framework/AlbumWork.h"
 #include "framework/EditorOrdering.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "order/Order.h"
 #include "orderentry/CreateOrder.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
@@ -29,17 +29,17 @@ const QString kAddOrderQuestion = QStringLiteral(
     "For this reason, you <p>must close the open album before adding a new order. <p>Press cancel to "
     "stop this operation or Close Album to <p>close your current album and create a new order.");
 
-void updateEditorCropSets(const MainWindowRoles &mainWindow)
+void updateEditorCropSets(const std::shared_ptr<EditorOrdering> &ordering)
 {
-    if (mainWindow.ordering)
-        mainWindow.ordering->refreshEditorCropSets();
+    if (ordering)
+        ordering->refreshEditorCropSets();
 }
 
 // The Edit/Order panel takes the project's current order and refills its fields.
-void editorTakesCurrentOrder(const MainWindowRoles &mainWindow, ImageProject &project)
+void editorTakesCurrentOrder(const std::shared_ptr<EditorOrdering> &ordering, ImageProject &project)
 {
-    if (mainWindow.ordering)
-        mainWindow.ordering->editorTakesOrder(project.getCurrentOrder());
+    if (ordering)
+        ordering->editorTakesOrder(project.getCurrentOrder());
 }
 
 } // namespace
@@ -47,7 +47,7 @@ void editorTakesCurrentOrder(const MainWindowRoles &mainWindow, ImageProject &pr
 bool InvoiceMain::closeAlbumToContinue(const QString &question)
 {
     const IoResult<UserDialogs::Answer> answer
-        = Question(m_mainWindow.windowForMessages(), QStringLiteral("Close Album?"), question)
+        = Question(windowForMessages(m_mainWindow.messages), QStringLiteral("Close Album?"), question)
               .kind(UserDialogs::WARNING_MESSAGE)
               .buttons({QStringLiteral("Cancel"), QStringLiteral("Close Album")})
               .defaultButton(1)
@@ -73,7 +73,7 @@ void InvoiceMain::orderChosen(int index)
         if (index < 0 || std::size_t(index) >= orders.size())
             return;
         panel->openOrder(orders[std::size_t(index)]);
-        updateEditorCropSets(panel->m_mainWindow);
+        updateEditorCropSets(panel->m_mainWindow.ordering);
     };
     if (!m_mainWindow.albums || !m_mainWindow.albums->albumIsOpen()) {
         switchOrder();
@@ -96,26 +96,26 @@ void InvoiceMain::openOrder(Order *order)
     ImageProject *project = AppState::getProject();
     if (!project || !order)
         return;
-    m_mainWindow.windowForMessages()->setCursor(Qt::WaitCursor);
+    windowForMessages(m_mainWindow.messages)->setCursor(Qt::WaitCursor);
     project->setCurrentOrder(order);
-    editorTakesCurrentOrder(m_mainWindow, *project);
+    editorTakesCurrentOrder(m_mainWindow.ordering, *project);
     setPane();
     project->saveProject();
-    m_mainWindow.windowForMessages()->unsetCursor();
+    windowForMessages(m_mainWindow.messages)->unsetCursor();
 }
 
 void InvoiceMain::addOrderPressed()
 {
     if (!m_mainWindow.albums || !m_mainWindow.albums->albumIsOpen()) {
         addOrder();
-        updateEditorCropSets(m_mainWindow);
+        updateEditorCropSets(m_mainWindow.ordering);
         return;
     }
     QPointer<InvoiceMain> panel(this);
     UiUtils::invokeLater([panel] {
         if (panel && panel->closeAlbumToContinue(kAddOrderQuestion)) {
             panel->addOrder();
-            updateEditorCropSets(panel->m_mainWindow);
+            updateEditorCropSets(panel->m_mainWindow.ordering);
         }
     });
 }
@@ -126,7 +126,7 @@ void InvoiceMain::addOrder()
     if (!project)
         return;
     const std::optional<UserDialogs::Answer> named
-        = askForName(Question::forName(m_mainWindow.windowForMessages(),
+        = askForName(Question::forName(windowForMessages(m_mainWindow.messages),
                                        QStringLiteral("Order Name"),
                                        QStringLiteral("What would you like to name the new Order?")),
                      NameCheck([](const QString &name) {
@@ -139,20 +139,20 @@ void InvoiceMain::addOrder()
     project = AppState::getProject();
     if (!project)
         return;
-    m_mainWindow.windowForMessages()->setCursor(Qt::WaitCursor);
+    windowForMessages(m_mainWindow.messages)->setCursor(Qt::WaitCursor);
     project->addOrder(name);
     project->setCurrentOrder(project->getCurrentOrder());
-    editorTakesCurrentOrder(m_mainWindow, *project);
+    editorTakesCurrentOrder(m_mainWindow.ordering, *project);
     setPane();
     if (m_chooser)
         m_chooser->setCurrentIndex(project->getCurrentOrderNumber() - 1);
     project->saveProject();
-    m_mainWindow.windowForMessages()->unsetCursor();
+    windowForMessages(m_mainWindow.messages)->unsetCursor();
 }
 
 void InvoiceMain::showCreateOrder()
 {
-    CreateOrder::showLater(m_mainWindow);
+    CreateOrder::showLater({m_mainWindow.lab, m_mainWindow.messages});
 }
 
 void InvoiceMain::printOrderSummary()
@@ -160,7 +160,7 @@ void InvoiceMain::printOrderSummary()
     ImageProject *project = AppState::getProject();
     if (!project)
         return;
-    auto *dialog = new PrintInvoice(m_mainWindow, project);
+    auto *dialog = new PrintInvoice(m_mainWindow.messages, project);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -1,6 +1,6 @@
 #include "orderentry/PrintInvoice.h"
 
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "orderentry/PrintWorkorder.h"
@@ -13,8 +13,8 @@
 
 namespace orvella {
 
-PrintInvoice::PrintInvoice(MainWindowRoles mainWindow, ImageProject *project)
-    : QDialog(mainWindow.windowForMessages())
+PrintInvoice::PrintInvoice(std::shared_ptr<MessageParent> mainWindow, ImageProject *project)
+    : QDialog(windowForMessages(mainWindow))
     , m_project(project)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -49,8 +49,8 @@ PrintInvoice::PrintInvoice(MainWindowRoles mainWindow, ImageProject *project)
     }
     layout->addWidget(buttons, QStringLiteral("1,5"));
 
-    if (mainWindow.windowForMessages())
-        move(WidgetUtils::getLocationRelativeTo(this, mainWindow.windowForMessages()));
+    if (windowForMessages(mainWindow))
+        move(WidgetUtils::getLocationRelativeTo(this, windowForMessages(mainWindow)));
 }
 
 PrintInvoice::~PrintInvoice() = default;

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include <QDialog>
+
+#include <memory>
 
 namespace orvella {
 
 class ImageProject;
+class MessageParent;
 
 // The modal "Print" dialog of the Invoicing tab: a short text and the "Print" and "Close" buttons.
 // "Print" prints the summary of the project's current order on a job of its own (PrintWorkorder);
@@ -16,7 +18,7 @@ class PrintInvoice : public QDialog
     Q_OBJECT
 
 public:
-    PrintInvoice(MainWindowRoles mainWindow, ImageProject *project);
+    PrintInvoice(std::shared_ptr<MessageParent> mainWindow, ImageProject *project);
     ~PrintInvoice() override;
 
     // The buttons' commands: "print" and "close".

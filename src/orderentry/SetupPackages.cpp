@@ -8,7 +8,7 @@
 #include "base/PlainText.h"
 #include "base/Question.h"
 #include "base/UiUtils.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
@@ -48,7 +48,7 @@ void setupPackagesShowQuantity(QLineEdit *field, int quantity)
 
 } // namespace
 
-SetupPackages::SetupPackages(MainWindowRoles mainWindow)
+SetupPackages::SetupPackages(Roles mainWindow)
     : m_mainWindow(mainWindow)
 {
     Q_ASSERT(UiUtils::isGuiThread());
@@ -79,7 +79,7 @@ void SetupPackages::init()
 void SetupPackages::buildDisplay()
 {
     auto *window = new SetupDialogWindow(
-        m_mainWindow.windowForMessages(),
+        windowForMessages(m_mainWindow.messages),
         QString::fromLatin1(kSetupPackagesTitle),
         [this] { windowClosing(); },
         [this](QLineEdit *field, bool gained, Qt::FocusReason reason) {

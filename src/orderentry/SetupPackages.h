@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -16,8 +15,10 @@ class QWidget;
 
 namespace orvella {
 
+class EditorOrdering;
 class ImageProject;
 class ImageSize;
+class MessageParent;
 class OrvelLab;
 class Package;
 
@@ -42,8 +43,16 @@ public:
     static constexpr int MIN_DESCRIPTION_LENGTH = 1;
     static constexpr int MAX_DESCRIPTION_LENGTH = 8;
 
+    // The Edit/Order panel's ordering parts, which follow the new packages, and the window the
+    // dialog stands over; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<EditorOrdering> ordering;
+        std::shared_ptr<MessageParent> messages;
+    };
+
     // Reads the main window's open project and its lab and builds the dialog (not shown yet).
-    explicit SetupPackages(MainWindowRoles mainWindow);
+    explicit SetupPackages(Roles mainWindow);
     ~SetupPackages();
     SetupPackages(const SetupPackages &) = delete;
     SetupPackages &operator=(const SetupPackages &) = delete;
@@ -90,7 +99,7 @@ private:
     // The Edit/Order panel's rows and the editor's cropper follow the new packages; GUI thread.
     void refreshEditOrder();
 
-    MainWindowRoles m_mainWindow;                      // not owned
+    Roles m_mainWindow;
     ImageProject *m_project = nullptr;                 // not owned
     std::shared_ptr<OrvelLab> m_lab;
     std::vector<std::shared_ptr<ImageSize>> m_sizes;   // the lab's plain sizes, reversed

@@ -8,7 +8,6 @@
 #include "base/Question.h"
 #include "base/UiUtils.h"
 #include "framework/EditorOrdering.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageCropMasks.h"

@@ -10,7 +10,7 @@
 #include "base/settings/StudioPreferences.h"
 #include "framework/EditorOrdering.h"
 #include "framework/InvoiceWork.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -51,7 +51,7 @@ QCheckBox *setupPricingWhiteBox(const QString &text, QWidget *parent)
 
 } // namespace
 
-SetupPricing::SetupPricing(MainWindowRoles mainWindow, bool includePackages)
+SetupPricing::SetupPricing(Roles mainWindow, bool includePackages)
     : m_mainWindow(mainWindow)
     , m_includePackages(includePackages)
 {
@@ -86,7 +86,7 @@ void SetupPricing::buildDisplay()
 {
     // The close box and Escape close as "Save & Close" does.
     auto *window = new SetupDialogWindow(
-        m_mainWindow.windowForMessages(),
+        windowForMessages(m_mainWindow.messages),
         QStringLiteral("Setup Pricing"),
         [this] { close(); },
         [this](QLineEdit *field, bool gained, Qt::FocusReason) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -17,7 +16,10 @@ class QTableView;
 
 namespace orvella {
 
+class EditorOrdering;
 class ImageSize;
+class InvoiceWork;
+class MessageParent;
 class OrvelLab;
 class PriceList;
 class WholeRowScrollArea;
@@ -35,10 +37,19 @@ public:
     static constexpr int WIDTH = 485;
     static constexpr int HEIGHT = 435;
 
+    // The Edit/Order panel's ordering parts and the invoicing panel, which show the new prices,
+    // and the window the dialog stands over; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<EditorOrdering> ordering;
+        std::shared_ptr<InvoiceWork> invoices;
+        std::shared_ptr<MessageParent> messages;
+    };
+
     // Reads the lab, the project's list and the lab's lists (read from their folder when the cache
     // has none) and builds the dialog (not shown yet). With includePackages the packages are
     // listed among the sizes.
-    SetupPricing(MainWindowRoles mainWindow, bool includePackages);
+    SetupPricing(Roles mainWindow, bool includePackages);
     ~SetupPricing();
     SetupPricing(const SetupPricing &) = delete;
     SetupPricing &operator=(const SetupPricing &) = delete;
@@ -70,7 +81,7 @@ private:
     void setAllVisible(bool visible);
     std::shared_ptr<PriceList> findList(const QString &listId) const;
 
-    MainWindowRoles m_mainWindow; // not owned
+    Roles m_mainWindow;
     bool m_includePackages;
     std::shared_ptr<OrvelLab> m_lab;
     std::vector<std::shared_ptr<PriceList>> m_lists; // the lab's lists by id

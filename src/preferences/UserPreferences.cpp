@@ -15,7 +15,7 @@
 #include "framework/EditorOrdering.h"
 #include "framework/InvoiceWork.h"
 #include "framework/LightTableWork.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lighttable/LightTable.h"
@@ -78,9 +78,9 @@ std::optional<int> spinnerWholeNumber(SpinnerControl &spinner)
 
 } // namespace
 
-UserPreferences::UserPreferences(MainWindowRoles owner)
-    : QDialog(owner.windowForMessages())
-    , m_owner(owner.windowForMessages())
+UserPreferences::UserPreferences(Roles owner)
+    : QDialog(windowForMessages(owner.messages))
+    , m_owner(windowForMessages(owner.messages))
     , m_mainWindow(owner)
 {
     getLaxPrefs();

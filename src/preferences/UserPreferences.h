@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/IoResult.h"
-#include "framework/MainWindowRoles.h"
 
 #include <QDialog>
 #include <QHash>
@@ -17,6 +16,10 @@ class QTreeWidgetItem;
 
 namespace orvella {
 
+class EditorOrdering;
+class InvoiceWork;
+class LightTableWork;
+class MessageParent;
 class PreferencesSection;
 class QuillExPrefs;
 class SpinnerListModel;
@@ -36,8 +39,18 @@ public:
     // The most memory the launcher may be given, in megabytes.
     static constexpr int kMaxMemoryMegabytes = 1256;
 
+    // The main window's modules that read the settings again after OK, and the window the
+    // dialog stands over; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<LightTableWork> lightTable;
+        std::shared_ptr<EditorOrdering> ordering;
+        std::shared_ptr<InvoiceWork> invoices;
+        std::shared_ptr<MessageParent> messages;
+    };
+
     // Builds the dialog over its owner (none: no owner), centred on it; exec() shows it.
-    explicit UserPreferences(MainWindowRoles owner);
+    explicit UserPreferences(Roles owner);
     ~UserPreferences() override;
 
     QWidget *owner() const { return m_owner; }
@@ -105,7 +118,7 @@ private:
     void refreshModules(const Refresh &refresh);
 
     QWidget *m_owner = nullptr;
-    MainWindowRoles m_mainWindow;
+    Roles m_mainWindow;
     QHash<QString, QString> m_pendingLauncherChanges;
     TableLayout *m_layout = nullptr;
     QTreeWidget *m_tree = nullptr;

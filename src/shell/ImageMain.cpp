@@ -118,13 +118,16 @@ ImageMain::ImageMain()
 
     state.mainWindow.store(this);
     AppState::setDialogParent(this);
-    MainWindowRoles::install(roles());
     ImageMainSession::install();
-    state.importViews = ProjectImportViews(roles());
+    state.importViews = ProjectImportViews(
+        {.lightTable = roles().lightTable, .edited = roles().edited, .messages = roles().messages});
     ImportViews::install(&state.importViews);
-    ConversionLabChooser::install([roles = roles()](const QString &projectName) {
-        ChooseLabForNorlithProjectConversion::chooseFor(roles, projectName);
-    });
+    ConversionLabChooser::install(
+        [roles
+         = ChooseLab::Roles{.menus = roles().menus, .layout = roles().layout, .messages = roles().messages}](
+            const QString &projectName) {
+            ChooseLabForNorlithProjectConversion::chooseFor(roles, projectName);
+        });
     RotateMismatchPanel::installForOrders();
     ImageServices::install(roles().ordering);
 
@@ -202,7 +205,6 @@ ImageMain::~ImageMain()
     ImageMain *self = this;
     if (ImageMainState::get().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);
-        MainWindowRoles::install({});
         ImportViews::install(nullptr);
         ConversionLabChooser::install({});
         OriginalReorientation::install({});
@@ -217,13 +219,23 @@ MainWindowRoles ImageMain::roles() const
 void ImageMain::createModulePanels()
 {
     m_albumMain = std::make_unique<AlbumMain>(this, roles());
-    m_invoiceMain = new InvoiceMain(roles());
-    m_imageEditor
-        = isProductionEdition() ? new StandaloneTDImageEditor(this, roles()) : new ImageEditor(this, roles());
-    m_digitalProducts = new LabTemplateDesignerContainer(this);
-    m_imageFiling = new ImageFiling(this, roles());
-    m_lightTable = new LightTablePanel(this, roles());
-    m_storefront = std::make_unique<WebAlbumManager>(this);
+    m_invoiceMain = new InvoiceMain({.images = roles().images,
+                                     .albums = roles().albums,
+                                     .ordering = roles().ordering,
+                                     .lab = roles().lab,
+                                     .messages = roles().messages});
+    const ImageEditor::Roles editorRoles{.images = roles().images,
+                                         .layout = roles().layout,
+                                         .messages = roles().messages,
+                                         .lightTable = roles().lightTable,
+                                         .albums = roles().albums,
+                                         .edited = roles().edited};
+    m_imageEditor = isProductionEdition() ? new StandaloneTDImageEditor(this, editorRoles)
+                                          : new ImageEditor(this, editorRoles);
+    m_digitalProducts = new LabTemplateDesignerContainer(this, LightTableRoles::of(roles()));
+    m_imageFiling = new ImageFiling(this, {.images = roles().images, .lightTable = roles().lightTable});
+    m_lightTable = new LightTablePanel(this, {LightTableRoles::of(roles()), roles().ordering});
+    m_storefront = std::make_unique<WebAlbumManager>(this, LightTableRoles::of(roles()));
     m_storefront->setAccountDialog([](QWidget *owner, const QRect &ownerBounds, const QString &process) {
         const std::unique_ptr<RegistrationManager> dialog
             = RegistrationManager::showRegistration(owner, ownerBounds, process);

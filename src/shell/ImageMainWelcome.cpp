@@ -3,6 +3,7 @@
 #include "base/UiUtils.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "project/ui/ImageProjectCreateProject.h"
@@ -111,7 +112,9 @@ void ImageMainWelcome::createNewProject()
     // needs it.
     std::shared_ptr<OrvellaHistory> history = m_panel->getOrvellaHistory();
     dispose();
-    const MainWindowRoles mainWindow = m_mainWindow ? m_mainWindow->roles() : MainWindowRoles{};
+    const MainWindowRoles roles = m_mainWindow ? m_mainWindow->roles() : MainWindowRoles{};
+    const ImageProjectCreateProject::Roles mainWindow{
+        .menus = roles.menus, .layout = roles.layout, .messages = roles.messages};
     const std::shared_ptr<CloseSynchronizer> closed = m_closed;
     ProjectOpening::runInBackground([mainWindow, history, closed]() mutable {
         {

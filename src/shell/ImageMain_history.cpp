@@ -14,12 +14,15 @@ void ImageMain::newProject()
 {
     // The dialog closes the open project itself, which may wait for a save: not on this thread.
     ProjectOpening::runInBackground(
-        [window = roles()] { ImageProjectCreateProject dialog(window, OrvellaHistory::buildHistory()); });
+        [window = ImageProjectCreateProject::Roles{
+             .menus = roles().menus, .layout = roles().layout, .messages = roles().messages}] {
+            ImageProjectCreateProject dialog(window, OrvellaHistory::buildHistory());
+        });
 }
 
 void ImageMain::openProjectDialog()
 {
-    ProjectOpening::runInBackground([window = roles()] { OpenProject::open(window); });
+    ProjectOpening::runInBackground([window = roles().messages] { OpenProject::open(window); });
 }
 
 void ImageMain::openHistoryEntry(const std::shared_ptr<const OrvellaHistory::Entry> &entry)

@@ -328,7 +328,11 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("openproject")) {
         openProjectDialog();
     } else if (command == QLatin1String("manageprojects")) {
-        ProjectOpening::runInBackground([window = roles()] { ManageProjects::open(window); });
+        ProjectOpening::runInBackground(
+            [window = ManageProjects::Roles{.menus = roles().menus,
+                                            .layout = roles().layout,
+                                            .edited = roles().edited,
+                                            .messages = roles().messages}] { ManageProjects::open(window); });
     } else if (command == QLatin1String("closeproject")) {
         std::make_shared<ImageMainMenuCloseWorker>()->start();
     } else if (command == QLatin1String("exit")) {
@@ -360,7 +364,7 @@ void ImageMain::dispatchMenuCommand(const QString &command)
         if (ImageProject *open = getProject())
             new ExportGroup(this, m_lightTable ? m_lightTable->getCurrentGroup() : open->getCurrentGroup(), open);
     } else if (command == QLatin1String("createlaborder")) {
-        CreateOrder::showLater(roles());
+        CreateOrder::showLater({.lab = roles().lab, .messages = roles().messages});
     } else if (command == QLatin1String("viewtemplate")) {
         showTemplateDesigner();
     } else if (command == QLatin1String("saveaspsd") || command == QLatin1String("canvassize")) {
@@ -374,22 +378,25 @@ void ImageMain::dispatchMenuCommand(const QString &command)
             EditCanvasSize::open(*canvas, m_designerWindow->designer(), m_designerWindow.get());
     } else if (command == QLatin1String("compareimages")) {
         if (ImageProject *open = getProject())
-            new ImageCompare({}, open->getCurrentGroup());
+            new ImageCompare({}, open->getCurrentGroup(), LightTableRoles::of(roles()));
     } else if (command == QLatin1String("folio-designer")) {
         openProofDesignTool();
     } else if (command == QLatin1String("proof-designer")) {
-        Proofing::open(roles());
+        Proofing::open({.lab = roles().lab, .messages = roles().messages});
     } else if (command == QLatin1String("proofbatchorderingtool")) {
         if (getProject()) {
             // Shown modally: returns once the dialog has closed.
-            BatchOrder batch(roles());
+            BatchOrder batch({.ordering = roles().ordering, .messages = roles().messages});
         }
     } else if (command == QLatin1String("setuppackages")) {
         if (getProject())
-            SetupPackages(roles()).setVisible(true);
+            SetupPackages({.ordering = roles().ordering, .messages = roles().messages}).setVisible(true);
     } else if (command == QLatin1String("setuppricing")) {
         if (getProject())
-            SetupPricing(roles(), true).setVisible(true);
+            SetupPricing(
+                {.ordering = roles().ordering, .invoices = roles().invoices, .messages = roles().messages},
+                true)
+                .setVisible(true);
     } else if (command == QLatin1String("setuppreferences")) {
         if (getProject())
             showPreferences();
@@ -425,7 +432,11 @@ void ImageMain::disableStandaloneTDComponents()
 void ImageMain::showPreferences()
 {
     const bool serverWasEnabled = StudioPreferences::isServerEnabled();
-    UserPreferences(roles()).exec();
+    UserPreferences({.lightTable = roles().lightTable,
+                     .ordering = roles().ordering,
+                     .invoices = roles().invoices,
+                     .messages = roles().messages})
+        .exec();
     followServerSetting(serverWasEnabled);
 }
 
@@ -458,7 +469,7 @@ void ImageMain::openProofDesignTool()
     SystemCatalog *catalog = getSystemCatalog();
     if (!project || !catalog || !catalog->hasFolioCatalog())
         return;
-    m_proofDesignTool = ProofDesignTool::make(*project, *catalog, this);
+    m_proofDesignTool = ProofDesignTool::make(*project, *catalog, this, LightTableRoles::of(roles()));
     if (!m_proofDesignTool)
         return;
     QPointer<ImageMain> window(this);

@@ -263,8 +263,11 @@ void ImageMain::showTemplateDesigner()
     }
     if (!m_designerWindow) {
         setCursor(Qt::WaitCursor);
-        m_designerWindow
-            = std::make_unique<FullScreenDesignerWindow>(this, *project, screen(), roles().menus);
+        m_designerWindow = std::make_unique<FullScreenDesignerWindow>(
+            this,
+            *project,
+            screen(),
+            FullScreenDesignerWindow::Roles{roles().menus, LightTableRoles::of(roles())});
         if (!m_designerPreferences)
             m_designerPreferences = new DesignerPreferencesWindow(TemplateDesigner::getPreferences(), this);
         m_designerWindow->setPreferencesWindow(m_designerPreferences);

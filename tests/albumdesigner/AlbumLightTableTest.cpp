@@ -73,7 +73,7 @@ protected:
         m_owner = new QWidget;
         m_owner->setWindowTitle(QStringLiteral("Owner"));
         auto *layout = new QVBoxLayout(m_owner);
-        m_panel = new AlbumLightTablePanel(m_owner, showComposites, m_owner);
+        m_panel = new AlbumLightTablePanel(m_owner, {}, showComposites, m_owner);
         m_panel->setActive(active);
         layout->addWidget(m_panel);
         m_owner->resize(600, 190);
@@ -488,7 +488,7 @@ TEST_F(AlbumLightTableTest, TheHighlightMarksAlbumImagesOnlyInTheAlbumDesigner)
 
     ASSERT_NE(window().getAlbumMain(), nullptr);
     auto *designer = new FullScreenAlbumDesigner(&window(), *window().getAlbumMain());
-    auto *panel = new AlbumLightTablePanel(designer, true, designer->centralWidget());
+    auto *panel = new AlbumLightTablePanel(designer, {}, true, designer->centralWidget());
     EXPECT_TRUE(panel->getLightTable()->getShowHightlightBackground(*m_images[0]));
     EXPECT_FALSE(panel->getLightTable()->getShowHightlightBackground(*m_images[1]));
     EXPECT_FALSE(panel->isActive());

@@ -7,6 +7,7 @@
 #include "album/BuildAlbum.h"
 #include "albumdesigner/AlbumImageTransfer.h"
 #include "albumdesigner/AlbumStripView.h"
+#include "framework/MainWindowRoles.h"
 #include "image/CropSet.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 
@@ -35,7 +36,9 @@ protected:
             openEditorProject({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")},
                               [this](EditorTestProject &project) { writeAlbum(project); }));
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), m_folder, true);
-        m_view = new AlbumStripView(*m_album, window().roles());
+        const MainWindowRoles roles = window().roles();
+        m_view
+            = new AlbumStripView(*m_album, {roles.images, roles.ordering, roles.screens, roles.lightTable});
         m_pane = std::make_unique<ImageDragAutoScrollPane>(
             m_view, Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff);
         m_pane->resize(260, 300);

@@ -1,3 +1,5 @@
+#include "albumdesigner/AlbumLightTable.h"
+#include "albumdesigner/AlbumLightTablePanel.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
@@ -11,6 +13,9 @@
 #include "image/ImageUtils.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "lighttable/ImageArrayTransfer.h"
+#include "lighttable/ImageCompare.h"
+#include "lighttable/ImageCompareComparePanel.h"
+#include "lighttable/ImageCompareDisplayPanel.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableDnD.h"
 #include "lighttable/LightTablePanel.h"
@@ -26,15 +31,20 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 namespace orvella::test {
 namespace {
@@ -316,6 +326,49 @@ TEST_F(DesignerWindowFromMainTest, APhotoDraggedFromTheLightTableFillsTheOpening
     table.setDragging(false);
     EXPECT_TRUE(waitUntil([&] { return right->getFirstImageArea()->getImageData() == photo; }));
     EXPECT_EQ(left->getFirstImageArea()->getImageData(), nullptr);
+}
+
+// The designer window's light table is the main window's too: the compare view it opens offers
+// the main window's light-table groups in each pane's menu, as the main light table's does.
+TEST_F(DesignerWindowFromMainTest, TheCompareViewOfItsLightTableOffersTheMainWindowsGroups)
+{
+    ASSERT_TRUE(importPhoto(QStringLiteral("portrait"), QColor(30, 160, 60)));
+    ASSERT_NE(openNewComposite(QStringLiteral("Family")), nullptr);
+    discardOnClose();
+    AlbumLightTablePanel *panel = designerWindow()->lightTablePanel();
+    ASSERT_NE(panel, nullptr);
+    designerWindow()->templateTabs()->setCurrentWidget(panel);
+    AlbumLightTable &strip = *panel->getLightTable();
+    ASSERT_TRUE(waitUntil([&] { return strip.getImages().size() == 1 && strip.getColumnCount() > 0; }));
+    const QPoint cell = strip.visualRect(strip.model()->index(0, 0)).center();
+    QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(strip.viewport(), Qt::LeftButton, {}, cell);
+
+    ImageCompare *view = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *frame : QApplication::topLevelWidgets()) {
+            if (frame->objectName() == QLatin1String("compareImages") && frame->isVisible())
+                view = frame->findChild<ImageCompare *>();
+        }
+        return view != nullptr;
+    })) << "a double click on the strip opens the compare view";
+    ImageCompare::ComparePanel *surface = view->getPane(0)->getSurface();
+    QTest::mouseClick(surface, Qt::RightButton, Qt::NoModifier, surface->getImageRect().center());
+    QMenu *popup = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        return popup && popup->objectName() == QLatin1String("comparePopup");
+    }));
+    std::vector<QMenu *> submenus;
+    for (const QAction *item : popup->actions()) {
+        if (item->menu())
+            submenus.push_back(item->menu());
+    }
+    EXPECT_NE(std::find(submenus.begin(), submenus.end(), ImageMain::getLightTablePanel()->getGroupMenu()),
+              submenus.end())
+        << "the pane's menu holds the main window's Group menu";
+    popup->close();
+    ImageCompare::closeAll();
 }
 
 } // namespace

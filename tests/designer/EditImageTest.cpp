@@ -79,7 +79,7 @@ protected:
     // The panel in the window's place for the designer, its picture painted.
     void openPanel()
     {
-        m_panel = new EditImage(m_host.get(), m_host->designer(), m_image, m_crop, m_area);
+        m_panel = new EditImage(m_host.get(), m_host->designer(), nullptr, m_image, m_crop, m_area);
         m_panel->setGeometry(m_host->rect());
         m_panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));

@@ -187,9 +187,9 @@ public:
     explicit GroupDisplayRecordingEditor(std::shared_ptr<LightTableWork> lightTable)
         : ImageEditor(nullptr, lightTableRoles(std::move(lightTable)))
     {}
-    static MainWindowRoles lightTableRoles(std::shared_ptr<LightTableWork> lightTable)
+    static Roles lightTableRoles(std::shared_ptr<LightTableWork> lightTable)
     {
-        MainWindowRoles roles;
+        Roles roles;
         roles.lightTable = std::move(lightTable);
         return roles;
     }
@@ -240,7 +240,7 @@ TEST_F(ImageGroupDisplayLightTableTest, ClearingTheLightTablesGroupMovesTheEdito
         chooseGroup(group(shownName));
         ImagePreferences::setShowAllImagesInEditOrder(c.showAllImages);
 
-        GroupDisplayRecordingEditor editor(window().roles().lightTable);
+        GroupDisplayRecordingEditor editor(ImageMain::getImageEditor()->mainWindowRoles().lightTable);
         editor.setImageList(images);
         // Taking over the list shows its first image; only the moves after the click count.
         editor.shown.clear();

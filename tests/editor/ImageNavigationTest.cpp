@@ -78,7 +78,7 @@ protected:
     void makeBar(ImageEditor *view = nullptr)
     {
         m_toolBar.reset();
-        const std::shared_ptr<ImageOpening> opening = window().roles().images;
+        const std::shared_ptr<ImageOpening> opening = ImageMain::getImageEditor()->mainWindowRoles().images;
         m_bar = view ? std::make_unique<ImageNavigation>(view, opening)
                      : std::make_unique<ImageNavigation>(opening);
         m_toolBar = std::make_unique<QWidget>();

@@ -172,7 +172,7 @@ TEST_F(ImageCompareOpeningTest, TheBackgroundComesFromTheSettingOrIsBlack)
                    + QStringLiteral("</System-Preference>"))
                       .toUtf8());
         PreferencesFile::reloadPrefs();
-        auto *view = new ImageCompare({}, nullptr);
+        auto *view = new ImageCompare({}, nullptr, {});
         EXPECT_EQ(view->getBackgroundColor(), c.background);
         EXPECT_EQ(view->getTextColor(), c.text);
         EXPECT_EQ(view->palette().color(QPalette::Window), c.background);

@@ -51,7 +51,7 @@ protected:
 
     ImageCompare::ComparePanel *openOn(const std::shared_ptr<ImageData> &image)
     {
-        auto *view = new ImageCompare({image}, nullptr);
+        auto *view = new ImageCompare({image}, nullptr, {});
         m_frame = view->getFrame();
         return view->getPane(0)->getSurface();
     }

@@ -32,7 +32,8 @@ protected:
         project = test::openLightTableProject(5, message);
         ASSERT_NE(project, nullptr) << message.toStdString();
         ASSERT_TRUE(openOnWorker(project).isNull());
-        table = std::make_unique<LightTable>(ImageMain::getLightTablePanel());
+        LightTablePanel *panel = ImageMain::getLightTablePanel();
+        table = std::make_unique<LightTable>(panel, nullptr, panel->getLightTable()->roles());
         table->resize(500, 700);
         table->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));

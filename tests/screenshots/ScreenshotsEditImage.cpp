@@ -66,7 +66,7 @@ void ScreenshotsEditImage::shoot()
         area->setImageData(image);
         area->setCropSet(crop);
         {
-            auto *panel = new EditImage(&host, host.designer(), image, crop, area);
+            auto *panel = new EditImage(&host, host.designer(), nullptr, image, crop, area);
             panel->setGeometry(host.rect());
             panel->show();
             ImageDisplay *display = panel->getImageDisplay();

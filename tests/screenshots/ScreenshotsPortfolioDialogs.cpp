@@ -124,7 +124,7 @@ void ScreenshotsPortfolioDialogs::shootCoverDesigner()
         m_run.fail(coverName, QStringLiteral("the cover template did not load"));
         return;
     }
-    CoverDesigner window(m_window, *project, nullptr);
+    CoverDesigner window(m_window, LightTableRoles{}, *project, nullptr);
     if (!window.editTemplateCover(design)) {
         m_run.fail(coverName, QStringLiteral("the cover did not open"));
         return;

@@ -3,6 +3,7 @@
 #include "ScreenshotRun.h"
 #include "ScreenshotsPartnerOrder.h"
 
+#include "framework/MainWindowRoles.h"
 #include "support/ServiceText.h"
 #include "support/UiDriver.h"
 
@@ -261,7 +262,7 @@ void ScreenshotsProofing::shootPartnerLab()
     }
     // Without the partner's web address the Tools item of the partner lab's proofs is not
     // offered: its pages open as the item opens them.
-    Proofing::open(m_window->roles());
+    Proofing::open({m_window->roles().lab, m_window->roles().messages});
     QWidget *wizard = test::waitForWindow(kProofingTitle, ScreenshotRun::WINDOW_DEADLINE_MS);
     if (!wizard) {
         m_run.fail(name, QStringLiteral("the partner lab's proof ordering did not open"));

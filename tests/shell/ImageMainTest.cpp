@@ -127,11 +127,9 @@ TEST_F(ImageMainWindowTest, TheRolesAnswerAsWithoutAWindowOnceItWent)
         const std::unique_ptr<ImageMain> window = test::startMainWindow();
         roles = window->roles();
         EXPECT_EQ(roles.windowForMessages(), window.get());
-        EXPECT_EQ(MainWindowRoles::running().images, roles.images);
         EXPECT_FALSE(roles.lab->labIsMissing());
         EXPECT_NE(roles.lightTable->lightTableGroupMenu(), nullptr);
     }
-    EXPECT_EQ(MainWindowRoles::running().images, nullptr);
     EXPECT_EQ(roles.windowForMessages(), nullptr);
     EXPECT_EQ(roles.messages->minimizeNotifier(), nullptr);
     EXPECT_TRUE(roles.lab->labIsMissing());

@@ -8,8 +8,8 @@
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/CloseSynchronizer.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/MenuEnabling.h"
+#include "framework/MessageParent.h"
 #include "framework/ProjectSession.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
@@ -45,14 +45,11 @@ private:
     ChooseLab &m_owner;
 };
 
-ChooseLab::ChooseLab(MainWindowRoles mainWindow, const QString &projectName, bool offerDemoLab)
+ChooseLab::ChooseLab(Roles mainWindow, const QString &projectName, bool offerDemoLab)
     : ChooseLab(mainWindow, projectName, offerDemoLab, QStringLiteral("Add Images >"))
 {}
 
-ChooseLab::ChooseLab(MainWindowRoles mainWindow,
-                     const QString &projectName,
-                     bool offerDemoLab,
-                     const QString &nextText)
+ChooseLab::ChooseLab(Roles mainWindow, const QString &projectName, bool offerDemoLab, const QString &nextText)
     : m_mainWindow(mainWindow)
     , m_projectName(projectName)
     , m_offerDemoLab(offerDemoLab)
@@ -76,7 +73,7 @@ QDialog *ChooseLab::dialog() const
 
 void ChooseLab::build(const QString &nextText)
 {
-    m_dialog = std::make_unique<Dialog>(*this, m_mainWindow.windowForMessages());
+    m_dialog = std::make_unique<Dialog>(*this, windowForMessages(m_mainWindow.messages));
     Dialog &dialog = *m_dialog;
     dialog.setWindowTitle(QStringLiteral("Choose A Lab"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -114,8 +111,8 @@ void ChooseLab::build(const QString &nextText)
     dialog.setFixedSize(WIDTH, HEIGHT);
     updateLabList();
     setSelectedLab(StudioPreferences::getLastSelectedLab());
-    if (m_mainWindow.windowForMessages())
-        dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, m_mainWindow.windowForMessages()));
+    if (windowForMessages(m_mainWindow.messages))
+        dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, windowForMessages(m_mainWindow.messages)));
     dialog.show();
 }
 
@@ -178,15 +175,16 @@ void ChooseLab::findMoreLabs()
                 setSelectedLab(labId);
             };
             FindLabs finder(labAdded,
-                            m_mainWindow.windowForMessages() ? m_mainWindow.windowForMessages()
-                                                             : m_dialog.get());
+                            windowForMessages(m_mainWindow.messages)
+                                ? windowForMessages(m_mainWindow.messages)
+                                : m_dialog.get());
         }
     });
 }
 
 void ChooseLab::cancel()
 {
-    if (m_mainWindow.windowForMessages()) {
+    if (windowForMessages(m_mainWindow.messages)) {
         m_mainWindow.menus->setProjectItemsEnabled(false);
         m_mainWindow.menus->setDesignerItemsEnabled(false);
     }
@@ -223,7 +221,7 @@ void ChooseLab::next()
     }
     m_dialog->unsetCursor();
     m_dialog->hide();
-    ImageProjectImport::open(m_mainWindow.windowForMessages(), AppState::getProject());
+    ImageProjectImport::open(windowForMessages(m_mainWindow.messages), AppState::getProject());
     m_closed->close();
 }
 
@@ -251,10 +249,10 @@ bool ChooseLab::createAndOpen(const std::shared_ptr<OrvelLab> &)
                                   ProjectOpening::lockWarningText(),
                                   QStringLiteral("Unable to Lock Project"),
                                   UserDialogs::WARNING_MESSAGE);
-    if (m_mainWindow.windowForMessages()) {
+    if (windowForMessages(m_mainWindow.messages)) {
         m_mainWindow.menus->rebuildMenus();
         m_mainWindow.layout->relayoutWindow();
-        m_mainWindow.windowForMessages()->update();
+        windowForMessages(m_mainWindow.messages)->update();
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include <QPointer>
 #include <QString>
 
@@ -14,7 +13,10 @@ class QPushButton;
 namespace orvella {
 
 class CloseSynchronizer;
+class MenuEnabling;
+class MessageParent;
 class OrvelLab;
+class WindowLayout;
 
 // The lab chooser of an installation that serves many labs: the photographer picks the lab of a
 // new project from the catalogues in the standard catalogue folder, or finds and downloads more
@@ -31,8 +33,16 @@ public:
     static constexpr int WIDTH = 380;
     static constexpr int HEIGHT = 245;
 
-    // The main window may be null (nothing to centre on or to give the project).
-    ChooseLab(MainWindowRoles mainWindow, const QString &projectName, bool offerDemoLab);
+    // The main window's menus and layout, which take the new project, and the window the
+    // chooser stands over; none without a main window (nothing to centre on or to give the project).
+    struct Roles
+    {
+        std::shared_ptr<MenuEnabling> menus;
+        std::shared_ptr<WindowLayout> layout;
+        std::shared_ptr<MessageParent> messages;
+    };
+
+    ChooseLab(Roles mainWindow, const QString &projectName, bool offerDemoLab);
     virtual ~ChooseLab();
     ChooseLab(const ChooseLab &) = delete;
     ChooseLab &operator=(const ChooseLab &) = delete;
@@ -51,10 +61,7 @@ public:
 protected:
     class Dialog;
 
-    ChooseLab(MainWindowRoles mainWindow,
-              const QString &projectName,
-              bool offerDemoLab,
-              const QString &nextText);
+    ChooseLab(Roles mainWindow, const QString &projectName, bool offerDemoLab, const QString &nextText);
 
     // The next button's command.
     virtual void next();
@@ -65,7 +72,7 @@ protected:
 
     // The selected lab; null when none.
     std::shared_ptr<OrvelLab> selectedLab() const;
-    const MainWindowRoles &mainWindow() const { return m_mainWindow; }
+    const Roles &mainWindow() const { return m_mainWindow; }
     const QString &projectName() const { return m_projectName; }
 
 private:
@@ -73,7 +80,7 @@ private:
     bool createAndOpen(const std::shared_ptr<OrvelLab> &lab);
     void showCreateFailure();
 
-    MainWindowRoles m_mainWindow; // not owned
+    Roles m_mainWindow;
     QString m_projectName;
     bool m_offerDemoLab;
     std::shared_ptr<CloseSynchronizer> m_closed;

@@ -7,7 +7,6 @@
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "framework/CloseSynchronizer.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/ProjectSession.h"
 #include "lab/OrvelLab.h"
 
@@ -15,13 +14,12 @@
 
 namespace orvella {
 
-ChooseLabForNorlithProjectConversion::ChooseLabForNorlithProjectConversion(MainWindowRoles mainWindow,
+ChooseLabForNorlithProjectConversion::ChooseLabForNorlithProjectConversion(Roles mainWindow,
                                                                            const QString &projectName)
     : ChooseLab(mainWindow, projectName, true, QStringLiteral("Set Lab >"))
 {}
 
-void ChooseLabForNorlithProjectConversion::chooseFor(const MainWindowRoles &mainWindow,
-                                                     const QString &projectName)
+void ChooseLabForNorlithProjectConversion::chooseFor(const Roles &mainWindow, const QString &projectName)
 {
     std::unique_ptr<ChooseLabForNorlithProjectConversion> chooser;
     const IoStatus shown = UiUtils::invokeAndWait(

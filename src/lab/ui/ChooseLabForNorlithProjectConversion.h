@@ -13,10 +13,10 @@ namespace orvella {
 class ChooseLabForNorlithProjectConversion final : public ChooseLab
 {
 public:
-    ChooseLabForNorlithProjectConversion(MainWindowRoles mainWindow, const QString &projectName);
+    ChooseLabForNorlithProjectConversion(Roles mainWindow, const QString &projectName);
 
     // Shows the chooser over the main window on the GUI thread and returns once it has closed.
-    static void chooseFor(const MainWindowRoles &mainWindow, const QString &projectName);
+    static void chooseFor(const Roles &mainWindow, const QString &projectName);
 
 protected:
     void next() override;

@@ -11,8 +11,8 @@
 
 namespace orvella {
 
-LabTemplateDesignerContainer::LabTemplateDesignerContainer(QWidget *mainWindow)
-    : FullScreenDesignerTab(mainWindow, [mainWindow](FullScreenDesignerTab &tab) {
+LabTemplateDesignerContainer::LabTemplateDesignerContainer(QWidget *mainWindow, LightTableRoles roles)
+    : FullScreenDesignerTab(mainWindow, std::move(roles), [mainWindow](FullScreenDesignerTab &tab) {
         Parts parts;
         auto *designer = new LabTemplateDesigner(tab, mainWindow, &tab);
         parts.designer = designer;

@@ -18,7 +18,7 @@ class LabTemplateDesignerContainer : public FullScreenDesignerTab
     Q_OBJECT
 
 public:
-    explicit LabTemplateDesignerContainer(QWidget *mainWindow);
+    LabTemplateDesignerContainer(QWidget *mainWindow, LightTableRoles roles);
     ~LabTemplateDesignerContainer() override;
 
     // Not owned; none closes the canvas. With one the lab's templates are opened again.

@@ -81,7 +81,7 @@ void ImageFiling::DNDTree::startDrag(Qt::DropActions)
 
 // ---- The column -------------------------------------------------------------------------------
 
-ImageFiling::ImageFiling(QWidget *mainWindow, MainWindowRoles roles)
+ImageFiling::ImageFiling(QWidget *mainWindow, Roles roles)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
     , m_roles(std::move(roles))

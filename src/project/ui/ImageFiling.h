@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include "lighttable/ImageDataDropTarget.h"
 
 #include <QPointer>
@@ -18,7 +17,9 @@ namespace orvella {
 
 class ImageArrayTransfer;
 class ImageGroup;
+class ImageOpening;
 class ImageProject;
+class LightTableWork;
 
 // The Filing / Grouping column of the main window: "Add Group" and "Remove Group" over a tree of
 // the open project's groups with their images. A press on a group (or one of its images) shows
@@ -37,7 +38,15 @@ public:
     class MyTreeModel;
     class DNDTree;
 
-    explicit ImageFiling(QWidget *mainWindow, MainWindowRoles roles = {});
+    // The main window's image opening and light table, which a double click and a chosen
+    // group reach; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<ImageOpening> images;
+        std::shared_ptr<LightTableWork> lightTable;
+    };
+
+    explicit ImageFiling(QWidget *mainWindow, Roles roles = {});
     ~ImageFiling() override;
 
     // Not owned; none empties the tree. A new model each time; the previous project's model
@@ -80,7 +89,7 @@ private:
     void finishTrashWorkers();
 
     QWidget *m_mainWindow; // not owned
-    MainWindowRoles m_roles;
+    Roles m_roles;
     ImageProject *m_project = nullptr;
     DNDTree *m_tree = nullptr;
     MyTreeModel *m_model = nullptr; // owned (child); none without a project

@@ -12,8 +12,8 @@
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/CloseSynchronizer.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/MenuEnabling.h"
+#include "framework/MessageParent.h"
 #include "framework/ProjectSession.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
@@ -69,7 +69,7 @@ private:
     ImageProjectCreateProject &m_owner;
 };
 
-ImageProjectCreateProject::ImageProjectCreateProject(MainWindowRoles mainWindow,
+ImageProjectCreateProject::ImageProjectCreateProject(Roles mainWindow,
                                                      std::shared_ptr<OrvellaHistory> history)
     : m_mainWindow(mainWindow)
     , m_history(std::move(history))
@@ -111,11 +111,12 @@ void ImageProjectCreateProject::fireSearchResult(const Host &, int)
 void ImageProjectCreateProject::runDialog()
 {
     {
-        Dialog dialog(*this, m_mainWindow.windowForMessages());
+        Dialog dialog(*this, windowForMessages(m_mainWindow.messages));
         m_dialog = &dialog;
         buildNewProject();
-        if (m_mainWindow.windowForMessages())
-            dialog.move(WidgetUtils::getLocationRelativeTo(&dialog, m_mainWindow.windowForMessages()));
+        if (windowForMessages(m_mainWindow.messages))
+            dialog.move(
+                WidgetUtils::getLocationRelativeTo(&dialog, windowForMessages(m_mainWindow.messages)));
         dialog.exec();
         m_dialog = nullptr;
         m_nameField = nullptr;
@@ -125,10 +126,10 @@ void ImageProjectCreateProject::runDialog()
         m_nextButton = nullptr;
     }
     if (m_created)
-        ImageProjectImport::open(m_mainWindow.windowForMessages(), AppState::getProject());
+        ImageProjectImport::open(windowForMessages(m_mainWindow.messages), AppState::getProject());
     if (m_chooseLab) {
         // The chooser creates, opens and hands over to Add Images; the events run meanwhile.
-        ChooseLab chooser(m_mainWindow, m_name, false);
+        ChooseLab chooser({m_mainWindow.menus, m_mainWindow.layout, m_mainWindow.messages}, m_name, false);
         chooser.getCloseSynchronizer()->waitForClose();
     }
 }
@@ -290,7 +291,7 @@ void ImageProjectCreateProject::next()
 void ImageProjectCreateProject::cancel()
 {
     m_cancelled = true;
-    if (m_mainWindow.windowForMessages()) {
+    if (windowForMessages(m_mainWindow.messages)) {
         m_mainWindow.menus->setProjectItemsEnabled(false);
         m_mainWindow.menus->setDesignerItemsEnabled(false);
     }
@@ -389,10 +390,10 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
             preferences.savePreferences();
         }
     }
-    if (m_mainWindow.windowForMessages()) {
+    if (windowForMessages(m_mainWindow.messages)) {
         m_mainWindow.menus->rebuildMenus();
         m_mainWindow.layout->relayoutWindow();
-        m_mainWindow.windowForMessages()->update();
+        windowForMessages(m_mainWindow.messages)->update();
     }
     m_dialog->unsetCursor();
     return true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include "project/OrvellaHistory.h"
 
 #include <QPointer>
@@ -19,6 +18,9 @@ class QPushButton;
 namespace orvella {
 
 class CloseSynchronizer;
+class MenuEnabling;
+class MessageParent;
+class WindowLayout;
 
 // The New Project dialog: the project's name (and, by the photographer's settings, a customer
 // number or a job type) and, with networked computers set up, the computer to make it on; its next
@@ -39,9 +41,18 @@ public:
     static constexpr int FORM_WIDTH = 435;
     static constexpr int FORM_HEIGHT = 235;
 
-    // The history is shared: the dialog keeps it while it listens to it. Null main window: no
-    // window to centre on, to give the project's menus or to own Add Images.
-    ImageProjectCreateProject(MainWindowRoles mainWindow, std::shared_ptr<OrvellaHistory> history);
+    // The main window's menus and layout, which take the new project, and the window the dialog
+    // and Add Images stand over; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<MenuEnabling> menus;
+        std::shared_ptr<WindowLayout> layout;
+        std::shared_ptr<MessageParent> messages;
+    };
+
+    // The history is shared: the dialog keeps it while it listens to it. Without a main window
+    // there is no window to centre on, to give the project's menus or to own Add Images.
+    ImageProjectCreateProject(Roles mainWindow, std::shared_ptr<OrvellaHistory> history);
     ~ImageProjectCreateProject() override;
     ImageProjectCreateProject(const ImageProjectCreateProject &) = delete;
     ImageProjectCreateProject &operator=(const ImageProjectCreateProject &) = delete;
@@ -65,7 +76,7 @@ private:
     bool makeRemoteProjectsFolder(const Host &host);
     bool createAndOpen(const QString &name);
 
-    MainWindowRoles m_mainWindow; // not owned
+    Roles m_mainWindow;
     std::shared_ptr<OrvellaHistory> m_history;
     std::shared_ptr<CloseSynchronizer> m_closed;
     bool m_listening = false;

@@ -2,7 +2,6 @@
 
 #include "framework/ClearPlacement.h"
 #include "framework/ClearPlacementKeeper.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/MessageParent.h"
 #include "framework/MinimizableWindow.h"
 #include "framework/TableLayout.h"
@@ -47,10 +46,10 @@ void ImportProgressWindow::setProgress(const QString &title, int maximum, int va
     setWindowTitle(title);
 }
 
-void ImportProgressWindow::park(MainWindowRoles main)
+void ImportProgressWindow::park(const std::shared_ptr<MessageParent> &messages)
 {
-    m_parkedWith = main.windowForMessages();
-    m_parkedNotifier = main.messages->minimizeNotifier();
+    m_parkedWith = messages->windowForMessages();
+    m_parkedNotifier = messages->minimizeNotifier();
     m_parkedNotifier->addMinimizedListener(this);
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "framework/FrameMinimizedNotifier.h"
-#include "framework/MainWindowRoles.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QProgressBar;
 
 namespace orvella {
 
+class MessageParent;
 class MinimizableWindow;
 
 // The background generator's small progress window, not modal, placed near the owner's top right
@@ -25,7 +26,7 @@ public:
 
     void setProgress(const QString &title, int maximum, int value);
     // Kept while the main window is minimised; hidden and deleted once it is restored.
-    void park(MainWindowRoles main);
+    void park(const std::shared_ptr<MessageParent> &messages);
     void frameIsMinimized(bool minimized) override;
 
     QProgressBar *bar() const { return m_bar; }

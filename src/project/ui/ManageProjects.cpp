@@ -12,8 +12,8 @@
 #include "base/settings/SystemPlatform.h"
 #include "framework/DialogDefaults.h"
 #include "framework/EditedImage.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/MenuEnabling.h"
+#include "framework/MessageParent.h"
 #include "framework/ProjectSession.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
@@ -120,9 +120,9 @@ ManageProjects::ProjectModel::rowFor(const std::shared_ptr<const OrvellaHistory:
 
 // ---- Building -----------------------------------------------------------------------------------
 
-void ManageProjects::open(MainWindowRoles mainWindow)
+void ManageProjects::open(Roles mainWindow)
 {
-    const QPointer<QWidget> window(mainWindow.windowForMessages());
+    const QPointer<QWidget> window(windowForMessages(mainWindow.messages));
     UiUtils::invokeAndWait([window, mainWindow] {
         if (!window)
             return;
@@ -131,8 +131,8 @@ void ManageProjects::open(MainWindowRoles mainWindow)
     });
 }
 
-ManageProjects::ManageProjects(MainWindowRoles mainWindow)
-    : QDialog(mainWindow.windowForMessages())
+ManageProjects::ManageProjects(Roles mainWindow)
+    : QDialog(windowForMessages(mainWindow.messages))
     , m_mainWindow(mainWindow)
     , m_lastFolder(FileUtils::getDesktop())
 {
@@ -220,8 +220,8 @@ void ManageProjects::buildDisplay()
 
 void ManageProjects::showDialog()
 {
-    if (m_mainWindow.windowForMessages())
-        move(WidgetUtils::getLocationRelativeTo(this, m_mainWindow.windowForMessages()));
+    if (windowForMessages(m_mainWindow.messages))
+        move(WidgetUtils::getLocationRelativeTo(this, windowForMessages(m_mainWindow.messages)));
     show();
     m_table->setFocus(Qt::OtherFocusReason);
 }
@@ -284,10 +284,10 @@ void ManageProjects::endTask()
 
 void ManageProjects::refreshMainWindow()
 {
-    if (!m_mainWindow.windowForMessages())
+    if (!windowForMessages(m_mainWindow.messages))
         return;
     m_mainWindow.menus->rebuildMenus();
-    m_mainWindow.windowForMessages()->update();
+    windowForMessages(m_mainWindow.messages)->update();
 }
 
 // ---- Closing ------------------------------------------------------------------------------------
@@ -306,10 +306,10 @@ void ManageProjects::closeEvent(QCloseEvent *event)
     hide();
     if (m_mainWindow.edited)
         m_mainWindow.edited->showInEditorPanel(m_mainWindow.edited->editedImage());
-    if (m_mainWindow.windowForMessages()) {
+    if (windowForMessages(m_mainWindow.messages)) {
         refreshMainWindow();
         m_mainWindow.layout->relayoutWindow();
-        m_mainWindow.windowForMessages()->repaint();
+        windowForMessages(m_mainWindow.messages)->repaint();
     }
     deleteLater();
 }
@@ -653,7 +653,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
         if (opened.kind != ImageProject::OpenResult::Kind::Halted) {
             Console::log(QStringLiteral(" error loading project ") + opened.message);
             if (!opened.shown)
-                UiUtils::showMessageLater(m_mainWindow.windowForMessages(),
+                UiUtils::showMessageLater(windowForMessages(m_mainWindow.messages),
                                           ProjectOpening::loadErrorText(opened.message),
                                           QStringLiteral("Error Loading Project"),
                                           UserDialogs::ERROR_MESSAGE);
@@ -694,7 +694,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
         const IoStatus saved = project->saving().saveProjectNow();
         if (!saved) {
             Console::log(QStringLiteral(" error loading project ") + saved.errorMessage());
-            UiUtils::showMessageLater(m_mainWindow.windowForMessages(),
+            UiUtils::showMessageLater(windowForMessages(m_mainWindow.messages),
                                       ProjectOpening::loadErrorText(saved.errorMessage()),
                                       QStringLiteral("Error Loading Project"),
                                       UserDialogs::ERROR_MESSAGE);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include "project/OrvellaHistory.h"
 #include "project/ui/OpenProjectPanel.h"
 
@@ -18,9 +17,13 @@ class QTableView;
 
 namespace orvella {
 
+class EditedImage;
+class MenuEnabling;
+class MessageParent;
 class TableLayout;
 class TableSorter;
 class ThreadSafeProgressBar;
+class WindowLayout;
 
 // The Manage Projects dialog: the photographer's projects, newest first, with Delete, Backup and
 // Restore and a help button beside each. A backup is a zip archive of the project folder
@@ -42,11 +45,21 @@ public:
     static constexpr int WIDTH = 500;
     static constexpr int HEIGHT = 420;
 
+    // The main window's menus, layout and edited image, which follow the projects opened,
+    // closed and deleted here, and the window the dialog stands over; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<MenuEnabling> menus;
+        std::shared_ptr<WindowLayout> layout;
+        std::shared_ptr<EditedImage> edited;
+        std::shared_ptr<MessageParent> messages;
+    };
+
     // Builds and shows the dialog on the GUI thread, for a worker.
-    static void open(MainWindowRoles mainWindow);
+    static void open(Roles mainWindow);
 
     // Built with its list, not shown: modal, owned by the main window.
-    explicit ManageProjects(MainWindowRoles mainWindow);
+    explicit ManageProjects(Roles mainWindow);
     ~ManageProjects() override;
 
     // Centred over the main window and shown.
@@ -106,7 +119,7 @@ private:
     void runDelete(const std::shared_ptr<const OrvellaHistory::Entry> &entry);
     void runBackup(const QString &projectFolder, const QString &projectName, const QString &target);
 
-    MainWindowRoles m_mainWindow; // not owned
+    Roles m_mainWindow;
     std::unique_ptr<OrvellaHistory> m_history;
     OrvellaHistory::EntryMap m_entryMap;
     QStringList m_names; // changed on the GUI thread only; a running task reads it

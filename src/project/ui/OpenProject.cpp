@@ -4,7 +4,7 @@
 #include "base/UiUtils.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/ProjectSession.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
@@ -18,7 +18,7 @@
 
 namespace orvella {
 
-void OpenProject::open(MainWindowRoles mainWindow)
+void OpenProject::open(std::shared_ptr<MessageParent> mainWindow)
 {
     QPointer<OpenProject> dialog;
     UiUtils::invokeAndWait([&dialog, mainWindow] { dialog = new OpenProject(mainWindow); });
@@ -33,8 +33,8 @@ void OpenProject::open(MainWindowRoles mainWindow)
     });
 }
 
-OpenProject::OpenProject(MainWindowRoles mainWindow)
-    : QDialog(mainWindow.windowForMessages())
+OpenProject::OpenProject(std::shared_ptr<MessageParent> mainWindow)
+    : QDialog(windowForMessages(mainWindow))
     , m_mainWindow(mainWindow)
 {
     setWindowTitle(QStringLiteral("Welcome To ") + QLatin1String(AppState::PROGRAM_NAME));
@@ -74,8 +74,8 @@ void OpenProject::buildDisplay()
 
 void OpenProject::showDialog()
 {
-    if (m_mainWindow.windowForMessages())
-        move(WidgetUtils::getLocationRelativeTo(this, m_mainWindow.windowForMessages()));
+    if (windowForMessages(m_mainWindow))
+        move(WidgetUtils::getLocationRelativeTo(this, windowForMessages(m_mainWindow)));
     show();
     m_panel->getTable()->setFocus(Qt::OtherFocusReason);
 }

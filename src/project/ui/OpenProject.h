@@ -1,12 +1,14 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include <QDialog>
+
+#include <memory>
 
 class QCloseEvent;
 
 namespace orvella {
 
+class MessageParent;
 class OpenProjectPanel;
 
 // The Open Project dialog: the project table and the buttons Cancel and Open. Open (the button,
@@ -23,11 +25,11 @@ class OpenProject : public QDialog
 public:
     // Builds the dialog, closes the main window's project (on the calling worker) and shows the
     // dialog only when that closed; otherwise the dialog is dropped unseen.
-    static void open(MainWindowRoles mainWindow);
+    static void open(std::shared_ptr<MessageParent> mainWindow);
 
     // Built, not shown: modal, titled "Welcome To " and the program's name, owned by the main
     // window.
-    explicit OpenProject(MainWindowRoles mainWindow);
+    explicit OpenProject(std::shared_ptr<MessageParent> mainWindow);
     ~OpenProject() override;
 
     // Centred over the main window and shown.
@@ -51,7 +53,7 @@ private:
     void buildDisplay();
     void reEnable();
 
-    MainWindowRoles m_mainWindow; // not owned
+    std::shared_ptr<MessageParent> m_mainWindow;
     OpenProjectPanel *m_panel = nullptr;
     QWidget *m_buttonRow = nullptr;
     bool m_opening = false;

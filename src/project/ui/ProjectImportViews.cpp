@@ -5,7 +5,6 @@
 #include "editor/ImageEditor.h"
 #include "framework/EditedImage.h"
 #include "framework/LightTableWork.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/MessageParent.h"
 #include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
@@ -38,7 +37,7 @@ void dispose(QWidget *window)
 class ProgressWindowHandle final : public ImportViews::ProgressWindow
 {
 public:
-    ProgressWindowHandle(ImportProgressWindow *window, MainWindowRoles main)
+    ProgressWindowHandle(ImportProgressWindow *window, std::shared_ptr<MessageParent> main)
         : m_window(window)
         , m_main(std::move(main))
     {}
@@ -59,7 +58,7 @@ public:
     }
     bool parkWhileMinimized() override
     {
-        if (!m_window || !m_main.windowForMessages() || !m_main.windowForMessages()->isMinimized())
+        if (!m_window || !windowForMessages(m_main) || !windowForMessages(m_main)->isMinimized())
             return false;
         m_window->park(m_main);
         m_window = nullptr;
@@ -68,7 +67,7 @@ public:
 
 private:
     QPointer<ImportProgressWindow> m_window;
-    MainWindowRoles m_main;
+    std::shared_ptr<MessageParent> m_main;
 };
 
 class DialogHandle final : public ImportViews::Window
@@ -110,7 +109,7 @@ std::unique_ptr<ImportViews::ProgressWindow>
 ProjectImportViews::createProgressWindow(std::function<void()> closeRequested)
 {
     return std::make_unique<ProgressWindowHandle>(
-        new ImportProgressWindow(AppState::getDialogParent(), std::move(closeRequested)), m_roles);
+        new ImportProgressWindow(AppState::getDialogParent(), std::move(closeRequested)), m_roles.messages);
 }
 
 std::unique_ptr<ImportViews::Window> ProjectImportViews::showPleaseWait(Window *over)

@@ -1,9 +1,14 @@
 #pragma once
 
-#include "framework/MainWindowRoles.h"
 #include "project/ImportViews.h"
 
+#include <memory>
+
 namespace orvella {
+
+class EditedImage;
+class LightTableWork;
+class MessageParent;
 
 // The windows of the import and the generator over the main window: the progress window, the
 // please-wait notice, the "Adding n images" dialog and the "Locate Image" dialog, and the light
@@ -13,7 +18,16 @@ namespace orvella {
 class ProjectImportViews final : public ImportViews
 {
 public:
-    explicit ProjectImportViews(MainWindowRoles roles = {})
+    // The main window's light table and edited image, which follow the generator's work, and
+    // the window the progress waits with; none without a main window.
+    struct Roles
+    {
+        std::shared_ptr<LightTableWork> lightTable;
+        std::shared_ptr<EditedImage> edited;
+        std::shared_ptr<MessageParent> messages;
+    };
+
+    explicit ProjectImportViews(Roles roles = {})
         : m_roles(std::move(roles))
     {}
 
@@ -29,7 +43,7 @@ public:
                                                            const LocateCancelDialogText *text) override;
 
 private:
-    MainWindowRoles m_roles;
+    Roles m_roles;
 };
 
 } // namespace orvella

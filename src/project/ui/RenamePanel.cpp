@@ -5,7 +5,6 @@
 #include "base/UserDialogs.h"
 #include "editor/ImageEditor.h"
 #include "framework/DialogDefaults.h"
-#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "framework/WindowLayout.h"
@@ -154,12 +153,17 @@ public:
 
 // ---- Building ----------------------------------------------------------------------------------
 
-RenamePanel::RenamePanel(
-    const ImageList &images, int mode, ImageProject *project, QDialog *dialog, QWidget *parent)
+RenamePanel::RenamePanel(const ImageList &images,
+                         int mode,
+                         ImageProject *project,
+                         std::shared_ptr<WindowLayout> layout,
+                         QDialog *dialog,
+                         QWidget *parent)
     : QWidget(parent)
     , m_images(images)
     , m_mode(mode)
     , m_project(project)
+    , m_layout(std::move(layout))
     , m_dialog(dialog)
     , m_splitNames(ImageRenaming::extractExtensions(images))
 {
@@ -281,18 +285,25 @@ void renamePanelShow(QDialog *dialog, QWidget *owner)
 
 } // namespace
 
-void RenamePanel::spawnSingleRenameDialog(QWidget *owner, ImageProject *project, const ImagePtr &image)
+void RenamePanel::spawnSingleRenameDialog(QWidget *owner,
+                                          ImageProject *project,
+                                          const ImagePtr &image,
+                                          std::shared_ptr<WindowLayout> layout)
 {
     QDialog *dialog = renamePanelDialog(owner, QStringLiteral("Rename Image"));
-    dialog->layout()->addWidget(new RenamePanel({image}, SINGLE, project, dialog, dialog));
+    dialog->layout()->addWidget(new RenamePanel({image}, SINGLE, project, std::move(layout), dialog, dialog));
     dialog->resize(255, 130);
     renamePanelShow(dialog, owner);
 }
 
-void RenamePanel::spawnMultipleRenameDialog(QWidget *owner, ImageProject *project, const ImageList &images)
+void RenamePanel::spawnMultipleRenameDialog(QWidget *owner,
+                                            ImageProject *project,
+                                            const ImageList &images,
+                                            std::shared_ptr<WindowLayout> layout)
 {
     QDialog *dialog = renamePanelDialog(owner, QStringLiteral("Rename Images"));
-    dialog->layout()->addWidget(new RenamePanel(images, MULTIPLE, project, dialog, dialog));
+    dialog->layout()->addWidget(
+        new RenamePanel(images, MULTIPLE, project, std::move(layout), dialog, dialog));
     dialog->adjustSize();
     renamePanelShow(dialog, owner);
 }
@@ -468,8 +479,8 @@ void RenamePanel::startRename()
 
 void RenamePanel::renameDone()
 {
-    if (const std::shared_ptr<WindowLayout> layout = MainWindowRoles::running().layout)
-        layout->repaintModulePanels();
+    if (m_layout)
+        m_layout->repaintModulePanels();
     if (m_mode != EMBEDDED && m_dialog)
         m_dialog->close();
 }

@@ -18,6 +18,7 @@ namespace orvella {
 
 class ImageData;
 class ImageProject;
+class WindowLayout;
 
 // Renames project images: one image to a typed name (mode 0, "Rename Image"), or a list to names
 // built from a base name, a running number and each image's own name (mode 1, "Rename Images";
@@ -41,18 +42,26 @@ public:
     static constexpr int EMBEDDED = 2;
 
     // The dialog that holds the panel (modes 0 and 1), closed when the rename is done; none for
-    // the embedded panel. The project is not owned and must outlive the panel.
+    // the embedded panel. The project is not owned and must outlive the panel. The main window's
+    // layout, none without a window, repaints its panels after a rename.
     RenamePanel(const ImageList &images,
                 int mode,
                 ImageProject *project,
+                std::shared_ptr<WindowLayout> layout,
                 QDialog *dialog = nullptr,
                 QWidget *parent = nullptr);
     ~RenamePanel() override;
 
     // The modal dialogs, owned by and placed over the owner (the main window), shown at once
     // without waiting; each deletes itself when closed.
-    static void spawnSingleRenameDialog(QWidget *owner, ImageProject *project, const ImagePtr &image);
-    static void spawnMultipleRenameDialog(QWidget *owner, ImageProject *project, const ImageList &images);
+    static void spawnSingleRenameDialog(QWidget *owner,
+                                        ImageProject *project,
+                                        const ImagePtr &image,
+                                        std::shared_ptr<WindowLayout> layout);
+    static void spawnMultipleRenameDialog(QWidget *owner,
+                                          ImageProject *project,
+                                          const ImageList &images,
+                                          std::shared_ptr<WindowLayout> layout);
 
     // The images to rename from now on; the end number and the example follow.
     void setImageList(const ImageList &images);
@@ -88,7 +97,8 @@ private:
     ImageList m_images;
     int m_mode;
     ImageProject *m_project; // not owned
-    QDialog *m_dialog;       // not owned
+    std::shared_ptr<WindowLayout> m_layout;
+    QDialog *m_dialog; // not owned
     std::vector<ImageRenaming::SplitName> m_splitNames;
 
     // Children of the panel; those of the other mode's pane stay null.

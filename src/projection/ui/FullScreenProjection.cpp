@@ -97,9 +97,13 @@ public:
 
 } // namespace
 
-FullScreenProjection::FullScreenProjection(QWidget *owner, ImageProject &project, std::shared_ptr<ImageData> image,
-                                           std::function<void()> closed, std::shared_ptr<EditorOrdering> editor)
-    : FullScreenDesignerWindow(owner, project, MenusOnly{})
+FullScreenProjection::FullScreenProjection(QWidget *owner,
+                                           ImageProject &project,
+                                           std::shared_ptr<ImageData> image,
+                                           std::function<void()> closed,
+                                           std::shared_ptr<EditorOrdering> editor,
+                                           LightTableRoles partRoles)
+    : FullScreenDesignerWindow(owner, project, MenusOnly{}, std::move(partRoles))
     , m_editor(std::move(editor))
     , m_image(std::move(image))
     , m_closed(std::move(closed))
@@ -286,7 +290,7 @@ QWidget *FullScreenProjection::buildTemplatePanel()
     tabs->addTab(m_frames, ResourcePack::getImageIcon(QStringLiteral("templates.gif")),
                  QString());
     tabs->setTabToolTip(0, QStringLiteral("Frames"));
-    m_images = new ProjectionLightTablePanel(*this, tabs);
+    m_images = new ProjectionLightTablePanel(*this, partRoles(), tabs);
     m_browserRows.push_back(&m_images->controls());
     tabs->addTab(m_images, ResourcePack::getImageIcon(QStringLiteral("images.gif")),
                  QString());
@@ -741,7 +745,8 @@ void FullScreenProjection::showEditImage(const std::shared_ptr<ImageData> &image
     }
     m_editing = true;
     if (!m_editImage) {
-        m_editImage = new ProjectionEditImage(centralWidget(), m_designer->designer(), image, crop, area);
+        m_editImage = new ProjectionEditImage(
+            centralWidget(), m_designer->designer(), partRoles().edited, image, crop, area);
         connect(m_editImage, &EditImage::returnedToDesigner, this, [this] { showProjectionView(); });
     } else {
         layout->removeWidget(m_editImage);

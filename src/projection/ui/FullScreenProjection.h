@@ -53,9 +53,14 @@ public:
     static constexpr char TITLE[] = "Projection Sales Tool";
 
     // Opens on the image; closed runs once the window has closed.
-    // The main window's editor, when given, follows the quantities ordered here.
-    FullScreenProjection(QWidget *owner, ImageProject &project, std::shared_ptr<ImageData> image,
-                         std::function<void()> closed, std::shared_ptr<EditorOrdering> editor = nullptr);
+    // The main window's editor, when given, follows the quantities ordered here; the main
+    // window's roles for the parts, none without a window, go to its light table and image edit.
+    FullScreenProjection(QWidget *owner,
+                         ImageProject &project,
+                         std::shared_ptr<ImageData> image,
+                         std::function<void()> closed,
+                         std::shared_ptr<EditorOrdering> editor = nullptr,
+                         LightTableRoles partRoles = {});
     ~FullScreenProjection() override;
 
     void actionPerformed(const QString &command);

@@ -39,10 +39,13 @@ void makeProjectionButton(QPushButton *button, const QIcon &icon, const QString 
 
 } // namespace
 
-ProjectionEditImage::ProjectionEditImage(QWidget *parent, TemplateDesigner &designer,
-                                         const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+ProjectionEditImage::ProjectionEditImage(QWidget *parent,
+                                         TemplateDesigner &designer,
+                                         std::shared_ptr<EditedImage> edited,
+                                         const std::shared_ptr<ImageData> &image,
+                                         const std::shared_ptr<CropSet> &crop,
                                          ImageArea *area)
-    : EditImage(parent, designer, Unplaced{})
+    : EditImage(parent, designer, std::move(edited), Unplaced{})
 {
     setObjectName(QStringLiteral("projectionEditImage"));
     buildDisplay();

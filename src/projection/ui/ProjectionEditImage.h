@@ -15,8 +15,12 @@ class ProjectionEditImage : public EditImage
     Q_OBJECT
 
 public:
-    ProjectionEditImage(QWidget *parent, TemplateDesigner &designer, const std::shared_ptr<ImageData> &image,
-                        const std::shared_ptr<CropSet> &crop, ImageArea *area);
+    ProjectionEditImage(QWidget *parent,
+                        TemplateDesigner &designer,
+                        std::shared_ptr<EditedImage> edited,
+                        const std::shared_ptr<ImageData> &image,
+                        const std::shared_ptr<CropSet> &crop,
+                        ImageArea *area);
 
     void updateServicesBtn() override;
 

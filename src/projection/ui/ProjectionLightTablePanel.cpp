@@ -10,8 +10,10 @@
 
 namespace orvella {
 
-ProjectionLightTablePanel::ProjectionLightTablePanel(FullScreenProjection &window, QWidget *parent)
-    : AlbumLightTablePanel(&window, false, parent)
+ProjectionLightTablePanel::ProjectionLightTablePanel(FullScreenProjection &window,
+                                                     LightTableRoles roles,
+                                                     QWidget *parent)
+    : AlbumLightTablePanel(&window, std::move(roles), false, parent)
 {
     // The album panel's own row (its label and selector) gives way to the projection's row.
     auto *grid = static_cast<QGridLayout *>(layout());

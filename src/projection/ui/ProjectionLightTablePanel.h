@@ -17,7 +17,7 @@ class ProjectionLightTablePanel : public AlbumLightTablePanel
     Q_OBJECT
 
 public:
-    ProjectionLightTablePanel(FullScreenProjection &window, QWidget *parent);
+    ProjectionLightTablePanel(FullScreenProjection &window, LightTableRoles roles, QWidget *parent);
     ~ProjectionLightTablePanel() override;
 
     ProjectionControlRow &controls() const { return *m_controls; }

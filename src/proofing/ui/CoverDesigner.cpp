@@ -28,8 +28,11 @@
 
 namespace orvella {
 
-CoverDesigner::CoverDesigner(QWidget *mainWindow, ImageProject &project, WindowViewListener *listener)
-    : FullScreenDesignerWindow(mainWindow, project, MenusOnly{})
+CoverDesigner::CoverDesigner(QWidget *mainWindow,
+                             LightTableRoles roles,
+                             ImageProject &project,
+                             WindowViewListener *listener)
+    : FullScreenDesignerWindow(mainWindow, project, MenusOnly{}, std::move(roles))
     , m_mainWindow(mainWindow)
     , m_listener(listener)
     , m_consoleListener(*this)
@@ -70,7 +73,7 @@ void CoverDesigner::buildTemplatePanel(Parts &parts)
     auto *panel = new QWidget(centralWidget());
     auto *fill = new QVBoxLayout(panel);
     fill->setContentsMargins(0, 0, 0, 0);
-    parts.lightTable = new AlbumLightTablePanel(this, false, panel);
+    parts.lightTable = new AlbumLightTablePanel(this, partRoles(), false, panel);
     parts.lightTable->setProject(&project());
     parts.lightTable->setActive(true);
     fill->addWidget(parts.lightTable);

@@ -31,8 +31,12 @@ class CoverDesigner : public FullScreenDesignerWindow
     Q_OBJECT
 
 public:
-    // Built, not shown; the main window (may be null) gives the window its icon.
-    CoverDesigner(QWidget *mainWindow, ImageProject &project, WindowViewListener *listener);
+    // Built, not shown; the main window (may be null) gives the window its icon, and its roles
+    // (none without one) go to the light table and the image edit panel.
+    CoverDesigner(QWidget *mainWindow,
+                  LightTableRoles roles,
+                  ImageProject &project,
+                  WindowViewListener *listener);
     ~CoverDesigner() override;
 
     // A null tag keeps the command in force.

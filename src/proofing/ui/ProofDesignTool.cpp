@@ -34,11 +34,15 @@ const QString kFolioLayoutFile = QStringLiteral("digital-layout.xml");
 
 // ---- Construction ------------------------------------------------------------------------------
 
-ProofDesignTool::ProofDesignTool(ImageProject &project, SystemCatalog &catalog, QWidget *mainWindow)
+ProofDesignTool::ProofDesignTool(ImageProject &project,
+                                 SystemCatalog &catalog,
+                                 QWidget *mainWindow,
+                                 LightTableRoles designerRoles)
     : m_self(std::make_shared<ProofDesignTool *>(this))
     , m_project(&project)
     , m_catalog(&catalog)
     , m_mainWindow(mainWindow)
+    , m_designerRoles(std::move(designerRoles))
 {
     // The adapter needs the project's own folder: every portfolio and work folder lives in it.
     if (!project.getProjectDir().isEmpty() && QFileInfo(project.getProjectDir()).isDir()) {
@@ -52,11 +56,12 @@ ProofDesignTool::ProofDesignTool(ImageProject &project, SystemCatalog &catalog, 
 }
 
 std::shared_ptr<ProofDesignTool> ProofDesignTool::make(ImageProject &project,
-                                                      SystemCatalog &catalog,
-                                                      QWidget *mainWindow)
+                                                       SystemCatalog &catalog,
+                                                       QWidget *mainWindow,
+                                                       LightTableRoles designerRoles)
 {
     try {
-        return std::make_shared<ProofDesignTool>(project, catalog, mainWindow);
+        return std::make_shared<ProofDesignTool>(project, catalog, mainWindow, std::move(designerRoles));
     } catch (const DigitalException &failure) {
         Console::errorLog(failure.getMessage());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lighttable/LightTableRoles.h"
 #include "proofing/DigitalDesigner.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
@@ -54,14 +55,20 @@ public:
     enum Task { GenerateDesign = 1, GenerateLayout = 2, GenerateOrders = 3, GenerateUpload = 4 };
 
     // Over the main window's open project and the lab's catalogue (neither owned; both outlive
-    // the tool); the main window (not owned, may be null) owns the generator's later views.
+    // the tool); the main window (not owned, may be null) owns the generator's later views, and
+    // its roles (none without one) go to the cover designers' light tables and image edits.
     // Throws DigitalException "Proofing Designer construction exception" when the project
     // adapter or the generator cannot be made.
-    ProofDesignTool(ImageProject &project, SystemCatalog &catalog, QWidget *mainWindow);
+    ProofDesignTool(ImageProject &project,
+                    SystemCatalog &catalog,
+                    QWidget *mainWindow,
+                    LightTableRoles designerRoles = {});
     ~ProofDesignTool() override;
     // The tool as the main window makes it: null, with the failure's text in the log, when it
     // cannot be made.
-    static std::shared_ptr<ProofDesignTool> make(ImageProject &project, SystemCatalog &catalog, QWidget *mainWindow);
+    static std::shared_ptr<ProofDesignTool>
+    make(ImageProject &project, SystemCatalog &catalog, QWidget *mainWindow, LightTableRoles designerRoles);
+    const LightTableRoles &designerRoles() const { return m_designerRoles; }
 
     // Makes the window, reads the portfolios and designs and shows the designer; true.
     bool loadDesignTool() override;
@@ -198,6 +205,7 @@ private:
     ImageProject *m_project;       // not owned
     SystemCatalog *m_catalog;      // not owned
     QWidget *m_mainWindow;         // not owned
+    LightTableRoles m_designerRoles;
     std::shared_ptr<StudioProject> m_studio;
     std::shared_ptr<FolioGenerator> m_generator;
     QPointer<WizardPane> m_window; // owned; deleted later once dropped

@@ -7,6 +7,7 @@
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
 #include "proofing/ui/CoverDesigner.h"
+#include "proofing/ui/ProofDesignTool.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -34,7 +35,8 @@ CoverDesigner *ProofTabbedForm::makeDesignerWindow(const QString &saveTag, const
     ImageProject *project = m_project.getImageProject();
     if (!project)
         return nullptr;
-    auto *designer = new CoverDesigner(m_window, *project, m_window->contentPaneListener());
+    auto *designer
+        = new CoverDesigner(m_window, m_tool->designerRoles(), *project, m_window->contentPaneListener());
     designer->setSaveCommandTag(saveTag);
     designer->setBackCommandTag(backTag);
     return designer;

@@ -9,7 +9,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
-#include "framework/MainWindowRoles.h"
+#include "framework/MessageParent.h"
 #include "framework/OpenLab.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
@@ -82,10 +82,10 @@ private:
 
 } // namespace
 
-void Proofing::open(MainWindowRoles main)
+void Proofing::open(Roles main)
 {
     ImageProject *project = AppState::getProject();
-    if (!main.windowForMessages() || !project)
+    if (!windowForMessages(main.messages) || !project)
         return;
     std::unique_ptr<const BasicProofCatalog> catalog;
     if (!main.lab->labIsPartners()) {
@@ -97,7 +97,7 @@ void Proofing::open(MainWindowRoles main)
             const QString kind = read.failure == SystemCatalog::ProofCatalogFailure::Malformed
                                      ? QStringLiteral("SAXException")
                                      : QStringLiteral("IOException");
-            UiUtils::showMessageLater(main.windowForMessages(),
+            UiUtils::showMessageLater(windowForMessages(main.messages),
                                       QStringLiteral("<html><p>") + kind
                                           + QStringLiteral(":</p><p>An error occured while loading the "
                                                            "proof_info.xml document"),
@@ -110,12 +110,12 @@ void Proofing::open(MainWindowRoles main)
     new Proofing(main, *project, std::move(catalog));
 }
 
-Proofing::Proofing(MainWindowRoles main,
-                   ImageProject &project,
-                   std::unique_ptr<const BasicProofCatalog> catalog)
-    : DisposableDialog(
-        main.windowForMessages(), main.windowForMessages(), QStringLiteral("Proof Ordering"), true)
-    , m_main(main.windowForMessages())
+Proofing::Proofing(Roles main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog)
+    : DisposableDialog(windowForMessages(main.messages),
+                       windowForMessages(main.messages),
+                       QStringLiteral("Proof Ordering"),
+                       true)
+    , m_main(windowForMessages(main.messages))
     , m_project(project)
     , m_catalog(std::move(catalog))
     , m_partnerLab(main.lab->labIsPartners())
@@ -123,7 +123,7 @@ Proofing::Proofing(MainWindowRoles main,
     Q_ASSERT(UiUtils::isGuiThread());
     setSize(WIDTH, HEIGHT);
     setResizable(false);
-    move(UiUtils::getLocationRelativeTo(size(), main.windowForMessages()->frameGeometry()));
+    move(UiUtils::getLocationRelativeTo(size(), windowForMessages(main.messages)->frameGeometry()));
     auto *content = new QVBoxLayout(getContentPane());
     content->setContentsMargins(0, 0, 0, 0);
     showPage(buildProofOrderMain());

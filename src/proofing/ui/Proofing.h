@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/DisposableDialog.h"
-#include "framework/MainWindowRoles.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,6 +21,8 @@ namespace orvella {
 class BasicProofCatalog;
 class ImageGroup;
 class ImageProject;
+class MessageParent;
+class OpenLab;
 class ProofOrder;
 class TableLayout;
 
@@ -48,10 +49,18 @@ public:
     static constexpr int DROP_SHIP_WIDTH = 425;
     static constexpr int DROP_SHIP_HEIGHT = 450;
 
+    // The main window's lab, whose proof catalogue the wizard reads, and the window it stands
+    // over; the wizard opens only over a main window.
+    struct Roles
+    {
+        std::shared_ptr<OpenLab> lab;
+        std::shared_ptr<MessageParent> messages;
+    };
+
     // Opens the wizard over the main window's project and returns at once, the wizard shown
     // modally. An ordinary lab's proof catalogue is read from its archive again first; when that
     // fails the "Xml Loading Error" message shows instead. Nothing without a project. GUI thread.
-    static void open(MainWindowRoles main);
+    static void open(Roles main);
 
     ~Proofing() override;
 
@@ -70,7 +79,7 @@ protected:
     void reject() override;
 
 private:
-    Proofing(MainWindowRoles main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog);
+    Proofing(Roles main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog);
 
     void saveOrder();
     void showPage(QWidget *page);

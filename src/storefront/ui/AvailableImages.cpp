@@ -33,12 +33,15 @@ template<typename Widget> void postOnce(Widget *widget, std::atomic<bool> &pendi
 
 } // namespace
 
-AvailableImages::AvailableImages(ImageProject &project, ManageImages &editor, QWidget *parent)
+AvailableImages::AvailableImages(ImageProject &project,
+                                 ManageImages &editor,
+                                 LightTableRoles roles,
+                                 QWidget *parent)
     : QWidget(parent)
     , m_project(project)
     , m_editor(editor)
     , m_chooser(new QComboBox(this))
-    , m_table(new AvailableImagesLightTable(*this, this))
+    , m_table(new AvailableImagesLightTable(*this, std::move(roles), this))
 {
     setObjectName(QStringLiteral("availableImages"));
     auto *layout = new TableLayout({TableLayout::PREFERRED, 5, TableLayout::FILL},
@@ -139,7 +142,7 @@ void AvailableImages::imageGroupListChanged(ImageProject &)
 
 void AvailableImages::showCompareImages()
 {
-    ManageImages::showCompareImages(this, m_table->getSelectedImages(), getCurrentGroup());
+    ManageImages::showCompareImages(this, m_table->getSelectedImages(), getCurrentGroup(), m_table->roles());
 }
 
 void AvailableImages::addSelectedImages()

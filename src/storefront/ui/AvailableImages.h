@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lighttable/LightTableDisplay.h"
+#include "lighttable/LightTableRoles.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroupListener.h"
 
@@ -33,7 +34,11 @@ public:
     using ImageList = std::vector<std::shared_ptr<ImageData>>;
 
     // The project and the editor outlive the list.
-    AvailableImages(ImageProject &project, ManageImages &editor, QWidget *parent = nullptr);
+    // The main window's roles, none without one, go to the grid and its compare view.
+    AvailableImages(ImageProject &project,
+                    ManageImages &editor,
+                    LightTableRoles roles,
+                    QWidget *parent = nullptr);
     ~AvailableImages() override;
 
     // Refills the chooser and chooses again the group chosen before, or the first.

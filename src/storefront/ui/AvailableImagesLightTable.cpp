@@ -8,8 +8,10 @@
 
 namespace orvella {
 
-AvailableImagesLightTable::AvailableImagesLightTable(AvailableImages &list, QWidget *parent)
-    : LightTable(&list, parent)
+AvailableImagesLightTable::AvailableImagesLightTable(AvailableImages &list,
+                                                     LightTableRoles roles,
+                                                     QWidget *parent)
+    : LightTable(&list, parent, std::move(roles))
     , m_list(list)
 {}
 

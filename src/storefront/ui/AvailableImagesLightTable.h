@@ -15,7 +15,7 @@ class AvailableImagesLightTable : public LightTable
 
 public:
     // The list is the table's host and outlives it.
-    explicit AvailableImagesLightTable(AvailableImages &list, QWidget *parent = nullptr);
+    AvailableImagesLightTable(AvailableImages &list, LightTableRoles roles, QWidget *parent = nullptr);
 
     void popup(const QPoint &globalPos) override;
     bool reordersDroppedImages() const override { return false; }

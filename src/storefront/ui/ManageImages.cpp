@@ -45,8 +45,8 @@ ManageImages::ManageImages(ImageProject &project,
     , m_screen(screen)
     , m_eventId(eventId)
     , m_accountId(accountId)
-    , m_available(new AvailableImages(project, *this, this))
-    , m_selected(new SelectedImages(project, *this, this))
+    , m_available(new AvailableImages(project, *this, screen.imageRoles(), this))
+    , m_selected(new SelectedImages(project, *this, screen.imageRoles(), this))
 {
     setObjectName(QStringLiteral("eventImageEditor"));
     buildPanel();
@@ -129,7 +129,8 @@ void ManageImages::addSelectedImages()
 
 void ManageImages::showCompareImages(QWidget *list,
                                      const std::vector<std::shared_ptr<ImageData>> &selected,
-                                     ImageGroup *group)
+                                     ImageGroup *group,
+                                     const LightTableRoles &roles)
 {
     if (selected.empty()) {
         UiUtils::showMessageLater(list,
@@ -138,7 +139,7 @@ void ManageImages::showCompareImages(QWidget *list,
                                   UserDialogs::WARNING_MESSAGE);
         return;
     }
-    new ImageCompare(selected, group);
+    new ImageCompare(selected, group, roles);
 }
 
 void ManageImages::returnToManageAlbum()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lighttable/LightTableRoles.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -69,8 +71,10 @@ public:
     SelectedImages *getSelectedImages() const { return m_selected; }
     // Either list's compare view of its selection (showing first the group, when there is one), or
     // the request to select images first.
-    static void showCompareImages(QWidget *list, const std::vector<std::shared_ptr<ImageData>> &selected,
-                                  ImageGroup *group);
+    static void showCompareImages(QWidget *list,
+                                  const std::vector<std::shared_ptr<ImageData>> &selected,
+                                  ImageGroup *group,
+                                  const LightTableRoles &roles);
     // Whether the last run has been stopped or failed.
     bool isCancelled() const { return m_cancelled->load(); }
 

@@ -36,12 +36,15 @@ QVariant groupData(const WebAlbumGroup *group)
 
 } // namespace
 
-SelectedImages::SelectedImages(ImageProject &project, ManageImages &editor, QWidget *parent)
+SelectedImages::SelectedImages(ImageProject &project,
+                               ManageImages &editor,
+                               LightTableRoles roles,
+                               QWidget *parent)
     : QWidget(parent)
     , m_project(project)
     , m_editor(editor)
     , m_chooser(new QComboBox(this))
-    , m_table(new SelectedImagesLightTable(*this, this))
+    , m_table(new SelectedImagesLightTable(*this, std::move(roles), this))
     , m_groupCount(new QLabel(this))
     , m_eventCount(new QLabel(this))
 {
@@ -222,7 +225,7 @@ void SelectedImages::removeSelectedImages()
 
 void SelectedImages::showCompareImages()
 {
-    ManageImages::showCompareImages(this, m_table->getSelectedImages(), nullptr);
+    ManageImages::showCompareImages(this, m_table->getSelectedImages(), nullptr, m_table->roles());
 }
 
 void SelectedImages::newGroup()

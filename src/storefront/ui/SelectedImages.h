@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lighttable/LightTableRoles.h"
 #include "storefront/ui/GroupSequence.h"
 #include "storefront/ui/WebAlbumGroup.h"
 
@@ -40,7 +41,11 @@ public:
     };
 
     // The project and the editor outlive the list.
-    SelectedImages(ImageProject &project, ManageImages &editor, QWidget *parent = nullptr);
+    // The main window's roles, none without one, go to the grid and its compare view.
+    SelectedImages(ImageProject &project,
+                   ManageImages &editor,
+                   LightTableRoles roles,
+                   QWidget *parent = nullptr);
     ~SelectedImages() override;
 
     // The three requests of the event: its groups, each group's images, and the project the event

@@ -13,8 +13,10 @@
 
 namespace orvella {
 
-SelectedImagesLightTable::SelectedImagesLightTable(SelectedImages &list, QWidget *parent)
-    : LightTable(nullptr, parent)
+SelectedImagesLightTable::SelectedImagesLightTable(SelectedImages &list,
+                                                   LightTableRoles roles,
+                                                   QWidget *parent)
+    : LightTable(nullptr, parent, std::move(roles))
     , m_list(list)
 {
     new WebAlbumDropTarget(viewport(), viewport(), *this);

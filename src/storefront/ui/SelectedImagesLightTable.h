@@ -18,7 +18,7 @@ class SelectedImagesLightTable : public LightTable, public ImageDataDropTarget::
 
 public:
     // The list is the table's owner and outlives it.
-    explicit SelectedImagesLightTable(SelectedImages &list, QWidget *parent = nullptr);
+    SelectedImagesLightTable(SelectedImages &list, LightTableRoles roles, QWidget *parent = nullptr);
 
     void popup(const QPoint &globalPos) override;
     bool reordersDroppedImages() const override { return false; }

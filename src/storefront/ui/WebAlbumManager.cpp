@@ -150,8 +150,9 @@ struct WebAlbumManager::EntryCheck
     bool online = false;
 };
 
-WebAlbumManager::WebAlbumManager(QWidget *mainWindow)
+WebAlbumManager::WebAlbumManager(QWidget *mainWindow, LightTableRoles imageRoles)
     : m_mainWindow(mainWindow)
+    , m_imageRoles(std::move(imageRoles))
     , m_mainPanel(new QWidget(mainWindow))
 {
     new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, m_mainPanel);

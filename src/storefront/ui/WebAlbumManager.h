@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/ui/AccountDialogOpener.h"
+#include "lighttable/LightTableRoles.h"
 
 #include <QObject>
 #include <QPointer>
@@ -50,14 +51,16 @@ public:
     static constexpr char STOREFRONT_OVERVIEW_PAGE[] = "website2/ovph_files/online_storefront_overview.html";
     static constexpr char ALBUM_REVIEW_OVERVIEW_PAGE[] = "website2/ovph_files/album_review_overview.html";
 
-    // The main panel becomes a child of the main window; it shows the home page.
-    explicit WebAlbumManager(QWidget *mainWindow);
+    // The main panel becomes a child of the main window; it shows the home page. The main
+    // window's roles, none without one, go to the image lists of the events.
+    explicit WebAlbumManager(QWidget *mainWindow, LightTableRoles imageRoles = {});
     ~WebAlbumManager() override;
     WebAlbumManager(const WebAlbumManager &) = delete;
     WebAlbumManager &operator=(const WebAlbumManager &) = delete;
 
     QWidget *getMainPanel() const { return m_mainPanel; }
     QWidget *getMainWindow() const { return m_mainWindow; }
+    const LightTableRoles &imageRoles() const { return m_imageRoles; }
     // Not owned; none closes it. Drops the shown service page (the next showing logs in again)
     // and shows the home page, unless setNoReload is on.
     void setProject(ImageProject *project);
@@ -158,6 +161,7 @@ private:
     void endEntry(QDialog *wait);
 
     QWidget *m_mainWindow;
+    LightTableRoles m_imageRoles;
     QWidget *m_mainPanel;            // owned by the main window
     QPointer<QWidget> m_content;     // child of the main panel
     QPointer<QWidget> m_browserView; // child of the main panel: the page panel under its row

@@ -1,9 +1,10 @@
 #include "project/ui/ImageProjectCreateProject.h"
 
 #include "base/settings/PhotographerAccount.h"
+#include "framework/CloseSynchronizer.h"
+#include "framework/MainWindowRoles.h"
 #include "project/ProjectPreferences.h"
 #include "project/group/ImageGroup.h"
-#include "framework/CloseSynchronizer.h"
 
 #include "project/ui/ProjectDialogsTestKit.h"
 #include "support/EventWait.h"
@@ -61,7 +62,8 @@ protected:
               });
         {
             test::Worker worker([&] {
-                ImageProjectCreateProject dialog(main->roles(), history);
+                const MainWindowRoles roles = main->roles();
+                ImageProjectCreateProject dialog({roles.menus, roles.layout, roles.messages}, history);
                 closed = dialog.getCloseSynchronizer();
                 ended = true;
             });

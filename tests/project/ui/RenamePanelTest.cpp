@@ -60,13 +60,13 @@ protected:
     // The "Rename Images" dialog for the images, as the light table opens it.
     QDialog *openMultiple(const ImageList &images)
     {
-        RenamePanel::spawnMultipleRenameDialog(&m_owner, m_project.get(), images);
+        RenamePanel::spawnMultipleRenameDialog(&m_owner, m_project.get(), images, nullptr);
         m_dialog = qobject_cast<QDialog *>(test::waitForWindow(QStringLiteral("Rename Images")));
         return m_dialog;
     }
     QDialog *openSingle(const std::shared_ptr<ImageData> &image)
     {
-        RenamePanel::spawnSingleRenameDialog(&m_owner, m_project.get(), image);
+        RenamePanel::spawnSingleRenameDialog(&m_owner, m_project.get(), image, nullptr);
         m_dialog = qobject_cast<QDialog *>(test::waitForWindow(QStringLiteral("Rename Image")));
         return m_dialog;
     }
@@ -351,7 +351,7 @@ TEST_F(RenamePanelTest, TheEmbeddedPanelRenamesTheCurrentGroupAsItIsAtOk)
     m_project->setCurrentGroup(wedding);
 
     QWidget toolBox;
-    auto *panel = new RenamePanel(images, RenamePanel::EMBEDDED, m_project.get(), nullptr, &toolBox);
+    auto *panel = new RenamePanel(images, RenamePanel::EMBEDDED, m_project.get(), nullptr, nullptr, &toolBox);
     toolBox.show();
     auto *start = panel->findChild<QLineEdit *>(QStringLiteral("textNumOne"));
     auto *end = panel->findChild<QLineEdit *>(QStringLiteral("textNumTwo"));
@@ -407,7 +407,7 @@ TEST_F(RenamePanelTest, InAnOldProjectThePanelIsDisabledAndAClickSaysWhy)
 {
     const ImageList images = addImages(2);
     ImageProject oldProject(pathInHome(QStringLiteral("old")), 1.2);
-    RenamePanel::spawnMultipleRenameDialog(&m_owner, &oldProject, images);
+    RenamePanel::spawnMultipleRenameDialog(&m_owner, &oldProject, images, nullptr);
     m_dialog = qobject_cast<QDialog *>(test::waitForWindow(QStringLiteral("Rename Images")));
     ASSERT_TRUE(m_dialog);
 

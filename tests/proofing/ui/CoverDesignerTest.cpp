@@ -75,7 +75,8 @@ protected:
     // The window as the wizard opens it on the cover's edit copy: 800 x 800, shown.
     void openOnCover()
     {
-        m_window = std::make_unique<CoverDesigner>(nullptr, *m_lightTableProject, &m_listener);
+        m_window
+            = std::make_unique<CoverDesigner>(nullptr, LightTableRoles{}, *m_lightTableProject, &m_listener);
         ASSERT_TRUE(m_window->editTemplateCover(*m_design));
         show();
     }
@@ -288,7 +289,7 @@ TEST_F(CoverDesignerTest, CancelAndTheCloseBoxWriteNothingAndTellTheBackCommand)
 
 TEST_F(CoverDesignerTest, TheCommandsCanBeRenamedAndANullNameKeepsTheOneInForce)
 {
-    m_window = std::make_unique<CoverDesigner>(nullptr, *m_lightTableProject, &m_listener);
+    m_window = std::make_unique<CoverDesigner>(nullptr, LightTableRoles{}, *m_lightTableProject, &m_listener);
     m_window->setSaveCommandTag(QStringLiteral("cover-save"));
     m_window->setSaveCommandTag(QString());
     m_window->setBackCommandTag(QString());
@@ -308,7 +309,7 @@ TEST_F(CoverDesignerTest, TheDesignerHoldsTheCurrentLabsOwnTemplatesAndGroups)
     writeLabTemplate(QStringLiteral("200"), QStringLiteral("Other Lab"), 8, 10, 4, QString(), QStringLiteral("7"));
     writeLabGroup(QStringLiteral("1.xml"), QStringLiteral("Boards"), {QStringLiteral("200"), QStringLiteral("100")});
 
-    m_window = std::make_unique<CoverDesigner>(nullptr, *m_lightTableProject, &m_listener);
+    m_window = std::make_unique<CoverDesigner>(nullptr, LightTableRoles{}, *m_lightTableProject, &m_listener);
 
     const AllTemplatesGroup *all = m_window->designer().getAllTemplatesGroup();
     ASSERT_NE(all, nullptr);
@@ -323,7 +324,7 @@ TEST_F(CoverDesignerTest, TheDesignerHoldsTheCurrentLabsOwnTemplatesAndGroups)
 
 TEST_F(CoverDesignerTest, TheSheetKeepsTheTitleAndADesignWithoutCoverOpensNothing)
 {
-    m_window = std::make_unique<CoverDesigner>(nullptr, *m_lightTableProject, &m_listener);
+    m_window = std::make_unique<CoverDesigner>(nullptr, LightTableRoles{}, *m_lightTableProject, &m_listener);
     ASSERT_TRUE(m_window->editTemplateSheet(*m_design));
     show();
     EXPECT_EQ(m_window->windowTitle(), kTitle);
@@ -332,7 +333,7 @@ TEST_F(CoverDesignerTest, TheSheetKeepsTheTitleAndADesignWithoutCoverOpensNothin
 
     const std::shared_ptr<ProofDesign> plain = newDesign(QStringLiteral("Plain"));
     ASSERT_TRUE(plain->loadTemplate(folioTemplate(QStringLiteral("Plain12"))));
-    CoverDesigner other(nullptr, *m_lightTableProject, &m_listener);
+    CoverDesigner other(nullptr, LightTableRoles{}, *m_lightTableProject, &m_listener);
     EXPECT_FALSE(other.editTemplateCover(*plain));
     EXPECT_EQ(other.editedCanvas(), nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
+#include "framework/MainWindowRoles.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -732,7 +733,7 @@ protected:
         const QAction *partnerItem
             = test::findMenuAction(window().getImageMainMenu(), {QStringLiteral("Tools"), QStringLiteral("Proof Ordering")});
         EXPECT_TRUE(partnerItem && !partnerItem->isEnabled());
-        Proofing::open(window().roles());
+        Proofing::open({window().roles().lab, window().roles().messages});
         return test::waitForWindow(kWizard, 10000);
     }
 

@@ -32,7 +32,7 @@ protected:
         StorefrontUploadFixture::SetUp();
         store.serveEvent(100, {});
         window.resize(1100, 750);
-        manager = std::make_unique<WebAlbumManager>(&window);
+        manager = std::make_unique<WebAlbumManager>(&window, managerRoles);
         manager->getMainPanel()->resize(1100, 750);
         manager->setProject(&project());
         window.show();
@@ -85,6 +85,9 @@ protected:
                    && eventTable()->getImages() == editor->getSelectedImages()->getImageList();
         }));
     }
+
+    // The main window's roles the screen is made with; none unless a test gives them first.
+    LightTableRoles managerRoles;
 
     AvailableImagesLightTable *available() const { return editor->getAvailableImages()->getLightTable(); }
     SelectedImagesLightTable *eventTable() const { return editor->getSelectedImages()->getLightTable(); }

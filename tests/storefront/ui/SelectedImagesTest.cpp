@@ -3,6 +3,7 @@
 #include "storefront/ui/EventEditorFixture.h"
 #include "support/DragEvents.h"
 
+#include "framework/AlbumWork.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTableDnD.h"
@@ -165,6 +166,45 @@ TEST_F(SelectedImagesTest, AnImageDraggedOutOfTheEventAndReleasedElsewhereLeaves
     eventTable()->dragEnded();
     EXPECT_EQ(currentImages(), QStringList({"a.jpg"}));
     EXPECT_TRUE(event().isChanged());
+}
+
+// The album builder as the main window gives it to the storefront; it counts the ends of the
+// album strip's drags.
+class RecordingAlbumWork final : public AlbumWork
+{
+public:
+    BuildAlbum *openBuildAlbum() const override { return nullptr; }
+    bool albumIsOpen() const override { return false; }
+    void closeOpenAlbum() override {}
+    void endAlbumStripDrag() override { ++stripDragsEnded; }
+
+    int stripDragsEnded = 0;
+};
+
+class SelectedImagesWithRolesTest : public SelectedImagesTest
+{
+protected:
+    SelectedImagesWithRolesTest() { managerRoles.albums = albums; }
+
+    const std::shared_ptr<RecordingAlbumWork> albums = std::make_shared<RecordingAlbumWork>();
+};
+
+// The screen hands the main window's roles on to both lists of the event editor: a drag from
+// either, as from the light table, ends the album strip's own.
+TEST_F(SelectedImagesWithRolesTest, ADragFromEitherListEndsTheAlbumStripsDrag)
+{
+    openCeremony();
+    int ended = 0;
+    for (LightTable *table :
+         {static_cast<LightTable *>(available()), static_cast<LightTable *>(eventTable())}) {
+        select(*table, {0});
+        const std::unique_ptr<ImageArrayTransfer> data
+            = LightTableDnD::handleDragRecgonized(*table, inCell(*table, 0));
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(albums->stripDragsEnded, ++ended);
+        table->setDragging(false);
+        table->dragEnded();
+    }
 }
 
 TEST_F(SelectedImagesTest, ADropBesideTheTableOnTheEventListLandsInTheGroup)
