@@ -133,7 +133,7 @@ WindowForm *ProofTabbedForm::loadLayoutForm()
     m_createBtn = pick->loadBtnComponent(
         QStringLiteral("Create"), QStringLiteral("make-layout"), QStringLiteral("3,1,c,c"), BaseButtonConfig);
     m_createBtn->setEnabled(false);
-    form->addComponent(pick, QStringLiteral("1,3"));
+    form->grid().addComponent(pick, QStringLiteral("1,3"));
 
     form->addPaneCaption(QStringLiteral("Order History..."), QStringLiteral("1,5"));
     m_historyForm = form->loadWindowForm();
@@ -142,7 +142,7 @@ WindowForm *ProofTabbedForm::loadLayoutForm()
     addGridRows(m_historyForm, {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::FILL},
                 true);
     m_historyForm->addLayoutRow(0.0);
-    form->addComponent(m_historyForm, QStringLiteral("1,7"));
+    form->grid().addComponent(m_historyForm, QStringLiteral("1,7"));
     updtFolioLayoutCbx();
     return form;
 }
@@ -180,7 +180,7 @@ void ProofTabbedForm::updtOrderHistory()
     const std::vector<std::shared_ptr<SystemOrder>> &orders = m_layout ? m_layout->getOrderSummary() : none;
     if (orders.empty()) {
         const int row = m_historyForm->addLayoutRow(TableLayout::PREFERRED);
-        m_historyForm->addComponent(EmptyNote::make(m_layout ? QStringLiteral("No orders of this product yet.")
+        m_historyForm->grid().addComponent(EmptyNote::make(m_layout ? QStringLiteral("No orders of this product yet.")
                                                              : QStringLiteral("No product chosen yet."),
                                                     m_historyForm),
                                     QStringLiteral("1,%1,5,%1").arg(row));
@@ -433,7 +433,7 @@ bool ProofTabbedForm::moveGroups()
 
 WindowForm *ProofTabbedForm::loadFolioWizardDesignForm()
 {
-    m_designStep = new ProofDesignStepForm(windowViewListener(), m_catalog);
+    m_designStep = new ProofDesignStepForm(grid().listener(), m_catalog);
     m_designStep->loadWindow();
     connect(m_designStep, &ProofDesignStepForm::designModified, this, [this] { m_designModified = true; });
     return m_designStep;
@@ -441,7 +441,7 @@ WindowForm *ProofTabbedForm::loadFolioWizardDesignForm()
 
 WindowForm *ProofTabbedForm::loadFolioWizardOptionForm()
 {
-    m_optionsStep = new ProofOptionsStepForm(windowViewListener(), m_catalog);
+    m_optionsStep = new ProofOptionsStepForm(grid().listener(), m_catalog);
     m_optionsStep->loadWindow();
     connect(m_optionsStep, &ProofOptionsStepForm::designModified, this, [this] { m_designModified = true; });
     return m_optionsStep;
@@ -467,7 +467,7 @@ WindowForm *ProofTabbedForm::loadFolioWizardOrdersForm()
     m_maxSizeFld = new NumericField(700, 0, std::numeric_limits<int>::max(), 0, 0);
     m_maxSizeFld->setParent(method);
     m_maxSizeFld->setObjectName(QStringLiteral("maximumFileSize"));
-    method->addComponent(m_maxSizeFld, QStringLiteral("5,3"));
+    method->grid().addComponent(m_maxSizeFld, QStringLiteral("5,3"));
 
     WindowForm *contacts = method->loadWindowForm();
     addGridRows(contacts, {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, TableLayout::FILL}, true);
@@ -476,12 +476,12 @@ WindowForm *ProofTabbedForm::loadFolioWizardOrdersForm()
         QStringLiteral("Contact Information & Notes"), QStringLiteral("studio-info"), QStringLiteral("1,0"), 0);
     m_shipToBtn = contacts->loadBtnComponent(
         QStringLiteral("Drop Shipping Information"), QStringLiteral("shipto-info"), QStringLiteral("3,0"), 0);
-    method->addComponent(contacts, QStringLiteral("1,5,6,5"));
-    form->addComponent(method, QStringLiteral("1,3"));
+    method->grid().addComponent(contacts, QStringLiteral("1,5,6,5"));
+    form->grid().addComponent(method, QStringLiteral("1,3"));
 
     m_orderViewer = new FolioViewerForm();
     m_orderViewer->loadWindow();
-    form->addComponent(m_orderViewer, QStringLiteral("1,5"));
+    form->grid().addComponent(m_orderViewer, QStringLiteral("1,5"));
     return form;
 }
 
