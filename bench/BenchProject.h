@@ -6,6 +6,7 @@
 // them; and the lab the project is bound to.
 
 #include "lab/OrvelLab.h"
+#include "lab/LabCatalogueReader.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -75,7 +76,7 @@ inline std::shared_ptr<OrvelLab> makeLab()
                                .toUtf8();
     pugi::xml_document document;
     document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
-    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("bench.lab"));
+    IoResult<std::shared_ptr<OrvelLab>> lab = LabCatalogueReader::read(document, QStringLiteral("bench.lab"));
     return lab ? lab.value() : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
+#include "lab/LabServicesManager.h"
 #include "lab/Service.h"
 #include "order/DisplayableService.h"
 #include "order/Order.h"
@@ -74,7 +75,7 @@ ImageServices::~ImageServices() = default;
 
 void ImageServices::install(std::shared_ptr<EditorOrdering> editor)
 {
-    OrvelLab::setServicesManager([editor = std::move(editor)](OrvelLab &lab,
+    LabServicesManager::set([editor = std::move(editor)](OrvelLab &lab,
                                                               QWidget *owner,
                                                               const std::shared_ptr<ImageData> &image,
                                                               const std::shared_ptr<CropSet> &crop,

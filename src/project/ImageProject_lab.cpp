@@ -70,7 +70,7 @@ void forEachElement(pugi::xml_node node, const char *name, const std::function<v
 void ImageProject::setLab(std::shared_ptr<OrvelLab> lab)
 {
     m_lab = lab;
-    OrvelLab::makeCurrent(std::move(lab));
+    makeLabCurrent(std::move(lab));
 }
 
 std::shared_ptr<OrvelLab> ImageProject::getLab() const

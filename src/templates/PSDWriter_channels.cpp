@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/OutOfMemoryText.h"
 #include "base/ParallelRuns.h"
+#include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"

@@ -8,6 +8,7 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
+#include "lab/LabServicesManager.h"
 #include "order/Order.h"
 #include "orderentry/ImageServices.h"
 
@@ -264,7 +265,7 @@ TEST_F(EditAlbumImageTest, ServicesOpensTheLabsManagerOverTheDesignerAndTheBorde
 {
     QWidget *owner = nullptr;
     Order *asked = nullptr;
-    OrvelLab::setServicesManager([&](OrvelLab &,
+    LabServicesManager::set([&](OrvelLab &,
                                      QWidget *over,
                                      const std::shared_ptr<ImageData> &image,
                                      const std::shared_ptr<CropSet> &crop,
