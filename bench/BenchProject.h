@@ -5,8 +5,8 @@
 // of a given longer side, 50 groups and 5 orders, and its registry line, as the program writes
 // them; and the lab the project is bound to.
 
-#include "lab/OrvelLab.h"
 #include "lab/LabCatalogueReader.h"
+#include "lab/OrvelLab.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -7,8 +7,8 @@
 
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
-#include "lab/OrvelLab.h"
 #include "lab/LabCatalogueReader.h"
+#include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"

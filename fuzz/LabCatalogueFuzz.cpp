@@ -1,8 +1,8 @@
 #include "FuzzProcess.h"
 
 #include "base/XmlUtils.h"
-#include "lab/OrvelLab.h"
 #include "lab/LabCatalogueReader.h"
+#include "lab/OrvelLab.h"
 
 #include <pugixml.hpp>
 

@@ -24,8 +24,7 @@ void markTakenOut(QWidget *widget)
 
 FormGrid::FormGrid(QWidget *panel)
     : mPanel(panel)
-{
-}
+{}
 
 void FormGrid::build()
 {

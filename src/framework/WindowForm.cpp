@@ -1,11 +1,11 @@
 #include "framework/WindowForm.h"
 
 #include "base/PlainText.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/ComponentBorder.h"
 #include "framework/FormFonts.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/WindowEventBridge.h"
-#include "base/settings/SystemPlatform.h"
 
 #include <QLabel>
 #include <QToolTip>

@@ -47,7 +47,8 @@ private:
 };
 
 // Sizes the frame to the sides' records (or their own preferred sizes) and splits it so.
-void packFrame(QWidget *frame, QSplitter *split, const QWidget *content, const QWidget *context, const PaneSizes &sizes)
+void packFrame(
+    QWidget *frame, QSplitter *split, const QWidget *content, const QWidget *context, const PaneSizes &sizes)
 {
     const QSize contentSide = preferredSide(content, sizes.contentSize());
     QSize size = contentSide;
@@ -129,7 +130,8 @@ protected:
         if (event->type() == QEvent::Resize) {
             // A frame that is not on the screen yet has not laid out its sides.
             if (mPane->isVisible())
-                copySideSizes(mPane->mSizes, mPane->mContentForm, mPane->mContextForm, mPane->inSinglePaneMode());
+                copySideSizes(
+                    mPane->mSizes, mPane->mContentForm, mPane->mContextForm, mPane->inSinglePaneMode());
         } else if (event->type() == QEvent::Close) {
             if (!mPane->dropWindow()) {
                 event->ignore();

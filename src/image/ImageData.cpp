@@ -360,7 +360,7 @@ QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order, bool 
 {
     QList<std::shared_ptr<CropSet>> crops;
     for (const std::shared_ptr<CropSet> &crop : std::as_const(m_cropSets)) {
-        if (order.ownsCropSet(*this, *crop))
+        if (orderOwnsCropSet(order, *this, *crop))
             crops.append(crop);
     }
     if (!crops.isEmpty())
@@ -382,7 +382,7 @@ QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order, int p
 {
     QList<std::shared_ptr<CropSet>> crops;
     for (const std::shared_ptr<CropSet> &crop : std::as_const(m_cropSets)) {
-        if (crop->getParent() == parent && order.ownsCropSet(*this, *crop))
+        if (crop->getParent() == parent && orderOwnsCropSet(order, *this, *crop))
             crops.append(crop);
     }
     if (!crops.isEmpty())

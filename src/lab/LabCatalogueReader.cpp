@@ -80,7 +80,9 @@ IoResult<std::shared_ptr<OrvelLab>> LabCatalogueReader::read(const pugi::xml_doc
     return lab;
 }
 
-void LabCatalogueReader::addToSizeMaps(OrvelLab &lab, const std::shared_ptr<ImageSize> &size, const QString &id)
+void LabCatalogueReader::addToSizeMaps(OrvelLab &lab,
+                                       const std::shared_ptr<ImageSize> &size,
+                                       const QString &id)
 {
     lab.m_sizesById.insert(id, size);
     lab.m_sizesByZeroPrecisionName.insert(size->getZeroPrecisionName(), size);
@@ -99,17 +101,21 @@ void LabCatalogueReader::readValues(const pugi::xml_node &root)
         m_lab.m_maxUploadSize = *bytes;
 
     m_lab.m_allowDropShipping = readBool(root, "drop-ship", m_lab.m_allowDropShipping);
-    m_lab.m_restrictToSingleRotation = readBool(root, "restrict-to-single-rotation", m_lab.m_restrictToSingleRotation);
+    m_lab.m_restrictToSingleRotation
+        = readBool(root, "restrict-to-single-rotation", m_lab.m_restrictToSingleRotation);
     m_lab.m_showOrderIDField = readBool(root, "show-order-id-field", m_lab.m_showOrderIDField);
     m_lab.m_showImageNotes = readBool(root, "show-image-notes", m_lab.m_showImageNotes);
-    m_lab.m_allowPrintLevelServices = readBool(root, "allow-print-level-services", m_lab.m_allowPrintLevelServices);
+    m_lab.m_allowPrintLevelServices
+        = readBool(root, "allow-print-level-services", m_lab.m_allowPrintLevelServices);
     m_lab.m_blackAndWhiteId = XmlUtils::getNodeValue(root, QStringLiteral("bw-id"));
     m_lab.m_sepiaId = XmlUtils::getNodeValue(root, QStringLiteral("sepia-id"));
     m_lab.m_bwAndSepOnCropLevel = readBool(root, "bw-croplevel", m_lab.m_bwAndSepOnCropLevel);
     m_lab.m_showTemplateDesigner = readBool(root, "show-td", m_lab.m_showTemplateDesigner);
-    m_lab.m_showOrderServicesInternal = readBool(root, "ol-services-internal", m_lab.m_showOrderServicesInternal);
+    m_lab.m_showOrderServicesInternal
+        = readBool(root, "ol-services-internal", m_lab.m_showOrderServicesInternal);
     m_lab.m_requireAccountNumber = readBool(root, "require-account-number", m_lab.m_requireAccountNumber);
-    m_lab.m_requireAccountPassword = readBool(root, "require-account-password", m_lab.m_requireAccountPassword);
+    m_lab.m_requireAccountPassword
+        = readBool(root, "require-account-password", m_lab.m_requireAccountPassword);
     m_lab.m_requireLabAuthorizedAccountLogin
         = readBool(root, "require-lab-authorized-account-login", m_lab.m_requireLabAuthorizedAccountLogin);
     m_lab.m_includeAlbumPreviewInOrder
@@ -134,11 +140,12 @@ IoStatus LabCatalogueReader::readSizes(const pugi::xml_node &root)
 
 IoStatus LabCatalogueReader::readServices(const pugi::xml_node &root)
 {
-    const IoStatus images
-        = readServiceList(descendants(root, "image-service"), m_lab.m_imageServices, m_lab.m_imageServicesById);
+    const IoStatus images = readServiceList(
+        descendants(root, "image-service"), m_lab.m_imageServices, m_lab.m_imageServicesById);
     if (!images)
         return images;
-    return readServiceList(descendants(root, "order-service"), m_lab.m_orderServices, m_lab.m_orderServicesById);
+    return readServiceList(
+        descendants(root, "order-service"), m_lab.m_orderServices, m_lab.m_orderServicesById);
 }
 
 void LabCatalogueReader::readProductGroups(const pugi::xml_node &root)

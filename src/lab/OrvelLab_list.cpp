@@ -1,12 +1,12 @@
 #include "lab/OrvelLab.h"
 
-#include "base/Console.h"
 #include "base/AppState.h"
 #include "base/ArchiveBudget.h"
-#include "base/settings/DataHome.h"
+#include "base/Console.h"
 #include "base/SystemResources.h"
 #include "base/XmlUtils.h"
 #include "base/ZipReader.h"
+#include "base/settings/DataHome.h"
 #include "lab/LabCatalogueReader.h"
 
 #include <QDir>

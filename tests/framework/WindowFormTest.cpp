@@ -1,11 +1,11 @@
 #include "framework/WindowForm.h"
 
-#include "framework/RecordingListener.h"
-#include "support/TempHomeTest.h"
 #include "framework/ComponentBorder.h"
 #include "framework/FormFonts.h"
 #include "framework/FormattedTextField.h"
 #include "framework/GuiThreadCheck.h"
+#include "framework/RecordingListener.h"
+#include "support/TempHomeTest.h"
 #include "widgets/LineStyleButton.h"
 #include "widgets/LineStyleLabel.h"
 #include "widgets/TextStyleButton.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lab/OrvelLab.h"
 #include "lab/LabCatalogueReader.h"
+#include "lab/OrvelLab.h"
 
 #include <QString>
 
