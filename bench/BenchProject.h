@@ -5,6 +5,7 @@
 // of a given longer side, 50 groups and 5 orders, and its registry line, as the program writes
 // them; and the lab the project is bound to.
 
+#include "lab/LabCatalogueReader.h"
 #include "lab/OrvelLab.h"
 
 #include <QBuffer>
@@ -75,7 +76,7 @@ inline std::shared_ptr<OrvelLab> makeLab()
                                .toUtf8();
     pugi::xml_document document;
     document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
-    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("bench.lab"));
+    IoResult<std::shared_ptr<OrvelLab>> lab = LabCatalogueReader::read(document, QStringLiteral("bench.lab"));
     return lab ? lab.value() : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "base/AppState.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "lab/LabCatalogueReader.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "orderentry/InvoiceImageDetails.h"
@@ -54,7 +55,7 @@ std::shared_ptr<orvella::OrvelLab> makeInvoicingLab()
     pugi::xml_document document;
     document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
     orvella::IoResult<std::shared_ptr<orvella::OrvelLab>> lab
-        = orvella::OrvelLab::fromDocument(document, QStringLiteral("bench.lab"));
+        = orvella::LabCatalogueReader::read(document, QStringLiteral("bench.lab"));
     return lab ? lab.value() : nullptr;
 }
 

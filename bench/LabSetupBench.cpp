@@ -66,7 +66,7 @@ int main(int argc, char **argv)
         return 1;
     QApplication application(argc, argv);
     const std::shared_ptr<OrvelLab> lab = bench::makeLab();
-    OrvelLab::makeCurrent(lab);
+    makeLabCurrent(lab);
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Lab Setup"));
     if (!lab || !project) {
         std::fprintf(stderr, "the lab or the project could not be made\n");

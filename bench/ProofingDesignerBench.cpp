@@ -215,7 +215,7 @@ bool benchOrderStepEndToEnd(const QString &home)
     if (!form)
         return false;
     // Named and created on the Product step.
-    form->layoutNameList()->lineEdit()->setText(QStringLiteral("Bench"));
+    form->controls().layoutNameList->lineEdit()->setText(QStringLiteral("Bench"));
     form->handleActionEvent(WindowEvent{nullptr, QString(), QStringLiteral("make-layout")});
     ProofLayout *layout = form->currentLayout();
     if (!layout || !layout->loadDesign(*catalog.getFolioCatalog()->getTemplates().front()))

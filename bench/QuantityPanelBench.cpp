@@ -7,6 +7,7 @@
 
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
+#include "lab/LabCatalogueReader.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
@@ -54,7 +55,7 @@ std::shared_ptr<orvella::OrvelLab> makeQuantityPanelLab()
     pugi::xml_document document;
     document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
     orvella::IoResult<std::shared_ptr<orvella::OrvelLab>> lab
-        = orvella::OrvelLab::fromDocument(document, QStringLiteral("bench.lab"));
+        = orvella::LabCatalogueReader::read(document, QStringLiteral("bench.lab"));
     return lab ? lab.value() : nullptr;
 }
 

@@ -6,6 +6,7 @@
 //   orvella_web_order_import_bench [project images]
 
 #include "image/ImageData.h"
+#include "lab/LabCatalogueReader.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
@@ -68,7 +69,8 @@ int main(int argc, char **argv)
               .toUtf8();
     pugi::xml_document document;
     document.load_buffer(catalogue.constData(), static_cast<std::size_t>(catalogue.size()));
-    const IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("bench.lab"));
+    const IoResult<std::shared_ptr<OrvelLab>> lab
+        = LabCatalogueReader::read(document, QStringLiteral("bench.lab"));
     if (!lab) {
         std::cerr << "the lab could not be read: " << lab.errorMessage().toStdString() << std::endl;
         return 1;

@@ -7,6 +7,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "image/ImageData.h"
+#include "lab/LabCatalogueReader.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
@@ -52,7 +53,8 @@ std::shared_ptr<OrvelLab> FuzzProject::newLab()
         = XmlUtils::parseDocument(catalogue, QStringLiteral("fuzz.lab"));
     if (!document)
         FuzzProcess::fail(document.errorMessage());
-    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(*document.value(), QStringLiteral("fuzz.lab"));
+    IoResult<std::shared_ptr<OrvelLab>> lab
+        = LabCatalogueReader::read(*document.value(), QStringLiteral("fuzz.lab"));
     if (!lab)
         FuzzProcess::fail(lab.errorMessage());
     return lab.value();

@@ -1,6 +1,7 @@
 #include "FuzzProcess.h"
 
 #include "base/XmlUtils.h"
+#include "lab/LabCatalogueReader.h"
 #include "lab/OrvelLab.h"
 
 #include <pugixml.hpp>
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!document)
         return 0;
     const IoResult<std::shared_ptr<OrvelLab>> lab
-        = OrvelLab::fromDocument(*document.value(), QStringLiteral("fuzz.lab"));
+        = LabCatalogueReader::read(*document.value(), QStringLiteral("fuzz.lab"));
     if (lab)
         (void)OrvelLab::getCurrentServices(OrvelLab::tokenizeServices(QStringList{lab.value()->getLabID()}));
     fuzz::FuzzProcess::settle();

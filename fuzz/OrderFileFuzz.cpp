@@ -2,6 +2,7 @@
 #include "FuzzProject.h"
 
 #include "order/Order.h"
+#include "order/OrderFormFile.h"
 #include "project/ImageProject.h"
 
 #include <QFile>
@@ -24,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
             fuzz::FuzzProcess::fail(QStringLiteral("could not write ") + file);
     }
-    (void)Order::checkFile(file);
-    const IoResult<std::unique_ptr<Order>> order = Order::fromFile(file, &project);
+    (void)OrderFormFile::check(file);
+    const IoResult<std::unique_ptr<Order>> order = OrderFormFile::read(file, &project);
     if (order)
         (void)order.value()->toXml(project);
     fuzz::FuzzProcess::settle();

@@ -229,7 +229,7 @@ void AlbumCompositeGenerator::loadDialogPane(WindowForm *contentForm)
         contentForm->addLayoutRow(height);
     const auto label = [contentForm](const QString &text, const QString &cell) {
         auto *shown = new QLabel(text, contentForm);
-        contentForm->addComponent(shown, cell);
+        contentForm->grid().addComponent(shown, cell);
         return shown;
     };
     const auto field = [this, contentForm](const QString &name, const QString &text, int width, const QString &cell) {
@@ -237,14 +237,14 @@ void AlbumCompositeGenerator::loadDialogPane(WindowForm *contentForm)
         edit->setObjectName(name);
         if (width > 0)
             edit->setFixedWidth(width);
-        contentForm->addComponent(edit, cell);
+        contentForm->grid().addComponent(edit, cell);
         return edit;
     };
     const auto button = [this, contentForm](const QString &text, const QString &command, const QString &cell) {
         auto *pressed = new QPushButton(text, contentForm);
         pressed->setObjectName(command);
         connect(pressed, &QPushButton::clicked, this, [this, command] { actionPerformed(command); });
-        contentForm->addComponent(pressed, cell);
+        contentForm->grid().addComponent(pressed, cell);
         return pressed;
     };
 
@@ -263,7 +263,7 @@ void AlbumCompositeGenerator::loadDialogPane(WindowForm *contentForm)
     for (int size = 0; size <= 15; ++size)
         m_borderSize->addItem(QString::number(size));
     m_borderSize->setCurrentIndex(2);
-    contentForm->addComponent(m_borderSize, QStringLiteral("3,11,5,11,l,c"));
+    contentForm->grid().addComponent(m_borderSize, QStringLiteral("3,11,5,11,l,c"));
     label(QStringLiteral("<html><b>Border Color: "), QStringLiteral("1,13"));
     m_borderColor = button(QString(), QStringLiteral("setbordercolor"), QStringLiteral("3,13,l,c"));
     setSwatch(m_borderColor, Qt::white);
@@ -277,21 +277,21 @@ void AlbumCompositeGenerator::loadDialogPane(WindowForm *contentForm)
     m_shadows = new QCheckBox(QStringLiteral("<html><b>Add shadows to all image layers"), contentForm);
     m_shadows->setText(QStringLiteral("Add shadows to all image layers"));
     m_shadows->setObjectName(QStringLiteral("shadows"));
-    contentForm->addComponent(m_shadows, QStringLiteral("1,17,8,17"));
+    contentForm->grid().addComponent(m_shadows, QStringLiteral("1,17,8,17"));
 
     auto *buttons = contentForm->loadWindowForm();
     for (const double width : {TableLayout::FILL, TableLayout::PREFERRED, 50.0, TableLayout::PREFERRED})
         buttons->addLayoutColumn(width);
     buttons->addLayoutRow(TableLayout::PREFERRED);
-    contentForm->addComponent(buttons, QStringLiteral("1,19,8,19"));
+    contentForm->grid().addComponent(buttons, QStringLiteral("1,19,8,19"));
     auto *close = new QPushButton(QStringLiteral("Close"), buttons);
     close->setObjectName(QStringLiteral("cancelgenerate"));
     connect(close, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("cancelgenerate")); });
-    buttons->addComponent(close, QStringLiteral("1,0"));
+    buttons->grid().addComponent(close, QStringLiteral("1,0"));
     auto *generate = new QPushButton(QStringLiteral("Generate Pages"), buttons);
     generate->setObjectName(QStringLiteral("generatepages"));
     connect(generate, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("generatepages")); });
-    buttons->addComponent(generate, QStringLiteral("3,0"));
+    buttons->grid().addComponent(generate, QStringLiteral("3,0"));
     DialogDefaults::setMainAction(generate);
     contentForm->setFixedWidth(WIDTH);
 }

@@ -285,8 +285,8 @@ bool DialogPane::loadDialog()
         for (const double column :
              {double(WindowForm::kExternalBorder), TableLayout::FILL, double(WindowForm::kExternalBorder)})
             mFrameForm->addLayoutColumn(column);
-        mFrameForm->addComponent(mContentForm, QStringLiteral("1,1"));
-        mFrameForm->addComponent(mConsoleForm, QStringLiteral("1,3"));
+        mFrameForm->grid().addComponent(mContentForm, QStringLiteral("1,1"));
+        mFrameForm->grid().addComponent(mConsoleForm, QStringLiteral("1,3"));
         mDialogLayout->addWidget(mFrameForm);
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -17,14 +17,14 @@ bool ScrollForm::loadWindowView()
     addLayoutColumn(TableLayout::FILL);
     addLayoutRow(TableLayout::FILL);
     mContentForm = loadWindowForm(QString(""));
-    addComponent(mContentForm, "0,0");
+    grid().addComponent(mContentForm, "0,0");
     // The inner form has its grid whether or not a component came first, so a later one shows.
     for (double size : {double(kExternalBorder), TableLayout::FILL, double(kExternalBorder)}) {
         mContentForm->addLayoutColumn(size);
         mContentForm->addLayoutRow(size);
     }
     if (mContentPane)
-        mContentForm->addComponent(mContentPane, "1,1");
+        mContentForm->grid().addComponent(mContentPane, "1,1");
     return mContentPane != nullptr;
 }
 
@@ -46,7 +46,7 @@ void ScrollForm::setComponent(QWidget *component)
     mContentPane->setWidgetResizable(true);
     mContentPane->setWidget(component);
     if (mContentForm)
-        mContentForm->addComponent(mContentPane, "1,1");
+        mContentForm->grid().addComponent(mContentPane, "1,1");
 }
 
 void ScrollForm::clearContentPane()

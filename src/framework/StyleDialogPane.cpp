@@ -84,7 +84,7 @@ bool StyleDialogPane::handleTintEditorCommand(const QString &command)
 
 void StyleDialogPane::invalidateContentLayout()
 {
-    if (TableLayout *layout = contentForm() ? contentForm()->layoutManager() : nullptr)
+    if (TableLayout *layout = contentForm() ? contentForm()->grid().layout() : nullptr)
         layout->invalidate();
 }
 

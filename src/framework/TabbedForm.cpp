@@ -18,7 +18,7 @@ bool TabbedForm::loadWindowView()
     mTabbedForm = new QTabWidget(this);
     addLayoutColumn(TableLayout::FILL);
     addLayoutRow(TableLayout::FILL);
-    addComponent(mTabbedForm, "0,0");
+    grid().addComponent(mTabbedForm, "0,0");
     return true;
 }
 

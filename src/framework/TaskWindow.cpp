@@ -16,7 +16,7 @@ TaskWindow::TaskWindow(QWidget *pane, WindowViewListener *listener)
 
 void TaskWindow::construct(WindowViewListener *listener)
 {
-    mWindowViewListener = listener;
+    mGrid.setListener(listener);
 }
 
 bool TaskWindow::loadWindow()
@@ -27,7 +27,7 @@ bool TaskWindow::loadWindow()
     mBorderLayout->setContentsMargins(0, 0, 0, 0);
     mBorderLayout->setSpacing(0);
 
-    mToolbar = new ToolbarForm(mWindowPane, mWindowViewListener);
+    mToolbar = new ToolbarForm(mWindowPane, mGrid.listener());
     mToolbar->setParent(this);
     mToolbar->hide();
     if (!mToolbar->loadToolbar())
@@ -35,8 +35,8 @@ bool TaskWindow::loadWindow()
     mTaskbar = new TaskbarForm(mWindowPane, nullptr, QString(""));
     mTaskbar->setParent(this);
     mTaskbar->hide();
-    mWindowFormLoaded = mTaskbar->loadWindow();
-    return mWindowFormLoaded;
+    mGrid.setLoaded(mTaskbar->loadWindow());
+    return mGrid.loaded();
 }
 
 void TaskWindow::dropWindow()

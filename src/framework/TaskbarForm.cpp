@@ -37,7 +37,7 @@ bool TaskbarForm::loadWindowView()
     briefingFont.setBold(true);
     briefing->setFont(briefingFont);
     mBriefingComponent = briefing;
-    addComponent(briefing, "1,0");
+    grid().addComponent(briefing, "1,0");
 
     auto *bar = new QProgressBar(this);
     bar->setOrientation(Qt::Horizontal);
@@ -45,7 +45,7 @@ bool TaskbarForm::loadWindowView()
     bar->setTextVisible(true);
     bar->setVisible(false);
     mProgressComponent = bar;
-    addComponent(bar, "3,0");
+    grid().addComponent(bar, "3,0");
     bar->hide();
     applyState();
     return mBriefingComponent && mProgressComponent;

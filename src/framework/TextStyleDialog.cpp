@@ -107,7 +107,7 @@ void TextStyleDialog::loadDialogPane(WindowForm *contentForm)
     QFont italic = mSetFontItlcChk->font();
     italic.setItalic(true);
     mSetFontItlcChk->setFont(italic);
-    contentForm->addComponent(faces, QStringLiteral("1,7,5,7"));
+    contentForm->grid().addComponent(faces, QStringLiteral("1,7,5,7"));
 
     updateDialog();
 }

@@ -1,10 +1,11 @@
 #include "framework/WindowForm.h"
 
 #include "base/PlainText.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/ComponentBorder.h"
+#include "framework/FormFonts.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/WindowEventBridge.h"
-#include "base/settings/SystemPlatform.h"
 
 #include <QLabel>
 #include <QToolTip>
@@ -13,13 +14,6 @@
 
 namespace orvella {
 namespace {
-
-// Marks a component that the form hid when it took it out of the grid, so that placing it again
-// shows it; components the caller hid stay hidden.
-const char *const kTakenOutProperty = "orvellaTakenOutOfGrid";
-
-std::optional<QFont> gWindowPaneFont;
-std::optional<QFont> gWindowTextFont;
 
 int platformValue(int mac, int other)
 {
@@ -45,16 +39,6 @@ QLocale WindowForm::mLocale()
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-std::optional<QFont> WindowForm::windowPaneFont()
-{
-    return gWindowPaneFont;
-}
-
-std::optional<QFont> WindowForm::windowTextFont()
-{
-    return gWindowTextFont;
-}
-
 WindowForm::WindowForm()
 {
     construct(nullptr, QString());
@@ -75,35 +59,28 @@ WindowForm::WindowForm(WindowViewListener *listener, const QString &text)
     construct(listener, text);
 }
 
-WindowForm::~WindowForm() = default;
-
 void WindowForm::construct(WindowViewListener *listener, const QString &text)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::construct");
-    mWindowViewListener = listener;
+    mGrid.setListener(listener);
     mWindowText = orEmpty(text);
 }
 
 bool WindowForm::loadWindow()
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadWindow");
-    const QFont panelFont = font();
-    gWindowPaneFont = panelFont;
-    gWindowTextFont = panelFont;
-    delete layout();
-    mLayoutManager = new TableLayout(this);
-    mWindowFormLoaded = loadWindowView();
-    return mWindowFormLoaded;
+    FormFonts::set(font());
+    mGrid.build();
+    mGrid.setLoaded(loadWindowView());
+    return mGrid.loaded();
 }
 
 void WindowForm::dropWindow()
 {
     GuiThreadCheck::assertGuiThread("WindowForm::dropWindow");
-    gWindowPaneFont.reset();
-    gWindowTextFont.reset();
-    mLayoutManager = nullptr;
-    delete layout();
-    mWindowFormLoaded = !dropWindowView();
+    FormFonts::clear();
+    mGrid.release();
+    mGrid.setLoaded(!dropWindowView());
 }
 
 WindowForm *WindowForm::loadWindowForm()
@@ -114,7 +91,7 @@ WindowForm *WindowForm::loadWindowForm()
 WindowForm *WindowForm::loadWindowForm(const QString &text)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadWindowForm");
-    auto *form = new WindowForm(mWindowViewListener, text);
+    auto *form = new WindowForm(mGrid.listener(), text);
     form->loadWindow();
     return form;
 }
@@ -147,85 +124,47 @@ void WindowForm::setEnabled(bool enabled)
 void WindowForm::insertColumn(int index, double size)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::insertColumn");
-    mLayoutManager->insertColumn(index, size);
+    mGrid.layout()->insertColumn(index, size);
 }
 
 void WindowForm::insertRow(int index, double size)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::insertRow");
-    mLayoutManager->insertRow(index, size);
+    mGrid.layout()->insertRow(index, size);
 }
 
 int WindowForm::addLayoutColumn(double size)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::addLayoutColumn");
-    const int index = mLayoutManager->columnCount();
-    mLayoutManager->insertColumn(index, size);
+    const int index = mGrid.layout()->columnCount();
+    mGrid.layout()->insertColumn(index, size);
     return index;
 }
 
 int WindowForm::addLayoutRow(double size)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::addLayoutRow");
-    const int index = mLayoutManager->rowCount();
-    mLayoutManager->insertRow(index, size);
+    const int index = mGrid.layout()->rowCount();
+    mGrid.layout()->insertRow(index, size);
     return index;
 }
 
 void WindowForm::updateLayoutColumn(int index, double size)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::updateLayoutColumn");
-    mLayoutManager->setColumnSize(index, size);
-}
-
-void WindowForm::updateLayoutRow(int index, double size)
-{
-    GuiThreadCheck::assertGuiThread("WindowForm::updateLayoutRow");
-    mLayoutManager->setRowSize(index, size);
-}
-
-TableLayout::Cell WindowForm::parsedCell(const QString &cell)
-{
-    const std::optional<TableLayout::Cell> parsed = TableLayout::parseCell(cell);
-    Q_ASSERT_X(parsed, "WindowForm", "a cell text the grid does not understand");
-    return parsed.value_or(TableLayout::Cell());
-}
-
-void WindowForm::addComponent(QWidget *component, const QString &cell)
-{
-    addComponent(component, parsedCell(cell));
-}
-
-void WindowForm::addComponent(QWidget *component, const TableLayout::Cell &cell)
-{
-    GuiThreadCheck::assertGuiThread("WindowForm::addComponent");
-    mLayoutManager->addWidget(component, cell);
-    if (component->property(kTakenOutProperty).toBool()) {
-        component->setProperty(kTakenOutProperty, QVariant());
-        component->show();
-    }
+    mGrid.layout()->setColumnSize(index, size);
 }
 
 void WindowForm::removeLayoutComponent(QWidget *component)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::removeLayoutComponent");
-    if (!mLayoutManager || !component)
-        return;
-    mLayoutManager->removeWidget(component);
-    component->setProperty(kTakenOutProperty, true);
-    component->hide();
+    mGrid.takeOut(component);
 }
 
 void WindowForm::removeLayout()
 {
     GuiThreadCheck::assertGuiThread("WindowForm::removeLayout");
-    while (QLayoutItem *item = mLayoutManager->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->setProperty(kTakenOutProperty, true);
-            widget->hide();
-        }
-        delete item;
-    }
+    mGrid.takeOutAll();
     removeLayoutColSet();
     removeLayoutRowSet();
 }
@@ -233,44 +172,28 @@ void WindowForm::removeLayout()
 void WindowForm::removeLayoutColSet()
 {
     GuiThreadCheck::assertGuiThread("WindowForm::removeLayoutColSet");
-    for (int index = mLayoutManager->columnCount() - 1; index >= 1; --index)
-        mLayoutManager->deleteColumn(index);
+    for (int index = mGrid.layout()->columnCount() - 1; index >= 1; --index)
+        mGrid.layout()->deleteColumn(index);
 }
 
 void WindowForm::removeLayoutRowSet()
 {
     GuiThreadCheck::assertGuiThread("WindowForm::removeLayoutRowSet");
-    for (int index = mLayoutManager->rowCount() - 1; index >= 1; --index)
-        mLayoutManager->deleteRow(index);
-}
-
-QLabel *WindowForm::makeCaptionLabel(const QString &text)
-{
-    auto *label = new QLabel(text, this);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    if (gWindowTextFont)
-        label->setFont(*gWindowTextFont);
-    return label;
+    for (int index = mGrid.layout()->rowCount() - 1; index >= 1; --index)
+        mGrid.layout()->deleteRow(index);
 }
 
 QLabel *WindowForm::addPaneCaption(const QString &text, const QString &cell)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::addPaneCaption");
-    QLabel *label = makeCaptionLabel(text);
-    addComponent(label, cell);
+    QLabel *label = mGrid.makeCaptionLabel(text);
+    mGrid.addComponent(label, cell);
     return label;
 }
 
 QLabel *WindowForm::configureCaption(const QString &text, const QString &cell)
 {
     return addPaneCaption(text, cell);
-}
-
-void WindowForm::addCaptionLabel(const QString &caption, const QString &captionCell, int flags)
-{
-    if (flags & 0x1)
-        addComponent(makeCaptionLabel(caption), captionCell);
 }
 
 void WindowForm::loadBorder(int kind)
@@ -286,7 +209,7 @@ void WindowForm::loadBorder(QWidget *component, const QString &title, int kind)
         ComponentBorder::applyLine(component, kExternalBorderColor);
         break;
     case kTitledExternalBorder:
-        ComponentBorder::applyTitled(component, title, gWindowTextFont.value_or(QFont()));
+        ComponentBorder::applyTitled(component, title, FormFonts::windowTextFont().value_or(QFont()));
         break;
     case kEtchedExternalBorder:
         ComponentBorder::applyEtched(component);
@@ -302,7 +225,7 @@ void WindowForm::loadBorder(QWidget *component, const QString &title, int kind)
 bool WindowForm::configureComponent(
     QWidget *component, const QString &caption, const QString &command, int flags, const QString &cell)
 {
-    return configureComponent(component, caption, command, flags, parsedCell(cell));
+    return configureComponent(component, caption, command, flags, FormGrid::parsedCell(cell));
 }
 
 bool WindowForm::configureComponent(QWidget *component,
@@ -325,14 +248,14 @@ bool WindowForm::configureComponent(QWidget *component,
         captionCell.row2 = captionCell.row1;
         captionCell.horizontal = TableLayout::Align::Start;
         captionCell.vertical = TableLayout::Align::End;
-        addComponent(makeCaptionLabel(caption), captionCell);
+        mGrid.addComponent(mGrid.makeCaptionLabel(caption), captionCell);
     }
     switch (flags & ComponentBordersMask) {
     case ComponentSimpleBorder:
         ComponentBorder::applyLine(component, Qt::black);
         break;
     case ComponentTitledBorder:
-        ComponentBorder::applyTitled(component, caption, gWindowTextFont.value_or(QFont()));
+        ComponentBorder::applyTitled(component, caption, FormFonts::windowTextFont().value_or(QFont()));
         break;
     case ComponentEtchedBorder:
         ComponentBorder::applyEtched(component);
@@ -341,7 +264,7 @@ bool WindowForm::configureComponent(QWidget *component,
         break;
     }
     if (flags & ComponentFocusListener)
-        WindowEventBridge::connectFocus(component, mWindowViewListener);
+        WindowEventBridge::connectFocus(component, mGrid.listener());
     // Qt shows a widget's tool tip without registration; the bit also shows it in inactive windows.
     if (flags & ComponentEnableTooltip)
         component->setAttribute(Qt::WA_AlwaysShowToolTips);

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "framework/FormGrid.h"
 #include "framework/WindowFormListener.h"
 #include "framework/WindowView.h"
-#include "framework/TableLayout.h"
 
 #include <QColor>
 #include <QDate>
-#include <QFont>
 #include <QImage>
 #include <QLocale>
 #include <QString>
 #include <QWidget>
-
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -106,21 +103,15 @@ public:
     // The locale of the currency format: English, United States.
     static QLocale mLocale();
 
-    // Caption fonts shared by all forms; nothing before the first loadWindow and after a dropWindow.
-    static std::optional<QFont> windowPaneFont();
-    static std::optional<QFont> windowTextFont();
-
     WindowForm();
     explicit WindowForm(const QString &text);
     explicit WindowForm(WindowViewListener *listener);
     WindowForm(WindowViewListener *listener, const QString &text);
-    ~WindowForm() override;
 
     // Builds the grid (no columns, no rows) and runs loadWindowView; returns whether the form loaded.
     virtual bool loadWindow();
     // Releases the grid; the form stays loaded only when dropWindowView refused.
     virtual void dropWindow();
-    bool windowFormLoaded() const { return mWindowFormLoaded; }
 
     bool loadWindowView() override { return true; }
     bool showWindowView() override { return true; }
@@ -144,9 +135,8 @@ public:
     // Never null.
     QString windowText() const { return mWindowText; }
     virtual QImage windowIcon() const { return QImage(); }
-    WindowViewListener *windowViewListener() const { return mWindowViewListener; }
-    // Null until loadWindow and after dropWindow.
-    TableLayout *layoutManager() const { return mLayoutManager; }
+    // The grid, the listener and the load state; widgets the caller makes are placed through it.
+    FormGrid &grid() { return mGrid; }
 
     // Sets every direct child (a child form passes it on to its own children), then the form itself.
     // Hides QWidget::setEnabled: a child disabled on its own is enabled again with the form.
@@ -158,9 +148,6 @@ public:
     int addLayoutColumn(double size);
     int addLayoutRow(double size);
     void updateLayoutColumn(int index, double size);
-    void updateLayoutRow(int index, double size);
-    void addComponent(QWidget *component, const QString &cell);
-    void addComponent(QWidget *component, const TableLayout::Cell &cell);
     // Takes the component out of the grid; it stays a hidden child of the form, shown again when it
     // is placed again.
     void removeLayoutComponent(QWidget *component);
@@ -245,14 +232,7 @@ protected:
     void construct(WindowViewListener *listener, const QString &text);
 
     QString mWindowText;
-    WindowViewListener *mWindowViewListener = nullptr; // not owned
-    TableLayout *mLayoutManager = nullptr;             // owned by the panel while set
-    bool mWindowFormLoaded = false;
-
-private:
-    QLabel *makeCaptionLabel(const QString &text);
-    void addCaptionLabel(const QString &caption, const QString &captionCell, int flags);
-    static TableLayout::Cell parsedCell(const QString &cell);
+    FormGrid mGrid{this};
 };
 
 } // namespace orvella

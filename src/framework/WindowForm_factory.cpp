@@ -4,6 +4,7 @@
 #include "framework/WindowForm.h"
 
 #include "framework/ComponentBorder.h"
+#include "framework/FormFonts.h"
 #include "framework/FormattedTextField.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/WindowEventBridge.h"
@@ -109,8 +110,8 @@ QPushButton *WindowForm::loadBtnComponent(const QString &text, const QString &co
     else if (flags & BaseButtonConfig)
         preferred = QSize(kBtnBaseWdt(), kBtnBaseHgt());
     auto *button = new SizedPushButton(text, preferred, this);
-    WindowEventBridge::connectAction(button, command, mWindowViewListener);
-    addComponent(button, cell);
+    WindowEventBridge::connectAction(button, command, mGrid.listener());
+    mGrid.addComponent(button, cell);
     return button;
 }
 
@@ -123,8 +124,8 @@ QPushButton *WindowForm::loadBtnComponent(const QIcon &icon, const QString &comm
         button->setAutoFillBackground(false);
         button->setAttribute(Qt::WA_NoSystemBackground);
     }
-    WindowEventBridge::connectAction(button, command, mWindowViewListener);
-    addComponent(button, cell);
+    WindowEventBridge::connectAction(button, command, mGrid.listener());
+    mGrid.addComponent(button, cell);
     return button;
 }
 
@@ -133,7 +134,7 @@ QComboBox *WindowForm::loadCbxComponent(
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadCbxComponent");
     auto *box = new QComboBox(this);
-    addCaptionLabel(caption, captionCell, flags);
+    mGrid.addCaptionLabel(caption, captionCell, flags);
     if (flags & 0x2)
         ComponentBorder::applyEtched(box);
     if (flags & 0x4)
@@ -141,16 +142,16 @@ QComboBox *WindowForm::loadCbxComponent(
     // Only an editable box has an editor whose events can reach the listener.
     if (QLineEdit *editor = box->lineEdit()) {
         if (flags & 0x8)
-            WindowEventBridge::connectAction(editor, command, mWindowViewListener);
+            WindowEventBridge::connectAction(editor, command, mGrid.listener());
         if (flags & 0x10)
-            WindowEventBridge::connectDocument(editor, mWindowViewListener);
+            WindowEventBridge::connectDocument(editor, mGrid.listener());
         if (flags & 0x20)
             editor->setAlignment(Qt::AlignCenter);
         if (flags & CbxFocusProperty)
-            WindowEventBridge::connectFocus(box, editor, mWindowViewListener);
+            WindowEventBridge::connectFocus(box, editor, mGrid.listener());
     }
-    WindowEventBridge::connectAction(box, command, mWindowViewListener);
-    addComponent(box, cell);
+    WindowEventBridge::connectAction(box, command, mGrid.listener());
+    mGrid.addComponent(box, cell);
     return box;
 }
 
@@ -158,9 +159,9 @@ QComboBox *WindowForm::loadCbxComponent(const QString &caption, const QString &c
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadCbxComponent");
     auto *box = new QComboBox(this);
-    ComponentBorder::applyTitled(box, caption, windowTextFont().value_or(QFont()));
-    WindowEventBridge::connectAction(box, command, mWindowViewListener);
-    addComponent(box, cell);
+    ComponentBorder::applyTitled(box, caption, FormFonts::windowTextFont().value_or(QFont()));
+    WindowEventBridge::connectAction(box, command, mGrid.listener());
+    mGrid.addComponent(box, cell);
     return box;
 }
 
@@ -168,8 +169,8 @@ QCheckBox *WindowForm::loadChkComponent(const QString &text, const QString &comm
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadChkComponent");
     auto *box = new QCheckBox(text, this);
-    WindowEventBridge::connectAction(box, command, mWindowViewListener);
-    addComponent(box, cell);
+    WindowEventBridge::connectAction(box, command, mGrid.listener());
+    mGrid.addComponent(box, cell);
     return box;
 }
 
@@ -178,9 +179,9 @@ QCheckBox *WindowForm::loadChkComponent(
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadChkComponent");
     auto *box = new QCheckBox(this);
-    addCaptionLabel(caption, captionCell, flags);
-    WindowEventBridge::connectAction(box, command, mWindowViewListener);
-    addComponent(box, cell);
+    mGrid.addCaptionLabel(caption, captionCell, flags);
+    WindowEventBridge::connectAction(box, command, mGrid.listener());
+    mGrid.addComponent(box, cell);
     return box;
 }
 
@@ -189,9 +190,9 @@ FormattedTextField *WindowForm::loadDateFldComponent(
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadDateFldComponent");
     auto *field = new FormattedTextField(FormattedTextField::Format::ShortDate, QLocale(), this);
-    addCaptionLabel(caption, captionCell, flags);
-    WindowEventBridge::connectAction(field, command, mWindowViewListener);
-    addComponent(field, cell);
+    mGrid.addCaptionLabel(caption, captionCell, flags);
+    WindowEventBridge::connectAction(field, command, mGrid.listener());
+    mGrid.addComponent(field, cell);
     return field;
 }
 
@@ -203,10 +204,10 @@ QSpinBox *WindowForm::loadDateSpdComponent(
     spinner->setRange(1, calendar.daysInMonth());
     spinner->setSingleStep(1);
     spinner->setValue(calendar.day());
-    addCaptionLabel(caption, captionCell, flags);
+    mGrid.addCaptionLabel(caption, captionCell, flags);
     if (flags & 0x8)
-        WindowEventBridge::connectChange(spinner, mWindowViewListener);
-    addComponent(spinner, cell);
+        WindowEventBridge::connectChange(spinner, mGrid.listener());
+    mGrid.addComponent(spinner, cell);
     return spinner;
 }
 
@@ -216,10 +217,10 @@ QSpinBox *WindowForm::loadDateSpmComponent(
     GuiThreadCheck::assertGuiThread("WindowForm::loadDateSpmComponent");
     auto *spinner = new MonthSpinBox(this);
     spinner->setValue(calendar.month() - 1);
-    addCaptionLabel(caption, captionCell, flags);
+    mGrid.addCaptionLabel(caption, captionCell, flags);
     if (flags & 0x8)
-        WindowEventBridge::connectChange(spinner, mWindowViewListener);
-    addComponent(spinner, cell);
+        WindowEventBridge::connectChange(spinner, mGrid.listener());
+    mGrid.addComponent(spinner, cell);
     return spinner;
 }
 
@@ -232,10 +233,10 @@ QSpinBox *WindowForm::loadDateSpyComponent(
     spinner->setRange(calendar.year() - 10, calendar.year() + 10);
     spinner->setSingleStep(1);
     spinner->setValue(calendar.year());
-    addCaptionLabel(caption, captionCell, flags);
+    mGrid.addCaptionLabel(caption, captionCell, flags);
     if (flags & 0x8)
-        WindowEventBridge::connectChange(spinner, mWindowViewListener);
-    addComponent(spinner, cell);
+        WindowEventBridge::connectChange(spinner, mGrid.listener());
+    mGrid.addComponent(spinner, cell);
     return spinner;
 }
 
@@ -272,9 +273,9 @@ FormattedTextField *WindowForm::loadFldComponent(
         field->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         break;
     }
-    addCaptionLabel(caption, captionCell, flags & FldComponentCaptionMask);
-    WindowEventBridge::connectAction(field, command, mWindowViewListener);
-    addComponent(field, cell);
+    mGrid.addCaptionLabel(caption, captionCell, flags & FldComponentCaptionMask);
+    WindowEventBridge::connectAction(field, command, mGrid.listener());
+    mGrid.addComponent(field, cell);
     return field;
 }
 
@@ -282,7 +283,7 @@ QLabel *WindowForm::loadLblComponent(const QString &text, const QString &cell)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadLblComponent");
     auto *label = new QLabel(text, this);
-    addComponent(label, cell);
+    mGrid.addComponent(label, cell);
     return label;
 }
 
@@ -294,8 +295,8 @@ QLabel *WindowForm::loadLblComponent(const QString &text, const QString &cell, i
     if (flags & 0x1)
         ComponentBorder::applyEtched(label);
     if (flags & 0x2)
-        ComponentBorder::applyTitled(label, text, windowTextFont().value_or(QFont()));
-    addComponent(label, cell);
+        ComponentBorder::applyTitled(label, text, FormFonts::windowTextFont().value_or(QFont()));
+    mGrid.addComponent(label, cell);
     return label;
 }
 
@@ -308,7 +309,7 @@ QLabel *WindowForm::loadLblComponent(const QIcon &icon, const QString &, const Q
     label->setAlignment(Qt::AlignCenter);
     if (flags & 0x1)
         ComponentBorder::applyEtched(label);
-    addComponent(label, cell);
+    mGrid.addComponent(label, cell);
     return label;
 }
 
@@ -317,8 +318,8 @@ LineStyleButton *WindowForm::loadLsbComponent(const QString &text, const QString
     GuiThreadCheck::assertGuiThread("WindowForm::loadLsbComponent");
     auto *button = new LineStyleButton(text, this);
     button->setPreferredSize((flags & 0x1) ? QSize(120, 25) : QSize(70, 25));
-    WindowEventBridge::connectAction(button, command, mWindowViewListener);
-    addComponent(button, cell);
+    WindowEventBridge::connectAction(button, command, mGrid.listener());
+    mGrid.addComponent(button, cell);
     return button;
 }
 
@@ -327,10 +328,10 @@ LineStyleLabel *WindowForm::loadLslComponent(const QString &text, const QString 
     GuiThreadCheck::assertGuiThread("WindowForm::loadLslComponent");
     auto *label = new LineStyleLabel(this);
     if (flags & 0x1)
-        ComponentBorder::applyTitled(label, text, windowTextFont().value_or(QFont()));
+        ComponentBorder::applyTitled(label, text, FormFonts::windowTextFont().value_or(QFont()));
     if (flags & 0x2)
         ComponentBorder::applyEtched(label);
-    addComponent(label, cell);
+    mGrid.addComponent(label, cell);
     return label;
 }
 
@@ -341,7 +342,7 @@ QListWidget *WindowForm::loadLstComponent(const QString &caption, const QString 
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     configureComponent(list, caption, command, flags, cell);
-    addComponent(list, cell);
+    mGrid.addComponent(list, cell);
     return list;
 }
 
@@ -356,7 +357,7 @@ QProgressBar *WindowForm::loadPgbComponent(const QString &text, const QString &c
     bar->setTextVisible(paintsText);
     if (paintsText)
         bar->setFormat(text);
-    addComponent(bar, cell);
+    mGrid.addComponent(bar, cell);
     return bar;
 }
 
@@ -364,12 +365,12 @@ QRadioButton *WindowForm::loadRdoComponent(const QString &text, const QString &c
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadRdoComponent");
     auto *button = new QRadioButton(text, this);
-    if ((flags & 0x1) && windowTextFont())
-        button->setFont(*windowTextFont());
-    WindowEventBridge::connectAction(button, command, mWindowViewListener);
+    if ((flags & 0x1) && FormFonts::windowTextFont())
+        button->setFont(*FormFonts::windowTextFont());
+    WindowEventBridge::connectAction(button, command, mGrid.listener());
     if (flags & 0x8)
-        WindowEventBridge::connectChange(button, mWindowViewListener);
-    addComponent(button, cell);
+        WindowEventBridge::connectChange(button, mGrid.listener());
+    mGrid.addComponent(button, cell);
     return button;
 }
 
@@ -378,9 +379,9 @@ TintFacetButton *WindowForm::loadTfbComponent(
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadTfbComponent");
     auto *button = new TintFacetButton(this);
-    addCaptionLabel(caption, captionCell, flags);
-    WindowEventBridge::connectAction(button, command, mWindowViewListener);
-    addComponent(button, cell);
+    mGrid.addCaptionLabel(caption, captionCell, flags);
+    WindowEventBridge::connectAction(button, command, mGrid.listener());
+    mGrid.addComponent(button, cell);
     return button;
 }
 
@@ -390,8 +391,8 @@ TextStyleButton *WindowForm::loadTsbComponent(const QString &text, const QString
     auto *button = new TextStyleButton(text, this);
     if (flags & 0x1)
         button->setPreferredSize(QSize(120, 25));
-    WindowEventBridge::connectAction(button, command, mWindowViewListener);
-    addComponent(button, cell);
+    WindowEventBridge::connectAction(button, command, mGrid.listener());
+    mGrid.addComponent(button, cell);
     return button;
 }
 
@@ -400,7 +401,7 @@ QTreeView *WindowForm::loadTbxComponent(const QString &caption, const QString &c
     GuiThreadCheck::assertGuiThread("WindowForm::loadTbxComponent");
     auto *tree = new QTreeView(this);
     configureComponent(tree, caption, command, flags, cell);
-    addComponent(tree, cell);
+    mGrid.addComponent(tree, cell);
     return tree;
 }
 
@@ -410,7 +411,7 @@ QPlainTextEdit *WindowForm::loadTxaComponent(const QString &, const QString &, c
     auto *area = new QPlainTextEdit(this);
     if (flags & 0x1)
         area->setReadOnly(false);
-    addComponent(area, cell);
+    mGrid.addComponent(area, cell);
     return area;
 }
 
@@ -420,7 +421,7 @@ QTextEdit *WindowForm::loadTxpComponent(const QString &, const QString &, const 
     auto *pane = new QTextEdit(this);
     if (flags & 0x1)
         pane->setReadOnly(false);
-    addComponent(pane, cell);
+    mGrid.addComponent(pane, cell);
     return pane;
 }
 
@@ -429,9 +430,9 @@ QLineEdit *WindowForm::loadTxtComponent(
 {
     GuiThreadCheck::assertGuiThread("WindowForm::loadTxtComponent");
     auto *field = new QLineEdit(this);
-    addCaptionLabel(caption, captionCell, flags);
-    WindowEventBridge::connectAction(field, command, mWindowViewListener);
-    addComponent(field, cell);
+    mGrid.addCaptionLabel(caption, captionCell, flags);
+    WindowEventBridge::connectAction(field, command, mGrid.listener());
+    mGrid.addComponent(field, cell);
     return field;
 }
 

@@ -46,6 +46,34 @@ private:
     QSize m_preferred;
 };
 
+// Sizes the frame to the sides' records (or their own preferred sizes) and splits it so.
+void packFrame(
+    QWidget *frame, QSplitter *split, const QWidget *content, const QWidget *context, const PaneSizes &sizes)
+{
+    const QSize contentSide = preferredSide(content, sizes.contentSize());
+    QSize size = contentSide;
+    QList<int> widths{contentSide.width()};
+    if (!context->isHidden()) {
+        const QSize contextSide = preferredSide(context, sizes.contextSize());
+        size = QSize(contentSide.width() + split->handleWidth() + contextSide.width(),
+                     std::max(contentSide.height(), contextSide.height()));
+        widths.append(contextSide.width());
+    } else {
+        widths.append(0);
+    }
+    if (QLayout *frameLayout = frame->layout())
+        frameLayout->activate();
+    frame->resize(size);
+    split->setSizes(widths);
+}
+
+void copySideSizes(PaneSizes &sizes, const QWidget *content, const QWidget *context, bool singlePane)
+{
+    sizes.setContentSize(content->size());
+    if (!singlePane && !context->isHidden())
+        sizes.setContextSize(context->size());
+}
+
 } // namespace
 
 // Routes the content side's events to the pane's handle callbacks, and watches the frame itself:
@@ -102,7 +130,8 @@ protected:
         if (event->type() == QEvent::Resize) {
             // A frame that is not on the screen yet has not laid out its sides.
             if (mPane->isVisible())
-                mPane->copySideSizes();
+                copySideSizes(
+                    mPane->mSizes, mPane->mContentForm, mPane->mContextForm, mPane->inSinglePaneMode());
         } else if (event->type() == QEvent::Close) {
             if (!mPane->dropWindow()) {
                 event->ignore();
@@ -262,38 +291,12 @@ WindowForm *WindowPane::loadWindowForm()
     return loadWindowForm(QString(""));
 }
 
-void WindowPane::packFrame()
-{
-    const QSize content = preferredSide(mContentForm, mContentSize);
-    QSize frame = content;
-    QList<int> split{content.width()};
-    if (!mContextForm->isHidden()) {
-        const QSize context = preferredSide(mContextForm, mContextSize);
-        frame = QSize(content.width() + mContentPane->handleWidth() + context.width(),
-                      std::max(content.height(), context.height()));
-        split.append(context.width());
-    } else {
-        split.append(0);
-    }
-    if (QLayout *frameLayout = layout())
-        frameLayout->activate();
-    resize(frame);
-    mContentPane->setSizes(split);
-}
-
-void WindowPane::copySideSizes()
-{
-    mContentSize = mContentForm->size();
-    if (!inSinglePaneMode() && !mContextForm->isHidden())
-        mContextSize = mContextForm->size();
-}
-
 void WindowPane::setSinglePane()
 {
     GuiThreadCheck::assertGuiThread("WindowPane::setSinglePane");
     mContentPane->setHandleWidth(0);
     mContextForm->hide();
-    packFrame();
+    packFrame(this, mContentPane, mContentForm, mContextForm, mSizes);
     mWindowPaneMode = 1;
 }
 
@@ -302,7 +305,7 @@ void WindowPane::setDoublePane()
     GuiThreadCheck::assertGuiThread("WindowPane::setDoublePane");
     mContentPane->setHandleWidth(0);
     mContextForm->show();
-    packFrame();
+    packFrame(this, mContentPane, mContentForm, mContextForm, mSizes);
     mContextForm->showWindowView();
     mWindowPaneMode = 2;
 }
@@ -326,42 +329,42 @@ void WindowPane::setContentForm(WindowForm *form)
 {
     GuiThreadCheck::assertGuiThread("WindowPane::setContentForm");
     mContentForm->loadWindowForm(form);
-    if (form && !mMinimumContentSize.isEmpty())
-        form->setMinimumSize(mMinimumContentSize);
+    if (form && !mSizes.minimumContentSize().isEmpty())
+        form->setMinimumSize(mSizes.minimumContentSize());
 }
 
 void WindowPane::setContextForm(WindowForm *form)
 {
     GuiThreadCheck::assertGuiThread("WindowPane::setContextForm");
     mContextForm->loadWindowForm(form);
-    if (form && !mDefaultContextSize.isEmpty())
-        form->setMinimumSize(mDefaultContextSize);
+    if (form && !mSizes.defaultContextSize().isEmpty())
+        form->setMinimumSize(mSizes.defaultContextSize());
     mContextForm->updateGeometry();
 }
 
 void WindowPane::setContentSize(const QSize &size)
 {
-    mContentSize = size;
+    mSizes.setContentSize(size);
 }
 
 void WindowPane::setContextSize(const QSize &size)
 {
-    mContextSize = size;
+    mSizes.setContextSize(size);
 }
 
 void WindowPane::setDefaultContentSize(int width, int height)
 {
-    mDefaultContentSize = QSize(width, height);
+    mSizes.setDefaultContentSize(QSize(width, height));
 }
 
 void WindowPane::setMinimumContentSize(int width, int height)
 {
-    mMinimumContentSize = QSize(width, height);
+    mSizes.setMinimumContentSize(QSize(width, height));
 }
 
 void WindowPane::setMaximumContentSize(int width, int height)
 {
-    mMaximumContentSize = QSize(width, height);
+    mSizes.setMaximumContentSize(QSize(width, height));
 }
 
 TaskbarForm *WindowPane::getContentTaskbar() const
@@ -420,9 +423,7 @@ QByteArray WindowPane::loadHelpResource(const QString &pageName) const
 bool WindowPane::loadHelpWindowPane(int width, int height)
 {
     GuiThreadCheck::assertGuiThread("WindowPane::loadHelpWindowPane");
-    mDefaultContextSize = QSize(width, height);
-    mMinimumContextSize = QSize(width, height);
-    mMaximumContextSize = QSize(width, height);
+    mSizes.setContextLimits(QSize(width, height));
     if (mHelpWindowTpa)
         return true;
     // Kept by the frame until the context side takes it, so an unused help form goes with the pane.
@@ -438,7 +439,7 @@ bool WindowPane::loadHelpWindowPane(int width, int height)
     mHelpWindowTpa = new SizedHelpPage(QSize(width - 44, height - 4), mHelpWindowView);
     mHelpWindowTpa->setReadOnly(true);
     mHelpWindowTpa->setAcceptRichText(true);
-    mHelpWindowView->addComponent(mHelpWindowTpa, QStringLiteral("1,1"));
+    mHelpWindowView->grid().addComponent(mHelpWindowTpa, QStringLiteral("1,1"));
     return mHelpWindowTpa != nullptr;
 }
 
@@ -491,9 +492,8 @@ void WindowPane::showWindow()
         return;
     if (!showWindowPane())
         return;
-    mContentSize = mDefaultContentSize;
-    mContextSize = mDefaultContextSize;
-    packFrame();
+    mSizes.resetToDefaults();
+    packFrame(this, mContentPane, mContentForm, mContextForm, mSizes);
     QRect reference;
     if (mParentPane)
         reference = mParentPane->frameGeometry();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "framework/PaneSizes.h"
 #include "framework/WindowFormListener.h"
 
 #include <QByteArray>
 #include <QIcon>
 #include <QPointer>
-#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -102,14 +102,7 @@ public:
     virtual void setDefaultContentSize(int width, int height);
     virtual void setMinimumContentSize(int width, int height);
     virtual void setMaximumContentSize(int width, int height);
-    QSize contentSize() const { return mContentSize; }
-    QSize contextSize() const { return mContextSize; }
-    QSize defaultContentSize() const { return mDefaultContentSize; }
-    QSize minimumContentSize() const { return mMinimumContentSize; }
-    QSize maximumContentSize() const { return mMaximumContentSize; }
-    QSize defaultContextSize() const { return mDefaultContextSize; }
-    QSize minimumContextSize() const { return mMinimumContextSize; }
-    QSize maximumContextSize() const { return mMaximumContextSize; }
+    const PaneSizes &sizes() const { return mSizes; }
 
     // New, empty, loaded forms without a parent: the caller owns one until it places it. The first
     // reports to the given listener (not owned), the others to the content listener; the caption is
@@ -180,14 +173,7 @@ protected:
     QSplitter *mContentPane = nullptr;  // owned by the frame
     TaskWindow *mContentForm = nullptr; // owned by the split
     TaskWindow *mContextForm = nullptr; // owned by the split
-    QSize mContentSize{0, 0};
-    QSize mDefaultContentSize{0, 0};
-    QSize mMinimumContentSize{0, 0};
-    QSize mMaximumContentSize{0, 0};
-    QSize mContextSize{0, 0};
-    QSize mDefaultContextSize{0, 0};
-    QSize mMinimumContextSize{0, 0};
-    QSize mMaximumContextSize{0, 0};
+    PaneSizes mSizes;
     QIcon mWindowIcon;
     QString mWindowText;
     WindowForm *mHelpWindowView = nullptr; // owned by the frame, then by the context side
@@ -199,10 +185,6 @@ protected:
 private:
     class ContentPaneListener;
     class ContextPaneListener;
-
-    // Sizes the frame to the sides' records (or their own preferred sizes) and splits it so.
-    void packFrame();
-    void copySideSizes();
 
     std::unique_ptr<ContentPaneListener> mContentPaneListener;
     std::unique_ptr<ContextPaneListener> mContextPaneListener;

@@ -121,8 +121,8 @@ bool WizardPane::loadWindowPane()
     mWizardFrame->addLayoutColumn(TableLayout::FILL);
     mWizardFrame->addLayoutRow(TableLayout::FILL);
     mWizardFrame->addLayoutRow(TableLayout::PREFERRED);
-    mWizardFrame->addComponent(mWizardForm, QStringLiteral("0,0"));
-    mWizardFrame->addComponent(mConsoleForm, QStringLiteral("0,1"));
+    mWizardFrame->grid().addComponent(mWizardForm, QStringLiteral("0,0"));
+    mWizardFrame->grid().addComponent(mConsoleForm, QStringLiteral("0,1"));
     setContentForm(mWizardFrame);
     return true;
 }

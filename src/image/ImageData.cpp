@@ -330,7 +330,7 @@ QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order, bool 
 {
     QList<std::shared_ptr<CropSet>> crops;
     for (const std::shared_ptr<CropSet> &crop : m_cropMasks->list()) {
-        if (order.ownsCropSet(*this, *crop))
+        if (orderOwnsCropSet(order, *this, *crop))
             crops.append(crop);
     }
     if (!crops.isEmpty())
@@ -352,7 +352,7 @@ QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order, int p
 {
     QList<std::shared_ptr<CropSet>> crops;
     for (const std::shared_ptr<CropSet> &crop : m_cropMasks->list()) {
-        if (crop->getParent() == parent && order.ownsCropSet(*this, *crop))
+        if (crop->getParent() == parent && orderOwnsCropSet(order, *this, *crop))
             crops.append(crop);
     }
     if (!crops.isEmpty())

@@ -44,17 +44,10 @@ class ServiceDisplay;
 class OrvelLab
 {
 public:
-    // A lab known by id and name only, with an empty catalogue.
+    // A lab known by id and name only, with an empty catalogue. LabCatalogueReader reads a
+    // catalogue document into a new record.
     OrvelLab(const QString &labId, const QString &labName);
 
-    // The record of a catalogue document with any root element. The source names where the
-    // document came from: a file, or an archive holding the entry. A print size or service that
-    // cannot be read fails the whole catalogue with its failure.
-    static IoResult<std::shared_ptr<OrvelLab>> fromDocument(const pugi::xml_document &document,
-                                                            const QString &sourcePath,
-                                                            const QString &sourceEntry = QString());
-
-    ~OrvelLab();
     OrvelLab(const OrvelLab &) = delete;
     OrvelLab &operator=(const OrvelLab &) = delete;
 
@@ -74,7 +67,6 @@ public:
     // Null when the catalogue gives none.
     const QString &getBlackAndWhiteID() const { return m_blackAndWhiteId; }
     const QString &getSepiaID() const { return m_sepiaId; }
-    bool hasBlackAndWhiteService() const { return !m_blackAndWhiteId.isNull(); }
     bool getBwAndSepOnCropLevel() const { return m_bwAndSepOnCropLevel; }
     bool getShowTemplateDesigner() const { return m_showTemplateDesigner; }
     bool getShowOrderServicesInternal() const { return m_showOrderServicesInternal; }
@@ -156,15 +148,14 @@ public:
     int getLabOrderServicesButtonGroups() const;
 
     // The "Services" dialog of the order screens for one image and its crop mask in the order,
-    // modal over the owner (null: the main window). The catalogue needs no window of its own, so
-    // the views register the dialog at start-up; without one nothing opens. GUI thread; from
-    // another thread the dialog is handed to it and the call waits until it is closed.
+    // modal over the owner (null: the main window), as registered with LabServicesManager;
+    // without one nothing opens. GUI thread; from another thread the dialog is handed to it and
+    // the call waits until it is closed.
     using ServicesManager = std::function<void(OrvelLab &lab,
                                                QWidget *owner,
                                                const std::shared_ptr<ImageData> &image,
                                                const std::shared_ptr<CropSet> &crop,
                                                Order *order)>;
-    static void setServicesManager(ServicesManager manager);
     void showServicesManager(QWidget *owner,
                              const std::shared_ptr<ImageData> &image,
                              const std::shared_ptr<CropSet> &crop,
@@ -177,11 +168,15 @@ public:
     // By name as case-sensitive text, a null name ordering as the empty text.
     int compareTo(const OrvelLab &other) const;
 
-    // The file the catalogue was read from, or the archive that holds it.
-    const QString &getSourcePath() const { return m_sourcePath; }
-    // The archive entry of the catalogue; null when it was a plain file.
-    const QString &getSourceEntry() const { return m_sourceEntry; }
-
+    // Where the catalogue was read from.
+    struct Source
+    {
+        // The file the catalogue was read from, or the archive that holds it.
+        QString path;
+        // The archive entry of the catalogue; null when it was a plain file.
+        QString entry;
+    };
+    const Source &source() const { return m_source; }
     // The photographer's account at this lab and the order management tool's settings, read
     // from the preferences file of the installation's own lab at the first access of the run
     // (PhotographerLabPrefs holds the rules and the thread contract). The texts are empty when
@@ -209,9 +204,6 @@ public:
     void setAutoUpload(bool on) { m_autoUpload = on; }
     bool isAutoView() const { return m_autoView; }
     void setAutoView(bool on) { m_autoView = on; }
-    // The preference table for its reader: absent until first needed.
-    std::optional<QMap<QString, QString>> &photographerPrefsTable() { return m_photographerPrefs; }
-
     // The lab list: one program-wide table of the catalogues in the standard catalogue folder.
     // Lookups and insertions are atomic; a reload replaces the table at the start of its scan,
     // so a lookup during a reload may see the new, still incomplete table. Loads run on the
@@ -231,19 +223,15 @@ public:
     // in the installation folder. Fails with "There was an error opening the lab information: "
     // and the cause when the installation has none.
     static IoResult<std::shared_ptr<OrvelLab>> loadLab();
-    // Makes the lab (or none) the program's current lab, with its id and name for the settings store.
-    static void makeCurrent(std::shared_ptr<OrvelLab> lab);
     // The installation's own catalogue document. With an empty lab.zip, the document of the
     // listed lab of that id, read again from its source; failure when there is none.
     static IoResult<std::shared_ptr<pugi::xml_document>> getXMLDoc(const QString &labId);
     static IoResult<std::shared_ptr<pugi::xml_document>> getLabTemplateInfoDoc();
 
 private:
-    void readValues(const pugi::xml_node &root);
-    IoStatus readSizes(const pugi::xml_node &root);
-    IoStatus readServices(const pugi::xml_node &root);
-    void readProductGroups(const pugi::xml_node &root);
-    void addToSizeMaps(const std::shared_ptr<ImageSize> &size, const QString &id);
+    friend class LabCatalogueReader;
+    // The preference table belongs to its reader.
+    friend class PhotographerLabPrefs;
 
     QString m_labId;
     QString m_labName;
@@ -276,14 +264,15 @@ private:
     QHash<QString, std::shared_ptr<const Service>> m_orderServicesById;
     std::vector<ProductGroup> m_productGroups;
 
-    QString m_sourcePath;
-    QString m_sourceEntry;
-
+    Source m_source;
     std::optional<QMap<QString, QString>> m_photographerPrefs;
     double m_subTotalThreshold = 0;
     bool m_autoImport = false;
     bool m_autoUpload = false;
     bool m_autoView = false;
 };
+
+// Makes the lab (or none) the program's current lab, with its id and name for the settings store.
+void makeLabCurrent(std::shared_ptr<OrvelLab> lab);
 
 } // namespace orvella

@@ -1,12 +1,13 @@
 #include "lab/OrvelLab.h"
 
-#include "base/Console.h"
 #include "base/AppState.h"
 #include "base/ArchiveBudget.h"
-#include "base/settings/DataHome.h"
+#include "base/Console.h"
 #include "base/SystemResources.h"
 #include "base/XmlUtils.h"
 #include "base/ZipReader.h"
+#include "base/settings/DataHome.h"
+#include "lab/LabCatalogueReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,7 +85,7 @@ void scanFolder(const std::function<void(const QString &, std::shared_ptr<OrvelL
             invalid(document.errorMessage());
             continue;
         }
-        IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(*document.value(), path);
+        IoResult<std::shared_ptr<OrvelLab>> lab = LabCatalogueReader::read(*document.value(), path);
         if (!lab) {
             invalid(lab.errorMessage());
             continue;
@@ -153,7 +154,7 @@ void OrvelLab::resetAvailableLabs()
     labTableState().table.reset();
 }
 
-void OrvelLab::makeCurrent(std::shared_ptr<OrvelLab> lab)
+void makeLabCurrent(std::shared_ptr<OrvelLab> lab)
 {
     const QString id = lab ? lab->getLabID() : QString();
     const QString name = lab ? lab->getLabName() : QString();
@@ -166,7 +167,7 @@ IoResult<std::shared_ptr<OrvelLab>> OrvelLab::loadLab()
     QString cause = resource.errorMessage();
     if (resource) {
         IoResult<std::shared_ptr<OrvelLab>> lab
-            = fromDocument(*resource.value(), QStringLiteral(":/") + kOwnCatalogueName);
+            = LabCatalogueReader::read(*resource.value(), QStringLiteral(":/") + kOwnCatalogueName);
         if (lab)
             return lab;
         cause = lab.errorMessage();
@@ -180,7 +181,7 @@ IoResult<std::shared_ptr<OrvelLab>> OrvelLab::loadLab()
                 = readArchiveEntry(*archive.value(), kOwnCatalogueName);
             if (!document)
                 return document.status();
-            return fromDocument(*document.value(), archivePath, kOwnCatalogueName);
+            return LabCatalogueReader::read(*document.value(), archivePath, kOwnCatalogueName);
         }
         cause = archive.errorMessage();
     }
@@ -201,17 +202,17 @@ IoResult<std::shared_ptr<pugi::xml_document>> OrvelLab::getXMLDoc(const QString 
         const std::shared_ptr<OrvelLab> lab = loadLabList().value(labId);
         if (!lab)
             return IoStatus::failure(QStringLiteral("No lab catalogue of the id ") + labId);
-        if (lab->getSourceEntry().isNull()) {
+        if (lab->source().entry.isNull()) {
             IoResult<std::unique_ptr<pugi::xml_document>> file
-                = XmlUtils::getDocument(lab->getSourcePath(), ArchiveBudget::kMaxDocumentBytes);
+                = XmlUtils::getDocument(lab->source().path, ArchiveBudget::kMaxDocumentBytes);
             if (!file)
                 return file.status();
             return std::shared_ptr<pugi::xml_document>(std::move(file).value());
         }
-        const IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(lab->getSourcePath());
+        const IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(lab->source().path);
         if (!archive)
             return archive.status();
-        return readArchiveEntry(*archive.value(), lab->getSourceEntry());
+        return readArchiveEntry(*archive.value(), lab->source().entry);
     }
     if (archiveFile.isFile()) {
         const IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(archivePath);

@@ -58,9 +58,9 @@ void putInPrefs(OrvelLab &lab, const pugi::xml_document &document, const QString
 {
     const QString value = XmlUtils::getNodeValue(document.document_element(), key);
     if (value.isNull())
-        lab.photographerPrefsTable()->remove(key);
+        PhotographerLabPrefs::table(lab)->remove(key);
     else
-        lab.photographerPrefsTable()->insert(key, value);
+        PhotographerLabPrefs::table(lab)->insert(key, value);
 }
 
 void readOrderManagementTool(OrvelLab &lab, const pugi::xml_document &document)
@@ -89,7 +89,7 @@ void readOrderManagementTool(OrvelLab &lab, const pugi::xml_document &document)
 
 bool loadPrefs(OrvelLab &lab)
 {
-    std::optional<QMap<QString, QString>> &table = lab.photographerPrefsTable();
+    std::optional<QMap<QString, QString>> &table = PhotographerLabPrefs::table(lab);
     if (table)
         return true;
     table.emplace();
@@ -118,13 +118,13 @@ bool loadPrefs(OrvelLab &lab)
 QString tableText(OrvelLab &lab, const QString &key)
 {
     loadPrefs(lab);
-    return orEmpty(lab.photographerPrefsTable()->value(key));
+    return orEmpty(PhotographerLabPrefs::table(lab)->value(key));
 }
 
 QString knownPassword(OrvelLab &lab)
 {
     loadPrefs(lab);
-    QMap<QString, QString> &table = *lab.photographerPrefsTable();
+    QMap<QString, QString> &table = *PhotographerLabPrefs::table(lab);
     if (!table.contains(kPasswordKey)) {
         const QString labId = ownLabId();
         if (labId.isNull())
@@ -140,7 +140,7 @@ QString knownPassword(OrvelLab &lab)
 void putText(OrvelLab &lab, const QString &key, const QString &text)
 {
     loadPrefs(lab);
-    lab.photographerPrefsTable()->insert(key, text);
+    PhotographerLabPrefs::table(lab)->insert(key, text);
 }
 
 std::unique_ptr<pugi::xml_document> toXml(OrvelLab &lab)
@@ -165,7 +165,7 @@ std::unique_ptr<pugi::xml_document> toXml(OrvelLab &lab)
 // removes the entry.
 void keepPassword(OrvelLab &lab, const QString &labId)
 {
-    const QString text = lab.photographerPrefsTable()->value(kPasswordKey);
+    const QString text = PhotographerLabPrefs::table(lab)->value(kPasswordKey);
     if (text.isNull())
         return;
     const QString key = PhotographerLabPrefs::credentialKey(labId);
@@ -211,6 +211,11 @@ QString PhotographerLabPrefs::getPrefsFile()
 QString PhotographerLabPrefs::credentialKey(const QString &labId)
 {
     return QStringLiteral("lab-") + labId + QStringLiteral("-photographer-pw");
+}
+
+std::optional<QMap<QString, QString>> &PhotographerLabPrefs::table(OrvelLab &lab)
+{
+    return lab.m_photographerPrefs;
 }
 
 QString PhotographerLabPrefs::getPhotographerLabUserID(OrvelLab &lab)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace pugi {
 class xml_document;
@@ -58,6 +60,8 @@ public:
     static QString getPrefsFile();
     // The credential store key of the password for the lab id.
     static QString credentialKey(const QString &labId);
+    // The lab's preference table, absent until first needed; guarded by the program-wide lock.
+    static std::optional<QMap<QString, QString>> &table(OrvelLab &lab);
 };
 
 } // namespace orvella

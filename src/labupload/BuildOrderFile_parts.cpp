@@ -186,7 +186,7 @@ bool BuildOrderFile::putImageInOrder(const std::shared_ptr<ImageData> &image)
 {
     if (!openPartWithRoomFor(QFileInfo(image->getOriginalFile()).size()))
         return false;
-    m_currentOrderFileImageList.append(Order::imageKeyOf(*image));
+    m_currentOrderFileImageList.append(orderImageKey(*image));
     return copyAndZipImage(image);
 }
 

@@ -53,7 +53,7 @@ private:
 
 bool isBatchMaskOf(const ImageData &image, const Order &order, const CropSet &crop)
 {
-    return crop.getParent() == CropSet::PARENT_PROOF && order.ownsCropSet(image, crop);
+    return crop.getParent() == CropSet::PARENT_PROOF && orderOwnsCropSet(order, image, crop);
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "order/Order.h"
 
-#include "base/PlainText.h"
 #include "base/AppState.h"
-#include "project/ImageProject.h"
+#include "base/PlainText.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -10,6 +9,9 @@
 #include "lab/Package.h"
 #include "order/ImageOrder.h"
 #include "order/ImageOrderProducts.h"
+#include "order/OrderDocumentImage.h"
+#include "order/OrderFormFile.h"
+#include "project/ImageProject.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,27 +27,13 @@ double shortVersion()
 
 } // namespace
 
-const QStringList &Order::DROP_SHIP_FIELDS()
-{
-    static const QStringList fields{QStringLiteral("drop-ship-type"),
-                                    QStringLiteral("drop-ship-first-name"),
-                                    QStringLiteral("drop-ship-last-name"),
-                                    QStringLiteral("drop-ship-address-1"),
-                                    QStringLiteral("drop-ship-address-2"),
-                                    QStringLiteral("drop-ship-city"),
-                                    QStringLiteral("drop-ship-state"),
-                                    QStringLiteral("drop-ship-zip"),
-                                    QStringLiteral("drop-ship-phone"),
-                                    QStringLiteral("drop-ship-email")};
-    return fields;
-}
-
 Order::Order(int orderNumber, const QString &orderName, ImageProject *project)
     : m_project(project)
     , m_orderNumber(orderNumber)
     , m_orderName(orderName)
     , m_orderVersion(shortVersion())
     , m_products(std::make_unique<ImageOrderProducts>(this))
+    , m_formFile(std::make_unique<OrderFormFile>())
 {}
 
 Order::Order(const QString &orderName, ImageProject *project)
@@ -59,19 +47,13 @@ std::shared_ptr<OrvelLab> Order::lab() const
     return m_project ? m_project->getLab() : nullptr;
 }
 
-QString Order::imageKeyOf(const ImageData &image)
+QString orderImageKey(const ImageData &image)
 {
     const QString id = image.getID();
     return id == QLatin1String("-1") ? image.getName() : id;
 }
 
 // ---- Quantities ----------------------------------------------------------------------------
-
-std::shared_ptr<ImageOrder> Order::imageOrderOf(const ImageData &image) const
-{
-    std::lock_guard lock(m_tableMutex);
-    return m_imageOrders.value(&image);
-}
 
 bool Order::updateQty(const std::shared_ptr<ImageData> &image,
                       const std::shared_ptr<CropSet> &crop,
@@ -81,17 +63,9 @@ bool Order::updateQty(const std::shared_ptr<ImageData> &image,
 {
     if (!image || !crop || !size)
         return false;
-    std::shared_ptr<ImageOrder> imageOrder;
-    {
-        std::lock_guard lock(m_tableMutex);
-        imageOrder = m_imageOrders.value(image.get());
-        if (!imageOrder) {
-            if (qty <= 0)
-                return false;
-            imageOrder = std::make_shared<ImageOrder>(image);
-            m_imageOrders.insert(image.get(), imageOrder);
-        }
-    }
+    const std::shared_ptr<ImageOrder> imageOrder = m_imageOrders.findOrMake(image, qty > 0);
+    if (!imageOrder)
+        return false;
     const bool changed = imageOrder->updateQty(crop, size, qty);
     if (changed && notify)
         notifyListeners();
@@ -100,34 +74,24 @@ bool Order::updateQty(const std::shared_ptr<ImageData> &image,
 
 std::shared_ptr<ImageOrder> Order::getImageOrder(const ImageData &image) const
 {
-    return imageOrderOf(image);
-}
-
-std::vector<std::shared_ptr<ImageOrder>> Order::getImageOrders() const
-{
-    std::lock_guard lock(m_tableMutex);
-    std::vector<std::shared_ptr<ImageOrder>> orders;
-    orders.reserve(static_cast<std::size_t>(m_imageOrders.size()));
-    for (const std::shared_ptr<ImageOrder> &order : m_imageOrders)
-        orders.push_back(order);
-    return orders;
+    return m_imageOrders.find(image);
 }
 
 int Order::getQty(const ImageData &image, const CropSet &crop, const ImageSize &size) const
 {
-    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    const std::shared_ptr<ImageOrder> order = m_imageOrders.find(image);
     return order ? order->getQty(crop, size) : 0;
 }
 
 int Order::getImageSizeQty(const ImageData &image, const ImageSize &size) const
 {
-    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    const std::shared_ptr<ImageOrder> order = m_imageOrders.find(image);
     return order ? order->getSizeTotal(size) : 0;
 }
 
 int Order::getCropOrderTotal(const ImageData &image, const CropSet &crop) const
 {
-    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    const std::shared_ptr<ImageOrder> order = m_imageOrders.find(image);
     return order ? order->getCropTotal(crop) : 0;
 }
 
@@ -135,7 +99,7 @@ std::vector<std::pair<std::shared_ptr<ImageSize>, int>> Order::getCropsOrders(co
                                                                               const CropSet &crop) const
 {
     std::vector<std::pair<std::shared_ptr<ImageSize>, int>> lines;
-    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    const std::shared_ptr<ImageOrder> order = m_imageOrders.find(image);
     if (!order)
         return lines;
     for (const ImageOrder::Qty &line : order->getCropsOrders(crop))
@@ -145,21 +109,8 @@ std::vector<std::pair<std::shared_ptr<ImageSize>, int>> Order::getCropsOrders(co
 
 bool Order::hasOrders(const ImageData &image) const
 {
-    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    const std::shared_ptr<ImageOrder> order = m_imageOrders.find(image);
     return order && order->hasOrders();
-}
-
-Order::DocumentImage Order::documentImage(const ImageProject &project, const QString &imageKey) const
-{
-    DocumentImage entry;
-    std::shared_ptr<ImageData> image = project.getImageData(imageKey);
-    if (!image)
-        return entry;
-    entry.ordered = hasOrders(*image);
-    entry.composite = image->isUsedInComposite();
-    if (entry.ordered || entry.composite)
-        entry.image = std::move(image);
-    return entry;
 }
 
 bool Order::cropSetHasOrders(const ImageData &image, const CropSet &crop) const
@@ -167,14 +118,15 @@ bool Order::cropSetHasOrders(const ImageData &image, const CropSet &crop) const
     return getCropOrderTotal(image, crop) > 0;
 }
 
-bool Order::ownsCropSet(const ImageData &image, const CropSet &crop) const
+bool orderOwnsCropSet(const Order &order, const ImageData &image, const CropSet &crop)
 {
-    return crop.getOrderNumber() == m_orderNumber || (m_orderVersion < 2.12 && cropSetHasOrders(image, crop));
+    return crop.getOrderNumber() == order.m_orderNumber
+           || (order.m_orderVersion < 2.12 && order.cropSetHasOrders(image, crop));
 }
 
 bool Order::imageSizeHasOrders(const ImageSize &size) const
 {
-    for (const std::shared_ptr<ImageOrder> &order : getImageOrders()) {
+    for (const std::shared_ptr<ImageOrder> &order : m_imageOrders.snapshot()) {
         if (order->getSizeTotal(size) > 0)
             return true;
     }
@@ -184,7 +136,7 @@ bool Order::imageSizeHasOrders(const ImageSize &size) const
 int Order::getNumImagesInOrder() const
 {
     int count = 0;
-    for (const std::shared_ptr<ImageOrder> &order : getImageOrders()) {
+    for (const std::shared_ptr<ImageOrder> &order : m_imageOrders.snapshot()) {
         if (order->hasOrders())
             ++count;
     }
@@ -196,7 +148,7 @@ int Order::getTotalNumOrderedPrints() const
     // The order's own project: it is the current one whenever the order is shown or built, and
     // it is safe to read from the builder's worker.
     int total = 0;
-    for (const std::shared_ptr<ImageOrder> &order : getImageOrders())
+    for (const std::shared_ptr<ImageOrder> &order : m_imageOrders.snapshot())
         total += order->getOrdersTotal(m_project);
     return total;
 }
@@ -204,7 +156,7 @@ int Order::getTotalNumOrderedPrints() const
 std::vector<std::shared_ptr<ImageData>> Order::getOrderedImagesList() const
 {
     std::vector<std::shared_ptr<ImageData>> images;
-    for (const std::shared_ptr<ImageOrder> &order : getImageOrders()) {
+    for (const std::shared_ptr<ImageOrder> &order : m_imageOrders.snapshot()) {
         if (order->hasOrders())
             images.push_back(order->getImage());
     }
@@ -217,7 +169,7 @@ Order::SizeTotals Order::getSizeTotals(bool expandPackages) const
     const std::shared_ptr<OrvelLab> orderLab = lab();
     if (!orderLab)
         return totals;
-    const std::vector<std::shared_ptr<ImageOrder>> orders = getImageOrders();
+    const std::vector<std::shared_ptr<ImageOrder>> orders = m_imageOrders.snapshot();
     auto add = [&totals](const std::shared_ptr<ImageSize> &size, int quantity) {
         for (auto &entry : totals) {
             if (entry.first == size || entry.first->equals(*size)) {
@@ -266,31 +218,26 @@ Order::SizeTotals Order::getSizeTotals(bool expandPackages) const
 
 void Order::removeImageOrders(const ImageData &image)
 {
-    bool removed = false;
-    {
-        std::lock_guard lock(m_tableMutex);
-        removed = m_imageOrders.remove(&image) > 0;
-    }
-    if (removed)
+    if (m_imageOrders.remove(image))
         notifyListeners();
 }
 
 bool Order::removeCropsOrders(const ImageData &image, const CropSet &crop)
 {
-    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    const std::shared_ptr<ImageOrder> order = m_imageOrders.find(image);
     if (!order || !order->removeCropsOrders(crop))
         return false;
     notifyListeners();
     return true;
 }
 
-QMap<QString, int> Order::getCropOrderMap(const ImageData &image, const CropSet &crop) const
+QMap<QString, int> cropOrderMap(const Order &order, const ImageData &image, const CropSet &crop)
 {
     QMap<QString, int> map;
-    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
-    if (!order)
+    const std::shared_ptr<ImageOrder> imageOrder = order.getImageOrder(image);
+    if (!imageOrder)
         return map;
-    for (const ImageOrder::Qty &line : order->getCropsOrders(crop))
+    for (const ImageOrder::Qty &line : imageOrder->getCropsOrders(crop))
         map.insert(line.getImageSize()->getID(), line.getQty());
     return map;
 }
@@ -438,6 +385,20 @@ void Order::notifyListeners()
 {
     if (m_project)
         m_project->orderChanged(*this);
+}
+
+OrderDocumentImage
+OrderDocumentImage::of(const Order &order, const ImageProject &project, const QString &imageKey)
+{
+    OrderDocumentImage entry;
+    std::shared_ptr<ImageData> image = project.getImageData(imageKey);
+    if (!image)
+        return entry;
+    entry.ordered = order.hasOrders(*image);
+    entry.composite = image->isUsedInComposite();
+    if (entry.ordered || entry.composite)
+        entry.image = std::move(image);
+    return entry;
 }
 
 } // namespace orvella

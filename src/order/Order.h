@@ -1,16 +1,15 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "order/ImageOrderTable.h"
 #include "order/OrderData.h"
-
-#include <QByteArray>
+#include "order/OrderRecipients.h"
 #include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -25,6 +24,7 @@ class CropSet;
 class ImageData;
 class ImageOrder;
 class ImageOrderProducts;
+class OrderFormFile;
 class ImageProject;
 class ImageSize;
 class OrvelLab;
@@ -53,12 +53,9 @@ public:
     // A services text parsed: each id in text order (once) with the lab's service, or null for
     // an id the lab does not know.
     using ServiceList = std::vector<std::pair<QString, std::shared_ptr<const Service>>>;
-    using Recipient = QMap<QString, QString>;
+    using Recipient = OrderRecipients::Recipient;
     // A print size (or package) and its total quantity.
     using SizeTotals = std::vector<std::pair<std::shared_ptr<ImageSize>, int>>;
-
-    // The ten fields of a drop-ship recipient, in their written order.
-    static const QStringList &DROP_SHIP_FIELDS();
 
     // An empty order whose version is the program's short version ("5.7").
     Order(int orderNumber, const QString &orderName, ImageProject *project);
@@ -69,34 +66,23 @@ public:
     Order(const Order &) = delete;
     Order &operator=(const Order &) = delete;
 
-    // The order of a project form file. Fails when the file cannot be read or parsed. Reading
-    // never writes the file: the project writes every order back once all are read, except an
-    // order that dropped lines, which stays as it is on disk until it is next written (and then
-    // backupBeforeFirstWrite keeps the file as read).
-    static IoResult<std::unique_ptr<Order>> fromFile(const QString &orderFile, ImageProject *project);
-    // Whether the file reads as an order (it parses and its header numbers are valid), without
-    // reading its lines, so nothing is reported to the user.
-    static IoStatus checkFile(const QString &orderFile);
-
     // Reads the project form into this order. Lines whose size the project's lab (or its
-    // packages) no longer has are dropped, printed and listed in getRemovedLines. Works without
+    // packages) no longer has are dropped, printed and listed in the form file's removed lines.
+    // OrderFormFile reads an order from its file. Works without
     // a lab too (every line is then dropped). Announces nothing. Fails when the header's order
     // number or version does not parse.
     IoStatus init(const pugi::xml_document &document);
     // The project form.
     std::unique_ptr<pugi::xml_document> toXml(const ImageProject &project) const;
 
-    // For an order that dropped lines while being read: the first call copies the file as read
-    // to <orderFile>.bak (replacing an older copy). Afterwards, and for other orders, it does
-    // nothing and succeeds. The project calls it before it writes the order's file.
-    IoStatus backupBeforeFirstWrite(const QString &orderFile);
-
+    // The form file the order was read from: its dropped lines and its backup before the first
+    // write.
+    OrderFormFile &formFile() const { return *m_formFile; }
     // ---- Header -----------------------------------------------------------------------------
 
     int getOrderNumber() const { return m_orderNumber; }
     void setOrderNumber(int number) { m_orderNumber = number; }
     const QString &getOrderName() const { return m_orderName; }
-    double getOrderVersion() const { return m_orderVersion; }
     // Null when none.
     const QString &getMasterPaperTypeID() const { return m_masterPaperTypeId; }
     void setMasterPaperTypeID(const QString &id) { m_masterPaperTypeId = id; }
@@ -113,9 +99,8 @@ public:
                    bool notify = true);
     // Null when the image has no lines.
     std::shared_ptr<ImageOrder> getImageOrder(const ImageData &image) const;
-    // Every image's lines (a snapshot of the table).
-    std::vector<std::shared_ptr<ImageOrder>> getImageOrders() const;
-
+    // Every image's lines, by image.
+    const ImageOrderTable &imageOrders() const { return m_imageOrders; }
     int getQty(const ImageData &image, const CropSet &crop, const ImageSize &size) const;
     int getImageSizeQty(const ImageData &image, const ImageSize &size) const;
     int getCropOrderTotal(const ImageData &image, const CropSet &crop) const;
@@ -125,9 +110,7 @@ public:
     // Any order line of the image with a quantity above 0.
     bool hasOrders(const ImageData &image) const;
     bool cropSetHasOrders(const ImageData &image, const CropSet &crop) const;
-    // Whether the crop mask is one of this order's: by order number, and in orders below 2.12 also
-    // by a quantity on it. The one rule for the image's masks of an order.
-    bool ownsCropSet(const ImageData &image, const CropSet &crop) const;
+    friend bool orderOwnsCropSet(const Order &order, const ImageData &image, const CropSet &crop);
     bool cropSetHasOrder(const ImageData &image, const CropSet &crop) const
     {
         return cropSetHasOrders(image, crop);
@@ -145,9 +128,6 @@ public:
     void removeImageOrders(const ImageData &image);
     // Removes the image's lines of that crop mask; true (and the change announced) when one went.
     bool removeCropsOrders(const ImageData &image, const CropSet &crop);
-    // The image's quantities of that crop mask, by print-size id.
-    QMap<QString, int> getCropOrderMap(const ImageData &image, const CropSet &crop) const;
-
     // ---- Services and notes -----------------------------------------------------------------
     // Keys: the image key; the image key followed directly by the decimal crop-mask id for a
     // crop mask's services; print-level services under the crop id followed by the size id.
@@ -221,15 +201,13 @@ public:
 
     // ---- Drop ship and products ------------------------------------------------------------
 
-    void addBillingShippingInfo(const Recipient &recipient) { m_recipients.push_back(recipient); }
-    const std::vector<Recipient> &getBillingShippingInfo() const { return m_recipients; }
-    void setBillingShippingInfo(std::vector<Recipient> recipients) { m_recipients = std::move(recipients); }
-    ImageOrderProducts &getProducts() { return *m_products; }
-    const ImageOrderProducts &getProducts() const { return *m_products; }
-
-    // One line per order line dropped while reading, for the project's report.
-    const QStringList &getRemovedLines() const { return m_removedLines; }
-
+    void addBillingShippingInfo(const Recipient &recipient) { m_recipients.add(recipient); }
+    void setBillingShippingInfo(std::vector<Recipient> recipients)
+    {
+        m_recipients.set(std::move(recipients));
+    }
+    const OrderRecipients &recipients() const { return m_recipients; }
+    ImageOrderProducts &getProducts() const { return *m_products; }
     // ---- Lab order document and studio output ----------------------------------------------
 
     // order.xml over every image of the project.
@@ -241,15 +219,10 @@ public:
                                                        OrderData &orderData,
                                                        const QStringList &imageKeys,
                                                        const QString &jobType);
-    // The Quill Ex order file, into QuillEx::getQuillExPath; the written file's path, or the
-    // failure (no folder set, or the write failed).
+    // The Quill Ex order file (QuillExOrderDocument), into QuillEx::getQuillExPath; the written
+    // file's path, or the failure (no folder set, or the write failed).
     IoResult<QString> writeQuillExXml(ImageProject &project, OrderData &orderData);
-    // The Quill Ex document itself.
-    std::unique_ptr<pugi::xml_document> getQuillExXml(ImageProject &project, OrderData &orderData) const;
 
-    // The key under which the project and the order documents name the image: its id, or its name
-    // for an image without one.
-    static QString imageKeyOf(const ImageData &image);
     // Orders two image keys by the names of their images (case-sensitive); below 0, 0, above 0.
     int compare(const QString &a, const QString &b) const;
 
@@ -258,30 +231,17 @@ public:
     void saveOrderManually() { notifyListeners(); }
 
 private:
-    // An image that the order's documents describe: one with an order line or used in a
-    // composite. image is null when the key names no such image.
-    struct DocumentImage
-    {
-        std::shared_ptr<ImageData> image;
-        bool ordered = false;
-        bool composite = false;
-    };
+    friend class OrderFormFile;
 
-    std::shared_ptr<ImageOrder> imageOrderOf(const ImageData &image) const;
-    DocumentImage documentImage(const ImageProject &project, const QString &imageKey) const;
     std::shared_ptr<OrvelLab> lab() const;
     // Project form parts (Order_form.cpp).
     void appendBillingShippingInfo(pugi::xml_node root) const;
     void openBillingShippingInfo(const pugi::xml_node &root);
-    void
-    readImageInfo(const pugi::xml_node &imageInfo, const OrvelLab *lab, bool markColour, bool printLevel);
     bool appendCompositeImageServices(pugi::xml_node imageSizes,
                                       const ImageData &image,
                                       const QString &imageKey,
                                       const OrvelLab *lab,
                                       bool labDocument) const;
-    std::vector<std::shared_ptr<CropSet>> compositeCropSets(const ImageData &image) const;
-
     // Lab order document parts (Order_lab.cpp).
     void appendLabHeader(pugi::xml_node root,
                          ImageProject &project,
@@ -298,30 +258,28 @@ private:
                            const OrvelLab *lab) const;
     static void
     appendCompositeTemplate(pugi::xml_node imageInfo, const ImageData &image, const ImageProject &project);
-    QString lineServices(const QString &imageKey,
-                         const CropSet &crop,
-                         const ImageSize &size,
-                         const OrvelLab *lab) const;
-
     ImageProject *m_project; // not owned
     int m_orderNumber = -1;
     QString m_orderName;
     double m_orderVersion = BARE_ORDER_VERSION;
     QString m_masterPaperTypeId;
 
-    mutable std::mutex m_tableMutex; // guards m_imageOrders
-    QHash<const ImageData *, std::shared_ptr<ImageOrder>> m_imageOrders;
-
+    ImageOrderTable m_imageOrders;
     QMap<QString, QString> m_imageServices;
     QMap<QString, QMap<QString, QString>> m_printServices;
     QMap<QString, QString> m_imageNotes;
-    std::vector<Recipient> m_recipients;
+    OrderRecipients m_recipients;
     std::unique_ptr<ImageOrderProducts> m_products;
-    QStringList m_removedLines;
-
-    // The file as read, kept while the order dropped lines and has not been written since.
-    QByteArray m_droppedLinesFile;
-    bool m_backupPending = false;
+    std::unique_ptr<OrderFormFile> m_formFile;
 };
+
+// The key under which the project and the order documents name the image: its id, or its name for
+// an image without one.
+QString orderImageKey(const ImageData &image);
+// Whether the crop mask is one of the order's: by order number, and in orders below 2.12 also by a
+// quantity on it. The one rule for the image's masks of an order.
+bool orderOwnsCropSet(const Order &order, const ImageData &image, const CropSet &crop);
+// The image's quantities of that crop mask in the order, by print-size id.
+QMap<QString, int> cropOrderMap(const Order &order, const ImageData &image, const CropSet &crop);
 
 } // namespace orvella

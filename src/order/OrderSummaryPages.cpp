@@ -131,7 +131,7 @@ OrderSummaryPages::OrderSummaryPages(const Order &order, const ImageProject &pro
         const std::shared_ptr<ImageOrder> imageOrder = order.getImageOrder(*image);
         block.inOrder = bool(imageOrder);
         if (imageOrder) {
-            const QString key = Order::imageKeyOf(*image);
+            const QString key = orderImageKey(*image);
             const std::vector<ImageOrder::Qty> entries = imageOrder->getOrders();
             std::vector<bool> listed(entries.size(), false);
             auto list = [&](size_t i) {

@@ -17,6 +17,8 @@
 #include "lab/Package.h"
 #include "order/ImageOrder.h"
 #include "order/ImageOrderProducts.h"
+#include "order/OrderDocumentImage.h"
+#include "order/OrderFormFile.h"
 #include "order/OrderOverlays.h"
 #include "project/ImageProject.h"
 
@@ -36,58 +38,7 @@ const std::shared_ptr<ImageSize> &zeroSize()
     return size;
 }
 
-// The order file's whole numbers may carry blanks around their digits.
-constexpr NumberText::Whole kWhole = NumberText::Whole::BlanksAround;
-
 } // namespace
-
-IoResult<std::unique_ptr<Order>> Order::fromFile(const QString &orderFile, ImageProject *project)
-{
-    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(orderFile);
-    if (!document)
-        return document.status();
-    auto order = std::make_unique<Order>(-1, QString(""), project);
-    order->m_orderVersion = BARE_ORDER_VERSION;
-    const IoStatus read = order->init(*document.value());
-    if (!read)
-        return IoStatus::failure(orderFile, read.errorMessage());
-    if (!order->m_removedLines.isEmpty()) {
-        QFile file(orderFile);
-        if (file.open(QIODevice::ReadOnly)) {
-            order->m_droppedLinesFile = file.readAll();
-            order->m_backupPending = true;
-        }
-    }
-    return order;
-}
-
-IoStatus Order::checkFile(const QString &orderFile)
-{
-    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(orderFile);
-    if (!document)
-        return document.status();
-    const pugi::xml_node root = document.value()->document_element();
-    const QString number = XmlUtils::getNodeValue(root, QStringLiteral("order-number"));
-    const QString version = XmlUtils::getNodeValue(root, QStringLiteral("order-version"));
-    const bool numberOk = number.isEmpty() || NumberText::toInt(number, kWhole);
-    const bool versionOk = version.isEmpty() || NumberText::toDouble(version);
-    if (!numberOk || !versionOk)
-        return IoStatus::failure(orderFile, NumberText::forInputString(numberOk ? version : number));
-    return IoStatus::success();
-}
-
-IoStatus Order::backupBeforeFirstWrite(const QString &orderFile)
-{
-    if (!m_backupPending)
-        return IoStatus::success();
-    const QString backup = orderFile + QStringLiteral(".bak");
-    const IoStatus written = FileUtils::writePrivateFile(backup, m_droppedLinesFile);
-    if (!written)
-        return written;
-    m_backupPending = false;
-    m_droppedLinesFile.clear();
-    return IoStatus::success();
-}
 
 // ---- Reading -------------------------------------------------------------------------------
 
@@ -101,7 +52,7 @@ IoStatus Order::init(const pugi::xml_document &document)
     if (number.isEmpty()) {
         m_orderNumber = 0;
     } else {
-        const std::optional<int> value = NumberText::toInt(number, kWhole);
+        const std::optional<int> value = NumberText::toInt(number, OrderFormFile::kWhole);
         m_orderNumber = value.value_or(0);
         if (!value)
             return IoStatus::failure(NumberText::forInputString(number));
@@ -127,7 +78,7 @@ IoStatus Order::init(const pugi::xml_document &document)
     const bool printLevel = !orderLab || orderLab->getAllowPrintLevelServices();
     for (pugi::xml_node imageInfo = root.child("image-info"); imageInfo;
          imageInfo = imageInfo.next_sibling("image-info"))
-        readImageInfo(imageInfo, orderLab.get(), markColour, printLevel);
+        OrderFormFile::readImageInfo(*this, imageInfo, orderLab.get(), markColour, printLevel);
     return IoStatus::success();
 }
 
@@ -137,12 +88,12 @@ void Order::openBillingShippingInfo(const pugi::xml_node &root)
     for (pugi::xml_node recipient = info.child("drop-shipping-recipient"); recipient;
          recipient = recipient.next_sibling("drop-shipping-recipient")) {
         Recipient fields;
-        for (const QString &field : DROP_SHIP_FIELDS()) {
+        for (const QString &field : OrderRecipients::FIELDS()) {
             const QString value = XmlUtils::getNodeValue(recipient, field);
             if (!value.isEmpty())
                 fields.insert(field, value);
         }
-        m_recipients.push_back(fields);
+        m_recipients.add(fields);
     }
 }
 
@@ -162,20 +113,18 @@ void Order::addLabImageServices(const QString &imageKey, const pugi::xml_node &i
         m_imageServices.insert(imageKey, text);
 }
 
-void Order::readImageInfo(const pugi::xml_node &imageInfo,
-                          const OrvelLab *orderLab,
-                          bool markColour,
-                          bool printLevel)
+void OrderFormFile::readImageInfo(
+    Order &order, const pugi::xml_node &imageInfo, const OrvelLab *orderLab, bool markColour, bool printLevel)
 {
     const QString key = XmlUtils::getNodeValue(imageInfo, QStringLiteral("name"));
     if (key.isNull())
         return;
-    addLabImageServices(key, imageInfo);
+    order.addLabImageServices(key, imageInfo);
     const QString notes = XmlUtils::getNodeValue(imageInfo, QStringLiteral("image-notes"));
     if (!notes.isEmpty())
-        m_imageNotes.insert(key, notes);
+        order.m_imageNotes.insert(key, notes);
 
-    const std::shared_ptr<ImageData> image = m_project ? m_project->getImageData(key) : nullptr;
+    const std::shared_ptr<ImageData> image = order.m_project ? order.m_project->getImageData(key) : nullptr;
     const bool detailed = orderLab && OrderOverlays::isDetailedLab(orderLab->getLabID());
     const pugi::xml_node sizes = imageInfo.child("image-sizes");
     for (pugi::xml_node line = sizes.child("image-size"); line; line = line.next_sibling("image-size")) {
@@ -184,19 +133,20 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
         const QString sizeId = XmlUtils::getNodeValue(line, QStringLiteral("size-id"));
         const QString description = XmlUtils::getNodeValue(line, QStringLiteral("description"));
         const QString productText = XmlUtils::getNodeValue(line, QStringLiteral("type-of-product"));
-        const std::optional<int> productRead
-            = productText.isEmpty() ? std::optional<int>(0) : NumberText::toInt(productText, kWhole);
+        const std::optional<int> productRead = productText.isEmpty()
+                                                   ? std::optional<int>(0)
+                                                   : NumberText::toInt(productText, OrderFormFile::kWhole);
         const QString qtyText = XmlUtils::getNodeValue(line, QStringLiteral("qty"));
         const std::optional<int> qtyRead
-            = qtyText.isEmpty() ? std::optional<int>(0) : NumberText::toInt(qtyText, kWhole);
+            = qtyText.isEmpty() ? std::optional<int>(0) : NumberText::toInt(qtyText, OrderFormFile::kWhole);
         // A line whose kind or quantity cannot be read is removed like a line of a dropped size,
         // so the project names it to the user rather than losing it unseen.
         if (!productRead || !qtyRead) {
             Console::log(QStringLiteral("An order line of ") + key + QStringLiteral(" could not be read: ")
                          + NumberText::forInputString(productRead ? qtyText : productText));
-            m_removedLines.append(m_orderName + QStringLiteral(" - ") + (image ? image->getName() : key)
-                                  + QStringLiteral(", ") + orEmpty(description) + QStringLiteral(" x ")
-                                  + orEmpty(qtyText));
+            order.m_formFile->addRemovedLine(
+                order.m_orderName + QStringLiteral(" - ") + (image ? image->getName() : key)
+                + QStringLiteral(", ") + orEmpty(description) + QStringLiteral(" x ") + orEmpty(qtyText));
             continue;
         }
         const int typeOfProduct = *productRead;
@@ -205,7 +155,7 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
         std::shared_ptr<ImageSize> size
             = orderLab && !sizeId.isNull() ? orderLab->getImageSize(sizeId) : nullptr;
         if (!size && typeOfProduct == 1) {
-            size = m_project ? m_project->getPackage(sizeId) : nullptr;
+            size = order.m_project ? order.m_project->getPackage(sizeId) : nullptr;
             if (!size) {
                 UiUtils::showMessageLater(nullptr,
                                           QStringLiteral("An order for package ") + orEmpty(description)
@@ -229,26 +179,26 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
                          + QStringLiteral("x") + orEmpty(height)
                          + (sizeId.isNull() ? QString() : QStringLiteral(" lab id: ") + sizeId)
                          + QStringLiteral("\n") + QStringLiteral("is no longer available."));
-            m_removedLines.append(m_orderName + QStringLiteral(" - ") + (image ? image->getName() : key)
-                                  + QStringLiteral(", ") + orEmpty(description) + QStringLiteral(" x ")
-                                  + QString::number(qty));
+            order.m_formFile->addRemovedLine(
+                order.m_orderName + QStringLiteral(" - ") + (image ? image->getName() : key)
+                + QStringLiteral(", ") + orEmpty(description) + QStringLiteral(" x ") + QString::number(qty));
             continue;
         }
 
         const QString cropIdText = XmlUtils::toQString(line.attribute("crop-set-id").value());
-        const std::optional<qint64> cropId = NumberText::toLong(cropIdText, kWhole);
+        const std::optional<qint64> cropId = NumberText::toLong(cropIdText, OrderFormFile::kWhole);
         const std::shared_ptr<CropSet> crop = image && cropId ? image->getCropSet(*cropId) : nullptr;
         if (!crop)
             continue;
         if (qty > 0)
-            updateQty(image, crop, size, qty, false);
+            order.updateQty(image, crop, size, qty, false);
 
         const QString services = XmlUtils::getNodeValue(line, QStringLiteral("lab-crop-services"));
         if (!services.isEmpty()) {
             if (printLevel)
-                addPrintLevelServices(key, cropIdText, size->getID(), services, false);
+                order.addPrintLevelServices(key, cropIdText, size->getID(), services, false);
             else
-                m_imageServices.insert(key + cropIdText, services);
+                order.m_imageServices.insert(key + cropIdText, services);
             if (markColour && services.contains(orderLab->getBlackAndWhiteID()))
                 crop->setIsBlackAndWhite(true);
             else if (markColour && services.contains(orderLab->getSepiaID()))
@@ -262,7 +212,7 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
                  product = product.next_sibling("order-product"))
                 products.push_back(product);
         }
-        m_products->openProducts(key, products, *crop, *size, detailed);
+        order.m_products->openProducts(key, products, *crop, *size, detailed);
     }
 }
 
@@ -270,10 +220,10 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
 
 void Order::appendBillingShippingInfo(pugi::xml_node root) const
 {
-    if (m_recipients.empty())
+    if (m_recipients.all().empty())
         return;
     pugi::xml_node info = root.append_child("drop-shipping-info");
-    for (const Recipient &recipient : m_recipients) {
+    for (const Recipient &recipient : m_recipients.all()) {
         pugi::xml_node element = info.append_child("drop-shipping-recipient");
         // Every entry of the recipient, in map order: a key beside the ten fields is kept too.
         for (auto field = recipient.constBegin(); field != recipient.constEnd(); ++field)
@@ -281,17 +231,21 @@ void Order::appendBillingShippingInfo(pugi::xml_node root) const
     }
 }
 
-std::vector<std::shared_ptr<CropSet>> Order::compositeCropSets(const ImageData &image) const
+namespace {
+
+std::vector<std::shared_ptr<CropSet>> compositeCropSets(const Order &order, const ImageData &image)
 {
     // The image's composite crop masks of this order. Writing an order never adds a crop mask to
     // the image: an image with none of this order lists none.
     std::vector<std::shared_ptr<CropSet>> crops;
     for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
-        if (crop && crop->getParent() == CropSet::PARENT_COMPOSITE && ownsCropSet(image, *crop))
+        if (crop && crop->getParent() == CropSet::PARENT_COMPOSITE && orderOwnsCropSet(order, image, *crop))
             crops.push_back(crop);
     }
     return crops;
 }
+
+} // namespace
 
 bool Order::appendCompositeImageServices(pugi::xml_node imageSizes,
                                          const ImageData &image,
@@ -300,7 +254,7 @@ bool Order::appendCompositeImageServices(pugi::xml_node imageSizes,
                                          bool labDocument) const
 {
     bool anyServices = false;
-    for (const std::shared_ptr<CropSet> &crop : compositeCropSets(image)) {
+    for (const std::shared_ptr<CropSet> &crop : compositeCropSets(*this, image)) {
         const QString cropIdText = QString::number(crop->getId());
         pugi::xml_node line = imageSizes.append_child("image-size");
         line.append_attribute("crop-set-id").set_value(cropIdText.toUtf8().constData());
@@ -330,7 +284,7 @@ std::unique_ptr<pugi::xml_document> Order::toXml(const ImageProject &project) co
 
     const std::shared_ptr<OrvelLab> orderLab = lab();
     for (const QString &key : project.getAllImageNames()) {
-        const auto [image, ordered, composite] = documentImage(project, key);
+        const auto [image, ordered, composite] = OrderDocumentImage::of(*this, project, key);
         if (!image)
             continue;
         pugi::xml_node info = root.append_child("image-info");
@@ -342,7 +296,7 @@ std::unique_ptr<pugi::xml_document> Order::toXml(const ImageProject &project) co
         if (!notes.isEmpty())
             XmlUtils::createNode(info, QStringLiteral("image-notes"), notes);
         pugi::xml_node sizes = info.append_child("image-sizes");
-        if (const std::shared_ptr<ImageOrder> order = imageOrderOf(*image)) {
+        if (const std::shared_ptr<ImageOrder> order = m_imageOrders.find(*image)) {
             for (const ImageOrder::Qty &line : order->getOrders()) {
                 if (line.getQty() <= 0)
                     continue;

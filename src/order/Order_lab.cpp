@@ -18,6 +18,7 @@
 #include "lab/Package.h"
 #include "order/ImageOrder.h"
 #include "order/ImageOrderProducts.h"
+#include "order/OrderDocumentImage.h"
 #include "project/ImageProject.h"
 #include "project/ProjectPreferences.h"
 #include "project/group/OrderedImagesGroup.h"
@@ -82,16 +83,21 @@ Order::getLabOrderXml(ImageProject &project, OrderData &orderData, const QString
     return getLabOrderXml(project, orderData, project.getAllImageNames(), jobType);
 }
 
-QString Order::lineServices(const QString &imageKey,
-                            const CropSet &crop,
-                            const ImageSize &size,
-                            const OrvelLab *orderLab) const
+namespace {
+
+QString lineServices(const Order &order,
+                     const QString &imageKey,
+                     const CropSet &crop,
+                     const ImageSize &size,
+                     const OrvelLab *orderLab)
 {
     const QString cropIdText = QString::number(crop.getId());
     if (!orderLab || orderLab->getAllowPrintLevelServices())
-        return getPrintLevelServices(imageKey, cropIdText, size.getID());
-    return getCropAndPrintLevelServices(imageKey, cropIdText, size.getID());
+        return order.getPrintLevelServices(imageKey, cropIdText, size.getID());
+    return order.getCropAndPrintLevelServices(imageKey, cropIdText, size.getID());
 }
+
+} // namespace
 
 std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
                                                           OrderData &orderData,
@@ -125,7 +131,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
                && project.getOrderedImagesGroup()) {
         for (const std::shared_ptr<ImageData> &image : project.getOrderedImagesGroup()->getImageDataList()) {
             if (image)
-                keys.append(imageKeyOf(*image));
+                keys.append(orderImageKey(*image));
         }
     } else {
         std::vector<std::pair<QString, QString>> named;
@@ -155,7 +161,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
     // prints of no size.
     const bool proofs = jobType == QLatin1String("proofs");
     for (const QString &key : keys) {
-        const auto [image, ordered, composite] = documentImage(project, key);
+        const auto [image, ordered, composite] = OrderDocumentImage::of(*this, project, key);
         if (!image)
             continue;
         pugi::xml_node info = root.append_child("image-info");
@@ -185,7 +191,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
         }
 
         pugi::xml_node sizes = info.append_child("image-sizes");
-        if (const std::shared_ptr<ImageOrder> order = imageOrderOf(*image)) {
+        if (const std::shared_ptr<ImageOrder> order = m_imageOrders.find(*image)) {
             for (const ImageOrder::Qty &line : order->getOrders()) {
                 if (line.getQty() <= 0)
                     continue;
@@ -205,7 +211,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
                 XmlUtils::createNode(element, QStringLiteral("size-id"), orEmpty(size.getID()));
                 XmlUtils::createNode(element, QStringLiteral("qty"), QString::number(line.getQty()));
                 imageCropServicesToXml(
-                    element, lineServices(key, crop, size, orderLab.get()), orderLab.get());
+                    element, lineServices(*this, key, crop, size, orderLab.get()), orderLab.get());
                 m_products->productsToXml(key, crop, size, element);
             }
         }
@@ -312,7 +318,7 @@ void Order::appendPackageInfo(pugi::xml_node imageSizes,
                               ImageProject &project,
                               const OrvelLab *orderLab) const
 {
-    const QString services = lineServices(imageKey, crop, packageSize, orderLab);
+    const QString services = lineServices(*this, imageKey, crop, packageSize, orderLab);
     const Package *package = dynamic_cast<const Package *>(&packageSize);
     std::shared_ptr<Package> projectPackage;
     if (!package || package->getContents().empty()) {

@@ -1,20 +1,22 @@
 // The order file of the outside studio program Quill Ex.
 #include "order/Order.h"
 
-#include "project/ImageProject.h"
-#include "project/ProjectPreferences.h"
-#include "order/QuillEx.h"
-#include "image/CropSet.h"
 #include "base/FileUtils.h"
+#include "base/PlainText.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/XmlUtils.h"
+#include "base/settings/StudioPreferences.h"
+#include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
-#include "base/PlainText.h"
-#include "base/settings/StudioPreferences.h"
-#include "base/XmlDocumentWriter.h"
-#include "base/XmlUtils.h"
 #include "order/ImageOrder.h"
+#include "order/OrderDocumentImage.h"
+#include "order/QuillEx.h"
+#include "order/QuillExOrderDocument.h"
+#include "project/ImageProject.h"
+#include "project/ProjectPreferences.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,7 +43,8 @@ QString describe(const QString &prefix, const Order::ServiceList &services)
 
 } // namespace
 
-std::unique_ptr<pugi::xml_document> Order::getQuillExXml(ImageProject &project, OrderData &orderData) const
+std::unique_ptr<pugi::xml_document>
+QuillExOrderDocument::build(const Order &record, ImageProject &project, OrderData &orderData)
 {
     const std::shared_ptr<OrvelLab> orderLab = project.getLab();
     const bool printLevel = !orderLab || orderLab->getAllowPrintLevelServices();
@@ -55,8 +58,9 @@ std::unique_ptr<pugi::xml_document> Order::getQuillExXml(ImageProject &project, 
     XmlUtils::createNode(root, QStringLiteral("Studio_id"), StudioPreferences::getUserAccountNumber());
 
     pugi::xml_node order = root.append_child("Orders").append_child("Order");
-    if (!m_recipients.empty()) {
-        const Recipient &recipient = m_recipients.front();
+    const std::vector<Order::Recipient> &recipients = record.recipients().all();
+    if (!recipients.empty()) {
+        const Order::Recipient &recipient = recipients.front();
         auto field = [&recipient](const char *key) {
             return recipient.value(QString::fromLatin1(key));
         };
@@ -75,7 +79,7 @@ std::unique_ptr<pugi::xml_document> Order::getQuillExXml(ImageProject &project, 
     }
     const QString orderId = QStringLiteral("Job: ")
                             + FileUtils::removeSpecialCharacters(project.getProjectName())
-                            + QStringLiteral(" Order: ") + m_orderName + QStringLiteral(" ID: ")
+                            + QStringLiteral(" Order: ") + record.getOrderName() + QStringLiteral(" ID: ")
                             + orEmpty(orderData.getOrderSelectionsMap().value(QStringLiteral("Order ID")));
     XmlUtils::createNode(order,
                          QStringLiteral("Order_Notes"),
@@ -86,14 +90,14 @@ std::unique_ptr<pugi::xml_document> Order::getQuillExXml(ImageProject &project, 
     pugi::xml_node details = order.append_child("OrderDetails");
     int detailId = 0;
     for (const QString &key : project.getAllImageNames()) {
-        const std::shared_ptr<ImageData> image = documentImage(project, key).image;
+        const std::shared_ptr<ImageData> image = OrderDocumentImage::of(record, project, key).image;
         if (!image)
             continue;
-        const std::shared_ptr<ImageOrder> imageOrder = imageOrderOf(*image);
+        const std::shared_ptr<ImageOrder> imageOrder = record.getImageOrder(*image);
         if (!imageOrder)
             continue;
-        const QString notes = getImageNotes(key);
-        const QString imageServices = getLabImageService(key);
+        const QString notes = record.getImageNotes(key);
+        const QString imageServices = record.getLabImageService(key);
         for (const ImageOrder::Qty &line : imageOrder->getOrders()) {
             if (line.getQty() <= 0)
                 continue;
@@ -108,14 +112,14 @@ std::unique_ptr<pugi::xml_document> Order::getQuillExXml(ImageProject &project, 
             QString text;
             if (!notes.isEmpty())
                 text += QStringLiteral("Image Notes To Lab: ") + notes + QStringLiteral("  ");
-            const QString lineServices = printLevel
-                                             ? getPrintLevelServices(key, cropIdText, size.getID())
-                                             : getCropAndPrintLevelServices(key, cropIdText, size.getID());
+            const QString lineServices
+                = printLevel ? record.getPrintLevelServices(key, cropIdText, size.getID())
+                             : record.getCropAndPrintLevelServices(key, cropIdText, size.getID());
             text += describe(QStringLiteral("Services for this print: "),
-                             parseLabOrderServices(lineServices, orderLab.get()));
+                             Order::parseLabOrderServices(lineServices, orderLab.get()));
             if (!imageServices.isNull())
                 text += describe(QStringLiteral("Retouching for this print: "),
-                                 parseLabOrderServices(imageServices, orderLab.get()));
+                                 Order::parseLabOrderServices(imageServices, orderLab.get()));
             XmlUtils::createNode(detail, QStringLiteral("Notes"), text);
         }
     }
@@ -129,7 +133,8 @@ IoResult<QString> Order::writeQuillExXml(ImageProject &project, OrderData &order
         return IoStatus::failure(QStringLiteral("No Quill Ex folder is set"));
     const QString file = QDir(folder).filePath(QString::number(QDateTime::currentMSecsSinceEpoch())
                                                + QStringLiteral(".xml"));
-    const std::unique_ptr<pugi::xml_document> document = getQuillExXml(project, orderData);
+    const std::unique_ptr<pugi::xml_document> document
+        = QuillExOrderDocument::build(*this, project, orderData);
     const IoStatus written = XmlDocumentWriter::write(*document, file);
     if (!written)
         return written;

@@ -166,7 +166,7 @@ QWidget *DropShip::buildSavedRecipients()
     const ImageProject *project = AppState::getProject();
     const Order *order = project ? project->getCurrentOrder() : nullptr;
     if (order) {
-        for (const Order::Recipient &recipient : order->getBillingShippingInfo()) {
+        for (const Order::Recipient &recipient : order->recipients().all()) {
             auto *box
                 = new QCheckBox(escapeMnemonics(dropShipField(recipient, "drop-ship-first-name") + QLatin1Char(' ')
                                                 + dropShipField(recipient, "drop-ship-last-name") + QStringLiteral(" (")
@@ -292,9 +292,9 @@ void DropShip::recipientPicked(QCheckBox *box)
     }
     const ImageProject *project = AppState::getProject();
     const Order *order = project ? project->getCurrentOrder() : nullptr;
-    if (!order || index >= qsizetype(order->getBillingShippingInfo().size()))
+    if (!order || index >= qsizetype(order->recipients().all().size()))
         return;
-    const Order::Recipient &chosen = order->getBillingShippingInfo()[std::size_t(index)];
+    const Order::Recipient &chosen = order->recipients().all()[std::size_t(index)];
     m_nameField->setText(dropShipField(chosen, "drop-ship-first-name") + QLatin1Char(' ')
                          + dropShipField(chosen, "drop-ship-last-name"));
     m_address1Field->setText(dropShipField(chosen, "drop-ship-address-1"));

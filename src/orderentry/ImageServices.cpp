@@ -9,6 +9,7 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
+#include "lab/LabServicesManager.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
 #include "order/DisplayableService.h"
@@ -74,11 +75,11 @@ ImageServices::~ImageServices() = default;
 
 void ImageServices::install(std::shared_ptr<EditorOrdering> editor)
 {
-    OrvelLab::setServicesManager([editor = std::move(editor)](OrvelLab &lab,
-                                                              QWidget *owner,
-                                                              const std::shared_ptr<ImageData> &image,
-                                                              const std::shared_ptr<CropSet> &crop,
-                                                              Order *order) {
+    LabServicesManager::set([editor = std::move(editor)](OrvelLab &lab,
+                                                         QWidget *owner,
+                                                         const std::shared_ptr<ImageData> &image,
+                                                         const std::shared_ptr<CropSet> &crop,
+                                                         Order *order) {
         if (!image || !crop || !order)
             return;
         ImageServices dialog(lab, owner, image, crop, order, editor);

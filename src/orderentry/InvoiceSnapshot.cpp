@@ -24,14 +24,14 @@ InvoiceSnapshot InvoiceSnapshot::take(ImageProject &project)
     if (!order)
         return snapshot;
 
-    for (const std::shared_ptr<ImageOrder> &live : order->getImageOrders()) {
+    for (const std::shared_ptr<ImageOrder> &live : order->imageOrders().snapshot()) {
         if (!live || !live->getImage())
             continue;
         Entry entry;
         entry.image = live->getImage();
         entry.name = entry.image->getName();
         entry.lines = std::make_shared<ImageOrder>(entry.image);
-        const QString key = Order::imageKeyOf(*entry.image);
+        const QString key = orderImageKey(*entry.image);
         for (const ImageOrder::Qty &line : live->getOrders()) {
             if (!entry.lines->updateQty(line.getCropSet(), line.getImageSize(), line.getQty()))
                 continue;

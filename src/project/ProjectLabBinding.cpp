@@ -93,7 +93,7 @@ bool ProjectLabBinding::getShowMismatchLabError()
 void ProjectLabBinding::setLab(std::shared_ptr<OrvelLab> lab)
 {
     m_lab = lab;
-    OrvelLab::makeCurrent(std::move(lab));
+    makeLabCurrent(std::move(lab));
 }
 
 bool ProjectLabBinding::loadLabFile(TaskbarListener *progress)

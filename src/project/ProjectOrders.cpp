@@ -5,6 +5,7 @@
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
 #include "order/Order.h"
+#include "order/OrderFormFile.h"
 
 #include <pugixml.hpp>
 
@@ -19,7 +20,7 @@ namespace {
 // An order names its buyers, their addresses, phones and e-mails: its files are the owner's alone.
 IoStatus writeProjectOrderFile(Order &order, const ImageProject &project, const QString &file)
 {
-    const IoStatus kept = order.backupBeforeFirstWrite(file);
+    const IoStatus kept = order.formFile().backupBeforeFirstWrite(file);
     if (!kept) {
         Console::log(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
         return kept;
@@ -132,7 +133,7 @@ IoStatus ProjectOrders::saveOrder(const pugi::xml_document &document)
 {
     const QString file = m_project.getOrderFile(m_currentOrderNumber);
     if (m_currentOrder) {
-        const IoStatus kept = m_currentOrder->backupBeforeFirstWrite(file);
+        const IoStatus kept = m_currentOrder->formFile().backupBeforeFirstWrite(file);
         if (!kept) {
             Console::log(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
             return kept;
@@ -166,7 +167,7 @@ QMap<QString, int> ProjectOrders::getCropOrdersInAllOrders(const CropSet &crop, 
 {
     QMap<QString, int> merged;
     for (const auto &order : m_orders) {
-        const QMap<QString, int> map = order->getCropOrderMap(image, crop);
+        const QMap<QString, int> map = cropOrderMap(*order, image, crop);
         for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
             merged.insert(entry.key(), entry.value());
     }
@@ -212,7 +213,7 @@ QStringList ProjectOrders::unreadableOrderFiles() const
 {
     QStringList failures;
     for (int number = 1; number <= m_numberOfOrders; ++number) {
-        const IoStatus readable = Order::checkFile(m_project.getOrderFile(number));
+        const IoStatus readable = OrderFormFile::check(m_project.getOrderFile(number));
         if (!readable)
             failures.append(readable.errorMessage());
     }
@@ -225,7 +226,8 @@ IoStatus ProjectOrders::loadOrders()
     std::vector<std::unique_ptr<Order>> loaded;
     QStringList removed;
     for (int number = 1; number <= m_numberOfOrders; ++number) {
-        IoResult<std::unique_ptr<Order>> order = Order::fromFile(m_project.getOrderFile(number), &m_project);
+        IoResult<std::unique_ptr<Order>> order
+            = OrderFormFile::read(m_project.getOrderFile(number), &m_project);
         if (!order) {
             m_holdOrderNotifications = false;
             Console::log(QStringLiteral(" THERE WAS AN ERROR LOADING THE ORDER FILE ")
@@ -233,7 +235,7 @@ IoStatus ProjectOrders::loadOrders()
             return IoStatus::failure(QStringLiteral("There was an error loading your order: \n")
                                      + order.errorMessage());
         }
-        removed.append(order.value()->getRemovedLines());
+        removed.append(order.value()->formFile().removedLines());
         loaded.push_back(std::move(order).value());
     }
     m_orders = std::move(loaded);

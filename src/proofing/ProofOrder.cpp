@@ -83,7 +83,7 @@ QString proofOrderBoolText(bool on)
 
 } // namespace
 
-const QStringList &ProofOrder::KEYS()
+const QStringList &proofOrderKeys()
 {
     static const QStringList keys = [] {
         QStringList names;
@@ -139,9 +139,9 @@ void ProofOrder::loadXML(const pugi::xml_document &document)
     m_id = m_values.value(QStringLiteral("id"));
 }
 
-QString ProofOrder::getFile() const
+QString proofOrderFile(const ProofOrder &order)
 {
-    return QDir(m_folder).filePath(m_id + QStringLiteral(".xml"));
+    return QDir(order.m_folder).filePath(order.m_id + QStringLiteral(".xml"));
 }
 
 QString ProofOrder::value(const QString &key) const
@@ -158,9 +158,9 @@ bool ProofOrder::flag(const QString &key) const
     return value(key).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-void ProofOrder::setFlag(const QString &key, bool on)
+void setProofOrderFlag(ProofOrder &order, const QString &key, bool on)
 {
-    m_values.insert(key, proofOrderBoolText(on));
+    order.setValue(key, proofOrderBoolText(on));
 }
 
 std::unique_ptr<pugi::xml_document> ProofOrder::toXml() const
@@ -184,7 +184,7 @@ IoStatus ProofOrder::save() const
 {
     if (!QDir().mkpath(m_folder))
         return IoStatus::failure(QStringLiteral("Could not make the folder ") + m_folder);
-    return XmlDocumentWriter::write(*toXml(), getFile());
+    return XmlDocumentWriter::write(*toXml(), proofOrderFile(*this));
 }
 
 QStringList ProofOrder::getOrderDescription(bool htmlHeadings, bool partnerLab, const ImageProject *project) const

@@ -17,6 +17,11 @@ namespace orvella {
 class ImageGroup;
 class ImageProject;
 
+class ProofOrder;
+
+// Stores "true" or "false" under the key.
+void setProofOrderFlag(ProofOrder &order, const QString &key, bool on);
+
 // One loose proof order of a project: a flat table of texts under fixed keys, stored as
 // <id>.xml (root tarrows-proofing, one element per key in table order, then ordered-images) in
 // the project's proof-orders folder, and the values that live only while the ordering wizard runs
@@ -29,9 +34,6 @@ class ProofOrder
 public:
     static constexpr char ROOT[] = "tarrows-proofing";
 
-    // The keys in the order they are written.
-    static const QStringList &KEYS();
-
     // A new order named as typed, its id the current time in milliseconds (a later one when a
     // file of that id exists already); not written yet.
     ProofOrder(const QString &folder, const QString &orderName);
@@ -42,7 +44,6 @@ public:
     IoStatus save() const;
     std::unique_ptr<pugi::xml_document> toXml() const;
     const QString &getId() const { return m_id; }
-    QString getFile() const;
 
     const QMap<QString, QString> &getOrderValues() const { return m_values; }
     // The stored text, or the value read when the key is absent (null for the keys without one).
@@ -50,11 +51,13 @@ public:
     void setValue(const QString &key, const QString &value) { m_values.insert(key, value); }
     // True exactly when the stored text is "true", ignoring case.
     bool flag(const QString &key) const;
-    void setFlag(const QString &key, bool on);
 
     QString getOrderName() const { return value(QStringLiteral("order-name")); }
     bool isProofBookOrder() const { return flag(QStringLiteral("proof-book-order")); }
-    void setAsProofBook(bool proofBook) { setFlag(QStringLiteral("proof-book-order"), proofBook); }
+    void setAsProofBook(bool proofBook)
+    {
+        setProofOrderFlag(*this, QStringLiteral("proof-book-order"), proofBook);
+    }
     QString getOrderSize() const { return value(QStringLiteral("order-size")); }
     void setOrderSize(const QString &size) { setValue(QStringLiteral("order-size"), size); }
     QString getOrderSizeId() const { return value(QStringLiteral("order-size-id")); }
@@ -62,7 +65,7 @@ public:
     QString getProofBookSheetSize() const { return value(QStringLiteral("portPageSize")); }
     void setProofBookSheetSize(const QString &size) { setValue(QStringLiteral("portPageSize"), size); }
     bool getDropShip() const { return flag(QStringLiteral("drop-ship")); }
-    void setDropShip(bool on) { setFlag(QStringLiteral("drop-ship"), on); }
+    void setDropShip(bool on) { setProofOrderFlag(*this, QStringLiteral("drop-ship"), on); }
     QString getProofBookImagesPerPage() const { return value(QStringLiteral("portImagesPerPage")); }
     QString getPoofBookBackgroundColor() const { return value(QStringLiteral("portBackgroundColor")); }
     QString getPoofBookBackgroundImage() const { return value(QStringLiteral("background-image")); }
@@ -87,10 +90,13 @@ public:
     void setDSState(const QString &state) { setValue(QStringLiteral("dsState"), state); }
     QString getDSZip() const { return value(QStringLiteral("dsZip")); }
     bool getSkipColorCorrection() const { return flag(QStringLiteral("skip-color-correction")); }
-    void setSkipColorCorrection(bool on) { setFlag(QStringLiteral("skip-color-correction"), on); }
+    void setSkipColorCorrection(bool on)
+    {
+        setProofOrderFlag(*this, QStringLiteral("skip-color-correction"), on);
+    }
     QString getDigitalFrameType() const { return value(QStringLiteral("DigitalFrameType")); }
     bool getCropImages() const { return flag(QStringLiteral("crop-images")); }
-    void setCropImages(bool on) { setFlag(QStringLiteral("crop-images"), on); }
+    void setCropImages(bool on) { setProofOrderFlag(*this, QStringLiteral("crop-images"), on); }
     // Derived from the album options.
     bool getPoofBookIsSpiralBound() const { return getPoofBookAlbumOptions().contains(u"Spiral"); }
     bool getPoofBookUseSlipCover() const { return getPoofBookAlbumOptions().contains(u"Slip"); }
@@ -118,6 +124,8 @@ public:
     QString toString() const { return getOrderName(); }
 
 private:
+    friend QString proofOrderFile(const ProofOrder &order);
+
     ProofOrder() = default;
     void loadXML(const pugi::xml_document &document);
 
@@ -131,5 +139,10 @@ private:
     QString m_fileNameId;
     QString m_watermarkId;
 };
+
+// The keys of an order's file in the order they are written.
+const QStringList &proofOrderKeys();
+// The order's file: its id and ".xml" in its folder.
+QString proofOrderFile(const ProofOrder &order);
 
 } // namespace orvella

@@ -288,7 +288,7 @@ void ImageMain::loadLab()
         setLab(lab);
         m_labMissing = false;
     } else {
-        OrvelLab::makeCurrent(nullptr);
+        makeLabCurrent(nullptr);
         m_labMissing = true;
     }
 
@@ -378,7 +378,7 @@ void ImageMain::setLab(std::shared_ptr<OrvelLab> lab)
         window->m_partnerLab.store(lab && lab->getLabID() == QLatin1String("5"));
     if (lab)
         ImageMainState::get().compositeDesignerShown.store(lab->getShowTemplateDesigner());
-    OrvelLab::makeCurrent(std::move(lab));
+    makeLabCurrent(std::move(lab));
 }
 
 ImageProject *ImageMain::getProject()

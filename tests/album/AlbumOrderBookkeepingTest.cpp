@@ -44,7 +44,7 @@ protected:
     }
 
     // Print-size id -> quantity of the image's crop mask in the current order.
-    QMap<QString, int> orderLines() const { return m_albums->kit.order().getCropOrderMap(*m_image, *m_crop); }
+    QMap<QString, int> orderLines() const { return cropOrderMap(m_albums->kit.order(), *m_image, *m_crop); }
     AlbumFiling::UnorderedImages unorderedOnDisk() const
     {
         return AlbumFiling::openUnorderedImages(m_album->getUnorderedImagesFile());

@@ -139,7 +139,7 @@ protected:
     {
         const std::shared_ptr<CropSet> crop = page.getCropSet(at(page, opening));
         const std::shared_ptr<ImageData> held = placed(page, opening);
-        return crop && held ? order().getCropOrderMap(*held, *crop) : QMap<QString, int>();
+        return crop && held ? cropOrderMap(order(), *held, *crop) : QMap<QString, int>();
     }
     QMap<QString, QString> pageFile(int number) const
     {

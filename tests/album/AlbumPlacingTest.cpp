@@ -138,7 +138,7 @@ protected:
     {
         const std::shared_ptr<CropSet> crop = page.getCropSet(at(page, opening));
         const std::shared_ptr<ImageData> held = placed(page, opening);
-        return crop && held ? order().getCropOrderMap(*held, *crop) : QMap<QString, int>();
+        return crop && held ? cropOrderMap(order(), *held, *crop) : QMap<QString, int>();
     }
     // The image ids the side's page file names, in file order.
     QStringList pageImages(int number) const
@@ -292,7 +292,7 @@ TEST_F(AlbumPlacingTest, AnImageFromAnotherSideMovesIntoAnEmptyOpeningWithItsSer
     EXPECT_EQ(placed(*to, "2"), moved);
     EXPECT_EQ(moved->getCropSet(oldCrop->getId()), nullptr);
     EXPECT_EQ(booked(*to, "2"), (QMap<QString, int>{{"8x10", 1}}));
-    EXPECT_EQ(order().getCropOrderMap(*moved, *oldCrop), (QMap<QString, int>{}));
+    EXPECT_EQ(cropOrderMap(order(), *moved, *oldCrop), (QMap<QString, int>{}));
     const QString newId = QString::number(to->getCropSet(at(*to, "2"))->getId());
     EXPECT_EQ(order().getPrintLevelServices(moved->getID(), newId, "8x10"), "RT1");
     EXPECT_EQ(order().getLabImageService(moved->getID() + newId), "LAB1");
@@ -322,8 +322,8 @@ TEST_F(AlbumPlacingTest, ASwapBetweenSidesRebooksBothCarriesTheServicesAndSavesB
     EXPECT_EQ(placed(*one, "1"), b);
     EXPECT_EQ(booked(*two, "1"), (QMap<QString, int>{{"4x6", 2}}));
     EXPECT_EQ(booked(*one, "1"), (QMap<QString, int>{{"5x7", 1}}));
-    EXPECT_EQ(order().getCropOrderMap(*a, *oldA), (QMap<QString, int>{}));
-    EXPECT_EQ(order().getCropOrderMap(*b, *oldB), (QMap<QString, int>{}));
+    EXPECT_EQ(cropOrderMap(order(), *a, *oldA), (QMap<QString, int>{}));
+    EXPECT_EQ(cropOrderMap(order(), *b, *oldB), (QMap<QString, int>{}));
     EXPECT_EQ(order().getPrintLevelServices(
                   a->getID(), QString::number(two->getCropSet(at(*two, "1"))->getId()), "4x6"),
               "RT1");
@@ -778,7 +778,7 @@ TEST_F(AlbumPlacingTest, ATrashTheAlbumCannotSaveLeavesTheImagesOtherOrderLines)
 
     // The album let go of the image and of its album prints; the print ordered apart stays.
     EXPECT_TRUE(side("m2")->getImageTable().empty());
-    EXPECT_EQ(order().getCropOrderMap(*kept, *m_albums->kit.firstCrop(*kept)),
+    EXPECT_EQ(cropOrderMap(order(), *kept, *m_albums->kit.firstCrop(*kept)),
               (QMap<QString, int>{{QStringLiteral("8x10"), 1}}));
     EXPECT_EQ(AlbumFixture::albumMasks(*kept), 0);
 }

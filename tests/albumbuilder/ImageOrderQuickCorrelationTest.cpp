@@ -362,7 +362,7 @@ TEST_F(CorrelatePrintSizesPlacingTest, ADropIntoAnUnsoldSizeAsksAndIsPlacedAtThe
     EXPECT_EQ(side->getImageTable().begin()->second, dropped);
     const std::shared_ptr<CropSet> crop = side->getCropSet(location);
     ASSERT_NE(crop, nullptr);
-    EXPECT_EQ(m_albums->kit.order().getCropOrderMap(*dropped, *crop), (QMap<QString, int>{{"5x7", 1}}));
+    EXPECT_EQ(cropOrderMap(m_albums->kit.order(), *dropped, *crop), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_EQ(test::fileBytes(DataHome::getLabAlbumSizeCorrelationsFile()), "3x5=5x7\n");
     EXPECT_EQ(test::fileBytes(album.getAlbumSizeCorrelationsFile()), "3x5=5x7\n");
 }

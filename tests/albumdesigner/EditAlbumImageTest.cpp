@@ -7,6 +7,7 @@
 #include "editor/CropSetCropper.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "lab/LabServicesManager.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "orderentry/ImageServices.h"
@@ -264,11 +265,11 @@ TEST_F(EditAlbumImageTest, ServicesOpensTheLabsManagerOverTheDesignerAndTheBorde
 {
     QWidget *owner = nullptr;
     Order *asked = nullptr;
-    OrvelLab::setServicesManager([&](OrvelLab &,
-                                     QWidget *over,
-                                     const std::shared_ptr<ImageData> &image,
-                                     const std::shared_ptr<CropSet> &crop,
-                                     Order *order) {
+    LabServicesManager::set([&](OrvelLab &,
+                                QWidget *over,
+                                const std::shared_ptr<ImageData> &image,
+                                const std::shared_ptr<CropSet> &crop,
+                                Order *order) {
         owner = over;
         asked = order;
         // The photographer picks sepia for the crop.

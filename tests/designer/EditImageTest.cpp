@@ -12,6 +12,7 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
+#include "lab/LabServicesManager.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "orderentry/ImageServices.h"
@@ -170,8 +171,11 @@ TEST_F(EditImageTest, TheAreasServicesJoinTheOrderAndTheServicesDialogRebuildsTh
     EXPECT_EQ(m_kit->order().getLabImageService(imageKey), QStringLiteral("50--30")) << "without repeats";
 
     QWidget *owner = nullptr;
-    OrvelLab::setServicesManager([&](OrvelLab &, QWidget *over, const std::shared_ptr<ImageData> &image,
-                                     const std::shared_ptr<CropSet> &crop, Order *order) {
+    LabServicesManager::set([&](OrvelLab &,
+                                QWidget *over,
+                                const std::shared_ptr<ImageData> &image,
+                                const std::shared_ptr<CropSet> &crop,
+                                Order *order) {
         owner = over;
         // The photographer keeps the retouch and picks black and white for the crop.
         crop->setIsBlackAndWhite(true);

@@ -143,7 +143,7 @@ TEST_F(PortfolioLabDesktopTest, APortfolioOfTheGroupReachesTheLabWithEveryPageNa
 
     // Product: the prompt in the name field selected by its keys and the portfolio's name typed
     // over it, then Create.
-    QLineEdit *name = form->layoutNameList()->lineEdit();
+    QLineEdit *name = form->controls().layoutNameList->lineEdit();
     ASSERT_EQ(name->text(), ProofTabbedForm::kNewLayoutName);
     ASSERT_TRUE(realClick(m_input, *name, portfolioDeadlineMs));
     m_input.tapKeyWith(XK_Control_L, XK_a);
@@ -155,7 +155,7 @@ TEST_F(PortfolioLabDesktopTest, APortfolioOfTheGroupReachesTheLabWithEveryPageNa
 
     // Groups: the group's row pressed, then ">"; the portfolio's tree shows it.
     ASSERT_NO_FATAL_FAILURE(pressNextTo(*form, 1));
-    QTreeView &project = *form->projectTree();
+    QTreeView &project = *form->controls().projectTree;
     const QModelIndexList rows = project.model()->match(project.model()->index(0, 0),
                                                         Qt::DisplayRole,
                                                         portfolioGroup,
@@ -164,12 +164,13 @@ TEST_F(PortfolioLabDesktopTest, APortfolioOfTheGroupReachesTheLabWithEveryPageNa
     ASSERT_EQ(rows.size(), 1);
     ASSERT_TRUE(realClick(
         m_input, *project.viewport(), portfolioDeadlineMs, project.visualRect(rows.front()).center()));
-    ASSERT_TRUE(test::waitUntil([&] { return form->moveButton()->isEnabled(); }, portfolioDeadlineMs));
-    ASSERT_EQ(form->moveButton()->text(), QStringLiteral(">"));
-    ASSERT_TRUE(realClick(m_input, *form->moveButton(), portfolioDeadlineMs));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return form->controls().moveButton->isEnabled(); }, portfolioDeadlineMs));
+    ASSERT_EQ(form->controls().moveButton->text(), QStringLiteral(">"));
+    ASSERT_TRUE(realClick(m_input, *form->controls().moveButton, portfolioDeadlineMs));
     ASSERT_TRUE(test::waitUntil([&] { return form->currentLayout()->getGroups().size() == 1u; },
                                 portfolioDeadlineMs));
-    QTreeView &portfolio = *form->portfolioTree();
+    QTreeView &portfolio = *form->controls().portfolioTree;
     EXPECT_EQ(portfolio.model()
                   ->match(portfolio.model()->index(0, 0),
                           Qt::DisplayRole,
@@ -186,14 +187,15 @@ TEST_F(PortfolioLabDesktopTest, APortfolioOfTheGroupReachesTheLabWithEveryPageNa
     ASSERT_NO_FATAL_FAILURE(pressNextTo(*form, 3));
     ASSERT_NO_FATAL_FAILURE(pressNextTo(*form, 4));
     ASSERT_TRUE(waitForMode(*form, ProofTabbedForm::ModeEditLayout)) << "mode " << form->mode();
-    EXPECT_TRUE(form->orderViewer()->isVisible());
+    EXPECT_TRUE(form->controls().orderViewer->isVisible());
     // The whole window: the viewer draws on its parent's background, which a grab of it alone
     // leaves out.
     EXPECT_TRUE(showsWhatItPaints(m_screen, *designer)) << "the pages laid out";
 
     // The upload to the lab; the upload's message that the lab has it all, then the designer's.
-    ASSERT_TRUE(realClick(m_input, *form->uploadOrderButton(), portfolioDeadlineMs));
-    ASSERT_TRUE(test::waitUntil([&] { return form->uploadOrderButton()->isChecked(); }, portfolioDeadlineMs));
+    ASSERT_TRUE(realClick(m_input, *form->controls().uploadOrderButton, portfolioDeadlineMs));
+    ASSERT_TRUE(test::waitUntil([&] { return form->controls().uploadOrderButton->isChecked(); },
+                                portfolioDeadlineMs));
     QtUserDialogs::install();
     RealMessageSeen uploaded;
     RealMessageSeen told;

@@ -247,8 +247,8 @@ TEST_F(DialogPaneTest, AnUnknownModeShowsTheContentAboveAnEmptyConsole)
     dialog.showDialog();
     ASSERT_NE(dialog.consoleForm(), nullptr);
     EXPECT_TRUE(dialog.consoleForm()->findChildren<QPushButton *>().isEmpty());
-    EXPECT_EQ(dialog.consoleForm()->layoutManager()->columnCount(), 0);
-    EXPECT_EQ(dialog.consoleForm()->layoutManager()->rowCount(), 0);
+    EXPECT_EQ(dialog.consoleForm()->grid().layout()->columnCount(), 0);
+    EXPECT_EQ(dialog.consoleForm()->grid().layout()->rowCount(), 0);
     EXPECT_TRUE(dialog.applyButton->isVisible());
     EXPECT_FALSE(dialog.isModal());
 }

@@ -128,8 +128,8 @@ TEST_F(TaskWindowTest, ScrollFormShowsItsComponentSetBeforeOrAfterLoading)
         form.resize(200, 150);
         form.show();
         QCoreApplication::processEvents();
-        form.layoutManager()->setGeometry(form.rect());
-        form.contentForm()->layoutManager()->setGeometry(form.contentForm()->rect());
+        form.grid().layout()->setGeometry(form.rect());
+        form.contentForm()->grid().layout()->setGeometry(form.contentForm()->rect());
         EXPECT_EQ(form.contentForm()->geometry(), form.rect());
         ASSERT_NE(form.contentPane(), nullptr);
         EXPECT_EQ(form.contentPane()->geometry(), QRect(10, 10, 180, 130));

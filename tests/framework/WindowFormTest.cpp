@@ -1,10 +1,11 @@
 #include "framework/WindowForm.h"
 
-#include "framework/RecordingListener.h"
-#include "support/TempHomeTest.h"
 #include "framework/ComponentBorder.h"
+#include "framework/FormFonts.h"
 #include "framework/FormattedTextField.h"
 #include "framework/GuiThreadCheck.h"
+#include "framework/RecordingListener.h"
+#include "support/TempHomeTest.h"
 #include "widgets/LineStyleButton.h"
 #include "widgets/LineStyleLabel.h"
 #include "widgets/TextStyleButton.h"
@@ -82,7 +83,7 @@ protected:
     void layOut()
     {
         QCoreApplication::processEvents();
-        m_form->layoutManager()->activate();
+        m_form->grid().layout()->activate();
     }
 
     QLocale m_previousLocale;
@@ -441,19 +442,19 @@ TEST_F(WindowFormTest, FocusEventsCarryTheSourceName)
 TEST_F(WindowFormTest, ANewFormHasNoGridUntilLoaded)
 {
     WindowForm form(nullptr, QString());
-    EXPECT_EQ(form.layoutManager(), nullptr);
+    EXPECT_EQ(form.grid().layout(), nullptr);
     EXPECT_EQ(form.windowText(), "");
     EXPECT_FALSE(form.windowText().isNull());
-    EXPECT_FALSE(form.windowFormLoaded());
+    EXPECT_FALSE(form.grid().loaded());
     ASSERT_TRUE(form.loadWindow());
-    EXPECT_EQ(form.layoutManager()->columnCount(), 0);
-    EXPECT_EQ(form.layoutManager()->rowCount(), 0);
-    EXPECT_TRUE(WindowForm::windowTextFont().has_value());
+    EXPECT_EQ(form.grid().layout()->columnCount(), 0);
+    EXPECT_EQ(form.grid().layout()->rowCount(), 0);
+    EXPECT_TRUE(FormFonts::windowTextFont().has_value());
 
     form.dropWindow();
-    EXPECT_EQ(form.layoutManager(), nullptr);
-    EXPECT_FALSE(form.windowFormLoaded());
-    EXPECT_FALSE(WindowForm::windowTextFont().has_value());
+    EXPECT_EQ(form.grid().layout(), nullptr);
+    EXPECT_FALSE(form.grid().loaded());
+    EXPECT_FALSE(FormFonts::windowTextFont().has_value());
 }
 
 TEST_F(WindowFormTest, GridOperationsKeepTheFirstColumnAndRow)
@@ -470,9 +471,9 @@ TEST_F(WindowFormTest, GridOperationsKeepTheFirstColumnAndRow)
         form.addLayoutRow(10);
     form.loadLblComponent("a", "1,1");
     form.removeLayout();
-    EXPECT_EQ(form.layoutManager()->columnCount(), 1);
-    EXPECT_EQ(form.layoutManager()->rowCount(), 1);
-    EXPECT_EQ(form.layoutManager()->count(), 0);
+    EXPECT_EQ(form.grid().layout()->columnCount(), 1);
+    EXPECT_EQ(form.grid().layout()->rowCount(), 1);
+    EXPECT_EQ(form.grid().layout()->count(), 0);
 }
 
 TEST_F(WindowFormTest, SetEnabledReachesChildrenAndTheirForms)
@@ -481,7 +482,7 @@ TEST_F(WindowFormTest, SetEnabledReachesChildrenAndTheirForms)
     inner->addLayoutColumn(-1);
     inner->addLayoutRow(-1);
     QPushButton *innerButton = inner->loadBtnComponent("B", "b", "0,0", 0);
-    m_form->addComponent(inner, "1,1");
+    m_form->grid().addComponent(inner, "1,1");
     QPushButton *outerButton = m_form->loadBtnComponent("A", "a", "3,1", 0);
     outerButton->setEnabled(false);
     m_form->setEnabled(true);
@@ -489,7 +490,7 @@ TEST_F(WindowFormTest, SetEnabledReachesChildrenAndTheirForms)
     m_form->setEnabled(false);
     EXPECT_FALSE(innerButton->isEnabled());
     EXPECT_FALSE(m_form->isEnabled());
-    EXPECT_EQ(inner->windowViewListener(), &m_listener);
+    EXPECT_EQ(inner->grid().listener(), &m_listener);
     EXPECT_EQ(inner->windowText(), "inner");
 }
 

@@ -73,12 +73,12 @@ public:
         goButton = form->loadBtnComponent(QString("Go"), "go", "1,0", 0);
         nestButton = form->loadBtnComponent(QString("Nest"), "nest", "2,0", 0);
         check = new QCheckBox("Check", form);
-        WindowEventBridge::connectChange(check, form->windowViewListener());
-        form->addComponent(check, "3,0");
+        WindowEventBridge::connectChange(check, form->grid().listener());
+        form->grid().addComponent(check, "3,0");
         field = new QLineEdit(form);
-        WindowEventBridge::connectDocument(field, form->windowViewListener());
-        WindowEventBridge::connectFocus(field, form->windowViewListener());
-        form->addComponent(field, "4,0");
+        WindowEventBridge::connectDocument(field, form->grid().listener());
+        WindowEventBridge::connectFocus(field, form->grid().listener());
+        form->grid().addComponent(field, "4,0");
         setContentForm(form);
         return true;
     }
@@ -349,8 +349,8 @@ TEST_F(WindowPaneTest, ShowWindowResetsTheCurrentSizesToTheDefaults)
     m_pane->setContentSize(QSize(100, 100));
     m_pane->setContextSize(QSize(50, 50));
     showActive();
-    EXPECT_EQ(m_pane->contentSize(), QSize(620, 260));
-    EXPECT_EQ(m_pane->contextSize(), QSize(0, 0));
+    EXPECT_EQ(m_pane->sizes().contentSize(), QSize(620, 260));
+    EXPECT_EQ(m_pane->sizes().contextSize(), QSize(0, 0));
     EXPECT_EQ(m_pane->size(), QSize(620, 260));
 }
 
@@ -367,8 +367,8 @@ TEST_F(WindowPaneTest, AResizedFrameKeepsItsContentWidthWhenBackToSinglePane)
     QCoreApplication::processEvents();
     const int contentWidth = m_pane->contentForm()->width();
     EXPECT_EQ(contentWidth, 700) << "extra width goes to the content side";
-    EXPECT_EQ(m_pane->contextSize(), QSize(200, 240));
-    EXPECT_EQ(m_pane->contentSize().width(), contentWidth);
+    EXPECT_EQ(m_pane->sizes().contextSize(), QSize(200, 240));
+    EXPECT_EQ(m_pane->sizes().contentSize().width(), contentWidth);
 
     m_pane->setSinglePane();
     QCoreApplication::processEvents();
@@ -409,8 +409,8 @@ TEST_F(WindowPaneTest, HelpPagesComeFromTheBuiltInResources)
 
     m_pane->loadHelpWindowLink("folio-wizard-0.htm");
     ASSERT_TRUE(m_pane->loadHelpWindowPane(300, 200));
-    EXPECT_EQ(m_pane->defaultContextSize(), QSize(300, 200));
-    EXPECT_EQ(m_pane->maximumContextSize(), QSize(300, 200));
+    EXPECT_EQ(m_pane->sizes().defaultContextSize(), QSize(300, 200));
+    EXPECT_EQ(m_pane->sizes().maximumContextSize(), QSize(300, 200));
     QTextEdit *page = m_pane->helpWindowTpa();
     EXPECT_TRUE(page->isReadOnly());
     EXPECT_EQ(page->sizeHint(), QSize(256, 196)) << "the page is 44 narrower and 4 lower than the side";

@@ -2,6 +2,7 @@
 
 #include "image/CropSet.h"
 #include "order/Order.h"
+#include "order/OrderFormFile.h"
 
 #include "image/ImageCropMasks.h"
 #include "support/OrderTestProject.h"
@@ -117,7 +118,7 @@ TEST_F(ImageDataCropSetsTest, AQuantityMakesAMaskOfAnotherNumberTheOrdersOnlyInO
                                            + (c.version ? QByteArray("<order-version>") + c.version + "</order-version>"
                                                         : QByteArray())
                                            + "</orvella-order>");
-        IoResult<std::unique_ptr<Order>> read = Order::fromFile(file, m_kit->project.get());
+        IoResult<std::unique_ptr<Order>> read = OrderFormFile::read(file, m_kit->project.get());
         ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
         Order &order = *read.value();
         const std::shared_ptr<ImageData> image

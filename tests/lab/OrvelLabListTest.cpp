@@ -183,7 +183,7 @@ TEST_F(OrvelLabListTest, TheDemoLabZipLoadsTheDemoLab)
     const OrvelLab &lab = *loaded.value();
     EXPECT_EQ(lab.getLabID(), QString("1"));
     EXPECT_FALSE(lab.getLabName().isEmpty());
-    EXPECT_EQ(lab.getSourceEntry(), QString("lab.xml"));
+    EXPECT_EQ(lab.source().entry, QString("lab.xml"));
 
     const auto &sizes = lab.getAvailableSizes();
     ASSERT_GE(sizes.size(), 6u);
@@ -199,7 +199,7 @@ TEST_F(OrvelLabListTest, TheDemoLabZipLoadsTheDemoLab)
     ASSERT_FALSE(lab.getLabProductGroups().empty());
     for (const ProductGroup &group : lab.getLabProductGroups())
         EXPECT_TRUE(group.getExclusiveToList().isEmpty()) << group.getDescription().toStdString();
-    EXPECT_TRUE(lab.hasBlackAndWhiteService());
+    EXPECT_FALSE(lab.getBlackAndWhiteID().isNull());
 
     const IoResult<std::shared_ptr<pugi::xml_document>> document = OrvelLab::getXMLDoc("1");
     ASSERT_TRUE(document.ok()) << document.errorMessage().toStdString();

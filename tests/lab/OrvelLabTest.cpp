@@ -1,4 +1,5 @@
 #include "lab/OrvelLab.h"
+#include "lab/LabCatalogueReader.h"
 
 #include "image/ImageSize.h"
 #include "lab/ProductGroup.h"
@@ -49,7 +50,7 @@ TEST(OrvelLabCatalogueTest, ValuesFollowTheirDefaultsAndParsingRules)
              EXPECT_TRUE(lab.getAllowPrintLevelServices());
              EXPECT_TRUE(lab.getBwAndSepOnCropLevel());
              EXPECT_TRUE(lab.getShowTemplateDesigner());
-             EXPECT_FALSE(lab.hasBlackAndWhiteService());
+             EXPECT_TRUE(lab.getBlackAndWhiteID().isNull());
              EXPECT_EQ(lab.getUploadOrderClientPort(), -1);
              EXPECT_TRUE(lab.getAvailableSizes().empty());
              EXPECT_TRUE(lab.getLabProductGroups().empty());
@@ -149,7 +150,7 @@ TEST(OrvelLabCatalogueTest, ValuesFollowTheirDefaultsAndParsingRules)
         {"black-and-white and sepia ids",
          "<bw-id>20</bw-id><sepia-id>21</sepia-id>",
          [](const OrvelLab &lab) {
-             EXPECT_TRUE(lab.hasBlackAndWhiteService());
+             EXPECT_FALSE(lab.getBlackAndWhiteID().isNull());
              EXPECT_EQ(lab.getBlackAndWhiteID(), QString("20"));
              EXPECT_EQ(lab.getSepiaID(), QString("21"));
          }},
@@ -241,7 +242,7 @@ TEST(OrvelLabCatalogueTest, AnUnreadablePrintSizeFailsTheCatalogue)
                            "<price>1</price></print></catalogue>";
     pugi::xml_document document;
     ASSERT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
-    const IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QString("bad.lab"));
+    const IoResult<std::shared_ptr<OrvelLab>> lab = LabCatalogueReader::read(document, QString("bad.lab"));
     ASSERT_FALSE(lab.ok());
     EXPECT_TRUE(lab.errorMessage().startsWith("There was an error opening a print size: "))
         << lab.errorMessage().toStdString();

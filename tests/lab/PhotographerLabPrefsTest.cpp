@@ -37,12 +37,12 @@ protected:
         TempHomeTest::SetUp();
         m_credentials = std::make_shared<test::MemoryCredentialStore>();
         SystemPreferences::setCredentialStore(m_credentials);
-        OrvelLab::makeCurrent(std::make_shared<OrvelLab>(QStringLiteral("7"), QStringLiteral("Lab Seven")));
+        makeLabCurrent(std::make_shared<OrvelLab>(QStringLiteral("7"), QStringLiteral("Lab Seven")));
     }
 
     void TearDown() override
     {
-        OrvelLab::makeCurrent(nullptr);
+        makeLabCurrent(nullptr);
         TempHomeTest::TearDown();
     }
 
@@ -299,7 +299,7 @@ TEST_F(PhotographerLabPrefsTest, WithoutAUsableOwnLabNothingIsReadOrWritten)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        OrvelLab::makeCurrent(c.ownLab);
+        makeLabCurrent(c.ownLab);
         const std::unique_ptr<OrvelLab> lab = freshLab();
         lab->setPhotographerLabUserID(QStringLiteral("u"));
         EXPECT_EQ(lab->getPhotographerLabPW(), QStringLiteral(""));

@@ -66,7 +66,7 @@ protected:
     void TearDown() override
     {
         AppState::setProject(nullptr);
-        OrvelLab::makeCurrent(nullptr);
+        makeLabCurrent(nullptr);
         test::TempHomeTest::TearDown();
     }
 
@@ -90,7 +90,7 @@ protected:
 TEST_F(PriceListTest, NewListIsFiledUnderItsIdWithItsOwnLab)
 {
     // Another lab is current: the list still names the lab it was made for.
-    OrvelLab::makeCurrent(listLab("99", "Elsewhere", ""));
+    makeLabCurrent(listLab("99", "Elsewhere", ""));
     const std::shared_ptr<PriceList> list
         = PriceList::createPriceList(sizesOf(*lab), lab, nullptr, QStringLiteral("Retail"));
 

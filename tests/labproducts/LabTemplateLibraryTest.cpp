@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        OrvelLab::makeCurrent(nullptr);
+        makeLabCurrent(nullptr);
         CanvasFixture::TearDown();
     }
 
@@ -95,7 +95,7 @@ TEST_F(LabTemplateLibraryTest, GroupsKeepOnlyTheCurrentLabsTemplates)
     EXPECT_EQ(names(group.value()->getGroupList()), (QStringList{QStringLiteral("Press Board"), QStringLiteral("Wrap")}));
 
     // Another current lab matches none of lab 42's templates.
-    OrvelLab::makeCurrent(nullptr);
+    makeLabCurrent(nullptr);
     const IoResult<std::shared_ptr<TemplateGroup>> none = LabTemplateGroup::read(file, all);
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none.value()->getGroupList().empty());

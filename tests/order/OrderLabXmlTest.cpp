@@ -1,4 +1,5 @@
 #include "order/Order.h"
+#include "order/OrderFormFile.h"
 
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/StudioPreferences.h"
@@ -499,7 +500,7 @@ TEST_F(OrderLabXmlTest, ACompositeCarriesItsTemplateAndOneWithoutAFolderGetsTheC
     // The project form keeps the composite crop mask's services too.
     const std::unique_ptr<pugi::xml_document> form = kit().order().toXml(*kit().project);
     ASSERT_TRUE(XmlDocumentWriter::write(*form, kit().orderFile()));
-    IoResult<std::unique_ptr<Order>> read = Order::fromFile(kit().orderFile(), kit().project.get());
+    IoResult<std::unique_ptr<Order>> read = OrderFormFile::read(kit().orderFile(), kit().project.get());
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value()->getPrintLevelServices(
                   used->getID(), QString::number(usedCrop->getId()), QStringLiteral("0x0")),

@@ -1,4 +1,5 @@
 #include "order/Order.h"
+#include "order/QuillExOrderDocument.h"
 
 #include "project/ProjectPreferences.h"
 #include "order/QuillEx.h"
@@ -62,7 +63,8 @@ TEST_F(OrderQuillExTest, TheFileNamesTheOrderCountsDetailsAcrossImagesAndHasNoSh
     order.addLabImageServices(a->getID(), QStringLiteral("50"));
 
     OrderData data = test::OrderDataBuilder(kit().lab, order).orderId("77").notes("Gloss").build();
-    const std::unique_ptr<pugi::xml_document> document = order.getQuillExXml(*kit().project, data);
+    const std::unique_ptr<pugi::xml_document> document
+        = QuillExOrderDocument::build(order, *kit().project, data);
     const pugi::xml_node root = document->document_element();
     EXPECT_STREQ(root.name(), "Customer");
     EXPECT_EQ(childNames(root), (QStringList{"Customerid", "Phone_1", "Studio", "Studio_id", "Orders"}));
@@ -101,13 +103,13 @@ TEST_F(OrderQuillExTest, TheFirstRecipientGivesTheShippingElementsThatItHas)
         {{"drop-ship-last-name", "Lee"}, {"drop-ship-city", "Oslo"}, {"drop-ship-zip", "0150"}});
     kit().order().addBillingShippingInfo({{"drop-ship-first-name", "Second"}});
     OrderData data;
-    auto document = kit().order().getQuillExXml(*kit().project, data);
+    auto document = QuillExOrderDocument::build(kit().order(), *kit().project, data);
     EXPECT_EQ(childNames(document->document_element().child("Orders").child("Order")).mid(0, 2),
               (QStringList{"Ship_City", "Ship_Zip"}))
         << "no Ship_Name without a first name";
 
     kit().order().setBillingShippingInfo({{{"drop-ship-first-name", "Ann"}, {"drop-ship-last-name", "Lee"}}});
-    document = kit().order().getQuillExXml(*kit().project, data);
+    document = QuillExOrderDocument::build(kit().order(), *kit().project, data);
     EXPECT_STREQ(document->document_element().child("Orders").child("Order").child_value("Ship_Name"),
                  "Ann Lee");
 }

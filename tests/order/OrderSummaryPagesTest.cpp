@@ -172,7 +172,7 @@ TEST_F(OrderSummaryPagesTest, AnImageListsItsLinesInCatalogueOrderWithTheirServi
     kit->orderPrint(image, QStringLiteral("8x10"));
     kit->orderPrint(image, QStringLiteral("4x6"), 2, QStringLiteral("30--45"));
     kit->order().updateQty(image, second, kit->size(QStringLiteral("W")), 4, false);
-    kit->order().addLabImageServices(Order::imageKeyOf(*image), QStringLiteral("50--51"));
+    kit->order().addLabImageServices(orderImageKey(*image), QStringLiteral("50--51"));
 
     const Pages summary = pages(Pages::SMALL);
     ASSERT_EQ(summary.pageCount(), 2);

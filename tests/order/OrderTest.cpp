@@ -1,4 +1,5 @@
 #include "order/Order.h"
+#include "order/OrderFormFile.h"
 
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -40,7 +41,7 @@ protected:
     {
         const std::unique_ptr<pugi::xml_document> document = kit().order().toXml(*kit().project);
         EXPECT_TRUE(XmlDocumentWriter::write(*document, kit().orderFile()));
-        IoResult<std::unique_ptr<Order>> read = Order::fromFile(kit().orderFile(), kit().project.get());
+        IoResult<std::unique_ptr<Order>> read = OrderFormFile::read(kit().orderFile(), kit().project.get());
         EXPECT_TRUE(read.ok()) << read.errorMessage().toStdString();
         return read.ok() ? std::move(read).value() : nullptr;
     }
@@ -72,7 +73,7 @@ TEST_F(OrderTest, AQuantityReportsAChangeOnlyWhenItDiffersAndZeroRemovesTheLine)
     EXPECT_EQ(order.getQty(*image, *crop, *kit().size("4x6")), 3);
     EXPECT_EQ(order.getCropOrderTotal(*image, *crop), 4);
     EXPECT_EQ(order.getNumImagesInOrder(), 1);
-    EXPECT_EQ(order.getCropOrderMap(*image, *crop), (QMap<QString, int>{{"4x6", 3}, {"5x7", 1}}));
+    EXPECT_EQ(cropOrderMap(order, *image, *crop), (QMap<QString, int>{{"4x6", 3}, {"5x7", 1}}));
 
     EXPECT_TRUE(order.updateQty(image, crop, kit().size("4x6"), 0));
     EXPECT_FALSE(order.updateQty(image, crop, kit().size("4x6"), 0));
@@ -94,7 +95,7 @@ TEST_F(OrderTest, ZeroOrANegativeQuantityRemovesTheLineAndIsAnnouncedOnce)
         ASSERT_TRUE(order.updateQty(image, crop, kit().size("5x7"), 1));
 
         EXPECT_TRUE(order.updateQty(image, crop, kit().size("4x6"), removing));
-        EXPECT_EQ(order.getCropOrderMap(*image, *crop), (QMap<QString, int>{{"5x7", 1}}));
+        EXPECT_EQ(cropOrderMap(order, *image, *crop), (QMap<QString, int>{{"5x7", 1}}));
         EXPECT_FALSE(order.updateQty(image, crop, kit().size("4x6"), removing)) << "nothing left to remove";
         EXPECT_TRUE(order.updateQty(image, crop, kit().size("5x7"), removing));
         EXPECT_FALSE(order.hasOrders(*image));
@@ -165,7 +166,7 @@ TEST_F(OrderTest, AnOrderWithLinesOnTwoCropMasksAndTwoSizesReadsBackEqual)
     EXPECT_EQ(read->getPrintLevelServices(
                   QStringLiteral("id-a.jpg"), QString::number(first->getId()), QStringLiteral("5x7")),
               QStringLiteral("30"));
-    EXPECT_TRUE(read->getRemovedLines().isEmpty());
+    EXPECT_TRUE(read->formFile().removedLines().isEmpty());
 }
 
 TEST_F(OrderTest, AnOrderWithoutLinesWritesTheHeaderAndTheRecipientsOnly)
@@ -181,8 +182,8 @@ TEST_F(OrderTest, AnOrderWithoutLinesWritesTheHeaderAndTheRecipientsOnly)
         (QStringList{
             "order-number", "order-version", "order-name", "master-paper-type-id", "drop-shipping-info"}));
     const std::unique_ptr<Order> read = roundTrip();
-    ASSERT_EQ(read->getBillingShippingInfo().size(), 1u);
-    EXPECT_EQ(read->getBillingShippingInfo().front(),
+    ASSERT_EQ(read->recipients().all().size(), 1u);
+    EXPECT_EQ(read->recipients().all().front(),
               (Order::Recipient{{"drop-ship-first-name", "Ann"}, {"drop-ship-city", "Lyon"}}));
 }
 
@@ -222,7 +223,7 @@ TEST_F(OrderTest, ALineWhosePackageWasDeletedIsDroppedWithTheOrderRemovedMessage
     kit().project->clearPackages();
 
     const std::size_t before = test::ScriptedUser::current().shownCount();
-    IoResult<std::unique_ptr<Order>> read = Order::fromFile(kit().orderFile(), kit().project.get());
+    IoResult<std::unique_ptr<Order>> read = OrderFormFile::read(kit().orderFile(), kit().project.get());
     ASSERT_TRUE(read.ok());
     EXPECT_FALSE(read.value()->hasOrders(*image));
     ASSERT_TRUE(test::waitUntil([&] { return test::ScriptedUser::current().shownCount() == before + 1; }));
@@ -250,10 +251,10 @@ TEST_F(OrderTest, ALineOfASizeTheLabDroppedIsListedAndTheFileStaysUntilTheOrderI
     out.close();
 
     test::LogCapture log;
-    IoResult<std::unique_ptr<Order>> read = Order::fromFile(kit().orderFile(), kit().project.get());
+    IoResult<std::unique_ptr<Order>> read = OrderFormFile::read(kit().orderFile(), kit().project.get());
     ASSERT_TRUE(read.ok());
     Order &order = *read.value();
-    EXPECT_EQ(order.getRemovedLines(), QStringList{QStringLiteral("Order1 - a.jpg, 5x7 x 3")});
+    EXPECT_EQ(order.formFile().removedLines(), QStringList{QStringLiteral("Order1 - a.jpg, 5x7 x 3")});
     EXPECT_NE(
         log.text().find("A print size that previously existed : \n5.5x7.0 lab id: 5x7-old\nis no longer "
                         "available."),
@@ -263,10 +264,10 @@ TEST_F(OrderTest, ALineOfASizeTheLabDroppedIsListedAndTheFileStaysUntilTheOrderI
     EXPECT_EQ(fileBytes(kit().orderFile()), bytes) << "reading never writes the file";
 
     const QString backup = kit().orderFile() + QStringLiteral(".bak");
-    ASSERT_TRUE(order.backupBeforeFirstWrite(kit().orderFile()));
+    ASSERT_TRUE(order.formFile().backupBeforeFirstWrite(kit().orderFile()));
     EXPECT_EQ(fileBytes(backup), bytes);
     QFile::remove(backup);
-    ASSERT_TRUE(order.backupBeforeFirstWrite(kit().orderFile()));
+    ASSERT_TRUE(order.formFile().backupBeforeFirstWrite(kit().orderFile()));
     EXPECT_FALSE(QFile::exists(backup)) << "only the first write keeps a copy";
 }
 
@@ -309,12 +310,12 @@ TEST_F(OrderTest, ALineWhoseQuantityOrKindCannotBeReadIsListedAndTheOtherLinesSt
 
         Order order(QStringLiteral(""), kit().project.get());
         ASSERT_TRUE(order.init(document));
-        EXPECT_EQ(order.getRemovedLines(), QStringList{c.removed});
+        EXPECT_EQ(order.formFile().removedLines(), QStringList{c.removed});
         EXPECT_EQ(order.getQty(*image, *crop, *kit().size("4x6")), 2);
         EXPECT_EQ(order.getQty(*image, *crop, *kit().size("5x7")), 0);
         EXPECT_EQ(order.getPrintLevelServices(image->getID(), QString::number(crop->getId()), "4x6"),
                   QStringLiteral("30"));
-        ASSERT_EQ(order.getBillingShippingInfo().size(), 1u);
+        ASSERT_EQ(order.recipients().all().size(), 1u);
         EXPECT_EQ(order.getOrderName(), QStringLiteral("Order1"));
     }
 }
@@ -322,7 +323,7 @@ TEST_F(OrderTest, ALineWhoseQuantityOrKindCannotBeReadIsListedAndTheOtherLinesSt
 TEST_F(OrderTest, DropShipRecipientsAreWrittenWithEveryKeyTheyHold)
 {
     Order::Recipient everyField;
-    for (const QString &field : Order::DROP_SHIP_FIELDS())
+    for (const QString &field : OrderRecipients::FIELDS())
         everyField.insert(field, field + QStringLiteral(" & <value>"));
     Order::Recipient withExtra{{"drop-ship-first-name", "Ann"}, {"drop-ship-company", "Studio"}};
     kit().order().setBillingShippingInfo({everyField, withExtra});
@@ -344,7 +345,7 @@ TEST_F(OrderTest, DropShipRecipientsAreWrittenWithEveryKeyTheyHold)
 
     const std::unique_ptr<Order> read = roundTrip();
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->getBillingShippingInfo(),
+    EXPECT_EQ(read->recipients().all(),
               (std::vector<Order::Recipient>{everyField, {{"drop-ship-first-name", "Ann"}}}))
         << "reading takes the ten fields";
 }
@@ -361,7 +362,7 @@ TEST_F(OrderTest, AnOrderReadWithoutALabKeepsItsHeaderAndDropsItsLines)
     ASSERT_TRUE(order.init(*document));
     EXPECT_EQ(order.getOrderName(), QStringLiteral("Order1"));
     EXPECT_FALSE(order.hasOrders(*image));
-    EXPECT_EQ(order.getRemovedLines().size(), 1);
+    EXPECT_EQ(order.formFile().removedLines().size(), 1);
 }
 
 TEST_F(OrderTest, CheckingAFileReadsItsHeaderOnly)
@@ -384,7 +385,7 @@ TEST_F(OrderTest, CheckingAFileReadsItsHeaderOnly)
     };
     for (const Case &c : cases) {
         const QString file = writeFile(QStringLiteral("check.xml"), c.xml);
-        const IoStatus checked = Order::checkFile(file);
+        const IoStatus checked = OrderFormFile::check(file);
         EXPECT_EQ(checked.ok(), c.readable) << c.xml.constData();
         if (!c.readable) {
             EXPECT_TRUE(checked.errorMessage().startsWith(file)) << checked.errorMessage().toStdString();

@@ -8,6 +8,7 @@
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "order/Order.h"
+#include "order/OrderFormFile.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
 
@@ -222,7 +223,7 @@ TEST_F(BatchOrderTest, ABatchOf2On4x6IsBookedOnceOnOneMaskPerImageAndZeroRemoves
                 << "the editor lists the batch mask";
 
             IoResult<std::unique_ptr<Order>> written
-                = Order::fromFile(orderFile.absoluteFilePath(), kit->project.get());
+                = OrderFormFile::read(orderFile.absoluteFilePath(), kit->project.get());
             ASSERT_TRUE(written.ok());
             for (const std::shared_ptr<ImageData> &image : kit->images) {
                 const auto masks = batchMasks(*image);

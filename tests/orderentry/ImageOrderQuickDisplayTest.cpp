@@ -6,6 +6,7 @@
 #include "editor/ImageNavigation.h"
 #include "lab/Package.h"
 #include "order/ImageOrder.h"
+#include "order/OrderFormFile.h"
 
 #include "editor/ImageEditorFixture.h"
 #include "image/ImageCropMasks.h"
@@ -67,12 +68,12 @@ protected:
         const QString file = kit->project->getOrderFile(kit->project->getCurrentOrderNumber());
         if (!QFile::exists(file))
             return {};
-        IoResult<std::unique_ptr<Order>> read = Order::fromFile(file, kit->project.get());
+        IoResult<std::unique_ptr<Order>> read = OrderFormFile::read(file, kit->project.get());
         EXPECT_TRUE(read.ok()) << read.errorMessage().toStdString();
         if (!read.ok())
             return {};
         QStringList lines;
-        for (const std::shared_ptr<ImageOrder> &image : read.value()->getImageOrders()) {
+        for (const std::shared_ptr<ImageOrder> &image : read.value()->imageOrders().snapshot()) {
             for (const ImageOrder::Qty &line : image->getOrders()) {
                 lines << image->getImage()->getName() + QLatin1Char(' ') + line.getImageSize()->getID()
                              + QLatin1Char(' ') + QString::number(line.getQty());

@@ -2,6 +2,7 @@
 
 #include "image/CropSet.h"
 #include "order/Order.h"
+#include "order/OrderFormFile.h"
 #include "orderentry/FinishingServicesPanel.h"
 
 #include "editor/ImageEditorFixture.h"
@@ -329,7 +330,7 @@ TEST_F(ImageServicesButtonTest, AClickAndSaveAndCloseStoreTheServiceInTheOrderFi
     ASSERT_TRUE(seen);
     const QString orderFile = kit->project->getOrderFile(1);
     EXPECT_TRUE(test::waitUntil([&] {
-        IoResult<std::unique_ptr<Order>> read = Order::fromFile(orderFile, kit->project.get());
+        IoResult<std::unique_ptr<Order>> read = OrderFormFile::read(orderFile, kit->project.get());
         return read && read.value()->getLabImageService(image->getID()) == QLatin1String("50");
     })) << "order1.xml holds the service";
 }

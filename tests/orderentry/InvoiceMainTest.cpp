@@ -181,12 +181,12 @@ TEST_F(InvoiceMainTest, TilesListPrintsWithTheirServicesButNotInitiallySelectedO
     const std::shared_ptr<ImageData> b = kit->image(QStringLiteral("b.jpg"));
     const std::shared_ptr<CropSet> aCrop = a->cropMasks().list().first();
     ASSERT_TRUE(order.updateQty(a, aCrop, kit->size(QStringLiteral("4x6")), 2));
-    order.addPrintLevelServices(Order::imageKeyOf(*a),
+    order.addPrintLevelServices(orderImageKey(*a),
                                 QString::number(aCrop->getId()),
                                 QStringLiteral("4x6"),
                                 QStringLiteral("50--51--30"));
     ASSERT_TRUE(order.updateQty(b, b->cropMasks().list().first(), kit->size(QStringLiteral("5x7")), 1));
-    order.addLabImageServices(Order::imageKeyOf(*b), QStringLiteral("50"));
+    order.addLabImageServices(orderImageKey(*b), QStringLiteral("50"));
 
     ASSERT_NO_FATAL_FAILURE(showInvoicing());
     EXPECT_EQ(tiles(),

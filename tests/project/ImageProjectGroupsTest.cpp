@@ -100,7 +100,7 @@ TEST_F(ImageProjectGroupsTest, OpeningReadsEachKindOfGroupFileAndSkipsUnreadable
     writeFile(groups + "LastAccessedGroup", "Family");
     writeFile(groups + "Broken", "<orvella-group><image-list>");
     writeFile(groups + "bad\\name", groupDocument("bad\\name", {"1001"}).toUtf8());
-    OrvelLab::makeCurrent(makeLab("42"));
+    makeLabCurrent(makeLab("42"));
 
     test::LogCapture log;
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
@@ -153,7 +153,7 @@ TEST_F(ImageProjectGroupsTest, AGroupWhoseNameNamesNoFileIsLeftOutNamedAndNothin
     };
     for (const auto &c : unsafe)
         writeFile(groups + c.file, groupDocument(c.name, {"1001"}).toUtf8());
-    OrvelLab::makeCurrent(makeLab("42"));
+    makeLabCurrent(makeLab("42"));
     QDir().mkpath(pathInHome("Orvella/Packages"));
     const std::map<std::string, std::string> before = test::listingOutsideProject(homePath(), folder);
 

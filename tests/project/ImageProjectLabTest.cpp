@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ImageProjectLabTest, AProjectOfAnotherLabOpensBoundToTheCurrentLabWithOneWarning)
 {
-    OrvelLab::makeCurrent(makeLab("42"));
+    makeLabCurrent(makeLab("42"));
     const QString folder = folderOfLab("01012020010101", "7");
 
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
@@ -82,7 +82,7 @@ TEST_F(ImageProjectLabTest, AProjectWhoseLabIsNotInstalledOpensKeepsItsLabIdAndT
 
 TEST_F(ImageProjectLabTest, AProductionEditionProjectIsLinkedOnceAfterContinueAndHaltsOtherwise)
 {
-    OrvelLab::makeCurrent(makeLab("42"));
+    makeLabCurrent(makeLab("42"));
     const QString refused = folderOfLab("03032020030303", "997421", true);
     test::ScriptedUser::current().answer("This Norlith Project Is About To Be Linked to", reply(1));
     ImageProject::OpenResult halted = ImageProject::getProject(refused, nullptr);
@@ -106,14 +106,14 @@ TEST_F(ImageProjectLabTest, AProductionEditionProjectIsLinkedOnceAfterContinueAn
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), asked);
 
     // With no lab at all, Continue still finds none to link to.
-    OrvelLab::makeCurrent(nullptr);
+    makeLabCurrent(nullptr);
     const QString labless = folderOfLab("05052020050505", "1", true);
     EXPECT_TRUE(ImageProject::getProject(labless, nullptr).isHalted());
 }
 
 TEST_F(ImageProjectLabTest, PrintSizesWithoutAPriceListCreateAndStoreOne)
 {
-    OrvelLab::makeCurrent(makeLab("42"));
+    makeLabCurrent(makeLab("42"));
     std::unique_ptr<ImageProject> project = ImageProject::createProject("Sizes");
     ASSERT_TRUE(project);
     const std::vector<std::shared_ptr<ImageSize>> sizes = project->getAvailablePrintSizes(false);
@@ -132,7 +132,7 @@ TEST_F(ImageProjectLabTest, PrintSizesWithoutAPriceListCreateAndStoreOne)
 TEST_F(ImageProjectLabTest, PackagesOfOtherLabsAreSkippedAndABrokenOneIsDeletedOrStopsTheOpening)
 {
     const std::shared_ptr<OrvelLab> lab = makeLab("42");
-    OrvelLab::makeCurrent(lab);
+    makeLabCurrent(lab);
     Package own("Deluxe", "42");
     own.setID("5001");
     own.addImageSize(lab->getImageSize(QStringLiteral("4x6")), 2);

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ImageProjectSaveTest, ANewProjectSavedWritesItsFolderProjectFileFirstOrderAndRegistryLine)
 {
-    OrvelLab::makeCurrent(makeLab(QStringLiteral("42")));
+    makeLabCurrent(makeLab(QStringLiteral("42")));
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Wedding"));
     ASSERT_TRUE(project);
     project->saveProject();

@@ -83,7 +83,7 @@ TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWritt
         "<width>5.0</width><height>7.0</height><size-id>5x7</size-id><qty>3</qty></image-size>");
     const QString orderFile
         = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
-    OrvelLab::makeCurrent(makeLab("42"));
+    makeLabCurrent(makeLab("42"));
 
     ImageProject::OpenResult opened
         = openNamingTheRemovedLine(folder, orderFile, order, "Order1 - a.jpg, 5x7 x 3");
@@ -111,7 +111,7 @@ TEST_F(OrderFilesOnOpeningTest, ALineWhoseQuantityCannotBeReadIsNamedAmongTheOrd
         "<width>8.0</width><height>10.0</height><size-id>8x10</size-id><qty>3 prints</qty></image-size>");
     const QString orderFile
         = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
-    OrvelLab::makeCurrent(makeLab("42"));
+    makeLabCurrent(makeLab("42"));
 
     const ImageProject::OpenResult opened
         = openNamingTheRemovedLine(folder, orderFile, order, "Order1 - a.jpg, 8x10 x 3 prints");

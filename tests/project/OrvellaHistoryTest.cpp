@@ -85,13 +85,13 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        OrvelLab::makeCurrent(nullptr);
+        makeLabCurrent(nullptr);
         OrvelLab::resetAvailableLabs();
     }
 
     void TearDown() override
     {
-        OrvelLab::makeCurrent(nullptr);
+        makeLabCurrent(nullptr);
         OrvelLab::resetAvailableLabs();
         TempHomeTest::TearDown();
     }
@@ -200,14 +200,14 @@ TEST_F(OrvellaHistoryTest, BuildHistoryListsTheCurrentLabAndTheProductionEdition
     writeEntry(QStringLiteral("01012024000002"), "Restored|-|-|997421|-|-|1.3|-|-|1.1|-|-|");
     writeEntry(QStringLiteral("01012024000003"), "Theirs|-|-|7|-|-|1.3|-|-|");
 
-    OrvelLab::makeCurrent(std::make_shared<OrvelLab>(QStringLiteral("42"), QStringLiteral("Lab 42")));
+    makeLabCurrent(std::make_shared<OrvelLab>(QStringLiteral("42"), QStringLiteral("Lab 42")));
     std::unique_ptr<History> history = History::buildHistory();
     ASSERT_TRUE(history);
     EXPECT_EQ(history->getLabIds(), (QStringList{"42", "997421"}));
     EXPECT_EQ(history->getProjectIDEntriesMap().keys(), (QStringList{"01012024000001", "01012024000002"}));
 
     // Without a current lab the installed labs count, and none is installed here.
-    OrvelLab::makeCurrent(nullptr);
+    makeLabCurrent(nullptr);
     history = History::buildHistory();
     EXPECT_EQ(history->getProjectIDEntriesMap().keys(), QStringList{"01012024000002"});
 }

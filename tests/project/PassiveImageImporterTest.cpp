@@ -530,7 +530,7 @@ TEST_F(PassiveImageImporterTest, OpeningQueuesRecordsWithoutProxiesAndOffersToLo
     writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/2001.xml"),
               fileBytes(recordFile).replace("/photos/here.jpg", here.toUtf8()));
     writeOrderFile(folderName, 1, "Order1");
-    OrvelLab::makeCurrent(makeLab(QStringLiteral("42")));
+    makeLabCurrent(makeLab(QStringLiteral("42")));
     test::ScriptedUser::current().answer(QStringLiteral("originals cannot be found"), {1, false, QString()});
 
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
@@ -570,7 +570,7 @@ TEST_F(PassiveImageImporterTest, OpeningMakesAgainTheProxiesAPowerCutLeftTorn)
                   whole);
     }
     writeOrderFile(folderName, 1, "Order1");
-    OrvelLab::makeCurrent(makeLab(QStringLiteral("42")));
+    makeLabCurrent(makeLab(QStringLiteral("42")));
     const QDateTime untouched = QFileInfo(DataHome::getLowResDir(folder) + "/3003").lastModified();
 
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);

@@ -174,7 +174,7 @@ TEST_F(BuildProofOrderFileTest, AnOrderWithoutASizeBooksNothing)
 
 TEST_F(BuildProofOrderFileTest, TheOrderDocumentOfEveryPartIsOfProofsWithTheChosenTextServices)
 {
-    m_order->setFlag(QStringLiteral("InsertWaterMark"), true);
+    setProofOrderFlag(*m_order, QStringLiteral("InsertWaterMark"), true);
     m_order->setWatermarkId(QStringLiteral("wm-9"));
     const QStringList parts = buildParts();
     ASSERT_EQ(parts.size(), 1);
@@ -206,9 +206,9 @@ TEST_F(BuildProofOrderFileTest, TheOrderDocumentOfEveryPartIsOfProofsWithTheChos
 
 TEST_F(BuildProofOrderFileTest, EachTextOptionAddsItsServiceInTableOrder)
 {
-    m_order->setFlag(QStringLiteral("InsertStudioLogo"), true);
-    m_order->setFlag(QStringLiteral("InsertFileName"), true);
-    m_order->setFlag(QStringLiteral("InsertWaterMark"), true);
+    setProofOrderFlag(*m_order, QStringLiteral("InsertStudioLogo"), true);
+    setProofOrderFlag(*m_order, QStringLiteral("InsertFileName"), true);
+    setProofOrderFlag(*m_order, QStringLiteral("InsertWaterMark"), true);
     m_order->setFileNameId(QStringLiteral("fn"));
     pugi::xml_document document;
     document.append_child("orvella-order").append_child("lab-order-services");

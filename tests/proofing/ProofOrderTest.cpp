@@ -48,19 +48,20 @@ TEST_F(ProofOrderTest, ANewOrderIsWrittenUnderItsIdWithEveryKeyInTableOrderThenI
     ProofOrder order(folder(), QStringLiteral(" Smith "));
     ASSERT_TRUE(order.save().ok());
     EXPECT_GE(order.getId().toLongLong(), before);
-    EXPECT_EQ(QFileInfo(order.getFile()).fileName(), order.getId() + QStringLiteral(".xml"));
+    EXPECT_EQ(QFileInfo(proofOrderFile(order)).fileName(), order.getId() + QStringLiteral(".xml"));
 
-    const test::OutsideToolRun lint = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), order.getFile()});
+    const test::OutsideToolRun lint
+        = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), proofOrderFile(order)});
     EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
 
     pugi::xml_document document;
-    ASSERT_TRUE(document.load_file(QFile::encodeName(order.getFile()).constData()));
+    ASSERT_TRUE(document.load_file(QFile::encodeName(proofOrderFile(order)).constData()));
     const pugi::xml_node root = document.document_element();
     EXPECT_STREQ(root.name(), "tarrows-proofing");
     QStringList names;
     for (const pugi::xml_node &child : root.children())
         names << QString::fromUtf8(child.name());
-    QStringList expected = ProofOrder::KEYS();
+    QStringList expected = proofOrderKeys();
     expected << QStringLiteral("ordered-images");
     EXPECT_EQ(names, expected);
     EXPECT_EQ(names.size(), 40);
@@ -87,7 +88,7 @@ TEST_F(ProofOrderTest, LoadingReadsAKeyOnlyFromASingleElement)
 
     ASSERT_TRUE(order->save().ok());
     pugi::xml_document document;
-    ASSERT_TRUE(document.load_file(QFile::encodeName(order->getFile()).constData()));
+    ASSERT_TRUE(document.load_file(QFile::encodeName(proofOrderFile(*order)).constData()));
     EXPECT_STREQ(document.document_element().child("portImagesPerPage").text().get(), "6");
     EXPECT_STREQ(document.document_element().child("drop-ship").text().get(), "true");
 }
@@ -98,7 +99,7 @@ TEST_F(ProofOrderTest, AReloadStartsWithOneSetAndNoGroup)
     order.setQuantity(3);
     order.setOrderGroup(std::make_shared<ImageGroup>(QStringLiteral("g"), nullptr));
     ASSERT_TRUE(order.save().ok());
-    const std::shared_ptr<ProofOrder> reloaded = load(order.getFile());
+    const std::shared_ptr<ProofOrder> reloaded = load(proofOrderFile(order));
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->getQuantity(), 1);
     EXPECT_EQ(reloaded->getOrderGroup(), nullptr);
@@ -117,7 +118,7 @@ TEST_F(ProofOrderTest, AnIdThatIsNoNumberNeverLeadsASaveOutOfTheFolder)
     ASSERT_TRUE(order);
     EXPECT_EQ(order->getId(), QStringLiteral("1234"));
     ASSERT_TRUE(order->save().ok());
-    EXPECT_EQ(order->getFile(), path);
+    EXPECT_EQ(proofOrderFile(*order), path);
     EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("escaped.xml"))));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("1234.xml")});
 }
@@ -152,7 +153,7 @@ TEST_F(ProofOrderTest, TheDescriptionListsTheOptionsOfTheLabsKind)
 {
     ProofOrder order(folder(), QStringLiteral("Smith"));
     order.setOrderSize(QStringLiteral("5x7"));
-    order.setFlag(QStringLiteral("InsertWaterMark"), true);
+    setProofOrderFlag(order, QStringLiteral("InsertWaterMark"), true);
     const QStringList plain = order.getOrderDescription(false, false, nullptr);
     const QStringList expected{QStringLiteral("      Order Information"),
                                QString(),

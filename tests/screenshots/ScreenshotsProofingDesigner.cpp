@@ -78,7 +78,7 @@ void ScreenshotsProofingDesigner::shoot()
     }
     test::ProofWizardDriver driver(*form);
     screenshotInLoop([form] {
-        test::typeInto(form->layoutNameList()->lineEdit(), QStringLiteral("Smith"));
+        test::typeInto(form->controls().layoutNameList->lineEdit(), QStringLiteral("Smith"));
         test::click(form->createButton());
     });
     for (int step = 0; step < ProofTabbedForm::StepCount; ++step) {

@@ -167,7 +167,7 @@ TEST_F(WebOrderBookingTest, AMarketOrderMissingAnImageBooksNothing)
     WebOrder order(market.getOrderName(), kEvent, project());
     EXPECT_FALSE(order.addMarketOrder(market));
     EXPECT_TRUE(order.getImageList().empty());
-    EXPECT_TRUE(order.getBillingShippingInfo().empty());
+    EXPECT_TRUE(order.recipients().all().empty());
 }
 
 TEST_F(WebOrderBookingTest, AMarketOrdersShipToDataGoesOnWithTheBillToEmail)
@@ -185,8 +185,8 @@ TEST_F(WebOrderBookingTest, AMarketOrdersShipToDataGoesOnWithTheBillToEmail)
     ASSERT_TRUE(order.addMarketOrder(market));
     ASSERT_EQ(order.getImageList().size(), 1u);
     EXPECT_EQ(order.getImageList().front().getOrderID(), QStringLiteral("No. 12 Ann Lee"));
-    ASSERT_EQ(order.getBillingShippingInfo().size(), 1u);
-    const Order::Recipient &recipient = order.getBillingShippingInfo().front();
+    ASSERT_EQ(order.recipients().all().size(), 1u);
+    const Order::Recipient &recipient = order.recipients().all().front();
     EXPECT_EQ(recipient.value("drop-ship-type"), QStringLiteral("storefront"));
     EXPECT_EQ(recipient.value("drop-ship-first-name"), QStringLiteral("Bob"));
     EXPECT_EQ(recipient.value("drop-ship-zip"), QStringLiteral("45402"));

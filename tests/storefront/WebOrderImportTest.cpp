@@ -237,8 +237,8 @@ TEST_F(WebOrderImportTest, TwoOrdersGetTheFirstOrdersDropShipDataAndAreMarkedPro
     EXPECT_EQ(order.getOrderName(), QStringLiteral("Two"));
     EXPECT_EQ(webQuantity("IMG_1.JPG", order, "8x10"), 1);
     EXPECT_EQ(webQuantity("IMG_2.JPG", order, "5x7"), 2);
-    ASSERT_EQ(order.getBillingShippingInfo().size(), 1u);
-    const Order::Recipient &recipient = order.getBillingShippingInfo().front();
+    ASSERT_EQ(order.recipients().all().size(), 1u);
+    const Order::Recipient &recipient = order.recipients().all().front();
     const FakeStorefront::OrderAddresses addresses;
     EXPECT_EQ(recipient.value("drop-ship-type"), QStringLiteral("storefront"));
     EXPECT_EQ(recipient.value("drop-ship-email"), addresses.email);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lab/LabCatalogueReader.h"
 #include "lab/OrvelLab.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ inline IoResult<std::shared_ptr<OrvelLab>> readCatalogueText(const QString &xml)
     const QByteArray bytes = xml.toUtf8();
     pugi::xml_document document;
     EXPECT_TRUE(document.load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
+    return LabCatalogueReader::read(document, QStringLiteral("test.lab"));
 }
 
 // The lab of a catalogue text that must read; null, and the test failed, when it does not.

@@ -40,7 +40,7 @@ protected:
             "<print><width>16</width><height>20</height><price>1.0</price><description>16x20 Wrap</description>"
             "<id>16x20</id></print></prints></catalogue>"));
         ASSERT_NE(m_lab, nullptr);
-        OrvelLab::makeCurrent(m_lab);
+        makeLabCurrent(m_lab);
         if (project)
             project->setLab(m_lab);
     }

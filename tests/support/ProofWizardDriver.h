@@ -77,11 +77,11 @@ public:
     // The group moved into the portfolio by ">" on the Groups step.
     void moveIn(const QString &group)
     {
-        clickRow(m_form->projectTree(), group);
+        clickRow(m_form->controls().projectTree, group);
         if (::testing::Test::HasFatalFailure())
             return;
-        ASSERT_EQ(m_form->moveButton()->text(), QStringLiteral(">"));
-        click(m_form->moveButton());
+        ASSERT_EQ(m_form->controls().moveButton->text(), QStringLiteral(">"));
+        click(m_form->controls().moveButton);
     }
 
     // Every console button is either hidden or disabled.

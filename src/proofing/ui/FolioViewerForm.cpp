@@ -59,7 +59,7 @@ void FolioViewerForm::releaseLabel(QLabel *label, QImage &picture, QImage &icon)
 void FolioViewerForm::showPicture(QLabel *label, const QImage &source, QImage &picture, QImage &icon,
                                   const QString &cell)
 {
-    addComponent(label, cell);
+    grid().addComponent(label, cell);
     label->show();
     picture = source;
     icon = source.isNull() ? QImage() : resizeImage(source, kPictureSize);
@@ -89,8 +89,8 @@ void FolioViewerForm::loadFolioDesign(const ProofLayout *layout)
     } else {
         showPicture(m_sheetLabel, sheet, m_sheetPicture, m_sheetIcon, QStringLiteral("2,0,c,c"));
     }
-    if (layoutManager())
-        layoutManager()->invalidate();
+    if (grid().layout())
+        grid().layout()->invalidate();
     updateGeometry();
 }
 

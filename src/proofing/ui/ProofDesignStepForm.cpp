@@ -99,11 +99,11 @@ bool ProofDesignStepForm::loadWindowView()
     m_sizeList = filterList("Page Size", CTagLoadSizeFilter, "7,1,f,c", "5,1,r,c");
     m_spanList = filterList("Images Per Page", CTagLoadPageFilter, "11,1,f,c", "9,1,r,c");
     m_templateList = filterList("", CTagLoadTemplate, "1,3,11,3,f,c", "1,3");
-    addComponent(filters, QStringLiteral("1,3,5,3"));
+    grid().addComponent(filters, QStringLiteral("1,3,5,3"));
 
     m_viewer = new FolioViewerForm();
     m_viewer->loadWindow();
-    addComponent(m_viewer, QStringLiteral("1,7,5,7"));
+    grid().addComponent(m_viewer, QStringLiteral("1,7,5,7"));
 
     m_customize = namedAfter(loadBtnComponent(QStringLiteral("Customize"),
                                               QString::fromLatin1(CTagLoadCoverDesigner),

@@ -63,7 +63,7 @@ bool ProofOptionsStepForm::loadWindowView()
             form->addLayoutColumn(column);
         for (int row = 0; row < rows; ++row)
             form->addLayoutRow(row % 2 == 0 ? internal : TableLayout::PREFERRED);
-        options->addComponent(form, cell);
+        options->grid().addComponent(form, cell);
         return form;
     };
     WindowForm *borders = optionForm(QStringLiteral("1,1,f,f"), 3);
@@ -106,7 +106,7 @@ bool ProofOptionsStepForm::loadWindowView()
                                                       0),
                               cropCommands[crop]);
     }
-    addComponent(options, QStringLiteral("1,3"));
+    grid().addComponent(options, QStringLiteral("1,3"));
 
     addPaneCaption(QStringLiteral("Select Order Services..."), QStringLiteral("1,5"));
     rebuildServices();
@@ -253,9 +253,9 @@ void ProofOptionsStepForm::rebuildServices()
         const int row = form->addLayoutRow(TableLayout::PREFERRED);
         const QString note = m_design ? QStringLiteral("This lab offers no services for this product.")
                                       : QStringLiteral("No product chosen yet.");
-        form->addComponent(EmptyNote::make(note, form), QStringLiteral("1,%1,4,%1").arg(row));
+        form->grid().addComponent(EmptyNote::make(note, form), QStringLiteral("1,%1,4,%1").arg(row));
     }
-    addComponent(form, QStringLiteral("1,7"));
+    grid().addComponent(form, QStringLiteral("1,7"));
     form->show();
 }
 

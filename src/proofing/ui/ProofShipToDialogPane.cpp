@@ -70,7 +70,7 @@ void ProofShipToDialogPane::loadDialogPane(WindowForm *contentForm)
     mStateCbx->setObjectName(QStringLiteral("shipToState"));
     mStateCbx->addItems(QStringList{QString("")} + SystemUtils::getStateAbbreviations());
     loadTextField(place, texts[4]);
-    contentForm->addComponent(place, QStringLiteral("1,7,3,7"));
+    contentForm->grid().addComponent(place, QStringLiteral("1,7,3,7"));
 }
 
 void ProofShipToDialogPane::fillFromLayout()

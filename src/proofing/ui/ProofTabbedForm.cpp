@@ -31,11 +31,7 @@ ProofTabbedForm::ProofTabbedForm(StudioProject &project,
 {
 }
 
-ProofTabbedForm::~ProofTabbedForm()
-{
-    delete m_coverDesigner.data();
-    delete m_sheetDesigner.data();
-}
+ProofTabbedForm::~ProofTabbedForm() = default;
 
 bool ProofTabbedForm::loadWindowView()
 {
@@ -63,14 +59,7 @@ bool ProofTabbedForm::showWindowView()
 bool ProofTabbedForm::dropWindowView()
 {
     GuiThreadCheck::assertGuiThread("ProofTabbedForm::dropWindowView");
-    for (CoverDesigner *designer : {m_coverDesigner.data(), m_sheetDesigner.data()}) {
-        if (designer) {
-            designer->hide();
-            designer->deleteLater();
-        }
-    }
-    m_coverDesigner = nullptr;
-    m_sheetDesigner = nullptr;
+    m_designers.dropAll();
     m_layout = nullptr;
     m_design = nullptr;
     if (m_tool)
@@ -120,10 +109,10 @@ void ProofTabbedForm::refreshStep(int step)
         refreshGroupsForm();
         break;
     case 2:
-        m_designStep->refresh();
+        m_controls.designStep->refresh();
         break;
     case 3:
-        m_optionsStep->refresh();
+        m_controls.optionsStep->refresh();
         break;
     case 4:
         refreshOrdersForm();
@@ -205,7 +194,7 @@ void ProofTabbedForm::updateConsole(int step)
             w.hushWizardNext();
         break;
     case 2:
-        if (m_coverDesigner || m_sheetDesigner || w.continueProcessing()) {
+        if (m_designers.cover() || m_designers.sheet() || w.continueProcessing()) {
             w.hushWizardBack();
             w.hushWizardNext();
         } else {
@@ -271,20 +260,21 @@ bool ProofTabbedForm::handleCommand(const WindowEvent &event)
         return true;
     }
     if (command == QLatin1String("load-cover-designer"))
-        return loadCoverDesigner();
+        return m_designers.loadCover();
     if (command == QLatin1String("load-sheet-designer"))
-        return loadSheetDesigner();
+        return m_designers.loadSheet();
     if (command == QLatin1String("save-sheet-designer") || command == QLatin1String("drop-sheet-designer"))
-        return closeSheetDesigner();
+        return m_designers.closeSheet();
     if (command == QLatin1String("save-cover-designer"))
-        return closeCoverDesigner(true);
+        return m_designers.closeCover(true);
     if (command == QLatin1String("drop-cover-designer"))
-        return closeCoverDesigner(false);
+        return m_designers.closeCover(false);
     if (command == QLatin1String("studio-info"))
         return showStudioDialog();
     if (command == QLatin1String("shipto-info"))
         return showShipToDialog();
-    return m_designStep->handleStepCommand(event) || m_optionsStep->handleStepCommand(event);
+    return m_controls.designStep->handleStepCommand(event)
+           || m_controls.optionsStep->handleStepCommand(event);
 }
 
 void ProofTabbedForm::showInfoDialog(const QString &message, const QString &title)
@@ -307,7 +297,7 @@ bool ProofTabbedForm::makeTarget()
     if (!m_tool || !m_layout)
         return false;
     if (m_step == 2) {
-        setMakeDesignMode();
+        m_mode = ModeMakeDesign;
         m_tool->generateDesign();
         return true;
     }
@@ -356,7 +346,7 @@ void ProofTabbedForm::layoutGenerated()
 {
     GuiThreadCheck::assertGuiThread("ProofTabbedForm::layoutGenerated");
     setEditLayoutMode();
-    if (FolioViewerForm *viewer = m_designStep->folioViewer())
+    if (FolioViewerForm *viewer = m_controls.designStep->folioViewer())
         viewer->loadFolioDesign(m_layout);
     m_designModified = false;
     m_window->stopProgressBar();
@@ -367,7 +357,7 @@ void ProofTabbedForm::layoutGenerated()
 void ProofTabbedForm::printsGenerated()
 {
     GuiThreadCheck::assertGuiThread("ProofTabbedForm::printsGenerated");
-    setMakeOrdersMode();
+    m_mode = ModeMakeOrders;
     if (m_tool)
         m_tool->generateOrders();
     updateContent(m_step);
@@ -382,7 +372,7 @@ void ProofTabbedForm::ordersGenerated()
                        QStringLiteral("Product Generated"));
         setViewOrdersMode();
     } else {
-        setMakeUploadMode();
+        m_mode = ModeMakeUpload;
         if (m_tool)
             m_tool->generateUpload();
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/TabbedForm.h"
+#include "proofing/ui/ProofDesignerWindows.h"
 #include "proofing/ui/ProofGenerationListener.h"
-
-#include <QPointer>
+#include "proofing/ui/ProofStepControls.h"
 #include <QString>
 
 #include <memory>
@@ -86,12 +86,8 @@ public:
     // "WARNING - " + title + " !" with OK and Cancel; true for OK.
     bool showWarnDialog(const QString &message, const QString &title);
 
-    void setInitLayoutMode() { m_mode = ModeInitLayout; }
     void setEditLayoutMode() { m_mode = ModeEditLayout; }
     void setMakeLayoutMode() { m_mode = ModeMakeLayout; }
-    void setMakeDesignMode() { m_mode = ModeMakeDesign; }
-    void setMakeOrdersMode() { m_mode = ModeMakeOrders; }
-    void setMakeUploadMode() { m_mode = ModeMakeUpload; }
     void setViewOrdersMode() { m_mode = ModeViewOrders; }
     void setEditDesignMode() { m_mode = ModeEditDesign; }
 
@@ -101,27 +97,14 @@ public:
     ProofLayout *currentLayout() const { return m_layout; }
     ProofDesign *currentDesign() const { return m_design; }
     WizardPane *window() const { return m_window; }
-    // Null while closed.
-    CoverDesigner *coverDesigner() const;
-    CoverDesigner *sheetDesigner() const;
-
+    const ProofDesignerWindows &designers() const { return m_designers; }
     // The step panels' controls; null until the form is loaded.
-    QComboBox *layoutNameList() const { return m_layoutCbx; }
-    QPushButton *createButton() const { return m_createBtn; }
-    WindowForm *orderHistoryForm() const { return m_historyForm; }
-    QTreeView *projectTree() const { return m_projectTree; }
-    QTreeView *portfolioTree() const { return m_folioTree; }
-    QPushButton *moveButton() const { return m_moveBtn; }
-    QRadioButton *uploadOrderButton() const { return m_postOrderRdo; }
-    QRadioButton *saveOrderButton() const { return m_saveOrderRdo; }
-    NumericField *maximumSizeField() const { return m_maxSizeFld; }
-    QPushButton *contactButton() const { return m_studioBtn; }
-    QPushButton *shipToButton() const { return m_shipToBtn; }
-    FolioViewerForm *orderViewer() const { return m_orderViewer; }
-    ProofDesignStepForm *designStep() const { return m_designStep; }
-    ProofOptionsStepForm *optionsStep() const { return m_optionsStep; }
+    const ProofStepControls &controls() const { return m_controls; }
+    QPushButton *createButton() const { return m_controls.createButton; }
 
 private:
+    friend class ProofDesignerWindows;
+
     // One tree of the Groups step: its model and the groups of the rows below its top row.
     struct GroupTree
     {
@@ -170,15 +153,6 @@ private:
     bool stopTarget();
     void dropGeneratedComposites();
     void closeDesigner();
-
-    // The cover and sheet designers.
-    bool loadCoverDesigner();
-    bool closeCoverDesigner(bool save);
-    bool loadSheetDesigner();
-    bool closeSheetDesigner();
-    CoverDesigner *makeDesignerWindow(const QString &saveTag, const QString &backTag);
-    void showDesignerWindow(CoverDesigner *designer);
-
     StudioProject &m_project;
     const FolioProofCatalog *m_catalog; // not owned, may be null
     WizardPane *m_window;               // not owned
@@ -190,29 +164,13 @@ private:
     bool m_designModified = false;
     ProofLayout *m_layout = nullptr; // the tool's
     ProofDesign *m_design = nullptr; // the tool's
-    // Each deletes itself later once closed.
-    QPointer<CoverDesigner> m_coverDesigner;
-    QPointer<CoverDesigner> m_sheetDesigner;
-
-    // Children of the step panels while the form is loaded.
-    QComboBox *m_layoutCbx = nullptr;
-    QPushButton *m_createBtn = nullptr;
-    WindowForm *m_historyForm = nullptr;
-    QTreeView *m_projectTree = nullptr;
-    QTreeView *m_folioTree = nullptr;
-    QPushButton *m_moveBtn = nullptr;
+    ProofStepControls m_controls;
     std::unique_ptr<GroupTree> m_projectGroups;
     std::unique_ptr<GroupTree> m_folioGroups;
     int m_groupRowToSelect = -1; // after a move, in the tree the groups left
-    ProofDesignStepForm *m_designStep = nullptr;
-    ProofOptionsStepForm *m_optionsStep = nullptr;
-    QRadioButton *m_postOrderRdo = nullptr;
-    QRadioButton *m_saveOrderRdo = nullptr;
-    NumericField *m_maxSizeFld = nullptr;
-    QPushButton *m_studioBtn = nullptr;
-    QPushButton *m_shipToBtn = nullptr;
-    FolioViewerForm *m_orderViewer = nullptr;
     bool m_refreshing = false;
+    // Last, so that the designer windows go first when the form goes.
+    ProofDesignerWindows m_designers{*this, m_project};
 };
 
 } // namespace orvella

@@ -124,97 +124,106 @@ WindowForm *ProofTabbedForm::loadLayoutForm()
     addGridRows(pick, {0.0, TableLayout::FILL, internal, TableLayout::PREFERRED, 0.0}, true);
     addGridRows(pick, {0.0, TableLayout::PREFERRED, 0.0}, false);
     // Editable, Enter and edits reported, focus reported.
-    m_layoutCbx = pick->loadCbxComponent(
-        QString(), QStringLiteral("make-layout"), QStringLiteral("1,1"), QString(), 0x4 | 0x8 | 0x10 | CbxFocusProperty);
-    m_layoutCbx->setObjectName(QStringLiteral("folioLayoutName"));
-    m_layoutCbx->setInsertPolicy(QComboBox::NoInsert);
+    m_controls.layoutNameList = pick->loadCbxComponent(QString(),
+                                                       QStringLiteral("make-layout"),
+                                                       QStringLiteral("1,1"),
+                                                       QString(),
+                                                       0x4 | 0x8 | 0x10 | CbxFocusProperty);
+    m_controls.layoutNameList->setObjectName(QStringLiteral("folioLayoutName"));
+    m_controls.layoutNameList->setInsertPolicy(QComboBox::NoInsert);
     // A typed name is taken as typed: completing it to a stored one would open that portfolio.
-    m_layoutCbx->setCompleter(nullptr);
-    m_createBtn = pick->loadBtnComponent(
+    m_controls.layoutNameList->setCompleter(nullptr);
+    m_controls.createButton = pick->loadBtnComponent(
         QStringLiteral("Create"), QStringLiteral("make-layout"), QStringLiteral("3,1,c,c"), BaseButtonConfig);
-    m_createBtn->setEnabled(false);
-    form->addComponent(pick, QStringLiteral("1,3"));
+    m_controls.createButton->setEnabled(false);
+    form->grid().addComponent(pick, QStringLiteral("1,3"));
 
     form->addPaneCaption(QStringLiteral("Order History..."), QStringLiteral("1,5"));
-    m_historyForm = form->loadWindowForm();
-    m_historyForm->setObjectName(QStringLiteral("orderHistory"));
+    m_controls.orderHistoryForm = form->loadWindowForm();
+    m_controls.orderHistoryForm->setObjectName(QStringLiteral("orderHistory"));
     // Number, date and result; one row of them per order below the empty first row.
-    addGridRows(m_historyForm, {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::FILL},
+    addGridRows(m_controls.orderHistoryForm,
+                {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::FILL},
                 true);
-    m_historyForm->addLayoutRow(0.0);
-    form->addComponent(m_historyForm, QStringLiteral("1,7"));
+    m_controls.orderHistoryForm->addLayoutRow(0.0);
+    form->grid().addComponent(m_controls.orderHistoryForm, QStringLiteral("1,7"));
     updtFolioLayoutCbx();
     return form;
 }
 
 void ProofTabbedForm::updtFolioLayoutCbx()
 {
-    if (!m_layoutCbx)
+    if (!m_controls.layoutNameList)
         return;
     m_refreshing = true;
-    m_layoutCbx->clear();
-    m_layoutCbx->addItem(kNewLayoutName);
+    m_controls.layoutNameList->clear();
+    m_controls.layoutNameList->addItem(kNewLayoutName);
     if (m_tool)
-        m_layoutCbx->addItems(m_tool->listLayoutNames());
-    m_layoutCbx->setCurrentIndex(0);
+        m_controls.layoutNameList->addItems(m_tool->listLayoutNames());
+    m_controls.layoutNameList->setCurrentIndex(0);
     m_refreshing = false;
 }
 
 void ProofTabbedForm::refreshLayoutForm()
 {
-    if (m_createBtn && m_layout)
-        m_createBtn->setEnabled(false);
+    if (m_controls.createButton && m_layout)
+        m_controls.createButton->setEnabled(false);
     updtOrderHistory();
 }
 
 void ProofTabbedForm::updtOrderHistory()
 {
-    if (!m_historyForm)
+    if (!m_controls.orderHistoryForm)
         return;
-    for (QLabel *label : m_historyForm->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
-        m_historyForm->removeLayoutComponent(label);
+    for (QLabel *label :
+         m_controls.orderHistoryForm->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        m_controls.orderHistoryForm->removeLayoutComponent(label);
         label->deleteLater();
     }
-    m_historyForm->removeLayoutRowSet();
+    m_controls.orderHistoryForm->removeLayoutRowSet();
     const std::vector<std::shared_ptr<SystemOrder>> none;
     const std::vector<std::shared_ptr<SystemOrder>> &orders = m_layout ? m_layout->getOrderSummary() : none;
     if (orders.empty()) {
-        const int row = m_historyForm->addLayoutRow(TableLayout::PREFERRED);
-        m_historyForm->addComponent(EmptyNote::make(m_layout ? QStringLiteral("No orders of this product yet.")
-                                                             : QStringLiteral("No product chosen yet."),
-                                                    m_historyForm),
-                                    QStringLiteral("1,%1,5,%1").arg(row));
+        const int row = m_controls.orderHistoryForm->addLayoutRow(TableLayout::PREFERRED);
+        m_controls.orderHistoryForm->grid().addComponent(
+            EmptyNote::make(m_layout ? QStringLiteral("No orders of this product yet.")
+                                     : QStringLiteral("No product chosen yet."),
+                            m_controls.orderHistoryForm),
+            QStringLiteral("1,%1,5,%1").arg(row));
         return;
     }
     const QLocale locale;
     for (size_t i = 0; i < orders.size(); ++i) {
-        const int row = m_historyForm->addLayoutRow(TableLayout::PREFERRED);
-        m_historyForm->addLayoutRow(kInternalBorder());
+        const int row = m_controls.orderHistoryForm->addLayoutRow(TableLayout::PREFERRED);
+        m_controls.orderHistoryForm->addLayoutRow(kInternalBorder());
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(orders[i]->getOrderTime());
-        m_historyForm->loadLblComponent(QString::number(i + 1), QStringLiteral("1,%1").arg(row));
-        m_historyForm->loadLblComponent(locale.toString(when.date(), QLocale::ShortFormat), QStringLiteral("3,%1").arg(row));
-        m_historyForm->loadLblComponent(orders[i]->getOrderResult(), QStringLiteral("5,%1").arg(row));
+        m_controls.orderHistoryForm->loadLblComponent(QString::number(i + 1),
+                                                      QStringLiteral("1,%1").arg(row));
+        m_controls.orderHistoryForm->loadLblComponent(locale.toString(when.date(), QLocale::ShortFormat),
+                                                      QStringLiteral("3,%1").arg(row));
+        m_controls.orderHistoryForm->loadLblComponent(orders[i]->getOrderResult(),
+                                                      QStringLiteral("5,%1").arg(row));
     }
 }
 
 void ProofTabbedForm::handleDocumentInsert(const WindowEvent &event)
 {
-    if (!m_refreshing && m_layoutCbx && event.source == m_layoutCbx->lineEdit())
+    if (!m_refreshing && m_controls.layoutNameList && event.source == m_controls.layoutNameList->lineEdit())
         nameEdited();
 }
 
 void ProofTabbedForm::handleDocumentRemove(const WindowEvent &event)
 {
-    if (!m_refreshing && m_layoutCbx && event.source == m_layoutCbx->lineEdit())
+    if (!m_refreshing && m_controls.layoutNameList && event.source == m_controls.layoutNameList->lineEdit())
         nameEdited();
 }
 
 void ProofTabbedForm::showFolioLayoutInSteps()
 {
-    if (m_designStep)
-        m_designStep->setFolioLayout(m_layout, m_design);
-    if (m_optionsStep)
-        m_optionsStep->setFolioDesign(m_design);
+    if (m_controls.designStep)
+        m_controls.designStep->setFolioLayout(m_layout, m_design);
+    if (m_controls.optionsStep)
+        m_controls.optionsStep->setFolioDesign(m_design);
 }
 
 void ProofTabbedForm::nameEdited()
@@ -222,19 +231,19 @@ void ProofTabbedForm::nameEdited()
     m_layout = nullptr;
     m_design = nullptr;
     showFolioLayoutInSteps();
-    const QString text = m_layoutCbx->currentText();
+    const QString text = m_controls.layoutNameList->currentText();
     const bool known = m_tool && !text.isEmpty() && m_tool->listLayoutNames().contains(text);
     if (text.isEmpty()) {
-        m_createBtn->setEnabled(false);
+        m_controls.createButton->setEnabled(false);
     } else if (known) {
-        m_createBtn->setEnabled(false);
+        m_controls.createButton->setEnabled(false);
         if (m_tool->loadLayout(text))
             openFolioLayout(m_tool->currentLayout());
     } else if (text == kNewLayoutName) {
-        m_createBtn->setEnabled(false);
-        m_layoutCbx->lineEdit()->selectAll();
+        m_controls.createButton->setEnabled(false);
+        m_controls.layoutNameList->lineEdit()->selectAll();
     } else {
-        m_createBtn->setEnabled(true);
+        m_controls.createButton->setEnabled(true);
     }
     updateContent(m_step);
     updateConsole(m_step);
@@ -242,11 +251,11 @@ void ProofTabbedForm::nameEdited()
 
 bool ProofTabbedForm::makeFolioLayout()
 {
-    if (!m_tool || !m_layoutCbx)
+    if (!m_tool || !m_controls.layoutNameList)
         return false;
-    const QString typed = m_layoutCbx->currentText();
+    const QString typed = m_controls.layoutNameList->currentText();
     // An entry of the list was chosen, not typed.
-    if (typed == kNewLayoutName || m_layoutCbx->findText(typed) >= 0)
+    if (typed == kNewLayoutName || m_controls.layoutNameList->findText(typed) >= 0)
         return false;
     const QString name = trimmedName(typed);
     if (name.isEmpty())
@@ -270,7 +279,7 @@ bool ProofTabbedForm::makeFolioLayout()
     openFolioLayout(made);
     // The new portfolio is listed once it has been stored; the field shows the name it got.
     m_refreshing = true;
-    m_layoutCbx->setEditText(name);
+    m_controls.layoutNameList->setEditText(name);
     m_refreshing = false;
     return true;
 }
@@ -307,16 +316,19 @@ WindowForm *ProofTabbedForm::loadFolioWizardGroupsForm()
     addGridRows(form, {external, TableLayout::FILL, internal, TableLayout::PREFERRED, internal, TableLayout::FILL, external}, true);
     addGridRows(form, {external, TableLayout::PREFERRED, internal, TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, external}, false);
     const int flags = ComponentHeadCaption | ComponentFocusListener;
-    m_projectTree = form->loadTbxComponent(QStringLiteral("Project Groups..."), QString(), QStringLiteral("1,3,1,5"), flags);
-    m_projectTree->setObjectName(QStringLiteral("projectGroups"));
-    m_folioTree = form->loadTbxComponent(QStringLiteral("Product Groups..."), QString(), QStringLiteral("5,3,5,5"), flags);
-    m_folioTree->setObjectName(QStringLiteral("productGroups"));
-    for (QTreeView *tree : {m_projectTree, m_folioTree}) {
+    m_controls.projectTree = form->loadTbxComponent(
+        QStringLiteral("Project Groups..."), QString(), QStringLiteral("1,3,1,5"), flags);
+    m_controls.projectTree->setObjectName(QStringLiteral("projectGroups"));
+    m_controls.portfolioTree = form->loadTbxComponent(
+        QStringLiteral("Product Groups..."), QString(), QStringLiteral("5,3,5,5"), flags);
+    m_controls.portfolioTree->setObjectName(QStringLiteral("productGroups"));
+    for (QTreeView *tree : {m_controls.projectTree, m_controls.portfolioTree}) {
         tree->setHeaderHidden(true);
         tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
         tree->setItemDelegate(new DigitalFolioCellRenderer(tree, nodeOf));
     }
-    m_moveBtn = form->loadBtnComponent(QStringLiteral(">"), QStringLiteral("load-group"), QStringLiteral("3,4,c,c"), SlimButtonConfig);
+    m_controls.moveButton = form->loadBtnComponent(
+        QStringLiteral(">"), QStringLiteral("load-group"), QStringLiteral("3,4,c,c"), SlimButtonConfig);
     m_projectGroups = std::make_unique<GroupTree>();
     m_folioGroups = std::make_unique<GroupTree>();
     return form;
@@ -324,7 +336,7 @@ WindowForm *ProofTabbedForm::loadFolioWizardGroupsForm()
 
 void ProofTabbedForm::refreshGroupsForm()
 {
-    if (!m_projectTree)
+    if (!m_controls.projectTree)
         return;
     ImageProject *project = m_project.getImageProject();
     std::vector<std::shared_ptr<ImageGroup>> available;
@@ -347,18 +359,22 @@ void ProofTabbedForm::refreshGroupsForm()
         tree.model = std::move(model); // the view's old model goes only now
         tree.groups = std::move(groups);
     };
-    rebuild(*m_projectGroups, m_projectTree,
-            nodeItem(project ? project->getProjectName() : QString(), NodeKind::Project, project), std::move(available));
+    rebuild(*m_projectGroups,
+            m_controls.projectTree,
+            nodeItem(project ? project->getProjectName() : QString(), NodeKind::Project, project),
+            std::move(available));
     if (m_layout)
-        rebuild(*m_folioGroups, m_folioTree, nodeItem(m_layout->getLayoutName(), NodeKind::Layout, m_layout),
+        rebuild(*m_folioGroups,
+                m_controls.portfolioTree,
+                nodeItem(m_layout->getLayoutName(), NodeKind::Layout, m_layout),
                 m_layout->getGroups());
     else
-        rebuild(*m_folioGroups, m_folioTree, nodeItem(QString(), NodeKind::None, nullptr), {});
+        rebuild(*m_folioGroups, m_controls.portfolioTree, nodeItem(QString(), NodeKind::None, nullptr), {});
     const GroupTree &moved = m_moveInto ? *m_projectGroups : *m_folioGroups;
     const int count = int(moved.groups.size());
     if (m_groupRowToSelect >= 0 && count > 0) {
         const QModelIndex top = moved.model->index(0, 0);
-        (m_moveInto ? m_projectTree : m_folioTree)
+        (m_moveInto ? m_controls.projectTree : m_controls.portfolioTree)
             ->selectionModel()
             ->select(moved.model->index(std::min(m_groupRowToSelect, count - 1), 0, top),
                      QItemSelectionModel::ClearAndSelect);
@@ -371,23 +387,23 @@ void ProofTabbedForm::focusGroupTree(bool into)
 {
     m_moveInto = into;
     if (into) {
-        m_moveBtn->setText(QStringLiteral(">"));
-        m_moveBtn->setEnabled(m_layout && !m_projectGroups->groups.empty());
+        m_controls.moveButton->setText(QStringLiteral(">"));
+        m_controls.moveButton->setEnabled(m_layout && !m_projectGroups->groups.empty());
     } else {
-        m_moveBtn->setText(QStringLiteral("<"));
-        m_moveBtn->setEnabled(m_layout && m_layout->getGroupSetCnt() > 0);
+        m_controls.moveButton->setText(QStringLiteral("<"));
+        m_controls.moveButton->setEnabled(m_layout && m_layout->getGroupSetCnt() > 0);
     }
 }
 
 void ProofTabbedForm::handleFocusGain(const WindowEvent &event)
 {
-    if (m_refreshing || !m_projectTree)
+    if (m_refreshing || !m_controls.projectTree)
         return;
-    if (event.source == m_projectTree) {
-        m_folioTree->clearSelection();
+    if (event.source == m_controls.projectTree) {
+        m_controls.portfolioTree->clearSelection();
         focusGroupTree(true);
-    } else if (event.source == m_folioTree) {
-        m_projectTree->clearSelection();
+    } else if (event.source == m_controls.portfolioTree) {
+        m_controls.projectTree->clearSelection();
         focusGroupTree(false);
     }
 }
@@ -396,7 +412,7 @@ bool ProofTabbedForm::moveGroups()
 {
     if (!m_layout)
         return false;
-    QTreeView *view = m_moveInto ? m_projectTree : m_folioTree;
+    QTreeView *view = m_moveInto ? m_controls.projectTree : m_controls.portfolioTree;
     GroupTree &tree = m_moveInto ? *m_projectGroups : *m_folioGroups;
     std::vector<std::pair<int, std::shared_ptr<ImageGroup>>> chosen;
     for (const QModelIndex &index : view->selectionModel()->selectedIndexes()) {
@@ -433,18 +449,22 @@ bool ProofTabbedForm::moveGroups()
 
 WindowForm *ProofTabbedForm::loadFolioWizardDesignForm()
 {
-    m_designStep = new ProofDesignStepForm(windowViewListener(), m_catalog);
-    m_designStep->loadWindow();
-    connect(m_designStep, &ProofDesignStepForm::designModified, this, [this] { m_designModified = true; });
-    return m_designStep;
+    m_controls.designStep = new ProofDesignStepForm(grid().listener(), m_catalog);
+    m_controls.designStep->loadWindow();
+    connect(m_controls.designStep, &ProofDesignStepForm::designModified, this, [this] {
+        m_designModified = true;
+    });
+    return m_controls.designStep;
 }
 
 WindowForm *ProofTabbedForm::loadFolioWizardOptionForm()
 {
-    m_optionsStep = new ProofOptionsStepForm(windowViewListener(), m_catalog);
-    m_optionsStep->loadWindow();
-    connect(m_optionsStep, &ProofOptionsStepForm::designModified, this, [this] { m_designModified = true; });
-    return m_optionsStep;
+    m_controls.optionsStep = new ProofOptionsStepForm(grid().listener(), m_catalog);
+    m_controls.optionsStep->loadWindow();
+    connect(m_controls.optionsStep, &ProofOptionsStepForm::designModified, this, [this] {
+        m_designModified = true;
+    });
+    return m_controls.optionsStep;
 }
 
 // ---- Step 4 "Order" ------------------------------------------------------------------------------
@@ -461,48 +481,52 @@ WindowForm *ProofTabbedForm::loadFolioWizardOrdersForm()
     WindowForm *method = form->loadWindowForm();
     addGridRows(method, {internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, 80.0, TableLayout::FILL}, true);
     addGridRows(method, {internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal}, false);
-    m_postOrderRdo = method->loadRdoComponent(QStringLiteral("Upload order to Lab..."), QStringLiteral("post-order"), QStringLiteral("1,1"), 0);
-    m_saveOrderRdo = method->loadRdoComponent(QStringLiteral("Save order to File..."), QStringLiteral("save-order"), QStringLiteral("1,3"), 0);
+    m_controls.uploadOrderButton = method->loadRdoComponent(
+        QStringLiteral("Upload order to Lab..."), QStringLiteral("post-order"), QStringLiteral("1,1"), 0);
+    m_controls.saveOrderButton = method->loadRdoComponent(
+        QStringLiteral("Save order to File..."), QStringLiteral("save-order"), QStringLiteral("1,3"), 0);
     method->loadLblComponent(QStringLiteral("Maximum File Size:"), QStringLiteral("3,3,r,c"));
-    m_maxSizeFld = new NumericField(700, 0, std::numeric_limits<int>::max(), 0, 0);
-    m_maxSizeFld->setParent(method);
-    m_maxSizeFld->setObjectName(QStringLiteral("maximumFileSize"));
-    method->addComponent(m_maxSizeFld, QStringLiteral("5,3"));
+    m_controls.maximumSizeField = new NumericField(700, 0, std::numeric_limits<int>::max(), 0, 0);
+    m_controls.maximumSizeField->setParent(method);
+    m_controls.maximumSizeField->setObjectName(QStringLiteral("maximumFileSize"));
+    method->grid().addComponent(m_controls.maximumSizeField, QStringLiteral("5,3"));
 
     WindowForm *contacts = method->loadWindowForm();
     addGridRows(contacts, {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, TableLayout::FILL}, true);
     addGridRows(contacts, {TableLayout::PREFERRED}, false);
-    m_studioBtn = contacts->loadBtnComponent(
-        QStringLiteral("Contact Information & Notes"), QStringLiteral("studio-info"), QStringLiteral("1,0"), 0);
-    m_shipToBtn = contacts->loadBtnComponent(
+    m_controls.contactButton = contacts->loadBtnComponent(QStringLiteral("Contact Information & Notes"),
+                                                          QStringLiteral("studio-info"),
+                                                          QStringLiteral("1,0"),
+                                                          0);
+    m_controls.shipToButton = contacts->loadBtnComponent(
         QStringLiteral("Drop Shipping Information"), QStringLiteral("shipto-info"), QStringLiteral("3,0"), 0);
-    method->addComponent(contacts, QStringLiteral("1,5,6,5"));
-    form->addComponent(method, QStringLiteral("1,3"));
+    method->grid().addComponent(contacts, QStringLiteral("1,5,6,5"));
+    form->grid().addComponent(method, QStringLiteral("1,3"));
 
-    m_orderViewer = new FolioViewerForm();
-    m_orderViewer->loadWindow();
-    form->addComponent(m_orderViewer, QStringLiteral("1,5"));
+    m_controls.orderViewer = new FolioViewerForm();
+    m_controls.orderViewer->loadWindow();
+    form->grid().addComponent(m_controls.orderViewer, QStringLiteral("1,5"));
     return form;
 }
 
 void ProofTabbedForm::refreshOrdersForm()
 {
-    if (!m_maxSizeFld || !m_layout)
+    if (!m_controls.maximumSizeField || !m_layout)
         return;
     const bool toFile = m_layout->getOrderMethod() == DigitalLayout::ORDER_METHOD_FILES;
-    m_maxSizeFld->setText(QString::number(m_layout->getMaxOrderPartSize() / kMebibyte));
-    m_postOrderRdo->setChecked(!toFile);
-    m_saveOrderRdo->setChecked(toFile);
-    m_maxSizeFld->setEnabled(toFile);
-    m_studioBtn->setText(QStringLiteral("Contact: ") + m_layout->getStudioContactName());
-    m_shipToBtn->setText(QStringLiteral("Ship To: ") + m_layout->getShipToName());
+    m_controls.maximumSizeField->setText(QString::number(m_layout->getMaxOrderPartSize() / kMebibyte));
+    m_controls.uploadOrderButton->setChecked(!toFile);
+    m_controls.saveOrderButton->setChecked(toFile);
+    m_controls.maximumSizeField->setEnabled(toFile);
+    m_controls.contactButton->setText(QStringLiteral("Contact: ") + m_layout->getStudioContactName());
+    m_controls.shipToButton->setText(QStringLiteral("Ship To: ") + m_layout->getShipToName());
     if (m_designModified && m_tool) {
-        setMakeDesignMode();
+        m_mode = ModeMakeDesign;
         m_tool->generateDesign();
-        m_orderViewer->loadFolioDesign(m_layout);
+        m_controls.orderViewer->loadFolioDesign(m_layout);
         m_designModified = false;
     } else {
-        m_orderViewer->loadFolioDesign(m_layout);
+        m_controls.orderViewer->loadFolioDesign(m_layout);
     }
 }
 
@@ -525,7 +549,7 @@ bool ProofTabbedForm::takeMaximumFileSize()
         return true;
     }
     bool whole = false;
-    const qint64 value = m_maxSizeFld->text().trimmed().toLongLong(&whole);
+    const qint64 value = m_controls.maximumSizeField->text().trimmed().toLongLong(&whole);
     if (!whole || value < 1) {
         showInfoDialog(QStringLiteral("Use whole numbers of 1 or more for the Maximum File Size (MB)."),
                        QStringLiteral("Maximum File Size"));

@@ -361,7 +361,7 @@ void Proofing::actionPerformed(QObject *source)
         m_order->setValue(comboKeys.value(name), item);
         saveOrder();
     } else if (boxKeys.contains(name) && box) {
-        m_order->setFlag(boxKeys.value(name), ticked);
+        setProofOrderFlag(*m_order, boxKeys.value(name), ticked);
         saveOrder();
     } else if (name == QLatin1String("proofsheetsize")) {
         m_order->setProofBookSheetSize(item);

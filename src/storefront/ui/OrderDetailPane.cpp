@@ -166,14 +166,14 @@ void OrderDetailPane::loadDialogPane(WindowForm *contentForm)
     for (const double size : {double(WindowForm::kExternalBorder), TableLayout::FILL, TableLayout::PREFERRED,
                               double(WindowForm::kExternalBorder)})
         contentForm->addLayoutRow(size);
-    m_pages = new TabbedForm(contentForm->windowViewListener());
+    m_pages = new TabbedForm(contentForm->grid().listener());
     m_pages->loadWindow();
     m_pages->addTabbedForm(loadPrintsPage());
     m_pages->addTabbedForm(loadBillToPage());
     m_pages->setTabbedPaneMode();
     m_pages->setWindowForm(0);
-    contentForm->addComponent(m_pages, QStringLiteral("1,1"));
-    contentForm->addComponent(loadTotalsForm(), QStringLiteral("1,2"));
+    contentForm->grid().addComponent(m_pages, QStringLiteral("1,1"));
+    contentForm->grid().addComponent(loadTotalsForm(), QStringLiteral("1,2"));
     resize(520, 480);
 
     QStringList files;
@@ -212,7 +212,7 @@ WindowForm *OrderDetailPane::loadPrintsPage()
     rows->addStretch(1);
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
-    page->addComponent(scroll, QStringLiteral("0,0"));
+    page->grid().addComponent(scroll, QStringLiteral("0,0"));
     return page;
 }
 
@@ -238,8 +238,8 @@ WindowForm *OrderDetailPane::loadBillToPage()
     }
     m_billing = text(billingLines(*m_order));
     m_shipping = text(shippingLines(*m_order));
-    page->addComponent(m_billing, QStringLiteral("1,3,c,f"));
-    page->addComponent(m_shipping, QStringLiteral("3,3,c,f"));
+    page->grid().addComponent(m_billing, QStringLiteral("1,3,c,f"));
+    page->grid().addComponent(m_shipping, QStringLiteral("3,3,c,f"));
     return page;
 }
 
@@ -265,7 +265,7 @@ WindowForm *OrderDetailPane::loadTotalsForm()
         field->setReadOnly(true);
         field->setAlignment(Qt::AlignRight);
         paintDetailBackground(field);
-        form->addComponent(field, fieldCells[i]);
+        form->grid().addComponent(field, fieldCells[i]);
         m_totals.append(field);
     }
     return form;

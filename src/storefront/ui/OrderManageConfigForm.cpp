@@ -29,7 +29,7 @@ bool OrderManageConfigForm::loadWindowView()
     loadLblComponent(QStringLiteral("Order Management Preferences"), QStringLiteral("1,1"));
 
     auto subForm = [this](const QList<double> &columns) {
-        auto *form = new WindowForm(windowViewListener(), QString(""));
+        auto *form = new WindowForm(grid().listener(), QString(""));
         form->loadWindow();
         for (const double size : columns)
             form->addLayoutColumn(size);
@@ -45,7 +45,7 @@ bool OrderManageConfigForm::loadWindowView()
                                               QStringLiteral("1,1,l,f"),
                                               ComponentHeadCaption);
     m_threshold->setObjectName(QStringLiteral("subtotal-threshhold"));
-    addComponent(threshold, QStringLiteral("1,3"));
+    grid().addComponent(threshold, QStringLiteral("1,3"));
 
     WindowForm *switches = subForm({0.0, TableLayout::PREFERRED, 30.0, 10.0, TableLayout::PREFERRED, 30.0});
     m_autoImport = switches->loadChkComponent(QStringLiteral("Auto-Import:"), QStringLiteral("auto-import"),
@@ -56,13 +56,13 @@ bool OrderManageConfigForm::loadWindowView()
                                               QStringLiteral("5,1,c,c"), QStringLiteral("4,1,r,f"),
                                               ComponentHeadCaption);
     m_autoUpdate->setObjectName(QStringLiteral("auto-update"));
-    addComponent(switches, QStringLiteral("1,5"));
+    grid().addComponent(switches, QStringLiteral("1,5"));
 
     WindowForm *save = subForm({TableLayout::PREFERRED});
     m_save = save->loadBtnComponent(QStringLiteral("Save Preferences"), QStringLiteral("save-config"),
                                     QStringLiteral("0,1"), 0);
     m_save->setObjectName(QStringLiteral("save-config"));
-    addComponent(save, QStringLiteral("1,7"));
+    grid().addComponent(save, QStringLiteral("1,7"));
     return true;
 }
 

@@ -103,7 +103,7 @@ bool OrderManageContentForm::loadWindowView()
         if (auto *event = qobject_cast<QLabel *>(m_tree->indexWidget(index)))
             event->setStyleSheet(QString());
     });
-    addComponent(m_tree, QStringLiteral("1,1"));
+    grid().addComponent(m_tree, QStringLiteral("1,1"));
     return true;
 }
 
@@ -183,7 +183,7 @@ QWidget *OrderManageContentForm::eventRow(int eventIndex)
 
 QWidget *OrderManageContentForm::orderRow(const std::shared_ptr<MarketOrder> &order)
 {
-    auto *row = new WindowForm(windowViewListener(), QString(""));
+    auto *row = new WindowForm(grid().listener(), QString(""));
     row->loadWindow();
     row->setProperty(kOrderProperty, order->getOrderNumber());
     row->setObjectName(QStringLiteral("market-order-row"));
@@ -202,14 +202,14 @@ QWidget *OrderManageContentForm::orderRow(const std::shared_ptr<MarketOrder> &or
     status->setObjectName(QStringLiteral("order-status"));
     status->setPixmap(m_statusIcons.at(std::size_t(std::clamp(order->getStatus(), 0, 4))).pixmap(16, 16));
     status->setProperty("status-code", order->getStatus());
-    row->addComponent(status, QStringLiteral("2,0"));
+    row->grid().addComponent(status, QStringLiteral("2,0"));
     QLabel *name = row->loadLblComponent(order->getOrderName(), QStringLiteral("4,0"));
     name->setFont(orderRowFont(12, false, false));
     setTextColour(name, kOrderColour);
     auto field = [row](const QString &text, const char *cell) {
         auto *edit = new QLineEdit(text, row);
         edit->setReadOnly(true);
-        row->addComponent(edit, QLatin1String(cell));
+        row->grid().addComponent(edit, QLatin1String(cell));
     };
     field(mLocale().toString(QDateTime::fromMSecsSinceEpoch(order->getOrderDate()).date(), QLocale::ShortFormat),
           "6,0");

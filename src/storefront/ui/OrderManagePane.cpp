@@ -74,15 +74,15 @@ bool OrderManagePane::loadWindowPane()
                               double(WindowForm::kInternalBorder()), TableLayout::PREFERRED,
                               double(WindowForm::kInternalBorder())})
         content->addLayoutRow(size);
-    m_contentForm = new OrderManageContentForm(*m_tool, *this, content->windowViewListener());
+    m_contentForm = new OrderManageContentForm(*m_tool, *this, content->grid().listener());
     m_consoleForm = new OrderManageConsoleForm(*m_tool, *this);
     m_configForm = new OrderManageConfigForm(*m_tool, contextPaneListener(), [this] { updateWindowView(); });
     m_configForm->setParent(this);
     m_configForm->hide();
     if (!m_contentForm->loadWindow() || !m_consoleForm->loadWindow() || !m_configForm->loadWindow())
         return false;
-    content->addComponent(m_contentForm, QStringLiteral("1,1"));
-    content->addComponent(m_consoleForm, QStringLiteral("1,3"));
+    content->grid().addComponent(m_contentForm, QStringLiteral("1,1"));
+    content->grid().addComponent(m_consoleForm, QStringLiteral("1,3"));
     setContentForm(content);
 
     QPushButton *update

@@ -455,14 +455,14 @@ bool WebUpdate::runFirstRunCheck(QWidget *mainWindow,
         const QList<std::shared_ptr<OrvelLab>> labs = OrvelLab::getLabList();
         if (labs.isEmpty())
             return false;
-        OrvelLab::makeCurrent(labs.first());
+        makeLabCurrent(labs.first());
     }
     const std::shared_ptr<WebUpdate> run = create(mainWindow, startedWithoutLab);
     run->m_screens = std::move(screens);
     run->m_checker.forced.store(true);
     const UpdateChecker::Check check = run->m_checker.checkForUpdates();
     if (borrowedLab)
-        OrvelLab::makeCurrent(nullptr);
+        makeLabCurrent(nullptr);
     // A failed request counts as nothing to update: the program starts as usual.
     if (check.files.isEmpty()) {
         run->m_checker.forced.store(false);

@@ -56,7 +56,7 @@ protected:
 
     static void useLab(const QString &id, const QString &name)
     {
-        OrvelLab::makeCurrent(std::make_shared<OrvelLab>(id, name));
+        makeLabCurrent(std::make_shared<OrvelLab>(id, name));
     }
 
     std::unique_ptr<ScopedEnvironment> m_install;
@@ -409,7 +409,7 @@ TEST_F(SystemPreferencesPaths, ALabIdThatIsNoPlainNameAnswersAsNoLab)
     EXPECT_EQ(test::namesIn(home("Orvella")), QStringList{"Labs"});
     EXPECT_TRUE(test::namesIn(home("Orvella/Labs")).isEmpty());
 
-    OrvelLab::makeCurrent(nullptr);
+    makeLabCurrent(nullptr);
     EXPECT_TRUE(DataHome::getLabSettingsFolder().isNull());
     EXPECT_TRUE(DataHome::getSystemLocation("resource-dir").isNull());
 }

@@ -223,7 +223,7 @@ TEST_F(DigitalProductsTest, AnUnusableQuantityIsRefusedAndBooksNothing)
     EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Place Order")).empty());
     const Order *order = m_project->getCurrentOrder();
     ASSERT_NE(order, nullptr);
-    EXPECT_TRUE(order->getImageOrders().empty());
+    EXPECT_TRUE(order->imageOrders().snapshot().empty());
 }
 
 TEST_F(DigitalProductsTest, AddToOrderBooksTheDefaultSizeAfterSavingTheModifiedComposite)
@@ -240,7 +240,7 @@ TEST_F(DigitalProductsTest, AddToOrderBooksTheDefaultSizeAfterSavingTheModifiedC
     click(labDesigner().addToOrderButton());
     ASSERT_TRUE(waitUntil([this] {
         return !labDesigner().isOrdering() && m_project->getCurrentOrder()
-               && !m_project->getCurrentOrder()->getImageOrders().empty();
+               && !m_project->getCurrentOrder()->imageOrders().snapshot().empty();
     }));
     const auto asked = ScriptedUser::current().shownTitled(QStringLiteral("Save Composite?"));
     ASSERT_EQ(asked.size(), 1u);

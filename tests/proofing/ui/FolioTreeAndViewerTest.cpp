@@ -171,7 +171,7 @@ TEST_F(FolioTreeAndViewerTest, TheViewerShowsTheCoverLeftAndTheSheetRightOrTheSh
         return std::max(size.width(), size.height());
     };
     const auto placed = [&viewer](const QLabel *label) {
-        return viewer.layoutManager()->indexOf(label) >= 0 && label->isVisible();
+        return viewer.grid().layout()->indexOf(label) >= 0 && label->isVisible();
     };
     // Twice each way round: a second portfolio takes the place of the first.
     for (const ProofLayout *layout : {withCover, plain, withCover, plain}) {

@@ -297,9 +297,9 @@ TEST_F(ProofDesignToolTest, TheWindowIsMadeWithItsTitleSizesHelpPaneAndHelpButto
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowText(), "Proofing Designer");
     EXPECT_FALSE(window->windowPaneIcon().isNull());
-    EXPECT_EQ(window->defaultContentSize(), QSize(650, 600));
-    EXPECT_EQ(window->minimumContentSize(), QSize(650, 500));
-    EXPECT_EQ(window->maximumContentSize(), QSize(650, 600));
+    EXPECT_EQ(window->sizes().defaultContentSize(), QSize(650, 600));
+    EXPECT_EQ(window->sizes().minimumContentSize(), QSize(650, 500));
+    EXPECT_EQ(window->sizes().maximumContentSize(), QSize(650, 600));
     EXPECT_NE(window->helpWindowTpa(), nullptr);
     EXPECT_NE(window->findChild<QPushButton *>(QStringLiteral("show-help")), nullptr);
 }

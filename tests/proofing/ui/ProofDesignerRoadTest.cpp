@@ -106,7 +106,7 @@ TEST_F(ProofDesignerRoadTest, APortfolioOfAGroupGoesThroughEveryStepToTheLab)
     ProofWizardDriver driver(*form);
 
     // Product: a new portfolio by its name.
-    test::typeInto(form->layoutNameList()->lineEdit(), QStringLiteral("Smith Wedding"));
+    test::typeInto(form->controls().layoutNameList->lineEdit(), QStringLiteral("Smith Wedding"));
     test::click(form->createButton());
     ASSERT_NE(form->currentLayout(), nullptr);
 
@@ -119,7 +119,7 @@ TEST_F(ProofDesignerRoadTest, APortfolioOfAGroupGoesThroughEveryStepToTheLab)
     // Design: the lab's portfolio sheets, the first one taken; a key moves on to twelve a sheet.
     driver.pressNext();
     ASSERT_EQ(form->step(), 2);
-    ProofDesignStepForm &design = *form->designStep();
+    ProofDesignStepForm &design = *form->controls().designStep;
     EXPECT_EQ(design.typeList()->currentText(), QStringLiteral("Proof Portfolio"));
     EXPECT_EQ(design.sizeList()->currentText(), QStringLiteral("10x8"));
     EXPECT_EQ(design.templateList()->currentText(), QStringLiteral("Gallery 6 with Cover"));
@@ -131,7 +131,7 @@ TEST_F(ProofDesignerRoadTest, APortfolioOfAGroupGoesThroughEveryStepToTheLab)
     // Options: the paper and the binding the lab offers for a portfolio; Glossy chosen.
     driver.pressNext();
     ASSERT_EQ(form->step(), 3);
-    std::vector<QComboBox *> services = form->optionsStep()->serviceLists();
+    std::vector<QComboBox *> services = form->controls().optionsStep->serviceLists();
     ASSERT_EQ(services.size(), 2u);
     EXPECT_EQ(services[0]->currentText(), QStringLiteral("Lustre"));
     test::pressKey(services[0], Qt::Key_Down);
@@ -141,8 +141,8 @@ TEST_F(ProofDesignerRoadTest, APortfolioOfAGroupGoesThroughEveryStepToTheLab)
     driver.pressNext();
     ASSERT_EQ(form->step(), 4);
     ASSERT_TRUE(driver.waitForMode(ProofTabbedForm::ModeEditLayout, designerRoadDeadlineMs));
-    test::click(form->uploadOrderButton());
-    ASSERT_TRUE(form->uploadOrderButton()->isChecked());
+    test::click(form->controls().uploadOrderButton);
+    ASSERT_TRUE(form->controls().uploadOrderButton->isChecked());
     bool told = false;
     const auto watch = test::whenWindowShows(QStringLiteral("Product Order"), [&](QWidget *message) {
         told = true;

@@ -148,7 +148,7 @@ protected:
         m_driver = std::make_unique<ProofWizardDriver>(*m_form);
     }
 
-    QLineEdit *nameField() const { return m_form->layoutNameList()->lineEdit(); }
+    QLineEdit *nameField() const { return m_form->controls().layoutNameList->lineEdit(); }
 
     void typeName(const QString &name) { test::typeInto(nameField(), name); }
 
@@ -234,7 +234,7 @@ TEST_F(ProofTabbedFormTest, TheProductStepCreatesTrimmedNamesAndOpensTypedOnes)
     storeJones();
     openDesigner();
     QPushButton *create = m_form->createButton();
-    EXPECT_EQ(m_form->layoutNameList()->itemText(0), ProofTabbedForm::kNewLayoutName);
+    EXPECT_EQ(m_form->controls().layoutNameList->itemText(0), ProofTabbedForm::kNewLayoutName);
     EXPECT_FALSE(create->isEnabled());
     EXPECT_FALSE(ProofWizardDriver::pressable(m_driver->nextButton()));
 
@@ -246,7 +246,7 @@ TEST_F(ProofTabbedFormTest, TheProductStepCreatesTrimmedNamesAndOpensTypedOnes)
     test::click(create);
     ASSERT_NE(m_form->currentLayout(), nullptr);
     EXPECT_EQ(m_form->currentLayout()->getLayoutName(), QStringLiteral("Smith"));
-    EXPECT_EQ(m_form->layoutNameList()->currentText(), QStringLiteral("Smith"));
+    EXPECT_EQ(m_form->controls().layoutNameList->currentText(), QStringLiteral("Smith"));
     EXPECT_FALSE(create->isEnabled());
     EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->nextButton()));
 
@@ -292,7 +292,7 @@ TEST_F(ProofTabbedFormTest, TheOrderHistorySaysWhenThereIsNoProductOrNoOrderYet)
 {
     openDesigner();
     const auto shownNote = [this] {
-        for (const QLabel *label : m_form->orderHistoryForm()->findChildren<QLabel *>()) {
+        for (const QLabel *label : m_form->controls().orderHistoryForm->findChildren<QLabel *>()) {
             if (label->isVisible() && !label->visibleRegion().isEmpty())
                 return label->text();
         }
@@ -312,7 +312,7 @@ TEST_F(ProofTabbedFormTest, TheGroupsStepAsksBeforeCompositesAndMovesGroupsBothW
     m_driver->pressNext();
     ASSERT_EQ(m_form->step(), 1);
     EXPECT_FALSE(ProofWizardDriver::pressable(m_driver->nextButton()));
-    QTreeView *folio = m_form->portfolioTree();
+    QTreeView *folio = m_form->controls().portfolioTree;
     const QModelIndex top = folio->model()->index(0, 0);
     EXPECT_EQ(tipOver(folio, top), QStringLiteral("Page Count: 0"));
 
@@ -329,7 +329,7 @@ TEST_F(ProofTabbedFormTest, TheGroupsStepAsksBeforeCompositesAndMovesGroupsBothW
     EXPECT_TRUE(m_form->isDesignModified());
     EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->nextButton()));
     // The ceremony left the project's list; the selection stays on its row.
-    QTreeView *projectTree = m_form->projectTree();
+    QTreeView *projectTree = m_form->controls().projectTree;
     const QModelIndexList selected = projectTree->selectionModel()->selectedIndexes();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().data().toString(), QStringLiteral("Empty"));
@@ -344,8 +344,8 @@ TEST_F(ProofTabbedFormTest, TheGroupsStepAsksBeforeCompositesAndMovesGroupsBothW
 
     // Out again with "<".
     clickRow(folio, QStringLiteral("Ceremony"));
-    ASSERT_EQ(m_form->moveButton()->text(), QStringLiteral("<"));
-    test::click(m_form->moveButton());
+    ASSERT_EQ(m_form->controls().moveButton->text(), QStringLiteral("<"));
+    test::click(m_form->controls().moveButton);
     EXPECT_EQ(m_form->currentLayout()->getGroupSetCnt(), 0);
     EXPECT_FALSE(ProofWizardDriver::pressable(m_driver->nextButton()));
     EXPECT_EQ(pages->getImageDataList().size(), 2u);
@@ -371,20 +371,20 @@ TEST_F(ProofTabbedFormTest, TheOrderStepRunsTheLayoutFirstAndSwitchesTheSizeFiel
 
     ProofLayout &layout = *m_form->currentLayout();
     const qint64 labLimit = AppState::getLab()->getMaxUploadSize();
-    test::click(m_form->saveOrderButton());
+    test::click(m_form->controls().saveOrderButton);
     EXPECT_EQ(layout.getOrderMethod(), DigitalLayout::ORDER_METHOD_FILES);
     EXPECT_EQ(layout.getMaxOrderPartSize(), 734003200);
-    EXPECT_EQ(m_form->maximumSizeField()->text(), QStringLiteral("700"));
-    EXPECT_TRUE(m_form->maximumSizeField()->isEnabled());
-    test::click(m_form->uploadOrderButton());
+    EXPECT_EQ(m_form->controls().maximumSizeField->text(), QStringLiteral("700"));
+    EXPECT_TRUE(m_form->controls().maximumSizeField->isEnabled());
+    test::click(m_form->controls().uploadOrderButton);
     EXPECT_EQ(layout.getOrderMethod(), DigitalLayout::ORDER_METHOD_SEND);
     EXPECT_EQ(layout.getMaxOrderPartSize(), labLimit);
-    EXPECT_EQ(m_form->maximumSizeField()->text(), QString::number(labLimit / 1048576));
-    EXPECT_FALSE(m_form->maximumSizeField()->isEnabled());
+    EXPECT_EQ(m_form->controls().maximumSizeField->text(), QString::number(labLimit / 1048576));
+    EXPECT_FALSE(m_form->controls().maximumSizeField->isEnabled());
 
     // Less than one MiB is refused with the reason, and nothing starts.
-    test::click(m_form->saveOrderButton());
-    test::typeInto(m_form->maximumSizeField(), QStringLiteral("0"));
+    test::click(m_form->controls().saveOrderButton);
+    test::typeInto(m_form->controls().maximumSizeField, QStringLiteral("0"));
     QString told;
     const auto watch = test::whenWindowShows(QStringLiteral("Maximum File Size"), [&](QWidget *message) {
         told = labelTexts(message);
@@ -397,9 +397,9 @@ TEST_F(ProofTabbedFormTest, TheOrderStepRunsTheLayoutFirstAndSwitchesTheSizeFiel
     // The contact buttons show the portfolio's names.
     layout.setStudioContactName(QStringLiteral("Ann Lee"));
     layout.setShipToName(QStringLiteral("Bo Smith"));
-    test::click(m_form->uploadOrderButton());
-    EXPECT_EQ(m_form->contactButton()->text(), QStringLiteral("Contact: Ann Lee"));
-    EXPECT_EQ(m_form->shipToButton()->text(), QStringLiteral("Ship To: Bo Smith"));
+    test::click(m_form->controls().uploadOrderButton);
+    EXPECT_EQ(m_form->controls().contactButton->text(), QStringLiteral("Contact: Ann Lee"));
+    EXPECT_EQ(m_form->controls().shipToButton->text(), QStringLiteral("Ship To: Bo Smith"));
 }
 
 TEST_F(ProofTabbedFormTest, TheContactButtonsOpenTheirDialogsOnThePortfolio)
@@ -411,8 +411,10 @@ TEST_F(ProofTabbedFormTest, TheContactButtonsOpenTheirDialogsOnThePortfolio)
         QPushButton *button;
         QString title;
         QString fieldName;
-    } cases[] = {{m_form->contactButton(), QStringLiteral("Contact Information & Notes"), QStringLiteral("studioContactName")},
-                 {m_form->shipToButton(), QStringLiteral("Drop Shipping Information"), QString()}};
+    } cases[] = {{m_form->controls().contactButton,
+                  QStringLiteral("Contact Information & Notes"),
+                  QStringLiteral("studioContactName")},
+                 {m_form->controls().shipToButton, QStringLiteral("Drop Shipping Information"), QString()}};
     for (const auto &each : cases) {
         SCOPED_TRACE(each.title.toStdString());
         bool shown = false;
@@ -426,7 +428,7 @@ TEST_F(ProofTabbedFormTest, TheContactButtonsOpenTheirDialogsOnThePortfolio)
         EXPECT_TRUE(shown);
     }
     EXPECT_EQ(m_form->currentLayout()->getStudioContactName(), QStringLiteral("Ann Lee"));
-    EXPECT_EQ(m_form->contactButton()->text(), QStringLiteral("Contact: Ann Lee"));
+    EXPECT_EQ(m_form->controls().contactButton->text(), QStringLiteral("Contact: Ann Lee"));
 }
 
 TEST_F(ProofTabbedFormTest, SavingToFileOrdersEndToEndAndLeavesOtherPortfoliosAlone)
@@ -435,9 +437,9 @@ TEST_F(ProofTabbedFormTest, SavingToFileOrdersEndToEndAndLeavesOtherPortfoliosAl
     const std::map<QString, QByteArray> jonesBefore = folderSnapshot(jonesFolder());
     ASSERT_FALSE(jonesBefore.empty());
     openDesigner();
-    EXPECT_EQ(m_form->layoutNameList()->findText(QStringLiteral("Jones")), 1);
+    EXPECT_EQ(m_form->controls().layoutNameList->findText(QStringLiteral("Jones")), 1);
     portfolioOnOrderStep();
-    test::click(m_form->saveOrderButton());
+    test::click(m_form->controls().saveOrderButton);
 
     QString told;
     const auto watch = test::whenWindowShows(QStringLiteral("Product Generated"), [&](QWidget *message) {
@@ -472,7 +474,7 @@ TEST_F(ProofTabbedFormTest, SavingToFileOrdersEndToEndAndLeavesOtherPortfoliosAl
     openDesigner();
     typeName(QStringLiteral("Smith"));
     ASSERT_NE(m_form->currentLayout(), nullptr);
-    const QString history = labelTexts(m_form->orderHistoryForm());
+    const QString history = labelTexts(m_form->controls().orderHistoryForm);
     EXPECT_TRUE(history.contains(folder)) << history.toStdString();
     EXPECT_TRUE(history.contains(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)))
         << history.toStdString();
@@ -522,7 +524,7 @@ TEST_F(ProofTabbedFormTest, CustomizeOpensTheCoverDesignerOverADisabledWizard)
     ASSERT_EQ(m_form->step(), 2);
     for (const QString &ending : {QStringLiteral("Save & Close"), QStringLiteral("Cancel")}) {
         SCOPED_TRACE(ending.toStdString());
-        test::clickButton(m_form->designStep(), QStringLiteral("Customize"));
+        test::clickButton(m_form->controls().designStep, QStringLiteral("Customize"));
         QWidget *cover = test::waitForWindow(QStringLiteral("Edit Cover Page"));
         ASSERT_NE(cover, nullptr);
         EXPECT_EQ(cover->size(), QSize(800, 800));
@@ -535,7 +537,7 @@ TEST_F(ProofTabbedFormTest, CustomizeOpensTheCoverDesignerOverADisabledWizard)
         EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Edit Cover Page")));
         EXPECT_EQ(m_form->mode(), ProofTabbedForm::ModeEditLayout);
         EXPECT_TRUE(m_form->isEnabled());
-        EXPECT_EQ(m_form->coverDesigner(), nullptr);
+        EXPECT_EQ(m_form->designers().cover(), nullptr);
         EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->nextButton()));
     }
 }
@@ -549,13 +551,13 @@ TEST_F(ProofTabbedFormTest, SaveAndCloseOnTheCoverShowsTheEditedCoverInTheViewer
     moveIn(QStringLiteral("Ceremony"));
     m_driver->pressNext();
     ASSERT_EQ(m_form->step(), 2);
-    QLabel *cover = m_form->designStep()->folioViewer()->coverLabel();
+    QLabel *cover = m_form->controls().designStep->folioViewer()->coverLabel();
     ASSERT_NE(cover, nullptr);
     const QImage before = cover->pixmap().toImage();
 
-    test::clickButton(m_form->designStep(), QStringLiteral("Customize"));
+    test::clickButton(m_form->controls().designStep, QStringLiteral("Customize"));
     ASSERT_NE(test::waitForWindow(QStringLiteral("Edit Cover Page")), nullptr);
-    DigitalCanvas *canvas = m_form->coverDesigner()->editedCanvas();
+    DigitalCanvas *canvas = m_form->designers().cover()->editedCanvas();
     ASSERT_NE(canvas, nullptr);
     // A black band across the top of the cover, as a studio's name would put there.
     auto *text = static_cast<TextLayer *>(canvas->addLayer(std::make_unique<TextLayer>(
@@ -563,7 +565,7 @@ TEST_F(ProofTabbedFormTest, SaveAndCloseOnTheCoverShowsTheEditedCoverInTheViewer
         Qt::black, false)));
     text->getTextImage().setText(QStringLiteral("The Smith Family"));
     text->getTextImage().updateString();
-    test::clickButton(m_form->coverDesigner(), QStringLiteral("Save & Close"));
+    test::clickButton(m_form->designers().cover(), QStringLiteral("Save & Close"));
     ASSERT_TRUE(test::waitForWindowGone(QStringLiteral("Edit Cover Page")));
 
     EXPECT_TRUE(test::waitUntil([&] {
@@ -579,7 +581,7 @@ TEST_F(ProofTabbedFormTest, ACoverDesignerThatCannotOpenLeavesTheFormEditable)
     // Book12's cover is its own; a design without a cover has none to edit.
     ASSERT_TRUE(m_form->currentLayout()->loadDesign(folioTemplate(QStringLiteral("Plain12"))));
     m_form->handleActionEvent(WindowEvent{nullptr, QString(), QStringLiteral("load-cover-designer")});
-    EXPECT_EQ(m_form->coverDesigner(), nullptr);
+    EXPECT_EQ(m_form->designers().cover(), nullptr);
     EXPECT_EQ(m_form->mode(), ProofTabbedForm::ModeEditLayout);
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->makeButton()));
@@ -618,7 +620,7 @@ TEST_F(ProofTabbedFormUploadTest, TheOrderIsCreatedAndUploaded)
 {
     openDesigner();
     portfolioOnOrderStep();
-    test::click(m_form->uploadOrderButton());
+    test::click(m_form->controls().uploadOrderButton);
     QString told;
     const auto watch = test::whenWindowShows(QStringLiteral("Product Order"), [&](QWidget *message) {
         told = labelTexts(message);
@@ -636,7 +638,7 @@ TEST_F(ProofTabbedFormUploadTest, StopDuringTheUploadCancelsItAndReturnsToEditin
 {
     openDesigner();
     portfolioOnOrderStep();
-    test::click(m_form->uploadOrderButton());
+    test::click(m_form->controls().uploadOrderButton);
     server().holdNextReply();
     m_driver->pressMake();
     ASSERT_TRUE(test::waitUntil([&] { return server().isHolding(); }, 120000));

@@ -100,7 +100,7 @@ public:
     bool loadWindowView() override
     {
         TabbedForm::loadWindowView();
-        options = new ProofOptionsStepForm(windowViewListener(), m_catalog);
+        options = new ProofOptionsStepForm(grid().listener(), m_catalog);
         options->loadWindow();
         options->setFolioDesign(m_design);
         addTabbedForm(options);

@@ -234,7 +234,7 @@ TEST_F(ProofingTest, TheToolsItemOpensTheModalWizardAndANamedOrderIsWrittenAtOnc
     QStringList names;
     for (const pugi::xml_node &element : root.children())
         names << QString::fromUtf8(element.name());
-    EXPECT_EQ(names, ProofOrder::KEYS() + QStringList{QStringLiteral("ordered-images")});
+    EXPECT_EQ(names, proofOrderKeys() + QStringList{QStringLiteral("ordered-images")});
     EXPECT_STREQ(root.child_value("portImagesPerPage"), "6");
     EXPECT_STREQ(root.child_value("order-name"), "Smith");
 
@@ -352,7 +352,7 @@ TEST_F(ProofingTest, TheOptionsComeFromTheLabsProofCatalogue)
     EXPECT_EQ(current()->getStudioLogoId(), QStringLiteral("77"));
     EXPECT_TRUE(current()->getWatermarkId().isNull());
     clickIn(wizard, QStringLiteral("stdinsertstudiologo"));
-    const std::shared_ptr<ProofOrder> reread = ProofOrder::load(current()->getFile()).value();
+    const std::shared_ptr<ProofOrder> reread = ProofOrder::load(proofOrderFile(*current())).value();
     EXPECT_TRUE(reread->getInsertStudioLogo()) << "saved at once";
     test::clickButton(wizard, QStringLiteral("Close"));
 }
@@ -814,7 +814,7 @@ TEST_F(PartnerProofingTest, TheDropShipDialogNeedsAStateAndItsCloseBoxClearsTheC
     EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Drop Ship Information")));
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(current()->getDropShip());
-    EXPECT_FALSE(ProofOrder::load(current()->getFile()).value()->getDropShip()) << "saved";
+    EXPECT_FALSE(ProofOrder::load(proofOrderFile(*current())).value()->getDropShip()) << "saved";
 
     clickIn(wizard, QStringLiteral("dropshipcheckbox"));
     dialog = test::waitForWindow(QStringLiteral("Drop Ship Information"), 10000);
@@ -823,7 +823,7 @@ TEST_F(PartnerProofingTest, TheDropShipDialogNeedsAStateAndItsCloseBoxClearsTheC
     test::clickButton(dialog, QStringLiteral("Save & Close"));
     EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Drop Ship Information")));
     EXPECT_TRUE(box->isChecked());
-    const std::shared_ptr<ProofOrder> reread = ProofOrder::load(current()->getFile()).value();
+    const std::shared_ptr<ProofOrder> reread = ProofOrder::load(proofOrderFile(*current())).value();
     EXPECT_TRUE(reread->getDropShip());
     EXPECT_EQ(reread->getDSState(), QStringLiteral("NY"));
     EXPECT_EQ(reread->getDSName(), QStringLiteral("Ann Lee"));
