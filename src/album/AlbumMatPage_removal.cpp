@@ -104,7 +104,7 @@ void AlbumMatPage::dropUnbookedImage(const QString &locationId)
         m_cropSetIds.remove(locationId);
     m_imageRects.remove(locationId);
     BuildAlbum *strip = album();
-    if (image && strip && !strip->getImagesInAlbum().contains(image->getID())) {
+    if (image && strip && !strip->orders().getImagesInAlbum().contains(image->getID())) {
         image->setInAlbum(false);
         strip->repaintImageViews();
     }

@@ -36,7 +36,7 @@ bool BuildAlbum::removeImageFromAlbum(const std::shared_ptr<ImageData> &image)
     if (!image)
         return true;
     bool written = true;
-    for (const std::shared_ptr<AlbumMat> &page : getPages()) {
+    for (const std::shared_ptr<AlbumMat> &page : getMatList()) {
         if (auto *side = dynamic_cast<AlbumMatPage *>(page.get())) {
             written
                 = removeFromSide(*this,
@@ -54,7 +54,7 @@ bool BuildAlbum::removeImageFromAlbum(const std::shared_ptr<ImageData> &image)
 void BuildAlbum::removeCropSetFromAlbum(const CropSet &crop)
 {
     const qint64 id = crop.getId();
-    for (const std::shared_ptr<AlbumMat> &page : getPages()) {
+    for (const std::shared_ptr<AlbumMat> &page : getMatList()) {
         if (auto *side = dynamic_cast<AlbumMatPage *>(page.get()))
             removeFromSide(*this, *side, [side, id](const QString &location) {
                 return side->getCropSetTable().value(location, -1) == id;
@@ -64,7 +64,7 @@ void BuildAlbum::removeCropSetFromAlbum(const CropSet &crop)
 
 void BuildAlbum::clearAllPages()
 {
-    for (const std::shared_ptr<AlbumMat> &page : getPages()) {
+    for (const std::shared_ptr<AlbumMat> &page : getMatList()) {
         if (auto *side = dynamic_cast<AlbumMatPage *>(page.get()))
             side->clearMatLayout();
     }

@@ -44,7 +44,7 @@ GenerateAlbumThumbnails::GenerateAlbumThumbnails(int length,
         m_imageSize
             = QSize(page.height() > 0 ? int(length * (double(page.width()) / double(page.height()))) : length,
                     length);
-    m_pages = getNonEmptyPages(album.getPages());
+    m_pages = getNonEmptyPages(album.getMatList());
 }
 
 GenerateAlbumThumbnails::Pages GenerateAlbumThumbnails::getNonEmptyPages(const Pages &pages)

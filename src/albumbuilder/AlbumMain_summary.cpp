@@ -183,7 +183,7 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
     line("Notes To Album Company : ", record("NotesToAlbumCompanyID"));
     lines << QStringLiteral("");
 
-    const BuildAlbum::Pages pages = album.getPages();
+    const BuildAlbum::Pages pages = album.getMatList();
     addSummaryHeading(lines, html, QStringLiteral("Mat Useage Totals"));
     QStringList matIds; // in the order they first appear
     QMap<QString, int> counts;
@@ -212,7 +212,7 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
     }
     lines << QStringLiteral("");
 
-    const QStringList &images = album.getImagesInAlbum();
+    const QStringList &images = album.orders().getImagesInAlbum();
     addSummaryHeading(lines,
                       html,
                       QStringLiteral("Images Used (total: ") + QString::number(images.size())

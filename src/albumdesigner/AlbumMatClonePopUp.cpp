@@ -25,7 +25,7 @@ void AlbumMatClonePopUp::showPopUpMenu(const QPoint &point, const QPoint &global
     m_popUpPoint = QPointF(point);
     const std::shared_ptr<FullScreenClone> clone = m_view.getSharedClone();
     if (auto *album = dynamic_cast<BuildAlbum *>(clone->getCloneSide().getBuildAlbum()))
-        album->setPopUpMat(std::shared_ptr<AlbumMatPage>(clone, &clone->getCloneSide()));
+        album->display().setPopUpMat(std::shared_ptr<AlbumMatPage>(clone, &clone->getCloneSide()));
     m_menu->popup(globalPos);
 }
 

@@ -24,7 +24,7 @@ void AlbumMatPagePopUp::showPopUpMenu(const std::shared_ptr<AlbumMatPage> &side,
     hide();
     m_menu = buildPopUp(side, point);
     m_popUpPoint = point;
-    m_view.getBuildAlbum().setPopUpMat(side);
+    m_view.getBuildAlbum().display().setPopUpMat(side);
     m_menu->popup(globalPos);
 }
 

@@ -112,7 +112,7 @@ AlbumOrderXML::appendAlbumAtributes(pugi::xml_node parent, const BuildAlbum &alb
 
 void AlbumOrderXML::appendPages(pugi::xml_node info, const BuildAlbum &album)
 {
-    const BuildAlbum::Pages pages = album.getPages();
+    const BuildAlbum::Pages pages = album.getMatList();
     for (qsizetype index = 0; index < pages.size(); ++index) {
         const AlbumMat *entry = pages.at(index).get();
         const auto *side = dynamic_cast<const AlbumMatPage *>(entry);
@@ -156,7 +156,7 @@ AlbumOrderXML::correlatedSize(const BuildAlbum &album, const AlbumMatPage &side,
     const QString orderSize = album.getOrderSize(albumSize, side.getMatID(), locationId, QString(), true);
     std::shared_ptr<ImageSize> size = album.getAvailableSizes().value(orderSize);
     if (!size)
-        size = album.getOrderSizes().value(orderSize);
+        size = album.orders().getOrderSizes().value(orderSize);
     if (size)
         return size;
     const QString key = orderSize.isNull() ? albumSize : orderSize;

@@ -66,7 +66,7 @@ protected:
     void TearDown() override
     {
         if (m_album)
-            m_album->setDisplay(nullptr);
+            m_album->display().setDisplay(nullptr);
         m_album.reset();
         m_albums.reset();
         TempHomeTest::TearDown();
@@ -91,9 +91,9 @@ protected:
                                Page{QStringLiteral("m%1").arg(k), layouts.value(k), {}, {}});
         m_folder = m_albums->writeAlbum(AlbumFixture::record(), pages);
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), m_folder, true);
-        ASSERT_TRUE(m_album->isOpened());
+        ASSERT_TRUE(m_album->pageList().isOpened());
         m_album->setMatDefaults();
-        m_album->setDisplay(&m_display);
+        m_album->display().setDisplay(&m_display);
     }
 
     // An image of the project with a 150 x 100 thumbnail.
@@ -114,7 +114,7 @@ protected:
     {
         return dynamic_cast<AlbumMatPagePanorama *>(m_album->getAlbumPage(index).get());
     }
-    int entries() const { return static_cast<int>(m_album->getPages().size()); }
+    int entries() const { return static_cast<int>(m_album->getMatList().size()); }
     // The location id of the side's opening with the catalogue number.
     static QString at(const AlbumMatPage &page, const QString &opening)
     {
@@ -311,7 +311,7 @@ TEST_F(AlbumPanoramaTest, AOneImageLayoutTurnsThePanoramaIntoTwoOrdinarySidesBoo
     EXPECT_EQ(placed(*right, QStringLiteral("1")), held) << "the second half was acted on";
     EXPECT_EQ(booked(*right, QStringLiteral("1")), (QMap<QString, int>{{"4x6", 1}}));
     EXPECT_EQ(AlbumFixture::albumMasks(*held), 1);
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{held->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{held->getID()});
     EXPECT_FALSE(pageFile(2).contains(QStringLiteral("OppositePageID")));
     EXPECT_EQ(pageImages(3), QStringList{held->getID()});
     EXPECT_TRUE(pageImages(2).isEmpty());
@@ -370,12 +370,12 @@ TEST_F(AlbumPanoramaTest, ADropOnTheSecondHalfPlacesThroughTheFirstAndBooksOnePr
     EXPECT_EQ(booked(first, QStringLiteral("2")), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_EQ(pageImages(2), QStringList{dropped->getID()});
     EXPECT_EQ(pageImages(3), QStringList{dropped->getID()});
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{dropped->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{dropped->getID()});
 
     // Across the fold: each half places the picture in its own pixels, one panel apart.
     const QRectF onFirst = first.getImageRectangles().value(at(first, "2"));
     const QRectF onSecond = second.getImageRectangles().value(at(second, "2"));
-    const int panel = m_album->getThumbnailSize().width();
+    const int panel = m_album->display().getThumbnailSize().width();
     EXPECT_LT(onFirst.left(), panel);
     EXPECT_GT(onFirst.right(), panel);
     EXPECT_EQ(onSecond, onFirst.translated(-panel, 0));
@@ -462,7 +462,8 @@ TEST_F(AlbumPanoramaTest, EditingACropMaskRefitsAndSavesBothHalves)
 
     EXPECT_NE(second.getImageRectangles().value(location), before);
     EXPECT_EQ(second.getImageRectangles().value(location),
-              first.getImageRectangles().value(location).translated(-m_album->getThumbnailSize().width(), 0));
+              first.getImageRectangles().value(location).translated(
+                  -m_album->display().getThumbnailSize().width(), 0));
     EXPECT_EQ(pageImages(2), QStringList{held->getID()});
     EXPECT_EQ(pageImages(3), QStringList{held->getID()});
 }

@@ -86,7 +86,7 @@ protected:
                                          {"3.ap", Page{"m3", "", {}, {}}},
                                          {"4.ap", Page{"m4", "C1_M2_S3_10", {}, {}}}});
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), m_folder, true);
-        ASSERT_TRUE(m_album->isOpened());
+        ASSERT_TRUE(m_album->pageList().isOpened());
         m_album->setMatDefaults();
         m_views.album = m_album.get();
     }
@@ -298,7 +298,7 @@ TEST_F(AlbumPlacingTest, AnImageFromAnotherSideMovesIntoAnEmptyOpeningWithItsSer
     EXPECT_EQ(order().getLabImageService(moved->getID() + newId), "LAB1");
     EXPECT_TRUE(pageImages(2).isEmpty());
     EXPECT_EQ(pageImages(1), QStringList{moved->getID()});
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{moved->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{moved->getID()});
 }
 
 TEST_F(AlbumPlacingTest, ASwapBetweenSidesRebooksBothCarriesTheServicesAndSavesBoth)
@@ -488,7 +488,7 @@ TEST_P(AlbumPlacingMovedResolutionTest, AMoveIntoATooSmallPrintAsksFirst)
     EXPECT_EQ(booked(*side(c.moved ? "m1" : "m2"), c.moved ? "2" : "1"),
               c.moved ? (QMap<QString, int>{{"8x10", 1}}) : (QMap<QString, int>{{"4x6", 2}}));
     EXPECT_EQ(AlbumFixture::albumMasks(*moving), 1);
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{moving->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{moving->getID()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers,
@@ -518,7 +518,7 @@ TEST_F(AlbumPlacingTest, AReLayIntoFewerOpeningsLeavesTheExtraImageOut)
     EXPECT_FALSE(a->isInAlbum());
     EXPECT_EQ(AlbumFixture::albumMasks(*a), 0);
     EXPECT_FALSE(order().hasOrders(*a));
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{b->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{b->getID()});
     EXPECT_EQ(pageImages(1), QStringList{b->getID()});
     EXPECT_TRUE(m_user->shown().empty());
 }
@@ -568,7 +568,7 @@ TEST_F(AlbumPlacingTest, AFullSideDroppedOnBetweenItsOpeningsSwitchesToTheDefaul
     EXPECT_EQ(booked(*page, "2"), (QMap<QString, int>{{"8x10", 1}}));
     EXPECT_EQ(AlbumFixture::albumMasks(*b), 1);
     EXPECT_EQ(AlbumFixture::albumMasks(*a), 1);
-    EXPECT_EQ(m_album->getImagesInAlbum().size(), 2);
+    EXPECT_EQ(m_album->orders().getImagesInAlbum().size(), 2);
 }
 
 TEST_F(AlbumPlacingTest, AnImageFromAnotherSideDroppedOnABlankSideMovesIntoItsDefaultMat)
@@ -585,7 +585,7 @@ TEST_F(AlbumPlacingTest, AnImageFromAnotherSideDroppedOnABlankSideMovesIntoItsDe
     EXPECT_EQ(placed(*side("m3"), "1"), moved);
     EXPECT_EQ(booked(*side("m3"), "1"), (QMap<QString, int>{{"4x6", 2}}));
     EXPECT_EQ(AlbumFixture::albumMasks(*moved), 1);
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{moved->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{moved->getID()});
     EXPECT_TRUE(pageImages(2).isEmpty());
     EXPECT_EQ(pageImages(3), QStringList{moved->getID()});
 }
@@ -618,7 +618,7 @@ TEST_F(AlbumPlacingTest, AReLayWhoseOrderSizeQuestionIsCancelledPlacesTheOthers)
     EXPECT_EQ(placed(*page, "2"), b);
     EXPECT_EQ(booked(*page, "2"), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_FALSE(a->isInAlbum());
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{b->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{b->getID()});
 }
 
 TEST_F(AlbumPlacingTest, ATooSmallImageCancelledInAReLayLeavesItsOpeningToTheNext)
@@ -664,7 +664,7 @@ TEST_F(AlbumPlacingTest, RemoveImageUnbooksDropsTheCropMaskAndSaves)
     EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
     EXPECT_FALSE(order().hasOrders(*dropped));
     EXPECT_FALSE(dropped->isInAlbum());
-    EXPECT_TRUE(m_album->getImagesInAlbum().isEmpty());
+    EXPECT_TRUE(m_album->orders().getImagesInAlbum().isEmpty());
     EXPECT_TRUE(pageImages(2).isEmpty());
 }
 
@@ -708,7 +708,7 @@ TEST_F(AlbumPlacingTest, ClearSideTakesEveryImageOutAndTheLayoutAway)
     EXPECT_FALSE(order().hasOrders(*a));
     EXPECT_FALSE(order().hasOrders(*b));
     EXPECT_EQ(AlbumFixture::albumMasks(*a) + AlbumFixture::albumMasks(*b), 0);
-    EXPECT_TRUE(m_album->getImagesInAlbum().isEmpty());
+    EXPECT_TRUE(m_album->orders().getImagesInAlbum().isEmpty());
     const QMap<QString, QString> file = AlbumPageFile::openAlbumPage(m_folder + "/1.ap");
     EXPECT_EQ(file.value("LayoutID"), "");
     EXPECT_FALSE(file.contains("NumberOfImages"));
@@ -724,7 +724,7 @@ TEST_F(AlbumPlacingTest, ClearAllPagesClearsEverySide)
 
     for (const char *matId : {"m1", "m2", "m3", "m4"})
         EXPECT_FALSE(side(matId)->hasOpenings()) << matId;
-    EXPECT_TRUE(m_album->getImagesInAlbum().isEmpty());
+    EXPECT_TRUE(m_album->orders().getImagesInAlbum().isEmpty());
 }
 
 TEST_F(AlbumPlacingTest, TrashingAnImagePlacedTwiceTakesItOutOfBothOpenings)
@@ -734,7 +734,7 @@ TEST_F(AlbumPlacingTest, TrashingAnImagePlacedTwiceTakesItOutOfBothOpenings)
     drop("m2", "1", twice);
     m_user->answer("Duplicate Image", reply(1));
     drop("m1", "1", twice);
-    ASSERT_EQ(m_album->getImagesInAlbum().size(), 2);
+    ASSERT_EQ(m_album->orders().getImagesInAlbum().size(), 2);
 
     TrashGroup trash(m_albums->kit.project.get());
     EXPECT_TRUE(trash.checkAlbumAndOrders(twice));
@@ -746,7 +746,7 @@ TEST_F(AlbumPlacingTest, TrashingAnImagePlacedTwiceTakesItOutOfBothOpenings)
     EXPECT_TRUE(side("m2")->getImageTable().empty());
     EXPECT_FALSE(order().hasOrders(*twice));
     EXPECT_FALSE(twice->isInAlbum());
-    EXPECT_TRUE(m_album->getImagesInAlbum().isEmpty());
+    EXPECT_TRUE(m_album->orders().getImagesInAlbum().isEmpty());
     EXPECT_TRUE(pageImages(1).isEmpty());
     EXPECT_TRUE(pageImages(2).isEmpty());
 }

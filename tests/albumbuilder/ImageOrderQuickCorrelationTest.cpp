@@ -63,7 +63,7 @@ protected:
         m_views = std::make_unique<test::RecordingAlbumViews>();
         const QString folder = m_albums->writeAlbum(AlbumFixture::record(), {});
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
-        ASSERT_TRUE(m_album->isOpened());
+        ASSERT_TRUE(m_album->pageList().isOpened());
         m_image = m_albums->kit.addImage(QStringLiteral("a.jpg"));
     }
     void TearDown() override

@@ -97,7 +97,7 @@ TEST_F(AlbumMatCloneViewTest, ThePopUpOffersRemoveImageOnlyOverAFilledOpening)
         ASSERT_NE(menu(), nullptr);
         EXPECT_EQ(items(), c.items);
         EXPECT_EQ(m_cloneView->getPopUp().getPopUpPoint(), QPointF(point));
-        EXPECT_EQ(m_album->getPopUpMat().get(), &cloneSide());
+        EXPECT_EQ(m_album->display().getPopUpMat().get(), &cloneSide());
         menu()->hide();
     }
 }

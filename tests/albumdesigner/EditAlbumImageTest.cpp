@@ -37,7 +37,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(AlbumMainFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(AlbumFixture::record())));
-        for (const auto &page : album().getBuildAlbum()->getPages()) {
+        for (const auto &page : album().getBuildAlbum()->getMatList()) {
             if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(page); side && side->getMatID() == "m1")
                 m_side = side;
         }

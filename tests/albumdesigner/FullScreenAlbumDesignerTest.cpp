@@ -81,7 +81,7 @@ protected:
 
     std::shared_ptr<AlbumMatPage> side(int at) const
     {
-        return std::dynamic_pointer_cast<AlbumMatPage>(album().getBuildAlbum()->getPages().at(at));
+        return std::dynamic_pointer_cast<AlbumMatPage>(album().getBuildAlbum()->getMatList().at(at));
     }
 };
 

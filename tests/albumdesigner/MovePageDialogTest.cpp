@@ -42,7 +42,7 @@ protected:
     QStringList sides() const
     {
         QStringList ids;
-        const BuildAlbum::Pages pages = stripAlbum().getPages();
+        const BuildAlbum::Pages pages = stripAlbum().getMatList();
         for (qsizetype i = 1; i < pages.size(); ++i) {
             const QString id = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->getMatID();
             ids << (id.startsWith(QLatin1Char('m')) ? id : QStringLiteral("+"));
@@ -182,7 +182,7 @@ TEST_F(AlbumSideStructureTest, InsertSideConfirmsAtThePageLimitAndRemoveSideTake
     EXPECT_EQ(text(filedSides()), text({"+", "m2", "m3"}));
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/4.ap")));
     EXPECT_FALSE(a->isInAlbum());
-    EXPECT_FALSE(stripAlbum().getImagesInAlbum().contains(a->getID()));
+    EXPECT_FALSE(stripAlbum().orders().getImagesInAlbum().contains(a->getID()));
     expectIdle();
 }
 

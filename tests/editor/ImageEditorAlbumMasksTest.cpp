@@ -67,7 +67,7 @@ TEST_F(ImageEditorAlbumMasksTest, RemovingAnAlbumMaskTakesTheImageOutOfTheOpenAl
 
     const BuildAlbum &album = *window().getAlbumMain()->getBuildAlbum();
     EXPECT_TRUE(album.findMat("m1")->getImageTable().empty());
-    EXPECT_TRUE(album.getImagesInAlbum().isEmpty());
+    EXPECT_TRUE(album.orders().getImagesInAlbum().isEmpty());
     EXPECT_FALSE(m_image->isInAlbum());
     EXPECT_EQ(m_image->getCropSet(m_albumCrop->getId()), nullptr);
     EXPECT_FALSE(AlbumPageFile::openAlbumPage(m_folder + QStringLiteral("/1.ap")).contains("NumberOfImages"));

@@ -96,7 +96,7 @@ ShowAllMats::ShowAllMats(
     , m_currentLayoutId(layoutId)
     , m_sideNumber(numImages == 0 ? ALL_NUMBERS : numImages)
 {
-    for (const std::shared_ptr<AlbumMat> &page : strip.getPages())
+    for (const std::shared_ptr<AlbumMat> &page : strip.getMatList())
         if (page.get() == &side)
             m_side = std::dynamic_pointer_cast<AlbumMatPage>(page);
     setWindowTitle(QStringLiteral("Select Mat"));
@@ -241,7 +241,7 @@ void ShowAllMats::addMats(int numImages, const QString &layoutId, AlbumMatPage &
     m_shownNumber = m_sideNumber;
     m_currentLayoutId = layoutId;
     m_side.reset();
-    for (const std::shared_ptr<AlbumMat> &page : m_strip->getPages())
+    for (const std::shared_ptr<AlbumMat> &page : m_strip->getMatList())
         if (page.get() == &side)
             m_side = std::dynamic_pointer_cast<AlbumMatPage>(page);
     selectCurrentNumberItem();
