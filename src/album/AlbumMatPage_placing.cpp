@@ -17,7 +17,7 @@ namespace orvella {
 
 BuildAlbum *AlbumMatPage::album() const
 {
-    return dynamic_cast<BuildAlbum *>(m_strip);
+    return dynamic_cast<BuildAlbum *>(m_identity.getBuildAlbum());
 }
 
 std::weak_ptr<AlbumMatPage> AlbumMatPage::weakSelf() const
@@ -25,7 +25,7 @@ std::weak_ptr<AlbumMatPage> AlbumMatPage::weakSelf() const
     const BuildAlbum *strip = album();
     if (!strip)
         return {};
-    const std::shared_ptr<AlbumMatPage> self = strip->findMat(m_matId);
+    const std::shared_ptr<AlbumMatPage> self = strip->findMat(m_identity.getMatID());
     return self.get() == this ? self : std::shared_ptr<AlbumMatPage>();
 }
 
@@ -40,20 +40,10 @@ std::shared_ptr<ImageSize> AlbumMatPage::labSizeFor(const QString &orderSize) co
     return inverse.isNull() ? nullptr : strip->getAvailableSizes().value(inverse);
 }
 
-QString AlbumMatPage::lastLocationOf(const std::shared_ptr<ImageData> &image) const
-{
-    QString found;
-    for (const auto &[location, placed] : m_images) {
-        if (placed == image)
-            found = location;
-    }
-    return found;
-}
-
 void AlbumMatPage::repaint()
 {
-    if (m_strip)
-        m_strip->repaintPage(*this);
+    if (m_identity.getBuildAlbum())
+        m_identity.getBuildAlbum()->repaintPage(*this);
     updateClone();
 }
 
@@ -93,12 +83,6 @@ void AlbumMatPage::restoreServices(const ImageData &image,
         order->addPrintLevelServices(image.getID(), cropId, labSize->getID(), kept.printLevelServices);
 }
 
-void AlbumMatPage::setMinimumSize(CropSet &crop, ImageData &image, const ImageSize &labSize)
-{
-    if (labSize.getMinResolution())
-        crop.setCropSetMinSize(image.loadDefaultHighResDim(), *labSize.getMinResolution());
-}
-
 std::shared_ptr<CropSet> AlbumMatPage::placeWithTemplate(const QString &locationId,
                                                          const std::shared_ptr<ImageData> &image,
                                                          const CropSet *templateCrop,
@@ -113,7 +97,7 @@ std::shared_ptr<CropSet> AlbumMatPage::placeWithTemplate(const QString &location
     }
     restoreServices(*image, *crop, services, labSize);
     if (setToMinimum && labSize)
-        setMinimumSize(*crop, *image, *labSize);
+        AlbumSideQuestions::setMinimumSize(*crop, *image, *labSize);
     // Named for the opening before the image goes in, so that a panorama's other half adopts it.
     addCropSet(crop, *image, locationId);
     addImageData(locationId, image);
@@ -135,7 +119,7 @@ void AlbumMatPage::askOrderSize(const QString &locationId,
     question.albumSize = getOpeningSizes().value(locationId);
     question.image = image;
     question.locationId = locationId;
-    question.matId = m_matId;
+    question.matId = m_identity.getMatID();
     question.action = action;
     question.resume = std::move(resume);
     question.cancel = cancel ? std::move(cancel) : [] {
@@ -151,7 +135,7 @@ void AlbumMatPage::setImageList(const AlbumPlacing::ImageList &images, const QPo
         return;
     const std::shared_ptr<ImageData> &image = images.first();
     if (image->isTrash()) {
-        showRemoveFromTrash();
+        AlbumSideQuestions::showRemoveFromTrash();
         dragExitNotify();
         return;
     }
@@ -174,9 +158,9 @@ void AlbumMatPage::setImage(const std::shared_ptr<ImageData> &image,
     BuildAlbum *strip = album();
     if (!image || !strip)
         return;
-    const bool fromThisSide = !sourceMatId.isNull() && sourceMatId == m_matId;
+    const bool fromThisSide = !sourceMatId.isNull() && sourceMatId == m_identity.getMatID();
     // A full panorama does not switch to a default mat.
-    const bool full = m_images.size() == size_t(getOpeningShapes().size())
+    const bool full = m_openings.getImageTable().size() == size_t(getOpeningShapes().size())
                       && !dynamic_cast<const AlbumMatPagePanorama *>(this);
     if (full && overShape(point).isNull() && !fromThisSide) {
         const std::optional<AlbumStrip::DefaultMat> defaultMat = getDefaultMat();
@@ -195,12 +179,12 @@ void AlbumMatPage::setImage(const std::shared_ptr<ImageData> &image,
         return;
     QString source = sourceLocationId;
     if (fromThisSide && source.isNull())
-        source = lastLocationOf(image);
+        source = m_openings.lastLocationOf(image);
     const QString destination = overShape(point);
     if (destination.isNull())
         return;
     if (fromThisSide && destination == source) {
-        setHighlightLocation(QString());
+        m_feedback.setHighlightLocation(QString());
         repaint();
         return;
     }
@@ -222,8 +206,8 @@ void AlbumMatPage::addImage(const std::shared_ptr<ImageData> &image,
     if (!image || !strip || !getOpeningShapes().contains(locationId))
         return;
     const QString albumSize = getOpeningSizes().value(locationId);
-    const QString orderSize
-        = strip->getOrderSize(albumSize, m_matId, locationId, image->getID(), skipDuplicateCheck);
+    const QString orderSize = strip->getOrderSize(
+        albumSize, m_identity.getMatID(), locationId, image->getID(), skipDuplicateCheck);
     if (orderSize.isNull()) {
         const std::weak_ptr<AlbumMatPage> self = weakSelf();
         askOrderSize(
@@ -239,7 +223,7 @@ void AlbumMatPage::addImage(const std::shared_ptr<ImageData> &image,
             const std::shared_ptr<AlbumMatPage> side = self.lock();
             if (!side)
                 return;
-            if (askDuplicate(QStringLiteral(
+            if (AlbumSideQuestions::askDuplicate(QStringLiteral(
                     "<html><p>This image has already been used in this album. Press OK to continue </p><p>"
                     "adding the image, or Cancel if you do not wish to add this image.</p></html>")))
                 side->addImage(image, locationId, true);
@@ -248,11 +232,11 @@ void AlbumMatPage::addImage(const std::shared_ptr<ImageData> &image,
         });
         return;
     }
-    if (m_images.find(locationId) != m_images.end()) {
-        const bool remembered = strip->getUnCorrelatedOrders().contains(m_matId + locationId);
+    if (m_openings.getImageTable().find(locationId) != m_openings.getImageTable().end()) {
+        const bool remembered = strip->getUnCorrelatedOrders().contains(m_identity.getMatID() + locationId);
         removeImage(locationId);
         if (remembered)
-            strip->addUnCorrelatedOrder(orderSize, locationId, m_matId);
+            strip->addUnCorrelatedOrder(orderSize, locationId, m_identity.getMatID());
     }
     addImageData(locationId, image);
     setImageDimensions(locationId, image);
@@ -283,18 +267,18 @@ void AlbumMatPage::processImageFromOtherMat(const std::shared_ptr<ImageData> &im
     std::shared_ptr<AlbumMatPage> source = strip ? strip->findMat(sourceMatId) : nullptr;
     // A panorama's halves share their images: an image leaves a panorama through its first half.
     if (source && &source->leadingSide() != source.get())
-        source = strip->findMat(source->leadingSide().getMatID());
+        source = strip->findMat(source->leadingSide().identity().getMatID());
     if (!source || !image)
         return;
     const QString sourceLocation
-        = sourceLocationId.isNull() ? source->lastLocationOf(image) : sourceLocationId;
+        = sourceLocationId.isNull() ? source->openings().lastLocationOf(image) : sourceLocationId;
     if (source.get() == this && sourceLocation == destination)
         return;
-    const auto held = source->m_images.find(sourceLocation);
-    if (sourceLocation.isNull() || held == source->m_images.end() || held->second != image)
+    const auto held = source->m_openings.getImageTable().find(sourceLocation);
+    if (sourceLocation.isNull() || held == source->m_openings.getImageTable().end() || held->second != image)
         return;
-    const auto filled = m_images.find(destination);
-    if (filled != m_images.end() && filled->second) {
+    const auto filled = m_openings.getImageTable().find(destination);
+    if (filled != m_openings.getImageTable().end() && filled->second) {
         AlbumPlacing::SwapValues values;
         values.location1 = destination;
         values.image1 = image;
@@ -320,11 +304,12 @@ void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
     if (!strip || !source || !image || !getOpeningShapes().contains(values.destination))
         return;
     // The image must still be where the move started; the album may have changed meanwhile.
-    const auto held = source->m_images.find(values.sourceLocation);
-    if (held == source->m_images.end() || held->second != image || m_images.count(values.destination))
+    const auto held = source->m_openings.getImageTable().find(values.sourceLocation);
+    if (held == source->m_openings.getImageTable().end() || held->second != image
+        || m_openings.getImageTable().count(values.destination))
         return;
-    const QString orderSize
-        = strip->getOrderSize(getOpeningSizes().value(values.destination), m_matId, values.destination);
+    const QString orderSize = strip->getOrderSize(
+        getOpeningSizes().value(values.destination), m_identity.getMatID(), values.destination);
     if (orderSize.isNull()) {
         const std::weak_ptr<AlbumMatPage> self = weakSelf();
         askOrderSize(values.destination, image, QStringLiteral("MoveImage"), [self, values] {
@@ -334,7 +319,7 @@ void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
         return;
     }
     const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
-    ImageProject *project = m_strip->getProject();
+    ImageProject *project = m_identity.getBuildAlbum()->getProject();
     if (!values.skipResolutionCheck && labSize && project && project->checkRes()) {
         const std::shared_ptr<CropSet> trial = createCropSet(*image, values.destination);
         if (!checkImageResolution(trial.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
@@ -364,15 +349,15 @@ void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
     if (!strip || !side2 || !image1 || !image2)
         return;
     // Image 1 is placed at location 2 of side 2 and image 2 at location 1 here; both must still be.
-    const auto at1 = m_images.find(values.location1);
-    const auto at2 = side2->m_images.find(values.location2);
-    if (at1 == m_images.end() || at1->second != image2 || at2 == side2->m_images.end()
-        || at2->second != image1)
+    const auto at1 = m_openings.getImageTable().find(values.location1);
+    const auto at2 = side2->m_openings.getImageTable().find(values.location2);
+    if (at1 == m_openings.getImageTable().end() || at1->second != image2
+        || at2 == side2->m_openings.getImageTable().end() || at2->second != image1)
         return;
-    const QString size1
-        = strip->getOrderSize(getOpeningSizes().value(values.location1), m_matId, values.location1);
+    const QString size1 = strip->getOrderSize(
+        getOpeningSizes().value(values.location1), m_identity.getMatID(), values.location1);
     const QString size2 = strip->getOrderSize(
-        side2->getOpeningSizes().value(values.location2), side2->m_matId, values.location2);
+        side2->getOpeningSizes().value(values.location2), side2->m_identity.getMatID(), values.location2);
     if (size1.isNull() || size2.isNull()) {
         AlbumMatPage &asking = size1.isNull() ? *this : *side2;
         const std::weak_ptr<AlbumMatPage> self = weakSelf();
@@ -387,7 +372,7 @@ void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
     }
     const std::shared_ptr<ImageSize> lab1 = labSizeFor(size1);
     const std::shared_ptr<ImageSize> lab2 = side2->labSizeFor(size2);
-    ImageProject *project = m_strip->getProject();
+    ImageProject *project = m_identity.getBuildAlbum()->getProject();
     const bool check = project && project->checkRes();
     if (check && !values.skipResolutionCheck1 && lab1) {
         const std::shared_ptr<CropSet> trial = createCropSet(*image1, values.location1);
@@ -411,12 +396,12 @@ void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
     // Each removal takes that print out of the order.
     side2->removeImage(values.location2, false);
     removeImage(values.location1, false);
-    const QString key1 = m_matId + values.location1;
-    const QString key2 = side2->m_matId + values.location2;
+    const QString key1 = m_identity.getMatID() + values.location1;
+    const QString key2 = side2->m_identity.getMatID() + values.location2;
     if (remembered.contains(key1))
-        strip->addUnCorrelatedOrder(remembered.value(key1), values.location1, m_matId);
+        strip->addUnCorrelatedOrder(remembered.value(key1), values.location1, m_identity.getMatID());
     if (remembered.contains(key2))
-        strip->addUnCorrelatedOrder(remembered.value(key2), values.location2, side2->m_matId);
+        strip->addUnCorrelatedOrder(remembered.value(key2), values.location2, side2->m_identity.getMatID());
 
     const std::shared_ptr<CropSet> crop2 = side2->placeWithTemplate(
         values.location2, image2, old2.get(), services2, lab2.get(), values.setToMinimum2);

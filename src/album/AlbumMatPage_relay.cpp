@@ -24,18 +24,19 @@ void AlbumMatPage::resetMatLayout(const AlbumMatLayout &matLayout,
                                   const QString &layoutId,
                                   const std::shared_ptr<ImageData> &image)
 {
-    if (image && !lastLocationOf(image).isNull()) {
+    if (image && !m_openings.lastLocationOf(image).isNull()) {
         const QString message = QStringLiteral("<html><p>Image: ") + image->getName().toHtmlEscaped()
                                 + QStringLiteral(" </p><p> has already been used in this album. Press OK to "
                                                  "continue </p><p>adding this image, ")
                                 + QStringLiteral("or Cancel if you do not wish to add it.</p></html>");
-        if (!askDuplicate(message))
+        if (!AlbumSideQuestions::askDuplicate(message))
             return;
     }
     // A two-page mat pairs this side with its spread partner. The strip clears this side first,
     // which takes its prints out of the order, and books them again in the panorama.
-    if (!layoutId.isEmpty() && m_strip
-        && m_strip->getAlbumCompany().getModelSizeMatAttribute(layoutId, QStringLiteral("Pages"))
+    if (!layoutId.isEmpty() && m_identity.getBuildAlbum()
+        && m_identity.getBuildAlbum()->getAlbumCompany().getModelSizeMatAttribute(layoutId,
+                                                                                  QStringLiteral("Pages"))
                == QLatin1String("2")) {
         // An image dropped from another side stays where it is: the panorama takes new sides.
         m_pendingDrop.reset();
@@ -47,15 +48,15 @@ void AlbumMatPage::resetMatLayout(const AlbumMatLayout &matLayout,
     setupLayout(matLayout);
     setMatLayoutID(layoutId);
     AlbumPlacing::ReplaceValues values;
-    for (const auto &[location, placed] : m_images) {
+    for (const auto &[location, placed] : m_openings.getImageTable()) {
         if (placed)
             values.acceptedDuplicates.append(placed);
     }
     if (image)
-        m_images[addedImageLocation()] = image;
+        m_openings.getImageTable()[addedImageLocation()] = image;
     replaceMatImages(values);
     if (BuildAlbum *strip = album()) {
-        for (const auto &[location, placed] : m_images)
+        for (const auto &[location, placed] : m_openings.getImageTable())
             strip->updateImageEditorCropSets(placed, getCropSet(location));
     }
     repaint();
@@ -88,17 +89,18 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
         return;
     AlbumPlacing::ReplaceValues values = given;
     if (!values.toPlace) {
-        if (m_images.empty() && !m_pendingDrop)
+        if (m_openings.getImageTable().empty() && !m_pendingDrop)
             return;
         AlbumPlacing::ImageList images;
-        for (const auto &[location, image] : m_images) {
+        for (const auto &[location, image] : m_openings.getImageTable()) {
             if (image)
                 images.append(image);
         }
         m_keptCrops.clear();
-        for (auto it = m_cropSetIds.cbegin(); it != m_cropSetIds.cend(); ++it) {
-            const auto placed = m_images.find(it.key());
-            const std::shared_ptr<CropSet> crop = placed != m_images.end() && placed->second
+        for (auto it = m_openings.getCropSetTable().cbegin(); it != m_openings.getCropSetTable().cend();
+             ++it) {
+            const auto placed = m_openings.getImageTable().find(it.key());
+            const std::shared_ptr<CropSet> crop = placed != m_openings.getImageTable().end() && placed->second
                                                       ? placed->second->getCropSet(it.value())
                                                       : nullptr;
             if (!crop)
@@ -110,8 +112,8 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
         values.toPlace = images;
     }
     removeAllCropSets();
-    m_images.clear();
-    m_imageRects.clear();
+    m_openings.getImageTable().clear();
+    m_openings.getImageRectangles().clear();
 
     const QStringList locations = relayLocations();
     for (qsizetype k = 0; k < locations.size() && k < values.toPlace->size(); ++k) {
@@ -120,14 +122,15 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
             continue;
         const QString &location = locations.at(k);
         const QString albumSize = getOpeningSizes().value(location);
-        QString orderSize = strip->getOrderSize(albumSize, m_matId, location, image->getID(), false);
+        QString orderSize
+            = strip->getOrderSize(albumSize, m_identity.getMatID(), location, image->getID(), false);
         if (orderSize == QLatin1String("AlreadyInAlbum")) {
             if (!values.acceptedDuplicates.contains(image)) {
                 removeAllOrders();
                 showReplaceMatImageDuplicates(values, image);
                 return;
             }
-            orderSize = strip->getOrderSize(albumSize, m_matId, location, image->getID(), true);
+            orderSize = strip->getOrderSize(albumSize, m_identity.getMatID(), location, image->getID(), true);
         }
         if (orderSize.isNull()) {
             // What this re-lay booked so far is booked again when it resumes.
@@ -158,7 +161,7 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
         m_pendingDrop.reset();
         QString free;
         for (const QString &location : locations) {
-            if (m_images.find(location) == m_images.end()) {
+            if (m_openings.getImageTable().find(location) == m_openings.getImageTable().end()) {
                 free = location;
                 break;
             }
@@ -203,7 +206,7 @@ bool AlbumMatPage::placeRelaidImage(const QString &locationId,
         return false;
     }
     if (crop && labSize && values.setToMinimum.contains(image)) {
-        setMinimumSize(*crop, *image, *labSize);
+        AlbumSideQuestions::setMinimumSize(*crop, *image, *labSize);
         setImageDimensions(locationId, image, crop);
     }
     updateOrderQty(image, orderSize, 1, locationId);
