@@ -31,61 +31,8 @@ std::optional<std::pair<double, double>> albumPrintSize(const QString &size)
     return std::make_pair(*w, *h);
 }
 
-} // namespace
-
-AlbumMatPage::AlbumMatPage(AlbumStrip *strip,
-                           const QString &matId,
-                           const AlbumMatLayout &matLayout,
-                           QSize thumbSize,
-                           QSize offset,
-                           QSize albumSize,
-                           const PageRecord &pageRecord,
-                           const QColor &background)
-    : AlbumMat(pageRecord.value(QStringLiteral("LayoutID")), matLayout, thumbSize, offset, albumSize)
-    , m_identity(strip, matId)
-{
-    init(background);
-    setMatLayoutID(pageRecord.value(QStringLiteral("LayoutID")));
-    const bool changed = loadImages(pageRecord);
-    // The page file must no longer name what could not be found; a strip without a window only
-    // reads.
-    if (changed && m_identity.getBuildAlbum() && m_identity.getBuildAlbum()->isOrderCheck())
-        savePage();
-}
-
-AlbumMatPage::AlbumMatPage(AlbumStrip *strip,
-                           const AlbumMatLayout &matLayout,
-                           const QString &layoutId,
-                           QSize thumbSize,
-                           QSize offset,
-                           QSize albumSize,
-                           const QColor &background)
-    : AlbumMat(layoutId, matLayout, thumbSize, offset, albumSize)
-    , m_identity(strip, createMatID())
-{
-    init(background);
-    setMatLayoutID(layoutId);
-}
-
-AlbumMatPage::~AlbumMatPage()
-{
-    if (const std::shared_ptr<FullScreenClone> clone = m_cloneLink.getRegisteredClone())
-        clone->parentGone();
-    releaseCropSets();
-}
-
-void AlbumMatPage::init(const QColor &background)
-{
-    setBackground(background);
-    setHighlightColor();
-}
-
-QString AlbumMatPage::createMatID()
-{
-    return QString::number(QRandomGenerator::global()->generate64());
-}
-
-bool AlbumMatPage::loadImages(const PageRecord &pageRecord)
+// Loads the record's images into the side's openings; true when one of them was left out.
+bool loadImages(AlbumMatPage &side, const AlbumMatPage::PageRecord &pageRecord)
 {
     const auto count = pageRecord.constFind(QStringLiteral("NumberOfImages"));
     if (count == pageRecord.cend())
@@ -93,7 +40,8 @@ bool AlbumMatPage::loadImages(const PageRecord &pageRecord)
     const std::optional<int> n = NumberText::toInt(*count, NumberText::Whole::BlanksAround);
     if (!n)
         return false;
-    ImageProject *project = m_identity.getBuildAlbum() ? m_identity.getBuildAlbum()->getProject() : nullptr;
+    ImageProject *project
+        = side.identity().getBuildAlbum() ? side.identity().getBuildAlbum()->getProject() : nullptr;
     bool changed = false;
     for (int i = *n - 1; i >= 0; --i) {
         const QString number = QString::number(i);
@@ -112,12 +60,12 @@ bool AlbumMatPage::loadImages(const PageRecord &pageRecord)
                 crop = image->getCropSet(*id);
         }
         if (image && crop && !location.isEmpty()) {
-            addImageData(location, image);
-            listenTo(*crop);
-            m_openings.getCropSetTable().insert(location, crop->getId());
-            setImageDimensions(location, image, crop);
-            if (m_identity.getBuildAlbum())
-                m_identity.getBuildAlbum()->updateImagesInAlbum(image->getID());
+            side.addImageData(location, image);
+            AlbumSidePlacing::listenTo(side, *crop);
+            side.openings().getCropSetTable().insert(location, crop->getId());
+            side.setImageDimensions(location, image, crop);
+            if (side.identity().getBuildAlbum())
+                side.identity().getBuildAlbum()->updateImagesInAlbum(image->getID());
         } else {
             Console::log(QStringLiteral("REMOVING IMAGE FROM ALBUM BECUASE CROPSET DOES NOT EXIST !!! "
                                         "YOU MIGHT WANT TO CHECK ALBUM MAT PAGE LN ~187 "));
@@ -128,21 +76,67 @@ bool AlbumMatPage::loadImages(const PageRecord &pageRecord)
     return changed;
 }
 
-void AlbumMatPage::listenTo(CropSet &crop)
+// Stops listening to every crop mask of the side.
+void releaseCropSets(AlbumMatPage &side)
 {
-    if (m_identity.getBuildAlbum() && m_identity.getBuildAlbum()->isOrderCheck())
-        crop.addListener(this);
-}
-
-void AlbumMatPage::releaseCropSets()
-{
-    for (auto it = m_openings.getCropSetTable().cbegin(); it != m_openings.getCropSetTable().cend(); ++it) {
-        const auto image = m_openings.getImageTable().find(it.key());
-        if (image == m_openings.getImageTable().end() || !image->second)
+    for (auto it = side.openings().getCropSetTable().cbegin(); it != side.openings().getCropSetTable().cend();
+         ++it) {
+        const auto image = side.openings().getImageTable().find(it.key());
+        if (image == side.openings().getImageTable().end() || !image->second)
             continue;
         if (const std::shared_ptr<CropSet> crop = image->second->getCropSet(it.value()))
-            crop->removeListener(this);
+            crop->removeListener(&side);
     }
+}
+
+} // namespace
+
+AlbumMatPage::AlbumMatPage(AlbumStrip *strip,
+                           const QString &matId,
+                           const AlbumMatLayout &matLayout,
+                           QSize thumbSize,
+                           QSize offset,
+                           QSize albumSize,
+                           const PageRecord &pageRecord,
+                           const QColor &background)
+    : AlbumMat(pageRecord.value(QStringLiteral("LayoutID")), matLayout, thumbSize, offset, albumSize)
+    , m_identity(strip, matId)
+{
+    setBackground(background);
+    setHighlightColor();
+    setMatLayoutID(pageRecord.value(QStringLiteral("LayoutID")));
+    const bool changed = loadImages(*this, pageRecord);
+    // The page file must no longer name what could not be found; a strip without a window only
+    // reads.
+    if (changed && m_identity.getBuildAlbum() && m_identity.getBuildAlbum()->isOrderCheck())
+        savePage();
+}
+
+AlbumMatPage::AlbumMatPage(AlbumStrip *strip,
+                           const AlbumMatLayout &matLayout,
+                           const QString &layoutId,
+                           QSize thumbSize,
+                           QSize offset,
+                           QSize albumSize,
+                           const QColor &background)
+    : AlbumMat(layoutId, matLayout, thumbSize, offset, albumSize)
+    , m_identity(strip, createMatID())
+{
+    setBackground(background);
+    setHighlightColor();
+    setMatLayoutID(layoutId);
+}
+
+AlbumMatPage::~AlbumMatPage()
+{
+    if (const std::shared_ptr<FullScreenClone> clone = m_cloneLink.getRegisteredClone())
+        clone->parentGone();
+    releaseCropSets(*this);
+}
+
+QString AlbumMatPage::createMatID()
+{
+    return QString::number(QRandomGenerator::global()->generate64());
 }
 
 // ---- Page and layout ----------------------------------------------------------------------------
@@ -347,7 +341,7 @@ void AlbumMatPage::addCropSet(const std::shared_ptr<CropSet> &crop, ImageData &i
         image.saveCropSets();
     }
     m_openings.getCropSetTable().insert(locationId, crop->getId());
-    listenTo(*crop);
+    AlbumSidePlacing::listenTo(*this, *crop);
 }
 
 void AlbumMatPage::cropSetSaved(const QString &imageId, CropSet &crop)
@@ -389,17 +383,6 @@ void AlbumMatPage::setHighlightColor()
                                                                      : QColor(Qt::gray));
 }
 
-void AlbumMatPage::fillOpening(QPainter &painter, const QString &locationId, const QColor &colour) const
-{
-    const auto shape = getOpeningShapes().constFind(locationId);
-    if (shape == getOpeningShapes().cend())
-        return;
-    painter.save();
-    rotateLayout(painter, locationId, shape->boundingRect());
-    painter.fillPath(*shape, colour);
-    painter.restore();
-}
-
 QImage AlbumMatPage::getOpeningPicture(const QString &, ImageData &image, const CropSet *crop)
 {
     return AlbumOpeningPicture::thumbnailPicture(image, crop);
@@ -414,11 +397,12 @@ void AlbumMatPage::paintMat(QPainter &painter)
     if (m_openings.getImageTable().size() < size_t(shapes.size())) {
         for (auto it = shapes.cbegin(); it != shapes.cend(); ++it) {
             if (m_openings.getImageTable().find(it.key()) == m_openings.getImageTable().end())
-                fillOpening(painter, it.key(), Qt::lightGray);
+                AlbumOpeningPicture::fillOpening(painter, *this, it.key(), Qt::lightGray);
         }
     }
     if (!m_feedback.getHighlightLocation().isNull())
-        fillOpening(painter, m_feedback.getHighlightLocation(), m_feedback.getHighlightColor());
+        AlbumOpeningPicture::fillOpening(
+            painter, *this, m_feedback.getHighlightLocation(), m_feedback.getHighlightColor());
 
     for (const auto &[location, image] : m_openings.getImageTable()) {
         const auto shape = shapes.constFind(location);

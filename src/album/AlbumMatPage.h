@@ -6,6 +6,7 @@
 #include "album/AlbumSideFeedback.h"
 #include "album/AlbumSideIdentity.h"
 #include "album/AlbumSideOpenings.h"
+#include "album/AlbumSidePlacing.h"
 #include "album/AlbumSideQuestions.h"
 #include "album/AlbumStrip.h"
 #include "base/IoResult.h"
@@ -234,12 +235,6 @@ protected:
     virtual QImage getOpeningPicture(const QString &locationId, ImageData &image, const CropSet *crop);
     // The page file's content with the opposite side's mat id (null for none).
     IoStatus writePageFile(const QString &oppositeMatId) const;
-    // Stops listening to every crop mask of the side.
-    void releaseCropSets();
-    // Listens to the crop mask when the strip checks the order; a strip without a window only
-    // reads.
-    void listenTo(CropSet &crop);
-    void fillOpening(QPainter &painter, const QString &locationId, const QColor &colour) const;
     // A clone takes the parent's state at its own scale; returns the openings whose image or crop
     // mask changed (AlbumMatPage_clones.cpp).
     QStringList takeCloneState(const AlbumMatPage &parent, double scaleX, double scaleY);
@@ -247,13 +242,6 @@ protected:
     void paintClone(QPainter &painter, std::map<QString, QImage> &cache, bool printing, bool showNames);
 
 private:
-    // What a re-lay keeps of an image's old crop mask: a copy and the services booked on it.
-    struct KeptCrop
-    {
-        std::shared_ptr<CropSet> crop;
-        QString labImageService;
-        QString printLevelServices;
-    };
     // An image dropped from another side on this full side while it switches to a default mat.
     struct PendingDrop
     {
@@ -261,33 +249,8 @@ private:
         QString sourceMatId;
     };
 
-    void init(const QColor &background);
-    // The open album of the side; null for a side of another strip.
-    BuildAlbum *album() const;
-    // This side as the album holds it, for the questions that resume a placement later.
-    std::weak_ptr<AlbumMatPage> weakSelf() const;
-    // The lab's size for the order size, or its inverse; null for none.
-    std::shared_ptr<ImageSize> labSizeFor(const QString &orderSize) const;
     void repaint();
     void changeCursor(int cursorType);
-    // The services booked on the opening's crop mask, and the same again under a new crop mask.
-    KeptCrop keepServices(const ImageData &image, const CropSet &crop) const;
-    void restoreServices(const ImageData &image, const CropSet &crop, const KeptCrop &kept,
-                         const ImageSize *labSize) const;
-    // Fills the opening with the image cut by a copy of the template (a move or a swap).
-    std::shared_ptr<CropSet> placeWithTemplate(const QString &locationId,
-                                               const std::shared_ptr<ImageData> &image,
-                                               const CropSet *templateCrop,
-                                               const KeptCrop &services,
-                                               const ImageSize *labSize,
-                                               bool setToMinimum);
-    // Empties the opening of an image that was never booked there.
-    void dropUnbookedImage(const QString &locationId);
-    // Asks which print size the opening's album size is ordered as, resuming with resume.
-    void askOrderSize(const QString &locationId, const std::shared_ptr<ImageData> &image, const QString &action,
-                      std::function<void()> resume, std::function<void()> cancel = {});
-    // The openings a re-lay offers images to, in the layout's order.
-    QStringList relayLocations() const;
     // Places and books one image of a re-lay; false when a question interrupted the re-lay.
     bool placeRelaidImage(const QString &locationId, const std::shared_ptr<ImageData> &image,
                           const QString &orderSize, const AlbumPlacing::ReplaceValues &values);
@@ -304,8 +267,6 @@ private:
     void showReplaceMatImageDuplicates(const AlbumPlacing::ReplaceValues &values,
                                        const std::shared_ptr<ImageData> &image);
     static void showCouldNotMoveImage();
-    // Loads the record's images into the openings; true when one of them was left out.
-    bool loadImages(const PageRecord &pageRecord);
 
     AlbumSideIdentity m_identity;
     AlbumSideOpenings m_openings;
@@ -313,7 +274,7 @@ private:
     AlbumSideFeedback m_feedback;
     mutable QMutex m_saveLock;
     std::optional<PendingDrop> m_pendingDrop;
-    std::map<const ImageData *, KeptCrop> m_keptCrops; // during a re-lay
+    std::map<const ImageData *, AlbumSidePlacing::KeptCrop> m_keptCrops; // during a re-lay
     // The background the side had before drag feedback turned it blue; none while it is not blue.
     std::optional<QColor> m_backgroundBeforeFeedback;
     AlbumSideClone m_cloneLink;

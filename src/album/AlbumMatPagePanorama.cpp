@@ -56,7 +56,7 @@ AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const QString &mat
         if (orderCheck)
             image->setInAlbum(true);
         for (AlbumMatPagePanorama *side : {this, m_opposite}) {
-            side->listenTo(*crop);
+            AlbumSidePlacing::listenTo(*side, *crop);
             side->openings().getCropSetTable().insert(location, crop->getId());
             side->openings().getImageTable()[location] = image;
             side->setImageDimensions(location, image, crop);

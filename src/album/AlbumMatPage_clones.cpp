@@ -109,11 +109,11 @@ void AlbumMatPage::paintClone(QPainter &painter, std::map<QString, QImage> &cach
     painter.fillRect(matRect, getBackground());
     for (auto it = shapes.cbegin(); it != shapes.cend(); ++it) {
         if (m_openings.getImageTable().find(it.key()) == m_openings.getImageTable().end())
-            fillOpening(painter, it.key(), Qt::lightGray);
+            AlbumOpeningPicture::fillOpening(painter, *this, it.key(), Qt::lightGray);
     }
     const QString &highlight = m_feedback.getHighlightLocation();
     if (!highlight.isNull() && shapes.contains(highlight)) {
-        fillOpening(painter, highlight, m_feedback.getHighlightColor());
+        AlbumOpeningPicture::fillOpening(painter, *this, highlight, m_feedback.getHighlightColor());
         painter.save();
         rotateLayout(painter, highlight, shapes.value(highlight).boundingRect());
         painter.strokePath(shapes.value(highlight), QPen(Qt::black));

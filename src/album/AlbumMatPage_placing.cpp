@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumSidePlacing.h"
+
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
@@ -15,31 +17,6 @@ namespace orvella {
 
 // ---- Shared helpers of the placing operations ------------------------------------------------
 
-BuildAlbum *AlbumMatPage::album() const
-{
-    return dynamic_cast<BuildAlbum *>(m_identity.getBuildAlbum());
-}
-
-std::weak_ptr<AlbumMatPage> AlbumMatPage::weakSelf() const
-{
-    const BuildAlbum *strip = album();
-    if (!strip)
-        return {};
-    const std::shared_ptr<AlbumMatPage> self = strip->findMat(m_identity.getMatID());
-    return self.get() == this ? self : std::shared_ptr<AlbumMatPage>();
-}
-
-std::shared_ptr<ImageSize> AlbumMatPage::labSizeFor(const QString &orderSize) const
-{
-    const BuildAlbum *strip = album();
-    if (!strip || orderSize.isEmpty())
-        return nullptr;
-    if (std::shared_ptr<ImageSize> size = strip->getAvailableSizes().value(orderSize))
-        return size;
-    const QString inverse = BuildAlbum::getSizeInverse(orderSize);
-    return inverse.isNull() ? nullptr : strip->getAvailableSizes().value(inverse);
-}
-
 void AlbumMatPage::repaint()
 {
     if (m_identity.getBuildAlbum())
@@ -49,82 +26,8 @@ void AlbumMatPage::repaint()
 
 void AlbumMatPage::changeCursor(int cursorType)
 {
-    if (BuildAlbum *strip = album())
+    if (BuildAlbum *strip = AlbumSidePlacing::album(*this))
         strip->changeCursor(cursorType);
-}
-
-AlbumMatPage::KeptCrop AlbumMatPage::keepServices(const ImageData &image, const CropSet &crop) const
-{
-    KeptCrop kept;
-    const BuildAlbum *strip = album();
-    const Order *order = strip ? strip->getOrder() : nullptr;
-    if (!order)
-        return kept;
-    const QString cropId = QString::number(crop.getId());
-    kept.labImageService = order->getLabImageService(image.getID() + cropId);
-    kept.printLevelServices = order->getAllCropSetsPrintLevelServices(image.getID(), cropId);
-    return kept;
-}
-
-void AlbumMatPage::restoreServices(const ImageData &image,
-                                   const CropSet &crop,
-                                   const KeptCrop &kept,
-                                   const ImageSize *labSize) const
-{
-    const BuildAlbum *strip = album();
-    Order *order = strip ? strip->getOrder() : nullptr;
-    if (!order)
-        return;
-    const QString cropId = QString::number(crop.getId());
-    if (!kept.labImageService.isEmpty())
-        order->addLabImageServices(image.getID() + cropId, kept.labImageService);
-    // The print-level services belong to the print booked at the opening's lab size.
-    if (!kept.printLevelServices.isEmpty() && labSize)
-        order->addPrintLevelServices(image.getID(), cropId, labSize->getID(), kept.printLevelServices);
-}
-
-std::shared_ptr<CropSet> AlbumMatPage::placeWithTemplate(const QString &locationId,
-                                                         const std::shared_ptr<ImageData> &image,
-                                                         const CropSet *templateCrop,
-                                                         const KeptCrop &services,
-                                                         const ImageSize *labSize,
-                                                         bool setToMinimum)
-{
-    const std::shared_ptr<CropSet> crop = createCropSet(*image, locationId, templateCrop, true);
-    if (!crop) {
-        addImageData(locationId, image);
-        return nullptr;
-    }
-    restoreServices(*image, *crop, services, labSize);
-    if (setToMinimum && labSize)
-        AlbumSideQuestions::setMinimumSize(*crop, *image, *labSize);
-    // Named for the opening before the image goes in, so that a panorama's other half adopts it.
-    addCropSet(crop, *image, locationId);
-    addImageData(locationId, image);
-    setImageDimensions(locationId, image, crop);
-    return crop;
-}
-
-void AlbumMatPage::askOrderSize(const QString &locationId,
-                                const std::shared_ptr<ImageData> &image,
-                                const QString &action,
-                                std::function<void()> resume,
-                                std::function<void()> cancel)
-{
-    AlbumViews *views = AlbumViews::get();
-    if (!views)
-        return;
-    OrderSizeQuestion question;
-    question.strip = album();
-    question.albumSize = getOpeningSizes().value(locationId);
-    question.image = image;
-    question.locationId = locationId;
-    question.matId = m_identity.getMatID();
-    question.action = action;
-    question.resume = std::move(resume);
-    question.cancel = cancel ? std::move(cancel) : [] {
-    };
-    views->askOrderSize(question);
 }
 
 // ---- Drops ---------------------------------------------------------------------------------
@@ -155,7 +58,7 @@ void AlbumMatPage::setImage(const std::shared_ptr<ImageData> &image,
                             const QString &sourceMatId,
                             const QString &sourceLocationId)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!image || !strip)
         return;
     const bool fromThisSide = !sourceMatId.isNull() && sourceMatId == m_identity.getMatID();
@@ -202,23 +105,26 @@ void AlbumMatPage::addImage(const std::shared_ptr<ImageData> &image,
                             const QString &locationId,
                             bool skipDuplicateCheck)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!image || !strip || !getOpeningShapes().contains(locationId))
         return;
     const QString albumSize = getOpeningSizes().value(locationId);
     const QString orderSize = strip->getOrderSize(
         albumSize, m_identity.getMatID(), locationId, image->getID(), skipDuplicateCheck);
     if (orderSize.isNull()) {
-        const std::weak_ptr<AlbumMatPage> self = weakSelf();
-        askOrderSize(
-            locationId, image, QStringLiteral("AddImage"), [self, image, locationId, skipDuplicateCheck] {
-                if (const std::shared_ptr<AlbumMatPage> side = self.lock())
-                    side->addImage(image, locationId, skipDuplicateCheck);
-            });
+        const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
+        AlbumSidePlacing::askOrderSize(*this,
+                                       locationId,
+                                       image,
+                                       QStringLiteral("AddImage"),
+                                       [self, image, locationId, skipDuplicateCheck] {
+                                           if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                                               side->addImage(image, locationId, skipDuplicateCheck);
+                                       });
         return;
     }
     if (orderSize == QLatin1String("AlreadyInAlbum")) {
-        const std::weak_ptr<AlbumMatPage> self = weakSelf();
+        const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
         UiUtils::invokeLater([self, image, locationId] {
             const std::shared_ptr<AlbumMatPage> side = self.lock();
             if (!side)
@@ -240,7 +146,7 @@ void AlbumMatPage::addImage(const std::shared_ptr<ImageData> &image,
     }
     addImageData(locationId, image);
     setImageDimensions(locationId, image);
-    const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
+    const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*this, orderSize);
     const std::shared_ptr<CropSet> crop = getCropSet(locationId);
     if (labSize && crop
         && !checkImageResolution(crop.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
@@ -263,7 +169,7 @@ void AlbumMatPage::processImageFromOtherMat(const std::shared_ptr<ImageData> &im
         lead.processImageFromOtherMat(image, destination, sourceMatId, sourceLocationId);
         return;
     }
-    const BuildAlbum *strip = album();
+    const BuildAlbum *strip = AlbumSidePlacing::album(*this);
     std::shared_ptr<AlbumMatPage> source = strip ? strip->findMat(sourceMatId) : nullptr;
     // A panorama's halves share their images: an image leaves a panorama through its first half.
     if (source && &source->leadingSide() != source.get())
@@ -298,7 +204,7 @@ void AlbumMatPage::processImageFromOtherMat(const std::shared_ptr<ImageData> &im
 
 void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     const std::shared_ptr<AlbumMatPage> source = values.source.lock();
     const std::shared_ptr<ImageData> &image = values.image;
     if (!strip || !source || !image || !getOpeningShapes().contains(values.destination))
@@ -311,14 +217,15 @@ void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
     const QString orderSize = strip->getOrderSize(
         getOpeningSizes().value(values.destination), m_identity.getMatID(), values.destination);
     if (orderSize.isNull()) {
-        const std::weak_ptr<AlbumMatPage> self = weakSelf();
-        askOrderSize(values.destination, image, QStringLiteral("MoveImage"), [self, values] {
-            if (const std::shared_ptr<AlbumMatPage> side = self.lock())
-                side->moveImageData(values);
-        });
+        const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
+        AlbumSidePlacing::askOrderSize(
+            *this, values.destination, image, QStringLiteral("MoveImage"), [self, values] {
+                if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                    side->moveImageData(values);
+            });
         return;
     }
-    const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
+    const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*this, orderSize);
     ImageProject *project = m_identity.getBuildAlbum()->getProject();
     if (!values.skipResolutionCheck && labSize && project && project->checkRes()) {
         const std::shared_ptr<CropSet> trial = createCropSet(*image, values.destination);
@@ -328,12 +235,13 @@ void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
         }
     }
     const std::shared_ptr<CropSet> oldCrop = source->getCropSet(values.sourceLocation);
-    const KeptCrop services = oldCrop ? keepServices(*image, *oldCrop) : KeptCrop();
+    const AlbumSidePlacing::KeptCrop services
+        = oldCrop ? AlbumSidePlacing::keepServices(*this, *image, *oldCrop) : AlbumSidePlacing::KeptCrop();
     // The removal takes the image's print out of the order there.
     source->removeImage(values.sourceLocation);
     source->repaint();
-    const std::shared_ptr<CropSet> crop = placeWithTemplate(
-        values.destination, image, oldCrop.get(), services, labSize.get(), values.setToMinimum);
+    const std::shared_ptr<CropSet> crop = AlbumSidePlacing::placeWithTemplate(
+        *this, values.destination, image, oldCrop.get(), services, labSize.get(), values.setToMinimum);
     updateOrderQty(image, 1, values.destination);
     repaint();
     savePage();
@@ -342,7 +250,7 @@ void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
 
 void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     const std::shared_ptr<AlbumMatPage> side2 = values.side2.lock();
     const std::shared_ptr<ImageData> &image1 = values.image1;
     const std::shared_ptr<ImageData> &image2 = values.image2;
@@ -360,18 +268,19 @@ void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
         side2->getOpeningSizes().value(values.location2), side2->m_identity.getMatID(), values.location2);
     if (size1.isNull() || size2.isNull()) {
         AlbumMatPage &asking = size1.isNull() ? *this : *side2;
-        const std::weak_ptr<AlbumMatPage> self = weakSelf();
-        asking.askOrderSize(size1.isNull() ? values.location1 : values.location2,
-                            size1.isNull() ? image1 : image2,
-                            QStringLiteral("SwapImage"),
-                            [self, values] {
-                                if (const std::shared_ptr<AlbumMatPage> side = self.lock())
-                                    side->swapImageData(values);
-                            });
+        const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
+        AlbumSidePlacing::askOrderSize(asking,
+                                       size1.isNull() ? values.location1 : values.location2,
+                                       size1.isNull() ? image1 : image2,
+                                       QStringLiteral("SwapImage"),
+                                       [self, values] {
+                                           if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                                               side->swapImageData(values);
+                                       });
         return;
     }
-    const std::shared_ptr<ImageSize> lab1 = labSizeFor(size1);
-    const std::shared_ptr<ImageSize> lab2 = side2->labSizeFor(size2);
+    const std::shared_ptr<ImageSize> lab1 = AlbumSidePlacing::labSizeFor(*this, size1);
+    const std::shared_ptr<ImageSize> lab2 = AlbumSidePlacing::labSizeFor(*side2, size2);
     ImageProject *project = m_identity.getBuildAlbum()->getProject();
     const bool check = project && project->checkRes();
     if (check && !values.skipResolutionCheck1 && lab1) {
@@ -391,8 +300,10 @@ void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
     const QMap<QString, QString> remembered = strip->getUnCorrelatedOrders();
     const std::shared_ptr<CropSet> old1 = side2->getCropSet(values.location2);
     const std::shared_ptr<CropSet> old2 = getCropSet(values.location1);
-    const KeptCrop services1 = old1 ? keepServices(*image1, *old1) : KeptCrop();
-    const KeptCrop services2 = old2 ? keepServices(*image2, *old2) : KeptCrop();
+    const AlbumSidePlacing::KeptCrop services1
+        = old1 ? AlbumSidePlacing::keepServices(*this, *image1, *old1) : AlbumSidePlacing::KeptCrop();
+    const AlbumSidePlacing::KeptCrop services2
+        = old2 ? AlbumSidePlacing::keepServices(*this, *image2, *old2) : AlbumSidePlacing::KeptCrop();
     // Each removal takes that print out of the order.
     side2->removeImage(values.location2, false);
     removeImage(values.location1, false);
@@ -403,10 +314,10 @@ void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
     if (remembered.contains(key2))
         strip->addUnCorrelatedOrder(remembered.value(key2), values.location2, side2->m_identity.getMatID());
 
-    const std::shared_ptr<CropSet> crop2 = side2->placeWithTemplate(
-        values.location2, image2, old2.get(), services2, lab2.get(), values.setToMinimum2);
-    const std::shared_ptr<CropSet> crop1 = placeWithTemplate(
-        values.location1, image1, old1.get(), services1, lab1.get(), values.setToMinimum1);
+    const std::shared_ptr<CropSet> crop2 = AlbumSidePlacing::placeWithTemplate(
+        *side2, values.location2, image2, old2.get(), services2, lab2.get(), values.setToMinimum2);
+    const std::shared_ptr<CropSet> crop1 = AlbumSidePlacing::placeWithTemplate(
+        *this, values.location1, image1, old1.get(), services1, lab1.get(), values.setToMinimum1);
     side2->updateOrderQty(image2, 1, values.location2);
     updateOrderQty(image1, 1, values.location1);
     side2->repaint();

@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumSidePlacing.h"
+
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
 #include "base/AppState.h"
@@ -87,7 +89,7 @@ void AlbumMatPage::showResolutionWarning(const QString &locationId,
                                          const std::shared_ptr<ImageData> &image,
                                          const QString &orderSize)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, locationId, image, orderSize] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
         // The image waits in the opening, unbooked, for the answer.
@@ -97,7 +99,7 @@ void AlbumMatPage::showResolutionWarning(const QString &locationId,
         };
         if (!side || !stillWaiting())
             return;
-        const std::shared_ptr<ImageSize> labSize = side->labSizeFor(orderSize);
+        const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*side, orderSize);
         const std::shared_ptr<CropSet> crop = side->getCropSet(locationId);
         if (!labSize || !crop)
             return;
@@ -107,7 +109,7 @@ void AlbumMatPage::showResolutionWarning(const QString &locationId,
         if (!stillWaiting() || side->getCropSet(locationId) != crop)
             return;
         if (answer != 1 && !warning.minimumOffered) {
-            side->dropUnbookedImage(locationId);
+            AlbumSidePlacing::dropUnbookedImage(*side, locationId);
             side->repaint();
             side->savePage();
             return;
@@ -119,7 +121,7 @@ void AlbumMatPage::showResolutionWarning(const QString &locationId,
         side->updateOrderQty(image, orderSize, 1, locationId);
         side->repaint();
         side->savePage();
-        if (BuildAlbum *strip = side->album())
+        if (BuildAlbum *strip = AlbumSidePlacing::album(*side))
             strip->updateImageEditorCropSets(image, crop);
     });
 }
@@ -127,10 +129,11 @@ void AlbumMatPage::showResolutionWarning(const QString &locationId,
 void AlbumMatPage::showMoveImgResolutionWarning(const AlbumPlacing::MoveValues &values,
                                                 const QString &orderSize)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, values, orderSize] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
-        const std::shared_ptr<ImageSize> labSize = side ? side->labSizeFor(orderSize) : nullptr;
+        const std::shared_ptr<ImageSize> labSize
+            = side ? AlbumSidePlacing::labSizeFor(*side, orderSize) : nullptr;
         if (!labSize || !values.image)
             return;
         const std::shared_ptr<CropSet> trial = side->createCropSet(*values.image, values.destination);
@@ -152,7 +155,7 @@ void AlbumMatPage::showSwapImgResolutionWarning(const AlbumPlacing::SwapValues &
                                                 bool first,
                                                 const QString &orderSize)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, values, first, orderSize] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
         const std::shared_ptr<AlbumMatPage> side2 = values.side2.lock();
@@ -161,7 +164,7 @@ void AlbumMatPage::showSwapImgResolutionWarning(const AlbumPlacing::SwapValues &
         AlbumMatPage &checked = first ? *side : *side2;
         const std::shared_ptr<ImageData> &image = first ? values.image1 : values.image2;
         const QString &location = first ? values.location1 : values.location2;
-        const std::shared_ptr<ImageSize> labSize = checked.labSizeFor(orderSize);
+        const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(checked, orderSize);
         const std::shared_ptr<CropSet> trial
             = labSize && image ? checked.createCropSet(*image, location) : nullptr;
         if (!trial)
@@ -183,13 +186,13 @@ void AlbumMatPage::showReplceImgResolutionWarning(const AlbumPlacing::ReplaceVal
                                                   const std::shared_ptr<ImageData> &image,
                                                   const QString &orderSize)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, values, locationId, image, orderSize] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
         if (!side || !values.toPlace)
             return;
         const auto placed = side->m_openings.getImageTable().find(locationId);
-        const std::shared_ptr<ImageSize> labSize = side->labSizeFor(orderSize);
+        const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*side, orderSize);
         const std::shared_ptr<CropSet> crop = side->getCropSet(locationId);
         if (placed == side->m_openings.getImageTable().end() || placed->second != image || !labSize || !crop)
             return;
@@ -202,8 +205,8 @@ void AlbumMatPage::showReplceImgResolutionWarning(const AlbumPlacing::ReplaceVal
             if (answer != 1)
                 again.setToMinimum.append(image);
         } else {
-            side->dropUnbookedImage(locationId);
-            const qsizetype k = side->relayLocations().indexOf(locationId);
+            AlbumSidePlacing::dropUnbookedImage(*side, locationId);
+            const qsizetype k = AlbumSidePlacing::relayLocations(*side).indexOf(locationId);
             if (k >= 0 && k < again.toPlace->size())
                 again.toPlace->removeAt(k);
         }
@@ -214,7 +217,7 @@ void AlbumMatPage::showReplceImgResolutionWarning(const AlbumPlacing::ReplaceVal
 void AlbumMatPage::showReplaceMatImageDuplicates(const AlbumPlacing::ReplaceValues &values,
                                                  const std::shared_ptr<ImageData> &image)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, values, image] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
         if (!side)

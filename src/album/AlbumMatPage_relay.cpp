@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumSidePlacing.h"
+
 #include "album/BuildAlbum.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -40,7 +42,7 @@ void AlbumMatPage::resetMatLayout(const AlbumMatLayout &matLayout,
                == QLatin1String("2")) {
         // An image dropped from another side stays where it is: the panorama takes new sides.
         m_pendingDrop.reset();
-        if (BuildAlbum *strip = album())
+        if (BuildAlbum *strip = AlbumSidePlacing::album(*this))
             strip->addPanorama(*this, layoutId, matLayout, image);
         return;
     }
@@ -55,7 +57,7 @@ void AlbumMatPage::resetMatLayout(const AlbumMatLayout &matLayout,
     if (image)
         m_openings.getImageTable()[addedImageLocation()] = image;
     replaceMatImages(values);
-    if (BuildAlbum *strip = album()) {
+    if (BuildAlbum *strip = AlbumSidePlacing::album(*this)) {
         for (const auto &[location, placed] : m_openings.getImageTable())
             strip->updateImageEditorCropSets(placed, getCropSet(location));
     }
@@ -72,19 +74,9 @@ void AlbumMatPage::clearMatLayout()
     changeCursor(0);
 }
 
-QStringList AlbumMatPage::relayLocations() const
-{
-    QStringList locations;
-    for (const QString &location : getLocationIDs()) {
-        if (getOpeningShapes().contains(location))
-            locations.append(location);
-    }
-    return locations;
-}
-
 void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!strip)
         return;
     AlbumPlacing::ReplaceValues values = given;
@@ -105,7 +97,7 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
                                                       : nullptr;
             if (!crop)
                 continue;
-            KeptCrop kept = keepServices(*placed->second, *crop);
+            AlbumSidePlacing::KeptCrop kept = AlbumSidePlacing::keepServices(*this, *placed->second, *crop);
             kept.crop = crop->cloneCropSet();
             m_keptCrops[placed->second.get()] = kept;
         }
@@ -115,7 +107,7 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
     m_openings.getImageTable().clear();
     m_openings.getImageRectangles().clear();
 
-    const QStringList locations = relayLocations();
+    const QStringList locations = AlbumSidePlacing::relayLocations(*this);
     for (qsizetype k = 0; k < locations.size() && k < values.toPlace->size(); ++k) {
         const std::shared_ptr<ImageData> image = values.toPlace->at(k);
         if (!image || values.toSkip.contains(image))
@@ -135,10 +127,11 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
         if (orderSize.isNull()) {
             // What this re-lay booked so far is booked again when it resumes.
             removeAllOrders();
-            const std::weak_ptr<AlbumMatPage> self = weakSelf();
+            const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
             AlbumPlacing::ReplaceValues skipping = values;
             skipping.toSkip.append(image);
-            askOrderSize(
+            AlbumSidePlacing::askOrderSize(
+                *this,
                 location,
                 image,
                 QStringLiteral("ReplaceImages"),
@@ -196,9 +189,9 @@ bool AlbumMatPage::placeRelaidImage(const QString &locationId,
         setImageDimensions(locationId, image);
         crop = getCropSet(locationId);
     }
-    const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
+    const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*this, orderSize);
     if (crop && kept != m_keptCrops.end())
-        restoreServices(*image, *crop, kept->second, labSize.get());
+        AlbumSidePlacing::restoreServices(*this, *image, *crop, kept->second, labSize.get());
     if (labSize && !values.acceptedAtLowResolution.contains(image)
         && !checkImageResolution(crop.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
         removeAllOrders();
@@ -210,7 +203,7 @@ bool AlbumMatPage::placeRelaidImage(const QString &locationId,
         setImageDimensions(locationId, image, crop);
     }
     updateOrderQty(image, orderSize, 1, locationId);
-    if (BuildAlbum *strip = album())
+    if (BuildAlbum *strip = AlbumSidePlacing::album(*this))
         strip->updateImageEditorCropSets(image, crop);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumSidePlacing.h"
+
 #include "album/BuildAlbum.h"
 #include "base/Console.h"
 #include "image/ImageData.h"
@@ -22,7 +24,7 @@ void AlbumMatPage::removeImage(const QPointF &point)
 
 void AlbumMatPage::removeImage(const QString &locationId, bool save, std::optional<QPointF>)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     const auto placed = m_openings.getImageTable().find(locationId);
     const std::shared_ptr<ImageData> image
         = placed != m_openings.getImageTable().end() ? placed->second : nullptr;
@@ -79,7 +81,7 @@ void AlbumMatPage::removeCropSet(const QString &locationId, const std::shared_pt
         return;
     }
     crop->removeListener(this);
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (Order *order = strip ? strip->getOrder() : nullptr)
         order->removeCropsOrders(*image, *crop);
     image->removeCropSet(crop);
@@ -97,21 +99,6 @@ void AlbumMatPage::removeAllCropSets()
     m_openings.getCropSetTable().clear();
 }
 
-void AlbumMatPage::dropUnbookedImage(const QString &locationId)
-{
-    const std::shared_ptr<ImageData> image = removeImageData(locationId);
-    if (image)
-        removeCropSet(locationId, image);
-    else
-        m_openings.getCropSetTable().remove(locationId);
-    m_openings.getImageRectangles().remove(locationId);
-    BuildAlbum *strip = album();
-    if (image && strip && !strip->orders().getImagesInAlbum().contains(image->getID())) {
-        image->setInAlbum(false);
-        strip->repaintImageViews();
-    }
-}
-
 void AlbumMatPage::updateOrderQty(const std::shared_ptr<ImageData> &image,
                                   int quantityChange,
                                   const QString &locationId)
@@ -126,7 +113,7 @@ void AlbumMatPage::updateOrderQty(const std::shared_ptr<ImageData> &image,
                                   int quantityChange,
                                   const QString &locationId)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!strip)
         return;
     const QString albumSize = getOpeningSizes().value(locationId);
@@ -145,7 +132,7 @@ void AlbumMatPage::updateOrderQty(const std::shared_ptr<ImageData> &image,
 
 void AlbumMatPage::updateAllImagesInTheEditOrder()
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!strip)
         return;
     for (const auto &[location, image] : m_openings.getImageTable())
