@@ -172,7 +172,7 @@ int main(int argc, char **argv)
                 large,
                 window);
             openMs.push_back(timer.elapsed());
-            sides = album.getPages().size() - 1;
+            sides = album.getMatList().size() - 1;
         }
         std::cout << "opening a " << sides << "-side, " << kAlbumImages << "-image album of a "
                   << kProjectImages << "-image project " << (window ? "with" : "without")

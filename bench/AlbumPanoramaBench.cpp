@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);
-    if (!album.isOpened() || album.getPageCount() < kAlbumSides) {
+    if (!album.pageList().isOpened() || album.pageList().getPageCount() < kAlbumSides) {
         std::cerr << "the album did not open" << std::endl;
         return 1;
     }
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
         bench::sideAt(album, kPanoramaAt)->resetMatLayout(album.getMatLayout(kTwoPages), kTwoPages);
         makeMs.push_back(timer.elapsed());
         const auto *first = dynamic_cast<AlbumMatPagePanorama *>(album.getAlbumPage(kPanoramaAt).get());
-        if (!first || first->getImageTable().size() != 2) {
+        if (!first || first->openings().getImageTable().size() != 2) {
             std::cerr << "no panorama of two images was made" << std::endl;
             return 1;
         }
@@ -112,11 +112,13 @@ int main(int argc, char **argv)
         // The partner is blank again for the next run, outside the timing.
         bench::sideAt(album, kPanoramaAt + 1)->clearMatLayout();
     }
-    const int entries = int(album.getPages().size());
+    const int entries = int(album.getMatList().size());
     std::cout << "making a panorama of 2 images in a " << entries - 1 << "-side album of a " << kProjectImages
               << "-image project: " << bench::median(makeMs) << " ms; undoing it: " << bench::median(undoMs)
               << " ms (medians of " << runs << ")" << std::endl;
     ImageMain::setProject(nullptr);
-    return entries == kAlbumSides + 1 && bench::sideAt(album, kPanoramaAt)->getImageTable().size() == 2 ? 0
-                                                                                                        : 1;
+    return entries == kAlbumSides + 1
+                   && bench::sideAt(album, kPanoramaAt)->openings().getImageTable().size() == 2
+               ? 0
+               : 1;
 }

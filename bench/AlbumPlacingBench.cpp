@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);
-    if (!album.isOpened() || album.getPageCount() < kAlbumSides) {
+    if (!album.pageList().isOpened() || album.pageList().getPageCount() < kAlbumSides) {
         std::cerr << "the album did not open" << std::endl;
         return 1;
     }
@@ -108,11 +108,11 @@ int main(int argc, char **argv)
         side->setImageList({project->getImageData(bench::imageId(drop))}, point);
     }
     const qint64 dropsMs = timer.elapsed();
-    const int placed = int(album.getImagesInAlbum().size());
-    std::cout << kDrops << " drops into a " << album.getPageCount() << "-side album of a " << kProjectImages
-              << "-image project (" << placed << " placed, " << album.getUnOrderedImages().size()
-              << " unordered): " << dropsMs << " ms in all, " << double(dropsMs) / kDrops << " ms per drop"
-              << std::endl;
+    const int placed = int(album.orders().getImagesInAlbum().size());
+    std::cout << kDrops << " drops into a " << album.pageList().getPageCount() << "-side album of a "
+              << kProjectImages << "-image project (" << placed << " placed, "
+              << album.getUnOrderedImages().size() << " unordered): " << dropsMs << " ms in all, "
+              << double(dropsMs) / kDrops << " ms per drop" << std::endl;
     if (placed != kDrops)
         return 1;
 
@@ -127,9 +127,9 @@ int main(int argc, char **argv)
         side->resetMatLayout(album.getMatLayout(mat), mat);
         relayMs.push_back(timer.elapsed());
     }
-    std::cout << "re-lay of " << side->getImageTable().size() << " images into another " << kRelayOpenings
-              << "-opening mat: " << bench::median(relayMs) << " ms (median of " << relays << ")"
-              << std::endl;
+    std::cout << "re-lay of " << side->openings().getImageTable().size() << " images into another "
+              << kRelayOpenings << "-opening mat: " << bench::median(relayMs) << " ms (median of " << relays
+              << ")" << std::endl;
     ImageMain::setProject(nullptr);
-    return side->getImageTable().size() == size_t(kRelayOpenings) ? 0 : 1;
+    return side->openings().getImageTable().size() == size_t(kRelayOpenings) ? 0 : 1;
 }

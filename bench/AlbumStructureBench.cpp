@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);
-    if (!album.isOpened() || album.getPages().size() != kAlbumSides + 1) {
+    if (!album.pageList().isOpened() || album.getMatList().size() != kAlbumSides + 1) {
         std::cerr << "the album did not open" << std::endl;
         return 1;
     }
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     bool moved = true;
     for (int run = 0; run < runs; ++run) {
         const std::shared_ptr<AlbumMatPage> side = bench::sideAt(album, 2);
-        album.setPopUpMat(side);
+        album.display().setPopUpMat(side);
         timer.start();
         album.moveMat(kMoveTarget);
         moveMs.push_back(timer.elapsed());

@@ -105,7 +105,7 @@ int fullScreenPagesBench(int argc, char **argv)
     AlbumMain albumMain(&mainWindow);
     albumMain.openAlbumFile(AlbumFiling::getAlbumRecordFile(folder));
     BuildAlbum *album = albumMain.getBuildAlbum();
-    if (!album || album->getPages().size() != kSides + 1) {
+    if (!album || album->getMatList().size() != kSides + 1) {
         std::cerr << "the album did not open" << std::endl;
         return 1;
     }

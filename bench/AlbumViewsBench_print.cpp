@@ -37,7 +37,7 @@ int structurePrintBench(int argc, char **argv)
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);
-    if (!album.isOpened() || album.getPages().size() != kAlbumSides + 1) {
+    if (!album.pageList().isOpened() || album.getMatList().size() != kAlbumSides + 1) {
         std::cerr << "the album did not open" << std::endl;
         return 1;
     }

@@ -55,7 +55,7 @@ int slideShowSpreadBench(int, char **)
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);
-    if (!album.isOpened() || album.getPageCount() < kAlbumSides) {
+    if (!album.pageList().isOpened() || album.pageList().getPageCount() < kAlbumSides) {
         std::cerr << "the album did not open" << std::endl;
         return 1;
     }
@@ -67,7 +67,7 @@ int slideShowSpreadBench(int, char **)
 
     ViewerPreferences::setSlideShowTime(1000);
     AlbumSlideShow::setScreenSizeForTesting(QSize(1920, 1080));
-    QPointer<AlbumSlideShow> show = AlbumSlideShow::start(album.getPages(), album.getAlbumDimension());
+    QPointer<AlbumSlideShow> show = AlbumSlideShow::start(album.getMatList(), album.getAlbumDimension());
     show->togglePause();
     if (!waitForSpread(show, 0)) {
         std::cerr << "the first spread did not show" << std::endl;

@@ -9,6 +9,7 @@
 #include "base/settings/PhotographerAccount.h"
 #include "browser/Browser.h"
 #include "browser/NativeBrowser.h"
+#include "storefront/StorefrontPages.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/WebAlbumManager.h"
 
@@ -83,8 +84,8 @@ int main(int argc, char **argv)
         parses.push_back(timer.nsecsElapsed() / 1000);
         timer.restart();
         const QString query = QUrl(address).query(QUrl::FullyEncoded);
-        const bool service = WebAlbumUtils::isServiceAddress(QUrl(address));
-        const IoResult<int> id = WebAlbumUtils::getPageID(query);
+        const bool service = StorefrontPages::isServiceAddress(QUrl(address));
+        const IoResult<int> id = StorefrontPages::getPageID(query);
         const bool browserAsked = WebAlbumUtils::getQueryValues(query).contains(QStringLiteral("open_browser"));
         dispatches.push_back(timer.nsecsElapsed() / 1000);
         if (!service || !id || id.value() != 24 || browserAsked)

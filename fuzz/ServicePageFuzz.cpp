@@ -1,6 +1,7 @@
 #include "FuzzProcess.h"
 
 #include "base/net/HtmlPage.h"
+#include "storefront/StorefrontPages.h"
 #include "storefront/WebAlbumUtils.h"
 
 #include <cstddef>
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const HtmlPage page = HtmlPage::parse(bytes);
     (void)page.getHiddenFields();
     const QString query = QString::fromUtf8(bytes);
-    (void)WebAlbumUtils::getPageID(query);
+    (void)StorefrontPages::getPageID(query);
     (void)WebAlbumUtils::getQueryValues(query);
     fuzz::FuzzProcess::settle();
     return 0;

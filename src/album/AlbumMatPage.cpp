@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumOpeningPicture.h"
+
 #include "album/AlbumCompany.h"
 #include "album/FullScreenClone.h"
 #include "album/AlbumPageFile.h"
@@ -29,53 +31,8 @@ std::optional<std::pair<double, double>> albumPrintSize(const QString &size)
     return std::make_pair(*w, *h);
 }
 
-} // namespace
-
-AlbumMatPage::AlbumMatPage(AlbumStrip *strip, const QString &matId, const AlbumMatLayout &matLayout,
-                           QSize thumbSize, QSize offset, QSize albumSize, const PageRecord &pageRecord,
-                           const QColor &background)
-    : AlbumMat(pageRecord.value(QStringLiteral("LayoutID")), matLayout, thumbSize, offset, albumSize)
-    , m_strip(strip)
-    , m_matId(matId)
-{
-    init(background);
-    setMatLayoutID(pageRecord.value(QStringLiteral("LayoutID")));
-    const bool changed = loadImages(pageRecord);
-    // The page file must no longer name what could not be found; a strip without a window only
-    // reads.
-    if (changed && m_strip && m_strip->isOrderCheck())
-        savePage();
-}
-
-AlbumMatPage::AlbumMatPage(AlbumStrip *strip, const AlbumMatLayout &matLayout, const QString &layoutId,
-                           QSize thumbSize, QSize offset, QSize albumSize, const QColor &background)
-    : AlbumMat(layoutId, matLayout, thumbSize, offset, albumSize)
-    , m_strip(strip)
-    , m_matId(createMatID())
-{
-    init(background);
-    setMatLayoutID(layoutId);
-}
-
-AlbumMatPage::~AlbumMatPage()
-{
-    if (const std::shared_ptr<FullScreenClone> clone = m_clone.lock())
-        clone->parentGone();
-    releaseCropSets();
-}
-
-void AlbumMatPage::init(const QColor &background)
-{
-    setBackground(background);
-    setHighlightColor();
-}
-
-QString AlbumMatPage::createMatID()
-{
-    return QString::number(QRandomGenerator::global()->generate64());
-}
-
-bool AlbumMatPage::loadImages(const PageRecord &pageRecord)
+// Loads the record's images into the side's openings; true when one of them was left out.
+bool loadImages(AlbumMatPage &side, const AlbumMatPage::PageRecord &pageRecord)
 {
     const auto count = pageRecord.constFind(QStringLiteral("NumberOfImages"));
     if (count == pageRecord.cend())
@@ -83,7 +40,8 @@ bool AlbumMatPage::loadImages(const PageRecord &pageRecord)
     const std::optional<int> n = NumberText::toInt(*count, NumberText::Whole::BlanksAround);
     if (!n)
         return false;
-    ImageProject *project = m_strip ? m_strip->getProject() : nullptr;
+    ImageProject *project
+        = side.identity().getBuildAlbum() ? side.identity().getBuildAlbum()->getProject() : nullptr;
     bool changed = false;
     for (int i = *n - 1; i >= 0; --i) {
         const QString number = QString::number(i);
@@ -102,12 +60,12 @@ bool AlbumMatPage::loadImages(const PageRecord &pageRecord)
                 crop = image->getCropSet(*id);
         }
         if (image && crop && !location.isEmpty()) {
-            addImageData(location, image);
-            listenTo(*crop);
-            m_cropSetIds.insert(location, crop->getId());
-            setImageDimensions(location, image, crop);
-            if (m_strip)
-                m_strip->updateImagesInAlbum(image->getID());
+            side.addImageData(location, image);
+            AlbumSidePlacing::listenTo(side, *crop);
+            side.openings().getCropSetTable().insert(location, crop->getId());
+            side.setImageDimensions(location, image, crop);
+            if (side.identity().getBuildAlbum())
+                side.identity().getBuildAlbum()->updateImagesInAlbum(image->getID());
         } else {
             Console::log(QStringLiteral("REMOVING IMAGE FROM ALBUM BECUASE CROPSET DOES NOT EXIST !!! "
                                         "YOU MIGHT WANT TO CHECK ALBUM MAT PAGE LN ~187 "));
@@ -118,21 +76,67 @@ bool AlbumMatPage::loadImages(const PageRecord &pageRecord)
     return changed;
 }
 
-void AlbumMatPage::listenTo(CropSet &crop)
+// Stops listening to every crop mask of the side.
+void releaseCropSets(AlbumMatPage &side)
 {
-    if (m_strip && m_strip->isOrderCheck())
-        crop.addListener(this);
-}
-
-void AlbumMatPage::releaseCropSets()
-{
-    for (auto it = m_cropSetIds.cbegin(); it != m_cropSetIds.cend(); ++it) {
-        const auto image = m_images.find(it.key());
-        if (image == m_images.end() || !image->second)
+    for (auto it = side.openings().getCropSetTable().cbegin(); it != side.openings().getCropSetTable().cend();
+         ++it) {
+        const auto image = side.openings().getImageTable().find(it.key());
+        if (image == side.openings().getImageTable().end() || !image->second)
             continue;
         if (const std::shared_ptr<CropSet> crop = image->second->getCropSet(it.value()))
-            crop->removeListener(this);
+            crop->removeListener(&side);
     }
+}
+
+} // namespace
+
+AlbumMatPage::AlbumMatPage(AlbumStrip *strip,
+                           const QString &matId,
+                           const AlbumMatLayout &matLayout,
+                           QSize thumbSize,
+                           QSize offset,
+                           QSize albumSize,
+                           const PageRecord &pageRecord,
+                           const QColor &background)
+    : AlbumMat(pageRecord.value(QStringLiteral("LayoutID")), matLayout, thumbSize, offset, albumSize)
+    , m_identity(strip, matId)
+{
+    setBackground(background);
+    setHighlightColor();
+    setMatLayoutID(pageRecord.value(QStringLiteral("LayoutID")));
+    const bool changed = loadImages(*this, pageRecord);
+    // The page file must no longer name what could not be found; a strip without a window only
+    // reads.
+    if (changed && m_identity.getBuildAlbum() && m_identity.getBuildAlbum()->isOrderCheck())
+        savePage();
+}
+
+AlbumMatPage::AlbumMatPage(AlbumStrip *strip,
+                           const AlbumMatLayout &matLayout,
+                           const QString &layoutId,
+                           QSize thumbSize,
+                           QSize offset,
+                           QSize albumSize,
+                           const QColor &background)
+    : AlbumMat(layoutId, matLayout, thumbSize, offset, albumSize)
+    , m_identity(strip, createMatID())
+{
+    setBackground(background);
+    setHighlightColor();
+    setMatLayoutID(layoutId);
+}
+
+AlbumMatPage::~AlbumMatPage()
+{
+    if (const std::shared_ptr<FullScreenClone> clone = m_cloneLink.getRegisteredClone())
+        clone->parentGone();
+    releaseCropSets(*this);
+}
+
+QString AlbumMatPage::createMatID()
+{
+    return QString::number(QRandomGenerator::global()->generate64());
 }
 
 // ---- Page and layout ----------------------------------------------------------------------------
@@ -146,8 +150,8 @@ IoStatus AlbumMatPage::savePage()
 
 void AlbumMatPage::updateStripLabel()
 {
-    if (m_strip)
-        m_strip->updateLabel(*this);
+    if (m_identity.getBuildAlbum())
+        m_identity.getBuildAlbum()->updateLabel(*this);
 }
 
 IoStatus AlbumMatPage::toXml()
@@ -157,17 +161,21 @@ IoStatus AlbumMatPage::toXml()
 
 IoStatus AlbumMatPage::writePageFile(const QString &oppositeMatId) const
 {
-    const QString path = m_strip ? m_strip->getAlbumPageFile(*this) : QString();
+    const QString path
+        = m_identity.getBuildAlbum() ? m_identity.getBuildAlbum()->getAlbumPageFile(*this) : QString();
     if (path.isNull())
         return IoStatus::success();
     AlbumPageFile::Content content;
-    content.matId = m_matId;
+    content.matId = m_identity.getMatID();
     content.layoutId = getMatLayoutID();
     content.oppositePageId = oppositeMatId;
-    for (const auto &[location, image] : m_images) {
+    for (const auto &[location, image] : m_openings.getImageTable()) {
         if (!image)
             continue;
-        content.images.append({image->getID(), location, m_cropSetIds.value(location), m_imageRects.value(location)});
+        content.images.append({image->getID(),
+                               location,
+                               m_openings.getCropSetTable().value(location),
+                               m_openings.getImageRectangles().value(location)});
     }
     return AlbumPageFile::writeAlbumPage(path, content);
 }
@@ -175,18 +183,19 @@ IoStatus AlbumMatPage::writePageFile(const QString &oppositeMatId) const
 void AlbumMatPage::setMatLayoutID(const QString &id)
 {
     AlbumMat::setMatLayoutID(id);
-    if (!m_strip)
+    if (!m_identity.getBuildAlbum())
         return;
     if (!id.isEmpty())
-        m_catalogueMatId = m_strip->getAlbumCompany().getModelSizeMatAttribute(id, QStringLiteral("ID"));
+        m_identity.setCatalogueMatID(
+            m_identity.getBuildAlbum()->getAlbumCompany().getModelSizeMatAttribute(id, QStringLiteral("ID")));
     else if (id.isNull())
-        m_catalogueMatId = QStringLiteral("");
+        m_identity.setCatalogueMatID(QStringLiteral(""));
 }
 
 void AlbumMatPage::setDefaultMats(std::shared_ptr<const AlbumStrip::DefaultMats> defaultMats)
 {
-    if (!defaultMats && m_strip)
-        defaultMats = m_strip->getDefaultMats();
+    if (!defaultMats && m_identity.getBuildAlbum())
+        defaultMats = m_identity.getBuildAlbum()->getDefaultMats();
     m_defaultMats = std::move(defaultMats);
 }
 
@@ -194,7 +203,7 @@ std::optional<AlbumStrip::DefaultMat> AlbumMatPage::getDefaultMat() const
 {
     if (!m_defaultMats)
         return std::nullopt;
-    const auto it = m_defaultMats->constFind(int(m_images.size()) + 1);
+    const auto it = m_defaultMats->constFind(int(m_openings.getImageTable().size()) + 1);
     if (it == m_defaultMats->cend())
         return std::nullopt;
     return *it;
@@ -203,18 +212,19 @@ std::optional<AlbumStrip::DefaultMat> AlbumMatPage::getDefaultMat() const
 void AlbumMatPage::setMatIndex(int index)
 {
     if (index > 0)
-        m_indexLabel = QLatin1Char('#') + QString::number(index);
+        m_identity.setIndexLabel(QLatin1Char('#') + QString::number(index));
 }
 
 QString AlbumMatPage::getToolTipText(std::optional<QPointF> point) const
 {
-    QString text = m_indexLabel;
-    if (!m_catalogueMatId.isEmpty())
-        text = m_indexLabel + QStringLiteral(" Mat ID: ") + m_catalogueMatId;
+    QString text = m_identity.getIndexLabel();
+    if (!m_identity.getCatalogueMatID().isEmpty())
+        text = m_identity.getIndexLabel() + QStringLiteral(" Mat ID: ") + m_identity.getCatalogueMatID();
     if (point) {
         const QString location = overShape(*point);
-        const auto it = location.isNull() ? m_images.end() : m_images.find(location);
-        if (it != m_images.end() && it->second)
+        const auto it = location.isNull() ? m_openings.getImageTable().end()
+                                          : m_openings.getImageTable().find(location);
+        if (it != m_openings.getImageTable().end() && it->second)
             text = it->second->getName();
     }
     return text;
@@ -224,10 +234,10 @@ QString AlbumMatPage::getToolTipText(std::optional<QPointF> point) const
 
 void AlbumMatPage::addImageData(const QString &locationId, const std::shared_ptr<ImageData> &image)
 {
-    m_images[locationId] = image;
-    if (m_strip && m_strip->isOrderCheck()) {
+    m_openings.getImageTable()[locationId] = image;
+    if (m_identity.getBuildAlbum() && m_identity.getBuildAlbum()->isOrderCheck()) {
         image->setInAlbum(true);
-        m_strip->repaintImageViews();
+        m_identity.getBuildAlbum()->repaintImageViews();
     }
 }
 
@@ -269,21 +279,21 @@ void AlbumMatPage::setImageDimensions(const QString &locationId, const std::shar
     const double fh = dh / ch;
     const double x = (bounds.x() + bounds.width() / 2) - (cx * fw + dw / 2);
     const double y = (bounds.y() + bounds.height() / 2) - (cy * fh + dh / 2);
-    m_imageRects.insert(locationId, QRectF(x, y, fw, fh));
+    m_openings.getImageRectangles().insert(locationId, QRectF(x, y, fw, fh));
 }
 
 std::shared_ptr<CropSet> AlbumMatPage::getCropSet(const QString &locationId) const
 {
-    const auto id = m_cropSetIds.constFind(locationId);
-    if (id == m_cropSetIds.cend())
+    const auto id = m_openings.getCropSetTable().constFind(locationId);
+    if (id == m_openings.getCropSetTable().cend())
         return nullptr;
     return getCropSet(*id, locationId);
 }
 
 std::shared_ptr<CropSet> AlbumMatPage::getCropSet(qint64 cropSetId, const QString &locationId) const
 {
-    const auto image = m_images.find(locationId);
-    if (image == m_images.end() || !image->second)
+    const auto image = m_openings.getImageTable().find(locationId);
+    if (image == m_openings.getImageTable().end() || !image->second)
         return nullptr;
     return image->second->getCropSet(cropSetId);
 }
@@ -296,17 +306,18 @@ std::shared_ptr<CropSet> AlbumMatPage::createCropSet(ImageData &image, const QSt
 std::shared_ptr<CropSet> AlbumMatPage::createCropSet(ImageData &image, const QString &locationId,
                                                      const CropSet *templateCrop, bool copyColour)
 {
-    const auto known = m_cropSetIds.constFind(locationId);
-    if (known != m_cropSetIds.cend()) {
+    const auto known = m_openings.getCropSetTable().constFind(locationId);
+    if (known != m_openings.getCropSetTable().cend()) {
         if (std::shared_ptr<CropSet> crop = image.getCropSet(*known))
             return crop;
     }
-    ImageProject *project = m_strip ? m_strip->getProject() : nullptr;
+    ImageProject *project = m_identity.getBuildAlbum() ? m_identity.getBuildAlbum()->getProject() : nullptr;
     const int orderNumber = project ? project->getCurrentOrderNumber() : -1;
     const QString openingSize = getOpeningSizes().value(locationId);
     std::optional<std::pair<double, double>> size;
-    if (m_strip)
-        size = albumPrintSize(m_strip->getOrderSize(openingSize, m_matId, locationId));
+    if (m_identity.getBuildAlbum())
+        size = albumPrintSize(
+            m_identity.getBuildAlbum()->getOrderSize(openingSize, m_identity.getMatID(), locationId));
     // Before the photographer has chosen a print size the opening's own proportions stand in.
     if (!size)
         size = albumPrintSize(openingSize);
@@ -329,16 +340,17 @@ void AlbumMatPage::addCropSet(const std::shared_ptr<CropSet> &crop, ImageData &i
         image.addCropSet(crop, false);
         image.saveCropSets();
     }
-    m_cropSetIds.insert(locationId, crop->getId());
-    listenTo(*crop);
+    m_openings.getCropSetTable().insert(locationId, crop->getId());
+    AlbumSidePlacing::listenTo(*this, *crop);
 }
 
 void AlbumMatPage::cropSetSaved(const QString &imageId, CropSet &crop)
 {
-    for (const auto &[location, image] : m_images) {
-        if (!image || image->getID() != imageId || m_cropSetIds.value(location, -1) != crop.getId())
+    for (const auto &[location, image] : m_openings.getImageTable()) {
+        if (!image || image->getID() != imageId
+            || m_openings.getCropSetTable().value(location, -1) != crop.getId())
             continue;
-        m_imageRects.remove(location);
+        m_openings.getImageRectangles().remove(location);
         setImageDimensions(location, image, image->getCropSet(crop.getId()));
         clearCloneBImages(location);
         repaint();
@@ -367,39 +379,13 @@ bool AlbumMatPage::isOverShape(const QPointF &point) const
 
 void AlbumMatPage::setHighlightColor()
 {
-    m_highlightColour = getBackground() == QColor(Qt::gray) ? QColor(Qt::darkGray) : QColor(Qt::gray);
-}
-
-void AlbumMatPage::fillOpening(QPainter &painter, const QString &locationId, const QColor &colour) const
-{
-    const auto shape = getOpeningShapes().constFind(locationId);
-    if (shape == getOpeningShapes().cend())
-        return;
-    painter.save();
-    rotateLayout(painter, locationId, shape->boundingRect());
-    painter.fillPath(*shape, colour);
-    painter.restore();
-}
-
-QImage AlbumMatPage::thumbnailPicture(ImageData &image, const CropSet *crop)
-{
-    if (crop && crop->isBlackAndWhite())
-        return image.getThumbImageBW();
-    if (crop && crop->isSepia())
-        return image.getThumbImageSepia();
-    return image.getThumbImage();
-}
-
-QImage AlbumMatPage::uprightPicture(const QImage &picture, ImageData &image, const CropSet *crop)
-{
-    if (!crop || crop->getCropSetRotation() == 0 || picture.isNull())
-        return picture;
-    return crop->getCropSetARImage(picture, crop->getCropSetAspectRatio(image.loadDefaultHighResDim()));
+    m_feedback.setHighlightColor(getBackground() == QColor(Qt::gray) ? QColor(Qt::darkGray)
+                                                                     : QColor(Qt::gray));
 }
 
 QImage AlbumMatPage::getOpeningPicture(const QString &, ImageData &image, const CropSet *crop)
 {
-    return thumbnailPicture(image, crop);
+    return AlbumOpeningPicture::thumbnailPicture(image, crop);
 }
 
 void AlbumMatPage::paintMat(QPainter &painter)
@@ -408,22 +394,24 @@ void AlbumMatPage::paintMat(QPainter &painter)
     if (shapes.isEmpty())
         return;
     const QRect matRect(QPoint(0, 0), getMatDimension());
-    if (m_images.size() < size_t(shapes.size())) {
+    if (m_openings.getImageTable().size() < size_t(shapes.size())) {
         for (auto it = shapes.cbegin(); it != shapes.cend(); ++it) {
-            if (m_images.find(it.key()) == m_images.end())
-                fillOpening(painter, it.key(), Qt::lightGray);
+            if (m_openings.getImageTable().find(it.key()) == m_openings.getImageTable().end())
+                AlbumOpeningPicture::fillOpening(painter, *this, it.key(), Qt::lightGray);
         }
     }
-    if (!m_highlightLocation.isNull())
-        fillOpening(painter, m_highlightLocation, m_highlightColour);
+    if (!m_feedback.getHighlightLocation().isNull())
+        AlbumOpeningPicture::fillOpening(
+            painter, *this, m_feedback.getHighlightLocation(), m_feedback.getHighlightColor());
 
-    for (const auto &[location, image] : m_images) {
+    for (const auto &[location, image] : m_openings.getImageTable()) {
         const auto shape = shapes.constFind(location);
-        const auto rect = m_imageRects.constFind(location);
-        if (!image || shape == shapes.cend() || rect == m_imageRects.cend())
+        const auto rect = m_openings.getImageRectangles().constFind(location);
+        if (!image || shape == shapes.cend() || rect == m_openings.getImageRectangles().cend())
             continue;
         const std::shared_ptr<CropSet> crop = getCropSet(location);
-        const QImage picture = uprightPicture(getOpeningPicture(location, *image, crop.get()), *image, crop.get());
+        const QImage picture = AlbumOpeningPicture::uprightPicture(
+            getOpeningPicture(location, *image, crop.get()), *image, crop.get());
         if (picture.isNull())
             continue;
         painter.save();
@@ -437,11 +425,11 @@ void AlbumMatPage::paintMat(QPainter &painter)
 
     drawLayoutBorders(painter);
 
-    if (!m_highlightLocation.isNull()) {
-        const auto shape = shapes.constFind(m_highlightLocation);
+    if (!m_feedback.getHighlightLocation().isNull()) {
+        const auto shape = shapes.constFind(m_feedback.getHighlightLocation());
         if (shape != shapes.cend()) {
             painter.save();
-            rotateLayout(painter, m_highlightLocation, shape->boundingRect());
+            rotateLayout(painter, m_feedback.getHighlightLocation(), shape->boundingRect());
             painter.setPen(QPen(Qt::yellow, 2.0));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(*shape);
@@ -455,7 +443,8 @@ void AlbumMatPage::drawLayoutBorders(QPainter &painter) const
     const QMap<QString, QPainterPath> &shapes = getOpeningShapes();
     for (const QString &location : getBorderedOpenings()) {
         const auto shape = shapes.constFind(location);
-        if (shape == shapes.cend() || m_images.find(location) != m_images.end())
+        if (shape == shapes.cend()
+            || m_openings.getImageTable().find(location) != m_openings.getImageTable().end())
             continue;
         painter.fillPath(*shape, Qt::lightGray);
         painter.strokePath(*shape, QPen(Qt::black));

@@ -2,6 +2,12 @@
 
 #include "album/AlbumMat.h"
 #include "album/AlbumPlacing.h"
+#include "album/AlbumSideClone.h"
+#include "album/AlbumSideFeedback.h"
+#include "album/AlbumSideIdentity.h"
+#include "album/AlbumSideOpenings.h"
+#include "album/AlbumSidePlacing.h"
+#include "album/AlbumSideQuestions.h"
 #include "album/AlbumStrip.h"
 #include "base/IoResult.h"
 #include "image/CropSet.h"
@@ -31,6 +37,9 @@ class ImageSize;
 // its images, crop-mask ids and image rectangles (where the whole image is drawn so that its
 // crop covers the opening), paints itself onto any QPainter and writes its page file.
 //
+// What the openings hold is AlbumSideOpenings', who the side is AlbumSideIdentity's, its drag
+// feedback AlbumSideFeedback's and its registered clone AlbumSideClone's.
+//
 // Threads: a side belongs to the thread of its strip (the GUI thread for a strip with a window,
 // the worker of a strip without one). savePage is serialised by the side's own lock. The images
 // are the project's, shared with its other views; the strip is not owned and outlives the side.
@@ -38,7 +47,7 @@ class AlbumMatPage : public AlbumMat, public CropSet::CropSetSavedNotify
 {
 public:
     // Location id to image, in descending text order of the location ids.
-    using ImageTable = std::map<QString, std::shared_ptr<ImageData>, std::greater<QString>>;
+    using ImageTable = AlbumSideOpenings::ImageTable;
     using PageRecord = QMap<QString, QString>;
 
     // A side read from its page record (the table of the page file's reader); its images are
@@ -53,19 +62,17 @@ public:
     // A new mat id: a random fraction times the clock's milliseconds, as the shortest double text.
     static QString createMatID();
 
-    const QString &getMatID() const { return m_matId; }
-    void setMatID(const QString &matId) { m_matId = matId; }
-    AlbumStrip *getBuildAlbum() const { return m_strip; }
+    // The collaborators.
+    const AlbumSideIdentity &identity() const { return m_identity; }
+    AlbumSideIdentity &identity() { return m_identity; }
+    const AlbumSideOpenings &openings() const { return m_openings; }
+    AlbumSideOpenings &openings() { return m_openings; }
+    const AlbumSideFeedback &feedback() const { return m_feedback; }
+    AlbumSideFeedback &feedback() { return m_feedback; }
+    const AlbumSideClone &cloneLink() const { return m_cloneLink; }
+    AlbumSideClone &cloneLink() { return m_cloneLink; }
     // The side that takes placements for this one: itself, or a panorama's first half.
     virtual AlbumMatPage &leadingSide() { return *this; }
-    const ImageTable &getImageTable() const { return m_images; }
-    const QMap<QString, qint64> &getCropSetTable() const { return m_cropSetIds; }
-    const QMap<QString, QRectF> &getImageRectangles() const { return m_imageRects; }
-    const QString &getCatalogueMatID() const { return m_catalogueMatId; }
-    const QString &getIndexLabel() const { return m_indexLabel; }
-    QColor getHighlightColor() const { return m_highlightColour; }
-    const QString &getHighlightLocation() const { return m_highlightLocation; }
-    void setHighlightLocation(const QString &locationId) { m_highlightLocation = locationId; }
 
     // ---- Page and layout ------------------------------------------------------------------------
     // Writes the page file; the side's lock keeps two saves apart. Fails when the file could not
@@ -126,11 +133,7 @@ public:
     virtual void showMatFullScreen(int mode);
 
     // ---- Clones (AlbumMatPage_clones.cpp) ---------------------------------------------------------
-    // The side keeps one registered clone, weakly: a newer one replaces it, and it ends when its
-    // view lets it go. Every repaint of the side brings the clone up to date.
-    void registerClone(const std::shared_ptr<FullScreenClone> &clone);
-    // Null when none is registered or it has ended.
-    std::shared_ptr<FullScreenClone> getRegisteredClone() const { return m_clone.lock(); }
+    // Every repaint of the side brings its registered clone (cloneLink) up to date.
     void updateClone();
     void tellClonesSetBackground(const QColor &colour);
     void setClonesBeingDragged(bool dragged);
@@ -138,8 +141,6 @@ public:
     void nullClonesStrHighlightLayoutID();
     // The opening's picture is stale in the clone (its crop mask was saved).
     void clearCloneBImages(const QString &locationId);
-    // Whether the full-screen album designer is open: what a clone does and hands on depends on it.
-    static bool inFullScreenDesigner();
 
     // The crop mask was saved: its opening is fitted again, painted and saved.
     void cropSetSaved(const QString &imageId, CropSet &crop) override;
@@ -225,8 +226,6 @@ public:
     virtual void dragExitNotify();
     // A drag out of this side ended (dropped or not): no highlight, no longer being dragged.
     virtual void dragDropEnd();
-    bool isBeingDragged() const { return m_beingDragged; }
-    void setBeingDragged(bool dragged) { m_beingDragged = dragged; }
 
 protected:
     // Run by savePage before the file is written: the strip's information label of the side.
@@ -236,84 +235,29 @@ protected:
     virtual QImage getOpeningPicture(const QString &locationId, ImageData &image, const CropSet *crop);
     // The page file's content with the opposite side's mat id (null for none).
     IoStatus writePageFile(const QString &oppositeMatId) const;
-    // Stops listening to every crop mask of the side.
-    void releaseCropSets();
-    // Listens to the crop mask when the strip checks the order; a strip without a window only
-    // reads.
-    void listenTo(CropSet &crop);
-    // The thumbnail in the crop's look.
-    static QImage thumbnailPicture(ImageData &image, const CropSet *crop);
-    // The picture turned upright as the rotated crop asks; unchanged for an unrotated one.
-    static QImage uprightPicture(const QImage &picture, ImageData &image, const CropSet *crop);
-    void fillOpening(QPainter &painter, const QString &locationId, const QColor &colour) const;
     // A clone takes the parent's state at its own scale; returns the openings whose image or crop
     // mask changed (AlbumMatPage_clones.cpp).
     QStringList takeCloneState(const AlbumMatPage &parent, double scaleX, double scaleY);
     // A full-screen clone's painting: pictures from the cache (none kept while printing).
     void paintClone(QPainter &painter, std::map<QString, QImage> &cache, bool printing, bool showNames);
-    ImageTable &imageTable() { return m_images; }
-    QMap<QString, qint64> &cropSetTable() { return m_cropSetIds; }
-    QMap<QString, QRectF> &imageRectangles() { return m_imageRects; }
 
 private:
-    // What a re-lay keeps of an image's old crop mask: a copy and the services booked on it.
-    struct KeptCrop
-    {
-        std::shared_ptr<CropSet> crop;
-        QString labImageService;
-        QString printLevelServices;
-    };
     // An image dropped from another side on this full side while it switches to a default mat.
     struct PendingDrop
     {
         std::shared_ptr<ImageData> image;
         QString sourceMatId;
     };
-    // The text and the two buttons of a resolution question.
-    struct ResolutionWarning
-    {
-        QString message;
-        QStringList buttons;
-        bool minimumOffered = false;
-    };
 
-    void init(const QColor &background);
-    // The open album of the side; null for a side of another strip.
-    BuildAlbum *album() const;
-    // This side as the album holds it, for the questions that resume a placement later.
-    std::weak_ptr<AlbumMatPage> weakSelf() const;
-    // The lab's size for the order size, or its inverse; null for none.
-    std::shared_ptr<ImageSize> labSizeFor(const QString &orderSize) const;
-    // The lowest location holding the image; null when none does.
-    QString lastLocationOf(const std::shared_ptr<ImageData> &image) const;
     void repaint();
     void changeCursor(int cursorType);
-    // The services booked on the opening's crop mask, and the same again under a new crop mask.
-    KeptCrop keepServices(const ImageData &image, const CropSet &crop) const;
-    void restoreServices(const ImageData &image, const CropSet &crop, const KeptCrop &kept,
-                         const ImageSize *labSize) const;
-    // Fills the opening with the image cut by a copy of the template (a move or a swap).
-    std::shared_ptr<CropSet> placeWithTemplate(const QString &locationId, const std::shared_ptr<ImageData> &image,
-                                               const CropSet *templateCrop, const KeptCrop &services,
-                                               const ImageSize *labSize, bool setToMinimum);
-    static void setMinimumSize(CropSet &crop, ImageData &image, const ImageSize &labSize);
-    // Empties the opening of an image that was never booked there.
-    void dropUnbookedImage(const QString &locationId);
-    // Asks which print size the opening's album size is ordered as, resuming with resume.
-    void askOrderSize(const QString &locationId, const std::shared_ptr<ImageData> &image, const QString &action,
-                      std::function<void()> resume, std::function<void()> cancel = {});
-    // The openings a re-lay offers images to, in the layout's order.
-    QStringList relayLocations() const;
     // Places and books one image of a re-lay; false when a question interrupted the re-lay.
     bool placeRelaidImage(const QString &locationId, const std::shared_ptr<ImageData> &image,
                           const QString &orderSize, const AlbumPlacing::ReplaceValues &values);
 
     // Questions, queued to the GUI thread (AlbumMatPage_questions.cpp).
-    ResolutionWarning getResolutionWarningMessage(const ImageSize &labSize, const CropSet &crop,
-                                                  ImageData &image) const;
-    // The answer: 1 for "Continue", 0 for the first button or a closed dialog.
-    static int askResolution(const ResolutionWarning &warning);
-    static bool askDuplicate(const QString &message);
+    AlbumSideQuestions::ResolutionWarning
+    getResolutionWarningMessage(const ImageSize &labSize, const CropSet &crop, ImageData &image) const;
     void showResolutionWarning(const QString &locationId, const std::shared_ptr<ImageData> &image,
                                const QString &orderSize);
     void showMoveImgResolutionWarning(const AlbumPlacing::MoveValues &values, const QString &orderSize);
@@ -323,28 +267,17 @@ private:
     void showReplaceMatImageDuplicates(const AlbumPlacing::ReplaceValues &values,
                                        const std::shared_ptr<ImageData> &image);
     static void showCouldNotMoveImage();
-    // The "Remove From Trash" warning, waited for.
-    static void showRemoveFromTrash();
-    // Loads the record's images into the openings; true when one of them was left out.
-    bool loadImages(const PageRecord &pageRecord);
 
-    AlbumStrip *m_strip; // not owned
-    QString m_matId;
-    ImageTable m_images;
-    QMap<QString, qint64> m_cropSetIds;
-    QMap<QString, QRectF> m_imageRects;
+    AlbumSideIdentity m_identity;
+    AlbumSideOpenings m_openings;
     std::shared_ptr<const AlbumStrip::DefaultMats> m_defaultMats;
-    QString m_highlightLocation;
-    QString m_indexLabel = QStringLiteral("");
-    QString m_catalogueMatId = QStringLiteral("");
-    QColor m_highlightColour;
+    AlbumSideFeedback m_feedback;
     mutable QMutex m_saveLock;
-    bool m_beingDragged = false;
     std::optional<PendingDrop> m_pendingDrop;
-    std::map<const ImageData *, KeptCrop> m_keptCrops; // during a re-lay
+    std::map<const ImageData *, AlbumSidePlacing::KeptCrop> m_keptCrops; // during a re-lay
     // The background the side had before drag feedback turned it blue; none while it is not blue.
     std::optional<QColor> m_backgroundBeforeFeedback;
-    std::weak_ptr<FullScreenClone> m_clone;
+    AlbumSideClone m_cloneLink;
 };
 
 } // namespace orvella

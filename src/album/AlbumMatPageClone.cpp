@@ -3,13 +3,18 @@
 namespace orvella {
 
 AlbumMatPageClone::AlbumMatPageClone(AlbumMatPage &parent, QSize size, QSize offset)
-    : AlbumMatPage(parent.getBuildAlbum(), AlbumMatLayout(), parent.getMatLayoutID(), size, offset,
-                   parent.getAlbumDimension(), parent.getBackground())
+    : AlbumMatPage(parent.identity().getBuildAlbum(),
+                   AlbumMatLayout(),
+                   parent.getMatLayoutID(),
+                   size,
+                   offset,
+                   parent.getAlbumDimension(),
+                   parent.getBackground())
     , m_parent(&parent)
     , m_scaleX(size.width() > 0 ? double(parent.getMatDimension().width()) / size.width() : 1.0)
     , m_scaleY(size.height() > 0 ? double(parent.getMatDimension().height()) / size.height() : 1.0)
 {
-    setMatID(parent.getMatID());
+    identity().setMatID(parent.identity().getMatID());
     takeCloneState(parent, m_scaleX, m_scaleY);
 }
 
@@ -50,19 +55,19 @@ void AlbumMatPageClone::removeImage(const QPointF &point)
 void AlbumMatPageClone::setImage(const std::shared_ptr<ImageData> &image, const QPointF &point,
                                  const QString &sourceMatId, const QString &sourceLocationId)
 {
-    if (m_parent && inFullScreenDesigner())
+    if (m_parent && AlbumSideClone::inFullScreenDesigner())
         m_parent->setImage(image, QPointF(getParentPoint(point.toPoint())), sourceMatId, sourceLocationId);
 }
 
 void AlbumMatPageClone::dragOverNotify(const QPointF &point)
 {
-    if (m_parent && inFullScreenDesigner())
+    if (m_parent && AlbumSideClone::inFullScreenDesigner())
         m_parent->dragOverNotify(QPointF(getParentPoint(point.toPoint())));
 }
 
 void AlbumMatPageClone::dragExitNotify()
 {
-    if (m_parent && inFullScreenDesigner())
+    if (m_parent && AlbumSideClone::inFullScreenDesigner())
         m_parent->dragExitNotify();
 }
 

@@ -29,8 +29,8 @@ AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const QString &mat
         albumSize, background, 2);
     m_opposite = m_ownedOpposite.get();
     m_opposite->m_opposite = this;
-    m_opposite->setMatID(pageRecord.value(QStringLiteral("OppositePageID")));
-    setMatID(matId);
+    m_opposite->identity().setMatID(pageRecord.value(QStringLiteral("OppositePageID")));
+    identity().setMatID(matId);
 
     const std::optional<int> count =
         NumberText::toInt(pageRecord.value(QStringLiteral("NumberOfImages")), NumberText::Whole::BlanksAround);
@@ -56,9 +56,9 @@ AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const QString &mat
         if (orderCheck)
             image->setInAlbum(true);
         for (AlbumMatPagePanorama *side : {this, m_opposite}) {
-            side->listenTo(*crop);
-            side->cropSetTable().insert(location, crop->getId());
-            side->imageTable()[location] = image;
+            AlbumSidePlacing::listenTo(*side, *crop);
+            side->openings().getCropSetTable().insert(location, crop->getId());
+            side->openings().getImageTable()[location] = image;
             side->setImageDimensions(location, image, crop);
         }
         strip->updateImagesInAlbum(image->getID());
@@ -90,17 +90,17 @@ void AlbumMatPagePanorama::addImageData(const QString &locationId, const std::sh
     addPanoImageData(locationId, image);
     if (m_opposite)
         m_opposite->addPanoImageData(locationId, image);
-    if (getBuildAlbum() && getBuildAlbum()->isOrderCheck())
-        getBuildAlbum()->repaintImageViews();
+    if (identity().getBuildAlbum() && identity().getBuildAlbum()->isOrderCheck())
+        identity().getBuildAlbum()->repaintImageViews();
 }
 
 void AlbumMatPagePanorama::addPanoImageData(const QString &locationId, const std::shared_ptr<ImageData> &image)
 {
     if (!image)
         return;
-    imageTable()[locationId] = image;
+    openings().getImageTable()[locationId] = image;
     setImageDimensions(locationId, image);
-    AlbumStrip *strip = getBuildAlbum();
+    AlbumStrip *strip = identity().getBuildAlbum();
     if (strip && strip->isOrderCheck())
         image->setInAlbum(true);
     setUpPanImage(locationId);
@@ -111,16 +111,16 @@ void AlbumMatPagePanorama::addPanoImageData(const QString &locationId, const std
 
 void AlbumMatPagePanorama::removePanoImageData(const QString &locationId)
 {
-    imageTable().erase(locationId);
-    imageRectangles().remove(locationId);
+    openings().getImageTable().erase(locationId);
+    openings().getImageRectangles().remove(locationId);
     m_displayRasters.remove(locationId);
 }
 
 std::shared_ptr<CropSet> AlbumMatPagePanorama::createCropSet(ImageData &image, const QString &locationId)
 {
     if (m_opposite) {
-        const auto id = m_opposite->getCropSetTable().constFind(locationId);
-        if (id != m_opposite->getCropSetTable().cend()) {
+        const auto id = m_opposite->openings().getCropSetTable().constFind(locationId);
+        if (id != m_opposite->openings().getCropSetTable().cend()) {
             if (std::shared_ptr<CropSet> shared = m_opposite->getCropSet(*id, locationId))
                 return shared;
         }
@@ -130,9 +130,10 @@ std::shared_ptr<CropSet> AlbumMatPagePanorama::createCropSet(ImageData &image, c
 
 void AlbumMatPagePanorama::setUpPanImage(const QString &locationId)
 {
-    const auto entry = getImageTable().find(locationId);
-    const auto rect = getImageRectangles().constFind(locationId);
-    if (entry == getImageTable().end() || !entry->second || rect == getImageRectangles().cend())
+    const auto entry = openings().getImageTable().find(locationId);
+    const auto rect = openings().getImageRectangles().constFind(locationId);
+    if (entry == openings().getImageTable().end() || !entry->second
+        || rect == openings().getImageRectangles().cend())
         return;
     ImageData &image = *entry->second;
     const std::shared_ptr<CropSet> crop = getCropSet(locationId);
@@ -177,15 +178,15 @@ void AlbumMatPagePanorama::addImage(const std::shared_ptr<ImageData> &image,
         m_opposite->addImage(image, locationId, skipDuplicateCheck);
         return;
     }
-    auto *strip = dynamic_cast<BuildAlbum *>(getBuildAlbum());
+    auto *strip = dynamic_cast<BuildAlbum *>(identity().getBuildAlbum());
     if (strip)
         strip->changeCursor(3);
-    setHighlightLocation(QString());
+    feedback().setHighlightLocation(QString());
     if (m_opposite)
-        m_opposite->setHighlightLocation(QString());
+        m_opposite->feedback().setHighlightLocation(QString());
     AlbumMatPage::addImage(image, locationId, skipDuplicateCheck);
     // The ordinary placement saved this half; the other half lists the image as well.
-    if (m_opposite && m_opposite->getImageTable().count(locationId))
+    if (m_opposite && m_opposite->openings().getImageTable().count(locationId))
         m_opposite->savePage();
     if (strip)
         strip->changeCursor(0);
@@ -197,16 +198,18 @@ void AlbumMatPagePanorama::removeImage(const QString &locationId, bool save, std
         m_opposite->removeImage(locationId, save, point);
         return;
     }
-    AlbumStrip *strip = getBuildAlbum();
+    AlbumStrip *strip = identity().getBuildAlbum();
     auto *album = dynamic_cast<BuildAlbum *>(strip);
-    const auto placed = getImageTable().find(locationId);
-    const std::shared_ptr<ImageData> image = placed != getImageTable().end() ? placed->second : nullptr;
+    const auto placed = openings().getImageTable().find(locationId);
+    const std::shared_ptr<ImageData> image
+        = placed != openings().getImageTable().end() ? placed->second : nullptr;
     if (!image)
         return;
     if (album)
         album->changeCursor(3);
     const QString orderSize
-        = strip ? strip->getOrderSize(getOpeningSizes().value(locationId), getMatID(), locationId) : QString();
+        = strip ? strip->getOrderSize(getOpeningSizes().value(locationId), identity().getMatID(), locationId)
+                : QString();
     if (!orderSize.isNull())
         updateOrderQty(image, orderSize, -1, locationId);
     else if (album)
@@ -230,8 +233,8 @@ std::shared_ptr<ImageData> AlbumMatPagePanorama::removeImageData(const QString &
 {
     if (m_sideNumber == 2 && m_opposite)
         return m_opposite->removeImageData(locationId);
-    const auto placed = getImageTable().find(locationId);
-    if (placed == getImageTable().end())
+    const auto placed = openings().getImageTable().find(locationId);
+    if (placed == openings().getImageTable().end())
         return nullptr;
     std::shared_ptr<ImageData> image = placed->second;
     if (m_opposite) {
@@ -246,7 +249,7 @@ void AlbumMatPagePanorama::forgetOppositeCrop(const QString &locationId)
 {
     if (const std::shared_ptr<CropSet> crop = getCropSet(locationId))
         crop->removeListener(this);
-    cropSetTable().remove(locationId);
+    openings().getCropSetTable().remove(locationId);
 }
 
 void AlbumMatPagePanorama::replaceMatImages(const AlbumPlacing::ReplaceValues &values)
@@ -258,17 +261,17 @@ void AlbumMatPagePanorama::replaceMatImages(const AlbumPlacing::ReplaceValues &v
     // The crop masks are shared: this half keeps or drops them, the other only lets go of them,
     // so that what the re-lay keeps of an image is copied while the image still has it.
     if (m_opposite) {
-        const QStringList locations = m_opposite->getCropSetTable().keys();
+        const QStringList locations = m_opposite->openings().getCropSetTable().keys();
         for (const QString &location : locations)
             m_opposite->forgetOppositeCrop(location);
-        m_opposite->imageTable().clear();
-        m_opposite->imageRectangles().clear();
+        m_opposite->openings().getImageTable().clear();
+        m_opposite->openings().getImageRectangles().clear();
         m_opposite->m_displayRasters.clear();
     }
     m_displayRasters.clear();
     AlbumMatPage::replaceMatImages(values);
     if (m_opposite) {
-        if (AlbumStrip *strip = getBuildAlbum())
+        if (AlbumStrip *strip = identity().getBuildAlbum())
             strip->repaintPage(*m_opposite);
         m_opposite->updateClone();
         m_opposite->savePage();
@@ -279,7 +282,7 @@ void AlbumMatPagePanorama::resetMatLayout(const AlbumMatLayout &matLayout,
                                           const QString &layoutId,
                                           const std::shared_ptr<ImageData> &image)
 {
-    AlbumStrip *strip = getBuildAlbum();
+    AlbumStrip *strip = identity().getBuildAlbum();
     auto *album = dynamic_cast<BuildAlbum *>(strip);
     if (!album)
         return;
@@ -297,7 +300,7 @@ void AlbumMatPagePanorama::resetMatLayout(const AlbumMatLayout &matLayout,
     }
     removeAllOrders();
     AlbumPlacing::ReplaceValues values;
-    for (const auto &[location, placed] : getImageTable())
+    for (const auto &[location, placed] : openings().getImageTable())
         if (placed)
             values.acceptedDuplicates.append(placed);
     if (image)
@@ -339,12 +342,12 @@ void AlbumMatPagePanorama::swapImageData(const AlbumPlacing::SwapValues &values)
 void AlbumMatPagePanorama::mirrorFeedback()
 {
     if (!m_opposite
-        || (m_opposite->getHighlightLocation() == getHighlightLocation()
+        || (m_opposite->feedback().getHighlightLocation() == feedback().getHighlightLocation()
             && m_opposite->getBackground() == getBackground()))
         return;
-    m_opposite->setHighlightLocation(getHighlightLocation());
+    m_opposite->feedback().setHighlightLocation(feedback().getHighlightLocation());
     m_opposite->setBackground(getBackground());
-    if (AlbumStrip *strip = getBuildAlbum())
+    if (AlbumStrip *strip = identity().getBuildAlbum())
         strip->repaintPage(*m_opposite);
     m_opposite->updateClone();
 }
@@ -369,7 +372,7 @@ void AlbumMatPagePanorama::dragDropEnd()
 
 IoStatus AlbumMatPagePanorama::toXml()
 {
-    return writePageFile(m_opposite ? m_opposite->getMatID() : QStringLiteral(""));
+    return writePageFile(m_opposite ? m_opposite->identity().getMatID() : QStringLiteral(""));
 }
 
 std::shared_ptr<FullScreenClone> AlbumMatPagePanorama::createClone(QSize size, QSize offset, bool registered)
@@ -380,8 +383,10 @@ std::shared_ptr<FullScreenClone> AlbumMatPagePanorama::createClone(QSize size, Q
     const int dy = mat.height() > 0 ? int(double(size.height()) * own.height() / mat.height()) : 0;
     auto clone = std::make_shared<AlbumMatPagePanoramaCloneFullScreen>(
         *this, size, QSize(offset.width() + dx, offset.height() + dy));
-    if (registered)
-        registerClone(clone);
+    if (registered) {
+        cloneLink().registerClone(clone);
+        updateClone();
+    }
     return clone;
 }
 

@@ -6,13 +6,19 @@
 namespace orvella {
 
 AlbumMatPagePanoramaClone::AlbumMatPagePanoramaClone(AlbumMatPagePanorama &parent, QSize size, QSize offset)
-    : AlbumMatPagePanorama(parent.getBuildAlbum(), AlbumMatLayout(), parent.getMatLayoutID(), size, offset,
-                           parent.getAlbumDimension(), parent.getBackground(), parent.getSideNumber())
+    : AlbumMatPagePanorama(parent.identity().getBuildAlbum(),
+                           AlbumMatLayout(),
+                           parent.getMatLayoutID(),
+                           size,
+                           offset,
+                           parent.getAlbumDimension(),
+                           parent.getBackground(),
+                           parent.getSideNumber())
     , m_parent(&parent)
     , m_scaleX(size.width() > 0 ? double(parent.getMatDimension().width()) / size.width() : 1.0)
     , m_scaleY(size.height() > 0 ? double(parent.getMatDimension().height()) / size.height() : 1.0)
 {
-    setMatID(parent.getMatID());
+    identity().setMatID(parent.identity().getMatID());
     takeCloneState(parent, m_scaleX, m_scaleY);
 }
 
@@ -56,19 +62,19 @@ void AlbumMatPagePanoramaClone::removeImage(const QPointF &point)
 void AlbumMatPagePanoramaClone::setImage(const std::shared_ptr<ImageData> &image, const QPointF &point,
                                          const QString &sourceMatId, const QString &sourceLocationId)
 {
-    if (m_parent && inFullScreenDesigner())
+    if (m_parent && AlbumSideClone::inFullScreenDesigner())
         m_parent->setImage(image, QPointF(getParentPoint(point.toPoint())), sourceMatId, sourceLocationId);
 }
 
 void AlbumMatPagePanoramaClone::dragOverNotify(const QPointF &point)
 {
-    if (m_parent && inFullScreenDesigner())
+    if (m_parent && AlbumSideClone::inFullScreenDesigner())
         m_parent->dragOverNotify(QPointF(getParentPoint(point.toPoint())));
 }
 
 void AlbumMatPagePanoramaClone::dragExitNotify()
 {
-    if (m_parent && inFullScreenDesigner())
+    if (m_parent && AlbumSideClone::inFullScreenDesigner())
         m_parent->dragExitNotify();
 }
 
@@ -82,11 +88,11 @@ void AlbumMatPagePanoramaClone::clearMatLayout()
 {
     if (!m_parent)
         return;
-    auto *strip = dynamic_cast<BuildAlbum *>(m_parent->getBuildAlbum());
+    auto *strip = dynamic_cast<BuildAlbum *>(m_parent->identity().getBuildAlbum());
     const int position = strip ? strip->getPagePosition(m_parent) : -1;
     // Clearing turns the panorama back into ordinary sides: the parent may be gone afterwards.
     m_parent->clearMatLayout();
-    if (!strip || position < 0 || !inFullScreenDesigner())
+    if (!strip || position < 0 || !AlbumSideClone::inFullScreenDesigner())
         return;
     if (const std::shared_ptr<AlbumMat> page = strip->getAlbumPage(position))
         AlbumViews::get()->showMatFullScreen(*page, true);

@@ -12,7 +12,8 @@ void AlbumMatPagePanoramaCloneFullScreen::clearBImage(const QString &locationId)
     opClearBImage(locationId);
     const AlbumMatPagePanorama *parent = getParentPanorama();
     const AlbumMatPagePanorama *other = parent ? parent->getOppositePage() : nullptr;
-    const std::shared_ptr<FullScreenClone> partner = other ? other->getRegisteredClone() : nullptr;
+    const std::shared_ptr<FullScreenClone> partner
+        = other ? other->cloneLink().getRegisteredClone() : nullptr;
     if (auto *half = dynamic_cast<AlbumMatPagePanoramaCloneFullScreen *>(partner.get()); half && half != this)
         half->opClearBImage(locationId);
 }

@@ -7,7 +7,7 @@ namespace orvella {
 void AlbumMatPage::showSelectMat()
 {
     AlbumViews *views = AlbumViews::get();
-    if (!views || !m_strip || !m_strip->isOrderCheck())
+    if (!views || !m_identity.getBuildAlbum() || !m_identity.getBuildAlbum()->isOrderCheck())
         return;
     views->showSelectMat(*this);
 }

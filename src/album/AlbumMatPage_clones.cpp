@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumOpeningPicture.h"
+
 #include "album/AlbumMatPageCloneFullScreen.h"
 #include "album/AlbumViews.h"
 #include "image/ImageData.h"
@@ -16,20 +18,16 @@ namespace orvella {
 std::shared_ptr<FullScreenClone> AlbumMatPage::createClone(QSize size, QSize offset, bool registered)
 {
     auto clone = std::make_shared<AlbumMatPageCloneFullScreen>(*this, size, offset + getMatOffset());
-    if (registered)
-        registerClone(clone);
+    if (registered) {
+        m_cloneLink.registerClone(clone);
+        updateClone();
+    }
     return clone;
-}
-
-void AlbumMatPage::registerClone(const std::shared_ptr<FullScreenClone> &clone)
-{
-    m_clone = clone;
-    updateClone();
 }
 
 void AlbumMatPage::updateClone()
 {
-    if (const std::shared_ptr<FullScreenClone> clone = m_clone.lock())
+    if (const std::shared_ptr<FullScreenClone> clone = m_cloneLink.getRegisteredClone())
         clone->updateMe(*this);
 }
 
@@ -42,32 +40,26 @@ void AlbumMatPage::tellClonesSetBackground(const QColor &colour)
 
 void AlbumMatPage::setClonesBeingDragged(bool dragged)
 {
-    m_beingDragged = dragged;
+    m_feedback.setBeingDragged(dragged);
     updateClone();
 }
 
 void AlbumMatPage::setClonesStrHighlightLayoutID(const QString &locationId)
 {
-    m_highlightLocation = locationId;
+    m_feedback.setHighlightLocation(locationId);
     updateClone();
 }
 
 void AlbumMatPage::nullClonesStrHighlightLayoutID()
 {
-    m_highlightLocation = QString();
+    m_feedback.setHighlightLocation(QString());
     updateClone();
 }
 
 void AlbumMatPage::clearCloneBImages(const QString &locationId)
 {
-    if (const std::shared_ptr<FullScreenClone> clone = m_clone.lock())
+    if (const std::shared_ptr<FullScreenClone> clone = m_cloneLink.getRegisteredClone())
         clone->clearBImage(locationId);
-}
-
-bool AlbumMatPage::inFullScreenDesigner()
-{
-    const AlbumViews *views = AlbumViews::get();
-    return views && views->isInFullScreenAlbumDesigner();
 }
 
 QStringList AlbumMatPage::takeCloneState(const AlbumMatPage &parent, double scaleX, double scaleY)
@@ -78,29 +70,33 @@ QStringList AlbumMatPage::takeCloneState(const AlbumMatPage &parent, double scal
         setupLayout(parent.getMatLayout());
     }
     QStringList changed;
-    for (const auto &[location, image] : m_images) {
-        const auto now = parent.m_images.find(location);
-        if (now == parent.m_images.end() || now->second != image
-            || parent.m_cropSetIds.value(location, -1) != m_cropSetIds.value(location, -1))
+    for (const auto &[location, image] : m_openings.getImageTable()) {
+        const auto now = parent.m_openings.getImageTable().find(location);
+        if (now == parent.m_openings.getImageTable().end() || now->second != image
+            || parent.m_openings.getCropSetTable().value(location, -1)
+                   != m_openings.getCropSetTable().value(location, -1))
             changed << location;
     }
-    for (const auto &[location, image] : parent.m_images) {
-        if (m_images.find(location) == m_images.end())
+    for (const auto &[location, image] : parent.m_openings.getImageTable()) {
+        if (m_openings.getImageTable().find(location) == m_openings.getImageTable().end())
             changed << location;
     }
     // Copies, not the parent's own tables: the clone may outlive the parent in a view.
-    m_images = parent.m_images;
-    m_cropSetIds = parent.m_cropSetIds;
-    m_imageRects.clear();
-    for (auto it = parent.m_imageRects.cbegin(); it != parent.m_imageRects.cend(); ++it) {
+    m_openings.getImageTable() = parent.m_openings.getImageTable();
+    m_openings.getCropSetTable() = parent.m_openings.getCropSetTable();
+    m_openings.getImageRectangles().clear();
+    for (auto it = parent.m_openings.getImageRectangles().cbegin();
+         it != parent.m_openings.getImageRectangles().cend();
+         ++it) {
         const QRect whole = it.value().toAlignedRect();
-        m_imageRects.insert(it.key(), QRectF(whole.x() / scaleX, whole.y() / scaleY, whole.width() / scaleX,
-                                             whole.height() / scaleY));
+        m_openings.getImageRectangles().insert(
+            it.key(),
+            QRectF(whole.x() / scaleX, whole.y() / scaleY, whole.width() / scaleX, whole.height() / scaleY));
     }
-    m_highlightLocation = parent.m_highlightLocation;
-    m_beingDragged = parent.m_beingDragged;
+    m_feedback.setHighlightLocation(parent.m_feedback.getHighlightLocation());
+    m_feedback.setBeingDragged(parent.m_feedback.isBeingDragged());
     setBackground(parent.getBackground());
-    m_highlightColour = parent.m_highlightColour;
+    m_feedback.setHighlightColor(parent.m_feedback.getHighlightColor());
     return changed;
 }
 
@@ -112,12 +108,12 @@ void AlbumMatPage::paintClone(QPainter &painter, std::map<QString, QImage> &cach
     const QRect matRect(QPoint(0, 0), getMatDimension());
     painter.fillRect(matRect, getBackground());
     for (auto it = shapes.cbegin(); it != shapes.cend(); ++it) {
-        if (m_images.find(it.key()) == m_images.end())
-            fillOpening(painter, it.key(), Qt::lightGray);
+        if (m_openings.getImageTable().find(it.key()) == m_openings.getImageTable().end())
+            AlbumOpeningPicture::fillOpening(painter, *this, it.key(), Qt::lightGray);
     }
-    const QString &highlight = m_highlightLocation;
+    const QString &highlight = m_feedback.getHighlightLocation();
     if (!highlight.isNull() && shapes.contains(highlight)) {
-        fillOpening(painter, highlight, m_highlightColour);
+        AlbumOpeningPicture::fillOpening(painter, *this, highlight, m_feedback.getHighlightColor());
         painter.save();
         rotateLayout(painter, highlight, shapes.value(highlight).boundingRect());
         painter.strokePath(shapes.value(highlight), QPen(Qt::black));
@@ -125,11 +121,12 @@ void AlbumMatPage::paintClone(QPainter &painter, std::map<QString, QImage> &cach
     }
 
     // Ascending location order, so the clone lays overlapping images as the page images do.
-    for (auto entry = m_images.crbegin(); entry != m_images.crend(); ++entry) {
+    for (auto entry = m_openings.getImageTable().crbegin(); entry != m_openings.getImageTable().crend();
+         ++entry) {
         const QString &location = entry->first;
         const auto shape = shapes.constFind(location);
-        const auto rect = m_imageRects.constFind(location);
-        if (!entry->second || shape == shapes.cend() || rect == m_imageRects.cend())
+        const auto rect = m_openings.getImageRectangles().constFind(location);
+        if (!entry->second || shape == shapes.cend() || rect == m_openings.getImageRectangles().cend())
             continue;
         ImageData &image = *entry->second;
         const QRect target(qRound(rect->x()), qRound(rect->y()), qRound(rect->width()), qRound(rect->height()));
@@ -141,7 +138,8 @@ void AlbumMatPage::paintClone(QPainter &painter, std::map<QString, QImage> &cach
         }
         if (picture.isNull()) {
             const std::shared_ptr<CropSet> crop = getCropSet(location);
-            picture = uprightPicture(image.getLowResImageColorized(crop.get()), image, crop.get());
+            picture = AlbumOpeningPicture::uprightPicture(
+                image.getLowResImageColorized(crop.get()), image, crop.get());
             if (picture.isNull())
                 continue;
             if (printing && target.width() > 0 && target.height() > 0)
@@ -166,9 +164,9 @@ void AlbumMatPage::paintClone(QPainter &painter, std::map<QString, QImage> &cach
         painter.save();
         painter.setFont(font);
         painter.setPen(Qt::black);
-        for (const auto &[location, image] : m_images) {
-            const auto rect = m_imageRects.constFind(location);
-            if (!image || rect == m_imageRects.cend())
+        for (const auto &[location, image] : m_openings.getImageTable()) {
+            const auto rect = m_openings.getImageRectangles().constFind(location);
+            if (!image || rect == m_openings.getImageRectangles().cend())
                 continue;
             const QString &name = image->getName();
             const int width = metrics.horizontalAdvance(name);

@@ -15,8 +15,8 @@ void AlbumMatPage::dragOverNotify(const QPointF &point)
 {
     const QString location = overShape(point);
     if (!location.isNull()) {
-        const bool changed = location != m_highlightLocation || m_backgroundBeforeFeedback;
-        m_highlightLocation = location;
+        const bool changed = location != m_feedback.getHighlightLocation() || m_backgroundBeforeFeedback;
+        m_feedback.setHighlightLocation(location);
         if (m_backgroundBeforeFeedback) {
             setBackground(*m_backgroundBeforeFeedback);
             m_backgroundBeforeFeedback.reset();
@@ -25,17 +25,18 @@ void AlbumMatPage::dragOverNotify(const QPointF &point)
             repaint();
         return;
     }
-    if (m_beingDragged)
+    if (m_feedback.isBeingDragged())
         return;
     bool changed = false;
-    const bool full = !hasOpenings() || m_images.size() == std::size_t(getOpeningShapes().size());
+    const bool full
+        = !hasOpenings() || m_openings.getImageTable().size() == std::size_t(getOpeningShapes().size());
     if (full && !m_backgroundBeforeFeedback && getDefaultMat()) {
         m_backgroundBeforeFeedback = getBackground();
         setBackground(kDefaultMatDropColour);
         changed = true;
     }
-    if (!m_highlightLocation.isNull()) {
-        m_highlightLocation = QString();
+    if (!m_feedback.getHighlightLocation().isNull()) {
+        m_feedback.setHighlightLocation(QString());
         changed = true;
     }
     if (changed)
@@ -44,7 +45,7 @@ void AlbumMatPage::dragOverNotify(const QPointF &point)
 
 void AlbumMatPage::dragExitNotify()
 {
-    m_highlightLocation = QString();
+    m_feedback.setHighlightLocation(QString());
     if (m_backgroundBeforeFeedback) {
         setBackground(*m_backgroundBeforeFeedback);
         m_backgroundBeforeFeedback.reset();
@@ -54,8 +55,8 @@ void AlbumMatPage::dragExitNotify()
 
 void AlbumMatPage::dragDropEnd()
 {
-    m_highlightLocation = QString();
-    m_beingDragged = false;
+    m_feedback.setHighlightLocation(QString());
+    m_feedback.setBeingDragged(false);
     repaint();
 }
 

@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumSidePlacing.h"
+
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
@@ -15,132 +17,17 @@ namespace orvella {
 
 // ---- Shared helpers of the placing operations ------------------------------------------------
 
-BuildAlbum *AlbumMatPage::album() const
-{
-    return dynamic_cast<BuildAlbum *>(m_strip);
-}
-
-std::weak_ptr<AlbumMatPage> AlbumMatPage::weakSelf() const
-{
-    const BuildAlbum *strip = album();
-    if (!strip)
-        return {};
-    const std::shared_ptr<AlbumMatPage> self = strip->findMat(m_matId);
-    return self.get() == this ? self : std::shared_ptr<AlbumMatPage>();
-}
-
-std::shared_ptr<ImageSize> AlbumMatPage::labSizeFor(const QString &orderSize) const
-{
-    const BuildAlbum *strip = album();
-    if (!strip || orderSize.isEmpty())
-        return nullptr;
-    if (std::shared_ptr<ImageSize> size = strip->getAvailableSizes().value(orderSize))
-        return size;
-    const QString inverse = BuildAlbum::getSizeInverse(orderSize);
-    return inverse.isNull() ? nullptr : strip->getAvailableSizes().value(inverse);
-}
-
-QString AlbumMatPage::lastLocationOf(const std::shared_ptr<ImageData> &image) const
-{
-    QString found;
-    for (const auto &[location, placed] : m_images) {
-        if (placed == image)
-            found = location;
-    }
-    return found;
-}
-
 void AlbumMatPage::repaint()
 {
-    if (m_strip)
-        m_strip->repaintPage(*this);
+    if (m_identity.getBuildAlbum())
+        m_identity.getBuildAlbum()->repaintPage(*this);
     updateClone();
 }
 
 void AlbumMatPage::changeCursor(int cursorType)
 {
-    if (BuildAlbum *strip = album())
+    if (BuildAlbum *strip = AlbumSidePlacing::album(*this))
         strip->changeCursor(cursorType);
-}
-
-AlbumMatPage::KeptCrop AlbumMatPage::keepServices(const ImageData &image, const CropSet &crop) const
-{
-    KeptCrop kept;
-    const BuildAlbum *strip = album();
-    const Order *order = strip ? strip->getOrder() : nullptr;
-    if (!order)
-        return kept;
-    const QString cropId = QString::number(crop.getId());
-    kept.labImageService = order->getLabImageService(image.getID() + cropId);
-    kept.printLevelServices = order->getAllCropSetsPrintLevelServices(image.getID(), cropId);
-    return kept;
-}
-
-void AlbumMatPage::restoreServices(const ImageData &image,
-                                   const CropSet &crop,
-                                   const KeptCrop &kept,
-                                   const ImageSize *labSize) const
-{
-    const BuildAlbum *strip = album();
-    Order *order = strip ? strip->getOrder() : nullptr;
-    if (!order)
-        return;
-    const QString cropId = QString::number(crop.getId());
-    if (!kept.labImageService.isEmpty())
-        order->addLabImageServices(image.getID() + cropId, kept.labImageService);
-    // The print-level services belong to the print booked at the opening's lab size.
-    if (!kept.printLevelServices.isEmpty() && labSize)
-        order->addPrintLevelServices(image.getID(), cropId, labSize->getID(), kept.printLevelServices);
-}
-
-void AlbumMatPage::setMinimumSize(CropSet &crop, ImageData &image, const ImageSize &labSize)
-{
-    if (labSize.getMinResolution())
-        crop.setCropSetMinSize(image.loadDefaultHighResDim(), *labSize.getMinResolution());
-}
-
-std::shared_ptr<CropSet> AlbumMatPage::placeWithTemplate(const QString &locationId,
-                                                         const std::shared_ptr<ImageData> &image,
-                                                         const CropSet *templateCrop,
-                                                         const KeptCrop &services,
-                                                         const ImageSize *labSize,
-                                                         bool setToMinimum)
-{
-    const std::shared_ptr<CropSet> crop = createCropSet(*image, locationId, templateCrop, true);
-    if (!crop) {
-        addImageData(locationId, image);
-        return nullptr;
-    }
-    restoreServices(*image, *crop, services, labSize);
-    if (setToMinimum && labSize)
-        setMinimumSize(*crop, *image, *labSize);
-    // Named for the opening before the image goes in, so that a panorama's other half adopts it.
-    addCropSet(crop, *image, locationId);
-    addImageData(locationId, image);
-    setImageDimensions(locationId, image, crop);
-    return crop;
-}
-
-void AlbumMatPage::askOrderSize(const QString &locationId,
-                                const std::shared_ptr<ImageData> &image,
-                                const QString &action,
-                                std::function<void()> resume,
-                                std::function<void()> cancel)
-{
-    AlbumViews *views = AlbumViews::get();
-    if (!views)
-        return;
-    OrderSizeQuestion question;
-    question.strip = album();
-    question.albumSize = getOpeningSizes().value(locationId);
-    question.image = image;
-    question.locationId = locationId;
-    question.matId = m_matId;
-    question.action = action;
-    question.resume = std::move(resume);
-    question.cancel = cancel ? std::move(cancel) : [] {
-    };
-    views->askOrderSize(question);
 }
 
 // ---- Drops ---------------------------------------------------------------------------------
@@ -151,7 +38,7 @@ void AlbumMatPage::setImageList(const AlbumPlacing::ImageList &images, const QPo
         return;
     const std::shared_ptr<ImageData> &image = images.first();
     if (image->isTrash()) {
-        showRemoveFromTrash();
+        AlbumSideQuestions::showRemoveFromTrash();
         dragExitNotify();
         return;
     }
@@ -171,12 +58,12 @@ void AlbumMatPage::setImage(const std::shared_ptr<ImageData> &image,
                             const QString &sourceMatId,
                             const QString &sourceLocationId)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!image || !strip)
         return;
-    const bool fromThisSide = !sourceMatId.isNull() && sourceMatId == m_matId;
+    const bool fromThisSide = !sourceMatId.isNull() && sourceMatId == m_identity.getMatID();
     // A full panorama does not switch to a default mat.
-    const bool full = m_images.size() == size_t(getOpeningShapes().size())
+    const bool full = m_openings.getImageTable().size() == size_t(getOpeningShapes().size())
                       && !dynamic_cast<const AlbumMatPagePanorama *>(this);
     if (full && overShape(point).isNull() && !fromThisSide) {
         const std::optional<AlbumStrip::DefaultMat> defaultMat = getDefaultMat();
@@ -195,12 +82,12 @@ void AlbumMatPage::setImage(const std::shared_ptr<ImageData> &image,
         return;
     QString source = sourceLocationId;
     if (fromThisSide && source.isNull())
-        source = lastLocationOf(image);
+        source = m_openings.lastLocationOf(image);
     const QString destination = overShape(point);
     if (destination.isNull())
         return;
     if (fromThisSide && destination == source) {
-        setHighlightLocation(QString());
+        m_feedback.setHighlightLocation(QString());
         repaint();
         return;
     }
@@ -218,28 +105,31 @@ void AlbumMatPage::addImage(const std::shared_ptr<ImageData> &image,
                             const QString &locationId,
                             bool skipDuplicateCheck)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!image || !strip || !getOpeningShapes().contains(locationId))
         return;
     const QString albumSize = getOpeningSizes().value(locationId);
-    const QString orderSize
-        = strip->getOrderSize(albumSize, m_matId, locationId, image->getID(), skipDuplicateCheck);
+    const QString orderSize = strip->getOrderSize(
+        albumSize, m_identity.getMatID(), locationId, image->getID(), skipDuplicateCheck);
     if (orderSize.isNull()) {
-        const std::weak_ptr<AlbumMatPage> self = weakSelf();
-        askOrderSize(
-            locationId, image, QStringLiteral("AddImage"), [self, image, locationId, skipDuplicateCheck] {
-                if (const std::shared_ptr<AlbumMatPage> side = self.lock())
-                    side->addImage(image, locationId, skipDuplicateCheck);
-            });
+        const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
+        AlbumSidePlacing::askOrderSize(*this,
+                                       locationId,
+                                       image,
+                                       QStringLiteral("AddImage"),
+                                       [self, image, locationId, skipDuplicateCheck] {
+                                           if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                                               side->addImage(image, locationId, skipDuplicateCheck);
+                                       });
         return;
     }
     if (orderSize == QLatin1String("AlreadyInAlbum")) {
-        const std::weak_ptr<AlbumMatPage> self = weakSelf();
+        const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
         UiUtils::invokeLater([self, image, locationId] {
             const std::shared_ptr<AlbumMatPage> side = self.lock();
             if (!side)
                 return;
-            if (askDuplicate(QStringLiteral(
+            if (AlbumSideQuestions::askDuplicate(QStringLiteral(
                     "<html><p>This image has already been used in this album. Press OK to continue </p><p>"
                     "adding the image, or Cancel if you do not wish to add this image.</p></html>")))
                 side->addImage(image, locationId, true);
@@ -248,15 +138,15 @@ void AlbumMatPage::addImage(const std::shared_ptr<ImageData> &image,
         });
         return;
     }
-    if (m_images.find(locationId) != m_images.end()) {
-        const bool remembered = strip->getUnCorrelatedOrders().contains(m_matId + locationId);
+    if (m_openings.getImageTable().find(locationId) != m_openings.getImageTable().end()) {
+        const bool remembered = strip->getUnCorrelatedOrders().contains(m_identity.getMatID() + locationId);
         removeImage(locationId);
         if (remembered)
-            strip->addUnCorrelatedOrder(orderSize, locationId, m_matId);
+            strip->addUnCorrelatedOrder(orderSize, locationId, m_identity.getMatID());
     }
     addImageData(locationId, image);
     setImageDimensions(locationId, image);
-    const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
+    const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*this, orderSize);
     const std::shared_ptr<CropSet> crop = getCropSet(locationId);
     if (labSize && crop
         && !checkImageResolution(crop.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
@@ -279,22 +169,22 @@ void AlbumMatPage::processImageFromOtherMat(const std::shared_ptr<ImageData> &im
         lead.processImageFromOtherMat(image, destination, sourceMatId, sourceLocationId);
         return;
     }
-    const BuildAlbum *strip = album();
+    const BuildAlbum *strip = AlbumSidePlacing::album(*this);
     std::shared_ptr<AlbumMatPage> source = strip ? strip->findMat(sourceMatId) : nullptr;
     // A panorama's halves share their images: an image leaves a panorama through its first half.
     if (source && &source->leadingSide() != source.get())
-        source = strip->findMat(source->leadingSide().getMatID());
+        source = strip->findMat(source->leadingSide().identity().getMatID());
     if (!source || !image)
         return;
     const QString sourceLocation
-        = sourceLocationId.isNull() ? source->lastLocationOf(image) : sourceLocationId;
+        = sourceLocationId.isNull() ? source->openings().lastLocationOf(image) : sourceLocationId;
     if (source.get() == this && sourceLocation == destination)
         return;
-    const auto held = source->m_images.find(sourceLocation);
-    if (sourceLocation.isNull() || held == source->m_images.end() || held->second != image)
+    const auto held = source->m_openings.getImageTable().find(sourceLocation);
+    if (sourceLocation.isNull() || held == source->m_openings.getImageTable().end() || held->second != image)
         return;
-    const auto filled = m_images.find(destination);
-    if (filled != m_images.end() && filled->second) {
+    const auto filled = m_openings.getImageTable().find(destination);
+    if (filled != m_openings.getImageTable().end() && filled->second) {
         AlbumPlacing::SwapValues values;
         values.location1 = destination;
         values.image1 = image;
@@ -314,27 +204,29 @@ void AlbumMatPage::processImageFromOtherMat(const std::shared_ptr<ImageData> &im
 
 void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     const std::shared_ptr<AlbumMatPage> source = values.source.lock();
     const std::shared_ptr<ImageData> &image = values.image;
     if (!strip || !source || !image || !getOpeningShapes().contains(values.destination))
         return;
     // The image must still be where the move started; the album may have changed meanwhile.
-    const auto held = source->m_images.find(values.sourceLocation);
-    if (held == source->m_images.end() || held->second != image || m_images.count(values.destination))
+    const auto held = source->m_openings.getImageTable().find(values.sourceLocation);
+    if (held == source->m_openings.getImageTable().end() || held->second != image
+        || m_openings.getImageTable().count(values.destination))
         return;
-    const QString orderSize
-        = strip->getOrderSize(getOpeningSizes().value(values.destination), m_matId, values.destination);
+    const QString orderSize = strip->getOrderSize(
+        getOpeningSizes().value(values.destination), m_identity.getMatID(), values.destination);
     if (orderSize.isNull()) {
-        const std::weak_ptr<AlbumMatPage> self = weakSelf();
-        askOrderSize(values.destination, image, QStringLiteral("MoveImage"), [self, values] {
-            if (const std::shared_ptr<AlbumMatPage> side = self.lock())
-                side->moveImageData(values);
-        });
+        const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
+        AlbumSidePlacing::askOrderSize(
+            *this, values.destination, image, QStringLiteral("MoveImage"), [self, values] {
+                if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                    side->moveImageData(values);
+            });
         return;
     }
-    const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
-    ImageProject *project = m_strip->getProject();
+    const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*this, orderSize);
+    ImageProject *project = m_identity.getBuildAlbum()->getProject();
     if (!values.skipResolutionCheck && labSize && project && project->checkRes()) {
         const std::shared_ptr<CropSet> trial = createCropSet(*image, values.destination);
         if (!checkImageResolution(trial.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
@@ -343,12 +235,13 @@ void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
         }
     }
     const std::shared_ptr<CropSet> oldCrop = source->getCropSet(values.sourceLocation);
-    const KeptCrop services = oldCrop ? keepServices(*image, *oldCrop) : KeptCrop();
+    const AlbumSidePlacing::KeptCrop services
+        = oldCrop ? AlbumSidePlacing::keepServices(*this, *image, *oldCrop) : AlbumSidePlacing::KeptCrop();
     // The removal takes the image's print out of the order there.
     source->removeImage(values.sourceLocation);
     source->repaint();
-    const std::shared_ptr<CropSet> crop = placeWithTemplate(
-        values.destination, image, oldCrop.get(), services, labSize.get(), values.setToMinimum);
+    const std::shared_ptr<CropSet> crop = AlbumSidePlacing::placeWithTemplate(
+        *this, values.destination, image, oldCrop.get(), services, labSize.get(), values.setToMinimum);
     updateOrderQty(image, 1, values.destination);
     repaint();
     savePage();
@@ -357,37 +250,38 @@ void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
 
 void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     const std::shared_ptr<AlbumMatPage> side2 = values.side2.lock();
     const std::shared_ptr<ImageData> &image1 = values.image1;
     const std::shared_ptr<ImageData> &image2 = values.image2;
     if (!strip || !side2 || !image1 || !image2)
         return;
     // Image 1 is placed at location 2 of side 2 and image 2 at location 1 here; both must still be.
-    const auto at1 = m_images.find(values.location1);
-    const auto at2 = side2->m_images.find(values.location2);
-    if (at1 == m_images.end() || at1->second != image2 || at2 == side2->m_images.end()
-        || at2->second != image1)
+    const auto at1 = m_openings.getImageTable().find(values.location1);
+    const auto at2 = side2->m_openings.getImageTable().find(values.location2);
+    if (at1 == m_openings.getImageTable().end() || at1->second != image2
+        || at2 == side2->m_openings.getImageTable().end() || at2->second != image1)
         return;
-    const QString size1
-        = strip->getOrderSize(getOpeningSizes().value(values.location1), m_matId, values.location1);
+    const QString size1 = strip->getOrderSize(
+        getOpeningSizes().value(values.location1), m_identity.getMatID(), values.location1);
     const QString size2 = strip->getOrderSize(
-        side2->getOpeningSizes().value(values.location2), side2->m_matId, values.location2);
+        side2->getOpeningSizes().value(values.location2), side2->m_identity.getMatID(), values.location2);
     if (size1.isNull() || size2.isNull()) {
         AlbumMatPage &asking = size1.isNull() ? *this : *side2;
-        const std::weak_ptr<AlbumMatPage> self = weakSelf();
-        asking.askOrderSize(size1.isNull() ? values.location1 : values.location2,
-                            size1.isNull() ? image1 : image2,
-                            QStringLiteral("SwapImage"),
-                            [self, values] {
-                                if (const std::shared_ptr<AlbumMatPage> side = self.lock())
-                                    side->swapImageData(values);
-                            });
+        const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
+        AlbumSidePlacing::askOrderSize(asking,
+                                       size1.isNull() ? values.location1 : values.location2,
+                                       size1.isNull() ? image1 : image2,
+                                       QStringLiteral("SwapImage"),
+                                       [self, values] {
+                                           if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                                               side->swapImageData(values);
+                                       });
         return;
     }
-    const std::shared_ptr<ImageSize> lab1 = labSizeFor(size1);
-    const std::shared_ptr<ImageSize> lab2 = side2->labSizeFor(size2);
-    ImageProject *project = m_strip->getProject();
+    const std::shared_ptr<ImageSize> lab1 = AlbumSidePlacing::labSizeFor(*this, size1);
+    const std::shared_ptr<ImageSize> lab2 = AlbumSidePlacing::labSizeFor(*side2, size2);
+    ImageProject *project = m_identity.getBuildAlbum()->getProject();
     const bool check = project && project->checkRes();
     if (check && !values.skipResolutionCheck1 && lab1) {
         const std::shared_ptr<CropSet> trial = createCropSet(*image1, values.location1);
@@ -406,22 +300,24 @@ void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
     const QMap<QString, QString> remembered = strip->getUnCorrelatedOrders();
     const std::shared_ptr<CropSet> old1 = side2->getCropSet(values.location2);
     const std::shared_ptr<CropSet> old2 = getCropSet(values.location1);
-    const KeptCrop services1 = old1 ? keepServices(*image1, *old1) : KeptCrop();
-    const KeptCrop services2 = old2 ? keepServices(*image2, *old2) : KeptCrop();
+    const AlbumSidePlacing::KeptCrop services1
+        = old1 ? AlbumSidePlacing::keepServices(*this, *image1, *old1) : AlbumSidePlacing::KeptCrop();
+    const AlbumSidePlacing::KeptCrop services2
+        = old2 ? AlbumSidePlacing::keepServices(*this, *image2, *old2) : AlbumSidePlacing::KeptCrop();
     // Each removal takes that print out of the order.
     side2->removeImage(values.location2, false);
     removeImage(values.location1, false);
-    const QString key1 = m_matId + values.location1;
-    const QString key2 = side2->m_matId + values.location2;
+    const QString key1 = m_identity.getMatID() + values.location1;
+    const QString key2 = side2->m_identity.getMatID() + values.location2;
     if (remembered.contains(key1))
-        strip->addUnCorrelatedOrder(remembered.value(key1), values.location1, m_matId);
+        strip->addUnCorrelatedOrder(remembered.value(key1), values.location1, m_identity.getMatID());
     if (remembered.contains(key2))
-        strip->addUnCorrelatedOrder(remembered.value(key2), values.location2, side2->m_matId);
+        strip->addUnCorrelatedOrder(remembered.value(key2), values.location2, side2->m_identity.getMatID());
 
-    const std::shared_ptr<CropSet> crop2 = side2->placeWithTemplate(
-        values.location2, image2, old2.get(), services2, lab2.get(), values.setToMinimum2);
-    const std::shared_ptr<CropSet> crop1 = placeWithTemplate(
-        values.location1, image1, old1.get(), services1, lab1.get(), values.setToMinimum1);
+    const std::shared_ptr<CropSet> crop2 = AlbumSidePlacing::placeWithTemplate(
+        *side2, values.location2, image2, old2.get(), services2, lab2.get(), values.setToMinimum2);
+    const std::shared_ptr<CropSet> crop1 = AlbumSidePlacing::placeWithTemplate(
+        *this, values.location1, image1, old1.get(), services1, lab1.get(), values.setToMinimum1);
     side2->updateOrderQty(image2, 1, values.location2);
     updateOrderQty(image1, 1, values.location1);
     side2->repaint();

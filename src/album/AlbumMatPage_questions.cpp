@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumSidePlacing.h"
+
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
 #include "base/AppState.h"
@@ -17,12 +19,6 @@ namespace orvella {
 
 namespace {
 
-QWidget *placingDialogParent()
-{
-    AlbumViews *views = AlbumViews::get();
-    return views ? views->getDialogParent() : nullptr;
-}
-
 // "<w>x<h>" of the lab's minimum pixels, the width first for a vertical crop.
 QString placingMinimumText(const ImageSize &labSize, int cropType)
 {
@@ -39,7 +35,8 @@ bool AlbumMatPage::checkImageResolution(const CropSet *crop,
                                         QSize highResSize,
                                         const ImageData &image) const
 {
-    const ImageProject *project = m_strip ? m_strip->getProject() : nullptr;
+    const ImageProject *project
+        = m_identity.getBuildAlbum() ? m_identity.getBuildAlbum()->getProject() : nullptr;
     if (!project || !project->checkRes() || image.isCompositeImage())
         return true;
     if (!crop || !labSize)
@@ -47,15 +44,15 @@ bool AlbumMatPage::checkImageResolution(const CropSet *crop,
     return labSize->isResoluteEnough(crop->getCropSetDimension(highResSize), crop->getCropType());
 }
 
-AlbumMatPage::ResolutionWarning AlbumMatPage::getResolutionWarningMessage(const ImageSize &labSize,
-                                                                          const CropSet &crop,
-                                                                          ImageData &image) const
+AlbumSideQuestions::ResolutionWarning AlbumMatPage::getResolutionWarningMessage(const ImageSize &labSize,
+                                                                                const CropSet &crop,
+                                                                                ImageData &image) const
 {
     const QString quote = QStringLiteral("\"");
     const QString name = image.getName().toHtmlEscaped();
     const QString minimum = placingMinimumText(labSize, crop.getCropType());
     const QString description = labSize.getDescription().toHtmlEscaped();
-    ResolutionWarning warning;
+    AlbumSideQuestions::ResolutionWarning warning;
     if (labSize.isResoluteEnough(image.loadDefaultHighResDim(), crop.getCropType())) {
         warning.message
             = QStringLiteral("<html>NOTE: The print area you are attempting to order, specified by <p>"
@@ -88,73 +85,43 @@ AlbumMatPage::ResolutionWarning AlbumMatPage::getResolutionWarningMessage(const 
     return warning;
 }
 
-int AlbumMatPage::askResolution(const ResolutionWarning &warning)
-{
-    const IoResult<UserDialogs::Answer> answer
-        = Question(placingDialogParent(), QStringLiteral("Print area too small"), warning.message)
-              .kind(UserDialogs::INFORMATION_MESSAGE)
-              .buttons(warning.buttons)
-              .defaultButton(1)
-              .checkBox(QStringLiteral("Don't show this message again for the rest of this project"))
-              .ask();
-    if (!answer.ok())
-        return 0;
-    if (answer.value().ticked) {
-        if (ImageProject *project = AppState::getProject()) {
-            project->setCheckResolution(false);
-            project->saveProject();
-        }
-    }
-    return answer.value().option == 1 ? 1 : 0;
-}
-
-bool AlbumMatPage::askDuplicate(const QString &text)
-{
-    const IoResult<UserDialogs::Answer> answer
-        = Question(placingDialogParent(), QStringLiteral("Duplicate Image"), text)
-              .kind(UserDialogs::WARNING_MESSAGE)
-              .buttons({QStringLiteral("Cancel"), QStringLiteral("OK")})
-              .defaultButton(1)
-              .ask();
-    return answer.ok() && answer.value().option == 1;
-}
-
 void AlbumMatPage::showResolutionWarning(const QString &locationId,
                                          const std::shared_ptr<ImageData> &image,
                                          const QString &orderSize)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, locationId, image, orderSize] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
         // The image waits in the opening, unbooked, for the answer.
         auto stillWaiting = [&side, &locationId, &image] {
-            const auto placed = side->m_images.find(locationId);
-            return placed != side->m_images.end() && placed->second == image;
+            const auto placed = side->m_openings.getImageTable().find(locationId);
+            return placed != side->m_openings.getImageTable().end() && placed->second == image;
         };
         if (!side || !stillWaiting())
             return;
-        const std::shared_ptr<ImageSize> labSize = side->labSizeFor(orderSize);
+        const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*side, orderSize);
         const std::shared_ptr<CropSet> crop = side->getCropSet(locationId);
         if (!labSize || !crop)
             return;
-        const ResolutionWarning warning = side->getResolutionWarningMessage(*labSize, *crop, *image);
-        const int answer = askResolution(warning);
+        const AlbumSideQuestions::ResolutionWarning warning
+            = side->getResolutionWarningMessage(*labSize, *crop, *image);
+        const int answer = AlbumSideQuestions::askResolution(warning);
         if (!stillWaiting() || side->getCropSet(locationId) != crop)
             return;
         if (answer != 1 && !warning.minimumOffered) {
-            side->dropUnbookedImage(locationId);
+            AlbumSidePlacing::dropUnbookedImage(*side, locationId);
             side->repaint();
             side->savePage();
             return;
         }
         if (answer != 1) {
-            setMinimumSize(*crop, *image, *labSize);
+            AlbumSideQuestions::setMinimumSize(*crop, *image, *labSize);
             side->cropSetSaved(image->getID(), *crop);
         }
         side->updateOrderQty(image, orderSize, 1, locationId);
         side->repaint();
         side->savePage();
-        if (BuildAlbum *strip = side->album())
+        if (BuildAlbum *strip = AlbumSidePlacing::album(*side))
             strip->updateImageEditorCropSets(image, crop);
     });
 }
@@ -162,17 +129,19 @@ void AlbumMatPage::showResolutionWarning(const QString &locationId,
 void AlbumMatPage::showMoveImgResolutionWarning(const AlbumPlacing::MoveValues &values,
                                                 const QString &orderSize)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, values, orderSize] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
-        const std::shared_ptr<ImageSize> labSize = side ? side->labSizeFor(orderSize) : nullptr;
+        const std::shared_ptr<ImageSize> labSize
+            = side ? AlbumSidePlacing::labSizeFor(*side, orderSize) : nullptr;
         if (!labSize || !values.image)
             return;
         const std::shared_ptr<CropSet> trial = side->createCropSet(*values.image, values.destination);
         if (!trial)
             return;
-        const ResolutionWarning warning = side->getResolutionWarningMessage(*labSize, *trial, *values.image);
-        const int answer = askResolution(warning);
+        const AlbumSideQuestions::ResolutionWarning warning
+            = side->getResolutionWarningMessage(*labSize, *trial, *values.image);
+        const int answer = AlbumSideQuestions::askResolution(warning);
         if (answer != 1 && !warning.minimumOffered)
             return;
         AlbumPlacing::MoveValues again = values;
@@ -186,7 +155,7 @@ void AlbumMatPage::showSwapImgResolutionWarning(const AlbumPlacing::SwapValues &
                                                 bool first,
                                                 const QString &orderSize)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, values, first, orderSize] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
         const std::shared_ptr<AlbumMatPage> side2 = values.side2.lock();
@@ -195,13 +164,14 @@ void AlbumMatPage::showSwapImgResolutionWarning(const AlbumPlacing::SwapValues &
         AlbumMatPage &checked = first ? *side : *side2;
         const std::shared_ptr<ImageData> &image = first ? values.image1 : values.image2;
         const QString &location = first ? values.location1 : values.location2;
-        const std::shared_ptr<ImageSize> labSize = checked.labSizeFor(orderSize);
+        const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(checked, orderSize);
         const std::shared_ptr<CropSet> trial
             = labSize && image ? checked.createCropSet(*image, location) : nullptr;
         if (!trial)
             return;
-        const ResolutionWarning warning = checked.getResolutionWarningMessage(*labSize, *trial, *image);
-        const int answer = askResolution(warning);
+        const AlbumSideQuestions::ResolutionWarning warning
+            = checked.getResolutionWarningMessage(*labSize, *trial, *image);
+        const int answer = AlbumSideQuestions::askResolution(warning);
         if (answer != 1 && !warning.minimumOffered)
             return;
         AlbumPlacing::SwapValues again = values;
@@ -216,26 +186,27 @@ void AlbumMatPage::showReplceImgResolutionWarning(const AlbumPlacing::ReplaceVal
                                                   const std::shared_ptr<ImageData> &image,
                                                   const QString &orderSize)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, values, locationId, image, orderSize] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
         if (!side || !values.toPlace)
             return;
-        const auto placed = side->m_images.find(locationId);
-        const std::shared_ptr<ImageSize> labSize = side->labSizeFor(orderSize);
+        const auto placed = side->m_openings.getImageTable().find(locationId);
+        const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*side, orderSize);
         const std::shared_ptr<CropSet> crop = side->getCropSet(locationId);
-        if (placed == side->m_images.end() || placed->second != image || !labSize || !crop)
+        if (placed == side->m_openings.getImageTable().end() || placed->second != image || !labSize || !crop)
             return;
-        const ResolutionWarning warning = side->getResolutionWarningMessage(*labSize, *crop, *image);
-        const int answer = askResolution(warning);
+        const AlbumSideQuestions::ResolutionWarning warning
+            = side->getResolutionWarningMessage(*labSize, *crop, *image);
+        const int answer = AlbumSideQuestions::askResolution(warning);
         AlbumPlacing::ReplaceValues again = values;
         if (answer == 1 || warning.minimumOffered) {
             again.acceptedAtLowResolution.append(image);
             if (answer != 1)
                 again.setToMinimum.append(image);
         } else {
-            side->dropUnbookedImage(locationId);
-            const qsizetype k = side->relayLocations().indexOf(locationId);
+            AlbumSidePlacing::dropUnbookedImage(*side, locationId);
+            const qsizetype k = AlbumSidePlacing::relayLocations(*side).indexOf(locationId);
             if (k >= 0 && k < again.toPlace->size())
                 again.toPlace->removeAt(k);
         }
@@ -246,7 +217,7 @@ void AlbumMatPage::showReplceImgResolutionWarning(const AlbumPlacing::ReplaceVal
 void AlbumMatPage::showReplaceMatImageDuplicates(const AlbumPlacing::ReplaceValues &values,
                                                  const std::shared_ptr<ImageData> &image)
 {
-    const std::weak_ptr<AlbumMatPage> self = weakSelf();
+    const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
     UiUtils::invokeLater([self, values, image] {
         const std::shared_ptr<AlbumMatPage> side = self.lock();
         if (!side)
@@ -258,7 +229,7 @@ void AlbumMatPage::showReplaceMatImageDuplicates(const AlbumPlacing::ReplaceValu
               + QStringLiteral("Press OK to continue </p><p>adding this image, or Cancel if you "
                                "do not wish to add it.")
               + QStringLiteral("</p></html>");
-        if (askDuplicate(message))
+        if (AlbumSideQuestions::askDuplicate(message))
             again.acceptedDuplicates.append(image);
         else
             again.toSkip.append(image);
@@ -276,15 +247,6 @@ void AlbumMatPage::showCouldNotMoveImage()
             "notify Orvella of the issue."),
         QStringLiteral("Could not move image"),
         UserDialogs::WARNING_MESSAGE);
-}
-
-void AlbumMatPage::showRemoveFromTrash()
-{
-    Question(placingDialogParent(),
-             QStringLiteral("Remove From Trash"),
-             QStringLiteral("<html>Please take the image out of the trash <p>before adding it to an album."))
-        .kind(UserDialogs::WARNING_MESSAGE)
-        .ask();
 }
 
 } // namespace orvella

@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumSidePlacing.h"
+
 #include "album/BuildAlbum.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -24,22 +26,23 @@ void AlbumMatPage::resetMatLayout(const AlbumMatLayout &matLayout,
                                   const QString &layoutId,
                                   const std::shared_ptr<ImageData> &image)
 {
-    if (image && !lastLocationOf(image).isNull()) {
+    if (image && !m_openings.lastLocationOf(image).isNull()) {
         const QString message = QStringLiteral("<html><p>Image: ") + image->getName().toHtmlEscaped()
                                 + QStringLiteral(" </p><p> has already been used in this album. Press OK to "
                                                  "continue </p><p>adding this image, ")
                                 + QStringLiteral("or Cancel if you do not wish to add it.</p></html>");
-        if (!askDuplicate(message))
+        if (!AlbumSideQuestions::askDuplicate(message))
             return;
     }
     // A two-page mat pairs this side with its spread partner. The strip clears this side first,
     // which takes its prints out of the order, and books them again in the panorama.
-    if (!layoutId.isEmpty() && m_strip
-        && m_strip->getAlbumCompany().getModelSizeMatAttribute(layoutId, QStringLiteral("Pages"))
+    if (!layoutId.isEmpty() && m_identity.getBuildAlbum()
+        && m_identity.getBuildAlbum()->getAlbumCompany().getModelSizeMatAttribute(layoutId,
+                                                                                  QStringLiteral("Pages"))
                == QLatin1String("2")) {
         // An image dropped from another side stays where it is: the panorama takes new sides.
         m_pendingDrop.reset();
-        if (BuildAlbum *strip = album())
+        if (BuildAlbum *strip = AlbumSidePlacing::album(*this))
             strip->addPanorama(*this, layoutId, matLayout, image);
         return;
     }
@@ -47,15 +50,15 @@ void AlbumMatPage::resetMatLayout(const AlbumMatLayout &matLayout,
     setupLayout(matLayout);
     setMatLayoutID(layoutId);
     AlbumPlacing::ReplaceValues values;
-    for (const auto &[location, placed] : m_images) {
+    for (const auto &[location, placed] : m_openings.getImageTable()) {
         if (placed)
             values.acceptedDuplicates.append(placed);
     }
     if (image)
-        m_images[addedImageLocation()] = image;
+        m_openings.getImageTable()[addedImageLocation()] = image;
     replaceMatImages(values);
-    if (BuildAlbum *strip = album()) {
-        for (const auto &[location, placed] : m_images)
+    if (BuildAlbum *strip = AlbumSidePlacing::album(*this)) {
+        for (const auto &[location, placed] : m_openings.getImageTable())
             strip->updateImageEditorCropSets(placed, getCropSet(location));
     }
     repaint();
@@ -71,71 +74,64 @@ void AlbumMatPage::clearMatLayout()
     changeCursor(0);
 }
 
-QStringList AlbumMatPage::relayLocations() const
-{
-    QStringList locations;
-    for (const QString &location : getLocationIDs()) {
-        if (getOpeningShapes().contains(location))
-            locations.append(location);
-    }
-    return locations;
-}
-
 void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!strip)
         return;
     AlbumPlacing::ReplaceValues values = given;
     if (!values.toPlace) {
-        if (m_images.empty() && !m_pendingDrop)
+        if (m_openings.getImageTable().empty() && !m_pendingDrop)
             return;
         AlbumPlacing::ImageList images;
-        for (const auto &[location, image] : m_images) {
+        for (const auto &[location, image] : m_openings.getImageTable()) {
             if (image)
                 images.append(image);
         }
         m_keptCrops.clear();
-        for (auto it = m_cropSetIds.cbegin(); it != m_cropSetIds.cend(); ++it) {
-            const auto placed = m_images.find(it.key());
-            const std::shared_ptr<CropSet> crop = placed != m_images.end() && placed->second
+        for (auto it = m_openings.getCropSetTable().cbegin(); it != m_openings.getCropSetTable().cend();
+             ++it) {
+            const auto placed = m_openings.getImageTable().find(it.key());
+            const std::shared_ptr<CropSet> crop = placed != m_openings.getImageTable().end() && placed->second
                                                       ? placed->second->getCropSet(it.value())
                                                       : nullptr;
             if (!crop)
                 continue;
-            KeptCrop kept = keepServices(*placed->second, *crop);
+            AlbumSidePlacing::KeptCrop kept = AlbumSidePlacing::keepServices(*this, *placed->second, *crop);
             kept.crop = crop->cloneCropSet();
             m_keptCrops[placed->second.get()] = kept;
         }
         values.toPlace = images;
     }
     removeAllCropSets();
-    m_images.clear();
-    m_imageRects.clear();
+    m_openings.getImageTable().clear();
+    m_openings.getImageRectangles().clear();
 
-    const QStringList locations = relayLocations();
+    const QStringList locations = AlbumSidePlacing::relayLocations(*this);
     for (qsizetype k = 0; k < locations.size() && k < values.toPlace->size(); ++k) {
         const std::shared_ptr<ImageData> image = values.toPlace->at(k);
         if (!image || values.toSkip.contains(image))
             continue;
         const QString &location = locations.at(k);
         const QString albumSize = getOpeningSizes().value(location);
-        QString orderSize = strip->getOrderSize(albumSize, m_matId, location, image->getID(), false);
+        QString orderSize
+            = strip->getOrderSize(albumSize, m_identity.getMatID(), location, image->getID(), false);
         if (orderSize == QLatin1String("AlreadyInAlbum")) {
             if (!values.acceptedDuplicates.contains(image)) {
                 removeAllOrders();
                 showReplaceMatImageDuplicates(values, image);
                 return;
             }
-            orderSize = strip->getOrderSize(albumSize, m_matId, location, image->getID(), true);
+            orderSize = strip->getOrderSize(albumSize, m_identity.getMatID(), location, image->getID(), true);
         }
         if (orderSize.isNull()) {
             // What this re-lay booked so far is booked again when it resumes.
             removeAllOrders();
-            const std::weak_ptr<AlbumMatPage> self = weakSelf();
+            const std::weak_ptr<AlbumMatPage> self = AlbumSidePlacing::weakSelf(*this);
             AlbumPlacing::ReplaceValues skipping = values;
             skipping.toSkip.append(image);
-            askOrderSize(
+            AlbumSidePlacing::askOrderSize(
+                *this,
                 location,
                 image,
                 QStringLiteral("ReplaceImages"),
@@ -158,7 +154,7 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
         m_pendingDrop.reset();
         QString free;
         for (const QString &location : locations) {
-            if (m_images.find(location) == m_images.end()) {
+            if (m_openings.getImageTable().find(location) == m_openings.getImageTable().end()) {
                 free = location;
                 break;
             }
@@ -193,9 +189,9 @@ bool AlbumMatPage::placeRelaidImage(const QString &locationId,
         setImageDimensions(locationId, image);
         crop = getCropSet(locationId);
     }
-    const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
+    const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*this, orderSize);
     if (crop && kept != m_keptCrops.end())
-        restoreServices(*image, *crop, kept->second, labSize.get());
+        AlbumSidePlacing::restoreServices(*this, *image, *crop, kept->second, labSize.get());
     if (labSize && !values.acceptedAtLowResolution.contains(image)
         && !checkImageResolution(crop.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
         removeAllOrders();
@@ -203,11 +199,11 @@ bool AlbumMatPage::placeRelaidImage(const QString &locationId,
         return false;
     }
     if (crop && labSize && values.setToMinimum.contains(image)) {
-        setMinimumSize(*crop, *image, *labSize);
+        AlbumSideQuestions::setMinimumSize(*crop, *image, *labSize);
         setImageDimensions(locationId, image, crop);
     }
     updateOrderQty(image, orderSize, 1, locationId);
-    if (BuildAlbum *strip = album())
+    if (BuildAlbum *strip = AlbumSidePlacing::album(*this))
         strip->updateImageEditorCropSets(image, crop);
     return true;
 }

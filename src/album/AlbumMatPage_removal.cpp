@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumSidePlacing.h"
+
 #include "album/BuildAlbum.h"
 #include "base/Console.h"
 #include "image/ImageData.h"
@@ -13,7 +15,7 @@ void AlbumMatPage::removeImage(const QPointF &point)
 {
     changeCursor(3);
     const QString location = overShape(point);
-    if (!location.isNull() && m_images.find(location) != m_images.end()) {
+    if (!location.isNull() && m_openings.getImageTable().find(location) != m_openings.getImageTable().end()) {
         removeImage(location, true, point);
         repaint();
     }
@@ -22,11 +24,13 @@ void AlbumMatPage::removeImage(const QPointF &point)
 
 void AlbumMatPage::removeImage(const QString &locationId, bool save, std::optional<QPointF>)
 {
-    BuildAlbum *strip = album();
-    const auto placed = m_images.find(locationId);
-    const std::shared_ptr<ImageData> image = placed != m_images.end() ? placed->second : nullptr;
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
+    const auto placed = m_openings.getImageTable().find(locationId);
+    const std::shared_ptr<ImageData> image
+        = placed != m_openings.getImageTable().end() ? placed->second : nullptr;
     const QString orderSize
-        = strip ? strip->getOrderSize(getOpeningSizes().value(locationId), m_matId, locationId) : QString();
+        = strip ? strip->getOrderSize(getOpeningSizes().value(locationId), m_identity.getMatID(), locationId)
+                : QString();
     if (image && !orderSize.isNull())
         updateOrderQty(image, orderSize, -1, locationId);
     else if (image && strip)
@@ -36,24 +40,24 @@ void AlbumMatPage::removeImage(const QString &locationId, bool save, std::option
     removeImageData(locationId);
     if (image)
         removeCropSet(locationId, image);
-    m_imageRects.remove(locationId);
+    m_openings.getImageRectangles().remove(locationId);
     if (save)
         savePage();
 }
 
 std::shared_ptr<ImageData> AlbumMatPage::removeImageData(const QString &locationId)
 {
-    const auto placed = m_images.find(locationId);
-    if (placed == m_images.end())
+    const auto placed = m_openings.getImageTable().find(locationId);
+    if (placed == m_openings.getImageTable().end())
         return nullptr;
     std::shared_ptr<ImageData> image = placed->second;
-    m_images.erase(placed);
+    m_openings.getImageTable().erase(placed);
     return image;
 }
 
 void AlbumMatPage::removeAllImages(bool save)
 {
-    const ImageTable images = m_images;
+    const ImageTable images = m_openings.getImageTable();
     for (const auto &[location, image] : images)
         removeImage(location, false);
     if (save)
@@ -62,22 +66,22 @@ void AlbumMatPage::removeAllImages(bool save)
 
 void AlbumMatPage::removeAllOrders()
 {
-    for (const auto &[location, image] : m_images)
+    for (const auto &[location, image] : m_openings.getImageTable())
         updateOrderQty(image, -1, location);
 }
 
 void AlbumMatPage::removeCropSet(const QString &locationId, const std::shared_ptr<ImageData> &image)
 {
-    const auto id = m_cropSetIds.constFind(locationId);
+    const auto id = m_openings.getCropSetTable().constFind(locationId);
     const std::shared_ptr<CropSet> crop
-        = id != m_cropSetIds.cend() && image ? image->getCropSet(*id) : nullptr;
-    m_cropSetIds.remove(locationId);
+        = id != m_openings.getCropSetTable().cend() && image ? image->getCropSet(*id) : nullptr;
+    m_openings.getCropSetTable().remove(locationId);
     if (!crop) {
         Console::errorLog(QStringLiteral("ERROR: Didn't find crop set to remove image."));
         return;
     }
     crop->removeListener(this);
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (Order *order = strip ? strip->getOrder() : nullptr)
         order->removeCropsOrders(*image, *crop);
     image->removeCropSet(crop);
@@ -87,27 +91,12 @@ void AlbumMatPage::removeCropSet(const QString &locationId, const std::shared_pt
 
 void AlbumMatPage::removeAllCropSets()
 {
-    const QMap<QString, qint64> crops = m_cropSetIds;
+    const QMap<QString, qint64> crops = m_openings.getCropSetTable();
     for (auto it = crops.cbegin(); it != crops.cend(); ++it) {
-        const auto placed = m_images.find(it.key());
-        removeCropSet(it.key(), placed != m_images.end() ? placed->second : nullptr);
+        const auto placed = m_openings.getImageTable().find(it.key());
+        removeCropSet(it.key(), placed != m_openings.getImageTable().end() ? placed->second : nullptr);
     }
-    m_cropSetIds.clear();
-}
-
-void AlbumMatPage::dropUnbookedImage(const QString &locationId)
-{
-    const std::shared_ptr<ImageData> image = removeImageData(locationId);
-    if (image)
-        removeCropSet(locationId, image);
-    else
-        m_cropSetIds.remove(locationId);
-    m_imageRects.remove(locationId);
-    BuildAlbum *strip = album();
-    if (image && strip && !strip->getImagesInAlbum().contains(image->getID())) {
-        image->setInAlbum(false);
-        strip->repaintImageViews();
-    }
+    m_openings.getCropSetTable().clear();
 }
 
 void AlbumMatPage::updateOrderQty(const std::shared_ptr<ImageData> &image,
@@ -124,27 +113,29 @@ void AlbumMatPage::updateOrderQty(const std::shared_ptr<ImageData> &image,
                                   int quantityChange,
                                   const QString &locationId)
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!strip)
         return;
     const QString albumSize = getOpeningSizes().value(locationId);
-    const QString size = orderSize.isNull() ? strip->getOrderSize(albumSize, m_matId, locationId) : orderSize;
+    const QString size
+        = orderSize.isNull() ? strip->getOrderSize(albumSize, m_identity.getMatID(), locationId) : orderSize;
     std::shared_ptr<ImageData> placed = image;
     if (!placed) {
-        const auto entry = m_images.find(locationId);
-        placed = entry != m_images.end() ? entry->second : nullptr;
+        const auto entry = m_openings.getImageTable().find(locationId);
+        placed = entry != m_openings.getImageTable().end() ? entry->second : nullptr;
     }
     const std::shared_ptr<CropSet> crop = placed ? getCropSet(locationId) : nullptr;
     if (!size.isNull() && crop)
-        strip->updateOrderQty(placed, size, quantityChange, m_matId, locationId, crop, albumSize);
+        strip->updateOrderQty(
+            placed, size, quantityChange, m_identity.getMatID(), locationId, crop, albumSize);
 }
 
 void AlbumMatPage::updateAllImagesInTheEditOrder()
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!strip)
         return;
-    for (const auto &[location, image] : m_images)
+    for (const auto &[location, image] : m_openings.getImageTable())
         strip->updateImageEditorCropSets(image, getCropSet(location));
 }
 

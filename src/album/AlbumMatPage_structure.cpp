@@ -1,5 +1,7 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumSidePlacing.h"
+
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
@@ -39,7 +41,7 @@ const QString &panoramaSplitText()
 
 void AlbumMatPage::insertMat()
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!strip)
         return;
     if (strip->isAlbumAtPageMax()
@@ -58,7 +60,7 @@ void AlbumMatPage::insertMat()
 
 void AlbumMatPage::removeMat()
 {
-    BuildAlbum *strip = album();
+    BuildAlbum *strip = AlbumSidePlacing::album(*this);
     if (!strip)
         return;
     // A panorama leaves with both its sides, which keeps every later spread as it is.

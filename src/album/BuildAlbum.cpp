@@ -44,6 +44,83 @@ const QString &missingFolderText()
 // MaxPages when it is missing or no whole number.
 constexpr int DEFAULT_MAX_PAGES = 25;
 
+QString sizeKeyOf(const BuildAlbum::Record &record)
+{
+    return record.value(QStringLiteral("AlbumSizeID"));
+}
+
+bool recordIsUsable(const BuildAlbum::Record &record)
+{
+    const QString albumId = record.value(QStringLiteral("AlbumID"));
+    if (AlbumFiling::isAlbumId(albumId))
+        return true;
+    Console::log(QStringLiteral(" ALBUM RECORD WITHOUT A USABLE ALBUM ID ") + albumId);
+    return false;
+}
+
+// The album's files were not found: told with a window, and the album builder closes the album.
+void reportUnopened(AlbumFolder &folder, bool withWindow)
+{
+    folder.setFolderMissing();
+    if (!withWindow)
+        return;
+    AlbumViews *views = AlbumViews::get();
+    UiUtils::showMessageLater(views ? views->getDialogParent() : nullptr,
+                              missingFolderText(),
+                              QStringLiteral("Could not locate album files!"),
+                              UserDialogs::ERROR_MESSAGE);
+    if (views)
+        views->closeAlbumFile();
+}
+
+// How the album's own order became the current one.
+enum class OrderSwitch { None, ThroughViews, InProject };
+
+// "Open Correct Order?": on yes, the album's order becomes the project's current one.
+OrderSwitch switchToAlbumOrder(int orderNumber)
+{
+    AlbumViews *views = AlbumViews::get();
+    const IoResult<UserDialogs::Answer> answer
+        = Question(views ? views->getDialogParent() : nullptr,
+                   QStringLiteral("Open Correct Order?"),
+                   QStringLiteral("<html>This album was created when you were working on a different order. "
+                                  "<p>To make sure orders do not get mixed up, you can only work on <p>this "
+                                  "album when the correct order is open. Press Cancel to stop <p>opening "
+                                  "this album, or Open Correct Order to open the correct order."))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Open Correct Order")})
+              .defaultButton(1)
+              .ask();
+    if (!answer.ok() || answer.value().option != 1)
+        return OrderSwitch::None;
+    ImageProject *project = AppState::getProject();
+    const std::vector<Order *> orders = project ? project->getAllOrders() : std::vector<Order *>();
+    if (orderNumber < 1 || orderNumber > static_cast<int>(orders.size())) {
+        Console::log(QStringLiteral(" THE ALBUM'S ORDER IS NOT IN THE PROJECT ")
+                     + QString::number(orderNumber));
+        return OrderSwitch::None;
+    }
+    Order *order = orders[static_cast<std::size_t>(orderNumber - 1)];
+    if (views) {
+        views->openOrder(*order);
+        return OrderSwitch::ThroughViews;
+    }
+    project->setCurrentOrder(order);
+    return OrderSwitch::InProject;
+}
+
+void loadCatalogue(AlbumCompany &catalogue, const BuildAlbum::Record &record)
+{
+    MatInformation information(QString(), record.value(QStringLiteral("AlbumDirectory")), catalogue);
+    // Listing the company folders forgot the maker's own record; reading its file again brings back
+    // its name under its id.
+    const QString companyFile = catalogue.getCompanyFilePath(record.value(QStringLiteral("AlbumCompanyID")));
+    if (!companyFile.isEmpty())
+        (void)information.parseDocument(companyFile);
+    if (!sizeKeyOf(record).isEmpty())
+        (void)information.load(sizeKeyOf(record));
+}
+
 QColor colourOf(const AlbumCompany::Attributes &record)
 {
     auto channel = [&record](const char *name) {
@@ -52,6 +129,23 @@ QColor colourOf(const AlbumCompany::Attributes &record)
         return value ? std::clamp(*value, 0, 255) : 0;
     };
     return QColor(channel("R"), channel("G"), channel("B"));
+}
+
+// The catalogue's default mats of the size, by catalogue key.
+std::optional<QMap<int, QString>> catalogueDefaultMats(const BuildAlbum &album, const AlbumCompany &catalogue)
+{
+    std::optional<QMap<int, QString>> matIds
+        = catalogue.getModelSizeDefaultMats(sizeKeyOf(album.getAlbumPreferencesMap()));
+    if (!matIds)
+        return matIds;
+    // The catalogue names a default mat by the mat's own ID within the size, while the sides are
+    // laid out by catalogue key: without the size's key in front they would get no openings.
+    for (QString &matId : *matIds) {
+        const QString key = sizeKeyOf(album.getAlbumPreferencesMap()) + QLatin1Char('_') + matId;
+        if (album.getMatLayout(matId).isEmpty() && !album.getMatLayout(key).isEmpty())
+            matId = key;
+    }
+    return matIds;
 }
 
 } // namespace
@@ -74,49 +168,9 @@ BuildAlbum::BuildAlbum(const Record &record, const QString &albumFolder, bool or
         m_ownCatalogue = std::make_unique<AlbumCompany>();
         m_catalogue = m_ownCatalogue.get();
     }
-    openExisting(albumFolder);
-}
-
-BuildAlbum::BuildAlbum(const Record &record)
-    : m_record(record)
-    , m_withWindow(true)
-    , m_catalogue(&AlbumCompany::getInstance())
-{
-    createNew();
-}
-
-BuildAlbum::~BuildAlbum() = default;
-
-// ---- Opening ---------------------------------------------------------------------------------
-
-void BuildAlbum::reportUnopened()
-{
-    m_folderMissing = true;
-    if (!m_withWindow)
-        return;
-    AlbumViews *views = AlbumViews::get();
-    UiUtils::showMessageLater(views ? views->getDialogParent() : nullptr,
-                              missingFolderText(),
-                              QStringLiteral("Could not locate album files!"),
-                              UserDialogs::ERROR_MESSAGE);
-    if (views)
-        views->closeAlbumFile();
-}
-
-bool BuildAlbum::recordIsUsable() const
-{
-    const QString albumId = m_record.value(QStringLiteral("AlbumID"));
-    if (AlbumFiling::isAlbumId(albumId))
-        return true;
-    Console::log(QStringLiteral(" ALBUM RECORD WITHOUT A USABLE ALBUM ID ") + albumId);
-    return false;
-}
-
-void BuildAlbum::openExisting(const QString &albumFolder)
-{
-    rememberProjectFolder();
-    if (albumFolder.isEmpty() || !QFileInfo(albumFolder).isDir() || !recordIsUsable()) {
-        reportUnopened();
+    m_folder.rememberProject(getProject());
+    if (albumFolder.isEmpty() || !QFileInfo(albumFolder).isDir() || !recordIsUsable(m_record)) {
+        reportUnopened(m_folder, m_withWindow);
         return;
     }
     // What a kill between a save's write and its rename left beside the pages. Only the album
@@ -128,67 +182,42 @@ void BuildAlbum::openExisting(const QString &albumFolder)
     const ImageProject *project = getProject();
     if (m_withWindow && orderNumber && *orderNumber != -1 && project
         && *orderNumber != project->getCurrentOrderNumber()) {
-        askOpenCorrectOrder(*orderNumber, albumFolder);
+        const OrderSwitch switched = switchToAlbumOrder(*orderNumber);
+        if (switched != OrderSwitch::None)
+            openAlbumMats(albumFolder);
+        if (switched == OrderSwitch::InProject)
+            getProject()->saveProject();
         return;
     }
     openAlbumMats(albumFolder);
 }
 
-void BuildAlbum::askOpenCorrectOrder(int orderNumber, const QString &albumFolder)
+BuildAlbum::BuildAlbum(const Record &record)
+    : m_record(record)
+    , m_withWindow(true)
+    , m_catalogue(&AlbumCompany::getInstance())
 {
-    AlbumViews *views = AlbumViews::get();
-    const IoResult<UserDialogs::Answer> answer
-        = Question(views ? views->getDialogParent() : nullptr,
-                   QStringLiteral("Open Correct Order?"),
-                   QStringLiteral("<html>This album was created when you were working on a different order. "
-                                  "<p>To make sure orders do not get mixed up, you can only work on <p>this "
-                                  "album when the correct order is open. Press Cancel to stop <p>opening "
-                                  "this album, or Open Correct Order to open the correct order."))
-              .kind(UserDialogs::WARNING_MESSAGE)
-              .buttons({QStringLiteral("Cancel"), QStringLiteral("Open Correct Order")})
-              .defaultButton(1)
-              .ask();
-    if (!answer.ok() || answer.value().option != 1)
-        return;
-    ImageProject *project = getProject();
-    const std::vector<Order *> orders = project ? project->getAllOrders() : std::vector<Order *>();
-    if (orderNumber < 1 || orderNumber > static_cast<int>(orders.size())) {
-        Console::log(QStringLiteral(" THE ALBUM'S ORDER IS NOT IN THE PROJECT ")
-                     + QString::number(orderNumber));
+    m_folder.rememberProject(getProject());
+    if (!recordIsUsable(m_record) || m_folder.getProjectFolder().isEmpty()) {
+        reportUnopened(m_folder, m_withWindow);
         return;
     }
-    Order *order = orders[static_cast<std::size_t>(orderNumber - 1)];
-    if (views) {
-        views->openOrder(*order);
-        openAlbumMats(albumFolder);
-        return;
-    }
-    project->setCurrentOrder(order);
-    openAlbumMats(albumFolder);
-    project->saveProject();
-}
-
-void BuildAlbum::createNew()
-{
-    rememberProjectFolder();
-    if (!recordIsUsable() || m_projectFolder.isEmpty()) {
-        reportUnopened();
-        return;
-    }
-    QDir().mkpath(getAlbumFolder());
+    QDir().mkpath(m_folder.getAlbumFolder());
     AlbumFiling::saveSizeCorrelations(openLabSizeCorrelations(), getAlbumSizeCorrelationsFile());
     if (const std::optional<int> pages = NumberText::toInt(m_record.value(QStringLiteral("inital_num_pages")),
                                                            NumberText::Whole::BlanksAround))
-        m_pageCount = *pages;
+        m_pages.setPageCount(*pages);
     if (!buildAlbumInit())
         return;
-    addGenericMats(m_pageCount);
-    insertCover();
-    m_opened = true;
+    addGenericMats(m_pages.getPageCount());
+    m_pages.insertCover();
+    m_pages.setOpened();
     redrawAllMats();
     saveAllPages();
     setMatDefaults();
 }
+
+// ---- Opening ---------------------------------------------------------------------------------
 
 void BuildAlbum::openAlbumMats(const QString &albumFolder)
 {
@@ -214,7 +243,7 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
         files.emplace(*number, folder.filePath(name));
     }
     files = AlbumPageJournal::switchedPages(albumFolder, std::move(files));
-    m_pageCount = static_cast<int>(files.size());
+    m_pages.setPageCount(static_cast<int>(files.size()));
     if (!buildAlbumInit()) {
         changeCursor(0);
         return;
@@ -233,9 +262,9 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
                 this,
                 matId,
                 layout,
-                m_thumbnailSize,
-                QSize(m_thumbnailSize.width() / 2 + getOffsetDimension().width(),
-                      getOffsetDimension().height()),
+                m_display.getThumbnailSize(),
+                QSize(m_display.getThumbnailSize().width() / 2 + OFFSET_DIMENSION.width(),
+                      OFFSET_DIMENSION.height()),
                 m_albumSize,
                 page,
                 m_matColor,
@@ -249,113 +278,78 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
                 file = next;
             continue;
         }
-        pages.append(std::make_shared<AlbumMatPage>(
-            this, matId, layout, m_thumbnailSize, getOffsetDimension(), m_albumSize, page, m_matColor));
+        pages.append(std::make_shared<AlbumMatPage>(this,
+                                                    matId,
+                                                    layout,
+                                                    m_display.getThumbnailSize(),
+                                                    OFFSET_DIMENSION,
+                                                    m_albumSize,
+                                                    page,
+                                                    m_matColor));
     }
     m_readingPosition = -1;
-    {
-        const std::lock_guard<std::mutex> lock(m_pagesMutex);
-        m_pages = pages;
-    }
-    m_pageCount = static_cast<int>(pages.size());
-    insertCover();
-    m_opened = true;
+    m_pages.setPages(pages);
+    m_pages.setPageCount(static_cast<int>(pages.size()));
+    m_pages.insertCover();
+    m_pages.setOpened();
     redrawAllMats();
     changeCursor(0);
     if (m_withWindow && renumbered)
-        closeNumberingGaps(files);
+        m_changes.closeNumberingGaps(files);
     setMatDefaults();
     resetMatList();
 }
 
-void BuildAlbum::closeNumberingGaps(const std::map<int, QString> &files)
-{
-    // The change writes every side under its index and removes the page files above the last.
-    PageChange change(*this, false);
-    saveAllPages();
-    if (change.isOpen())
-        return;
-    // Without one the sides were written in place; a file left above the last would be read as
-    // one more side.
-    for (const auto &[number, path] : files)
-        if (number > m_pageCount)
-            FileUtils::deleteFile(path);
-}
-
-void BuildAlbum::rememberProjectFolder()
-{
-    if (const ImageProject *project = getProject())
-        m_projectFolder = project->getProjectDir();
-}
-
 bool BuildAlbum::buildAlbumInit()
 {
-    setupStringOrderSizes();
-    rememberProjectFolder();
-    m_labSizes.clear();
-    if (const std::shared_ptr<OrvelLab> lab = AppState::getLab())
-        for (const std::shared_ptr<ImageSize> &size : lab->getAvailableSizes())
-            m_labSizes.insert(size->getZeroPrecisionName(), size);
-    m_unorderedImages = AlbumFiling::openUnorderedImages(getUnorderedImagesFile());
-    m_sizeCorrelations = openLabSizeCorrelations();
-    m_uncorrelatedOrders = AlbumFiling::openUncorrelatedOrders(getUnCorrelatedOrderFile());
-    m_noOrderList = openNoOrderList();
-    m_imagesInAlbum.clear();
-    m_imagesInAlbum.reserve(10);
-    loadCatalogue();
+    m_folder.rememberProject(getProject());
+    m_orders.load();
+    loadCatalogue(*m_catalogue, m_record);
     if (!setAlbumDimension()) {
-        reportUnopened();
+        reportUnopened(m_folder, m_withWindow);
         return false;
     }
     m_matFavorites = m_withWindow ? loadMatFavorites() : QStringList();
-    const std::optional<int> maxPages
-        = NumberText::toInt(m_catalogue->getModelSizeAttribute(sizeKey(), QStringLiteral("MaxPages")),
-                            NumberText::Whole::BlanksAround);
-    m_pageLimit = maxPages.value_or(DEFAULT_MAX_PAGES) - 1;
-    if (m_pageCount == 0)
-        m_pageCount = m_pageLimit;
-    resetPreferredSize(m_pageCount + 1);
+    const std::optional<int> maxPages = NumberText::toInt(
+        m_catalogue->getModelSizeAttribute(sizeKeyOf(m_record), QStringLiteral("MaxPages")),
+        NumberText::Whole::BlanksAround);
+    m_pages.setPageLimit(maxPages.value_or(DEFAULT_MAX_PAGES) - 1);
+    if (m_pages.getPageCount() == 0)
+        m_pages.setPageCount(m_pages.getPageLimit());
+    resetPreferredSize(m_pages.getPageCount() + 1);
     setMatColor();
-    m_cover = std::make_shared<AlbumMatCover>(
-        QString(), AlbumMatLayout(), m_thumbnailSize, m_albumSize, getCoverColor(), getCoverTextColor());
+    m_pages.setCover(std::make_shared<AlbumMatCover>(QString(),
+                                                     AlbumMatLayout(),
+                                                     m_display.getThumbnailSize(),
+                                                     m_albumSize,
+                                                     getCoverColor(),
+                                                     getCoverTextColor()));
     return true;
-}
-
-void BuildAlbum::loadCatalogue()
-{
-    MatInformation information(QString(), m_record.value(QStringLiteral("AlbumDirectory")), *m_catalogue);
-    // Listing the company folders forgot the maker's own record; reading its file again brings back
-    // its name under its id.
-    const QString companyFile
-        = m_catalogue->getCompanyFilePath(m_record.value(QStringLiteral("AlbumCompanyID")));
-    if (!companyFile.isEmpty())
-        (void)information.parseDocument(companyFile);
-    if (!sizeKey().isEmpty())
-        (void)information.load(sizeKey());
 }
 
 bool BuildAlbum::setAlbumDimension()
 {
     const std::optional<double> width = NumberText::toDoubleWithinInt(
-        m_catalogue->getModelSizeAttribute(sizeKey(), QStringLiteral("AlbumWidth")));
+        m_catalogue->getModelSizeAttribute(sizeKeyOf(m_record), QStringLiteral("AlbumWidth")));
     const std::optional<double> height = NumberText::toDoubleWithinInt(
-        m_catalogue->getModelSizeAttribute(sizeKey(), QStringLiteral("AlbumHeight")));
+        m_catalogue->getModelSizeAttribute(sizeKeyOf(m_record), QStringLiteral("AlbumHeight")));
     if (!width || !height || *width <= 0 || *height <= 0) {
-        Console::log(QStringLiteral(" ALBUM SIZE WITHOUT A WIDTH AND HEIGHT ") + sizeKey());
+        Console::log(QStringLiteral(" ALBUM SIZE WITHOUT A WIDTH AND HEIGHT ") + sizeKeyOf(m_record));
         return false;
     }
     m_albumSize = QSize(static_cast<int>(*width), static_cast<int>(*height));
     m_aspectRatio = *width >= *height ? QSizeF(1.0, *height / *width) : QSizeF(*width / *height, 1.0);
-    m_thumbnailSize = QSize(static_cast<int>(THUMBNAIL_LONG_SIDE * m_aspectRatio.width()),
-                            static_cast<int>(THUMBNAIL_LONG_SIDE * m_aspectRatio.height()));
+    m_display.setThumbnailSize(QSize(static_cast<int>(THUMBNAIL_LONG_SIDE * m_aspectRatio.width()),
+                                     static_cast<int>(THUMBNAIL_LONG_SIDE * m_aspectRatio.height())));
     return true;
 }
 
 void BuildAlbum::setMatColor()
 {
     m_matColor = Qt::black;
-    const std::optional<AlbumCompany::Attributes> colour = AlbumCompany::findEntry(
-        m_catalogue->getAllModelInsertColors(sizeKey()), m_record.value(QStringLiteral("InsertColorID")));
+    const std::optional<AlbumCompany::Attributes> colour
+        = AlbumCompany::findEntry(m_catalogue->getAllModelInsertColors(sizeKeyOf(m_record)),
+                                  m_record.value(QStringLiteral("InsertColorID")));
     if (!colour)
         return;
     const QString id = colour->value(QStringLiteral("ID")).toLower();
@@ -369,23 +363,18 @@ void BuildAlbum::setMatColor()
 
 QColor BuildAlbum::getCoverColor() const
 {
-    const std::optional<AlbumCompany::Attributes> colour = AlbumCompany::findEntry(
-        m_catalogue->getAllModelCoverColors(sizeKey()), m_record.value(QStringLiteral("CoverColorID")));
+    const std::optional<AlbumCompany::Attributes> colour
+        = AlbumCompany::findEntry(m_catalogue->getAllModelCoverColors(sizeKeyOf(m_record)),
+                                  m_record.value(QStringLiteral("CoverColorID")));
     return colour ? colourOf(*colour) : QColor(Qt::black);
 }
 
 QColor BuildAlbum::getCoverTextColor() const
 {
     const std::optional<AlbumCompany::Attributes> colour
-        = AlbumCompany::findEntry(m_catalogue->getAllModelCoverTextColors(sizeKey()),
+        = AlbumCompany::findEntry(m_catalogue->getAllModelCoverTextColors(sizeKeyOf(m_record)),
                                   m_record.value(QStringLiteral("CoverImprintingColorID")));
     return colour ? colourOf(*colour) : QColor(Qt::white);
-}
-
-void BuildAlbum::insertCover()
-{
-    const std::lock_guard<std::mutex> lock(m_pagesMutex);
-    m_pages.prepend(m_cover);
 }
 
 // ---- Access ----------------------------------------------------------------------------------
@@ -401,40 +390,25 @@ Order *BuildAlbum::getOrder() const
     return project ? project->getCurrentOrder() : nullptr;
 }
 
-QString BuildAlbum::sizeKey() const
-{
-    return m_record.value(QStringLiteral("AlbumSizeID"));
-}
-
 std::shared_ptr<AlbumMat> BuildAlbum::getAlbumPage(int index) const
 {
     if (index < 0) {
         Console::log(QStringLiteral("BAD PAGE NUMBER: BuildAlbum.getAlbumPage()"));
         return nullptr;
     }
-    const std::lock_guard<std::mutex> lock(m_pagesMutex);
-    return index < m_pages.size() ? m_pages.at(index) : nullptr;
+    return m_pages.at(index);
 }
 
 int BuildAlbum::getPagePosition(const AlbumMat *page) const
 {
-    const std::lock_guard<std::mutex> lock(m_pagesMutex);
-    for (qsizetype i = 0; i < m_pages.size(); ++i)
-        if (m_pages.at(i).get() == page)
-            return static_cast<int>(i);
-    return -1;
-}
-
-BuildAlbum::Pages BuildAlbum::getPages() const
-{
-    const std::lock_guard<std::mutex> lock(m_pagesMutex);
-    return m_pages;
+    return m_pages.positionOf(page);
 }
 
 std::shared_ptr<AlbumMatPage> BuildAlbum::findMat(const QString &matId) const
 {
-    for (const std::shared_ptr<AlbumMat> &page : getPages())
-        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(page); side && side->getMatID() == matId)
+    for (const std::shared_ptr<AlbumMat> &page : getMatList())
+        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(page);
+            side && side->identity().getMatID() == matId)
             return side;
     return nullptr;
 }
@@ -451,21 +425,13 @@ AlbumMatLayout BuildAlbum::getMatLayout(const QString &layoutId) const
     return AlbumMatLayout::fromCatalogue(*m_catalogue, layoutId);
 }
 
-QString BuildAlbum::getAlbumFolder() const
-{
-    const QString albumId = m_record.value(QStringLiteral("AlbumID"));
-    if (m_projectFolder.isEmpty() || !AlbumFiling::isAlbumId(albumId))
-        return QString();
-    return m_projectFolder + QStringLiteral("/Albums/") + albumId;
-}
-
 QString BuildAlbum::getAlbumPageFile(int index) const
 {
     if (index < 0) {
         Console::log(QStringLiteral("ERRROR NEG PAGE NUMBER"));
         return QString();
     }
-    const QString folder = getAlbumFolder();
+    const QString folder = m_folder.getAlbumFolder();
     if (folder.isNull())
         return QString();
     if (m_withWindow)
@@ -484,118 +450,52 @@ QString BuildAlbum::getAlbumPageFile(const AlbumMatPage &side) const
     }
     if (index < 1)
         return QString();
-    if (m_change && m_change->staging)
-        return AlbumPageJournal::stagedPageFile(getAlbumFolder(), index);
+    if (m_changes.isStaging())
+        return AlbumPageJournal::stagedPageFile(m_folder.getAlbumFolder(), index);
     return getAlbumPageFile(index);
 }
 
 // ---- Display ---------------------------------------------------------------------------------
 
-void BuildAlbum::setDisplay(Display *display)
-{
-    m_display = display;
-}
-
-void BuildAlbum::tellDisplay(std::function<void(Display &)> call)
-{
-    if (!m_withWindow)
-        return;
-    if (UiUtils::isGuiThread()) {
-        if (m_display)
-            call(*m_display);
-        return;
-    }
-    // Queued: the strip may be gone by then, so the view is reached through what is current.
-    std::weak_ptr<DisplayLink> link = m_displayLink;
-    UiUtils::invokeLater([link, call] {
-        if (const std::shared_ptr<DisplayLink> alive = link.lock(); alive && alive->album->m_display)
-            call(*alive->album->m_display);
-    });
-}
-
-bool BuildAlbum::showsLabels() const
-{
-    const QString setting = PreferencesFile::getPreference(QStringLiteral("info-above-album-pages"));
-    return setting.isNull() || setting.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
-QString BuildAlbum::getLabelText(const AlbumMat &page) const
-{
-    const auto *side = dynamic_cast<const AlbumMatPage *>(&page);
-    return side ? side->getToolTipText() : QStringLiteral("");
-}
-
-QSize BuildAlbum::getPreferredSize(int entries) const
-{
-    const int width = THUMBNAIL_LONG_SIDE * THUMBNAILS_PER_ROW + 20;
-    const int rows = (std::max(entries, 0) + THUMBNAILS_PER_ROW - 1) / THUMBNAILS_PER_ROW;
-    const int rowHeight = showsLabels() ? 116 : THUMBNAIL_LONG_SIDE;
-    return QSize(width, rowHeight * rows + STRIP_GAP * (rows - 1) + 2 * STRIP_GAP);
-}
-
-int BuildAlbum::getSideInset() const
-{
-    const int cells = THUMBNAILS_PER_ROW * m_thumbnailSize.width();
-    return m_preferredSize.width() > cells + 1 ? (m_preferredSize.width() - cells - 10) / 2 : STRIP_GAP;
-}
-
 void BuildAlbum::redrawAllMats()
 {
-    const Pages pages = getPages();
+    const Pages pages = getMatList();
     for (qsizetype i = 1; i < pages.size(); ++i)
         if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i)))
             side->setMatIndex(static_cast<int>(i));
-    tellDisplay([](Display &display) { display.pagesChanged(); });
+    m_display.tell([](Display &display) { display.pagesChanged(); });
 }
 
 void BuildAlbum::resetMatList()
 {
     redrawAllMats();
-    resetPreferredSize(static_cast<int>(getPages().size()));
+    resetPreferredSize(static_cast<int>(getMatList().size()));
 }
 
 void BuildAlbum::resetPreferredSize(int entries)
 {
-    m_preferredSize = getPreferredSize(entries);
-    const QSize size = m_preferredSize;
-    tellDisplay([size](Display &display) { display.preferredSizeChanged(size); });
+    m_display.resetPreferredSize(entries);
 }
 
 void BuildAlbum::updateLabel(AlbumMatPage &side)
 {
     const AlbumMat *page = &side;
-    tellDisplay([page](Display &display) { display.labelChanged(page); });
+    m_display.tell([page](Display &display) { display.labelChanged(page); });
 }
 
 void BuildAlbum::repaintPage(AlbumMatPage &side)
 {
-    const AlbumMat *page = &side;
-    tellDisplay([page](Display &display) { display.pageChanged(page); });
-    // A panorama half is painted with its other half: two updates, which Qt coalesces.
-    if (const auto *half = dynamic_cast<const AlbumMatPagePanorama *>(&side);
-        half && half->getOppositePage()) {
-        const AlbumMat *other = half->getOppositePage();
-        tellDisplay([other](Display &display) { display.pageChanged(other); });
-    }
+    m_display.repaintPage(side);
 }
 
 void BuildAlbum::repaintImageViews()
 {
-    // One repaint waits at a time: a side read with many images asks once per image.
-    if (!m_withWindow || m_displayLink->repaintPending.exchange(true))
-        return;
-    std::weak_ptr<DisplayLink> link = m_displayLink;
-    UiUtils::invokeLater([link] {
-        if (const std::shared_ptr<DisplayLink> alive = link.lock())
-            alive->repaintPending = false;
-        if (AlbumViews *views = AlbumViews::get())
-            views->repaintLightTable();
-    });
+    m_display.repaintImageViews();
 }
 
 void BuildAlbum::changeCursor(int cursorType)
 {
-    tellDisplay([cursorType](Display &display) { display.cursorChanged(cursorType); });
+    m_display.tell([cursorType](Display &display) { display.cursorChanged(cursorType); });
 }
 
 // ---- Default mats and favourites ------------------------------------------------------------
@@ -608,24 +508,9 @@ std::shared_ptr<const BuildAlbum::DefaultMats> BuildAlbum::getDefaultMats()
     if (m_withWindow)
         matIds = AlbumFiling::openDefaultMats(getDefaultMatsFile());
     if (!matIds)
-        matIds = catalogueDefaultMats();
+        matIds = catalogueDefaultMats(*this, *m_catalogue);
     setDefaultMats(matIds.value_or(QMap<int, QString>()));
     return m_defaultMats;
-}
-
-std::optional<QMap<int, QString>> BuildAlbum::catalogueDefaultMats() const
-{
-    std::optional<QMap<int, QString>> matIds = m_catalogue->getModelSizeDefaultMats(sizeKey());
-    if (!matIds)
-        return matIds;
-    // The catalogue names a default mat by the mat's own ID within the size, while the sides are
-    // laid out by catalogue key: without the size's key in front they would get no openings.
-    for (QString &matId : *matIds) {
-        const QString key = sizeKey() + QLatin1Char('_') + matId;
-        if (getMatLayout(matId).isEmpty() && !getMatLayout(key).isEmpty())
-            matId = key;
-    }
-    return matIds;
 }
 
 void BuildAlbum::setDefaultMats(const QMap<int, QString> &matIds)
@@ -642,25 +527,18 @@ void BuildAlbum::setMatDefaults()
         return;
     auto give = [this] {
         const std::shared_ptr<const DefaultMats> mats = getDefaultMats();
-        const Pages pages = getPages();
+        const Pages pages = getMatList();
         for (qsizetype i = 1; i < pages.size(); ++i)
             if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i)))
                 side->setDefaultMats(mats);
     };
-    if (UiUtils::isGuiThread()) {
-        give();
-        return;
-    }
-    std::weak_ptr<DisplayLink> link = m_displayLink;
-    UiUtils::invokeLater([link, give] {
-        if (link.lock())
-            give();
-    });
+    m_display.onGuiThread(give);
 }
 
 QString BuildAlbum::getDefaultMatsFile() const
 {
-    return AlbumFiling::getDefaultMatsFile(m_record.value(QStringLiteral("AlbumDirectory")), sizeKey());
+    return AlbumFiling::getDefaultMatsFile(m_record.value(QStringLiteral("AlbumDirectory")),
+                                           sizeKeyOf(m_record));
 }
 
 void BuildAlbum::showSetDefaultMats()
@@ -671,7 +549,8 @@ void BuildAlbum::showSetDefaultMats()
 
 QString BuildAlbum::getMatFavoritesFile() const
 {
-    return AlbumFiling::getMatFavoritesFile(m_record.value(QStringLiteral("AlbumDirectory")), sizeKey());
+    return AlbumFiling::getMatFavoritesFile(m_record.value(QStringLiteral("AlbumDirectory")),
+                                            sizeKeyOf(m_record));
 }
 
 } // namespace orvella

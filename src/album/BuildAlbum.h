@@ -1,8 +1,13 @@
 #pragma once
 
 #include "album/AlbumCompany.h"
+#include "album/AlbumFolder.h"
 #include "album/AlbumMatLayout.h"
+#include "album/AlbumOrderBook.h"
+#include "album/AlbumPageChanges.h"
+#include "album/AlbumPageList.h"
 #include "album/AlbumStrip.h"
+#include "album/AlbumStripDisplay.h"
 
 #include <QColor>
 #include <QList>
@@ -12,11 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-#include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -34,9 +35,13 @@ class Order;
 
 // One open mat album: its record, the catalogue entry of its size, the cover and the page sides
 // in page-file order (the cover at index 0, side k kept in the page file "k.ap"), and the
-// bookkeeping that books every placed image into the project's current order (BuildAlbum_order.cpp).
-// A document: it paints nothing itself; the strip view (albumdesigner/AlbumStripView) shows it and
-// installs a Display to hear of layout changes.
+// bookkeeping that books every placed image into the project's current order. A document: it
+// paints nothing itself; the strip view (albumdesigner/AlbumStripView) shows it and installs a
+// Display to hear of layout changes.
+//
+// Its collaborators hold the jobs it leads: AlbumFolder where the files are, AlbumPageList the
+// sides, AlbumPageChanges the all-or-nothing changes of their files, AlbumStripDisplay what the
+// window is told, AlbumOrderBook the order bookkeeping.
 //
 // With a window (order check on) it reads the GUI thread's catalogue (AlbumCompany::getInstance),
 // asks its questions through UiUtils and writes the page files "k.ap" (AlbumPageFile) as the sides change.
@@ -44,36 +49,21 @@ class Order;
 // its own, writes nothing, changes no image's in-album mark and shows nothing; a missing album
 // folder is answered by isFolderMissing.
 //
-// Threads: the page list is guarded by a mutex and every walk over it walks a copy (getPages). The
+// Threads: the page list is guarded by a mutex and every walk over it walks a copy (getMatList). The
 // rest is used by one thread at a time: the GUI thread with a window, the reading worker without.
 // Bookings run on the caller's thread. The Display is called on the GUI thread only.
 class BuildAlbum : public AlbumStrip
 {
 public:
     using Record = QMap<QString, QString>;
-    using Pages = QList<std::shared_ptr<AlbumMat>>;
-
-    // What a window showing the strip is told. Every call arrives on the GUI thread.
-    class Display
-    {
-    public:
-        virtual ~Display() = default;
-        // The entries changed: lay every cell out again.
-        virtual void pagesChanged() = 0;
-        // The page's information line changed. The pointer identifies the page only: it may have
-        // left the strip meanwhile.
-        virtual void labelChanged(const AlbumMat *page) = 0;
-        // The page is painted again; identifies the page only.
-        virtual void pageChanged(const AlbumMat *page) = 0;
-        // The strip's preferred size changed.
-        virtual void preferredSizeChanged(const QSize &size) = 0;
-        // The cursor type of a Qt::CursorShape (3 is the wait cursor, 0 the arrow).
-        virtual void cursorChanged(int cursorType) = 0;
-    };
+    using Pages = AlbumPageList::Pages;
+    using Display = AlbumStripDisplay::Display;
 
     static constexpr int THUMBNAIL_LONG_SIDE = 105;
     static constexpr int THUMBNAILS_PER_ROW = 2;
     static constexpr int STRIP_GAP = 5;
+    // Every side's offset in the strip.
+    static constexpr QSize OFFSET_DIMENSION{0, 0};
 
     // A bare strip with no record; a given folder is read with openAlbumMats (with a window).
     explicit BuildAlbum(const QString &albumFolder = QString());
@@ -82,7 +72,6 @@ public:
     BuildAlbum(const Record &record, const QString &albumFolder, bool orderCheck);
     // Creates the new album of the record the new-album wizard wrote (with a window).
     explicit BuildAlbum(const Record &record);
-    ~BuildAlbum() override;
     BuildAlbum(const BuildAlbum &) = delete;
     BuildAlbum &operator=(const BuildAlbum &) = delete;
 
@@ -90,24 +79,23 @@ public:
 
     // Reads every page file of the folder into the pages.
     void openAlbumMats(const QString &albumFolder);
-    // True when the album folder did not exist, or the record or its size could not open one.
-    bool isFolderMissing() const { return m_folderMissing; }
-    // True once the cover and the sides are in the page list.
-    bool isOpened() const { return m_opened; }
     // Whether it was made to be shown: the order check was on, or it creates an album.
     bool isOrderCheck() const override { return m_withWindow; }
     ImageProject *getProject() const override;
+
+    // The collaborators.
+    const AlbumFolder &folder() const { return m_folder; }
+    const AlbumPageList &pageList() const { return m_pages; }
+    AlbumStripDisplay &display() { return m_display; }
+    const AlbumOrderBook &orders() const { return m_orders; }
 
     // Null for a negative or too large index (a negative one is logged).
     std::shared_ptr<AlbumMat> getAlbumPage(int index) const;
     int getPagePosition(const AlbumMat *page) const;
     // A copy of the page list, cover first.
-    Pages getPages() const;
-    int getPageCount() const { return m_pageCount; }
-    int getPageLimit() const { return m_pageLimit; }
+    Pages getMatList() const { return m_pages.getPages(); }
     // The first page side (not the cover) of that mat id; null when none.
     std::shared_ptr<AlbumMatPage> findMat(const QString &matId) const;
-    std::shared_ptr<AlbumMatCover> getCover() const { return m_cover; }
 
     // Null when absent.
     QString getAlbumPreferences(const QString &key) const;
@@ -119,15 +107,11 @@ public:
     // With a window the folder is made when missing.
     QString getAlbumPageFile(int index) const;
     QString getAlbumPageFile(const AlbumMatPage &side) const override;
-    // <project>/Albums/<AlbumID>; null without a safe AlbumID or without a project.
-    QString getAlbumFolder() const;
 
     const AlbumCompany &getAlbumCompany() const override { return *m_catalogue; }
     // The album size, whole inches.
     QSize getAlbumDimension() const { return m_albumSize; }
     QSizeF getMatAspectRatio() const { return m_aspectRatio; }
-    QSize getThumbnailSize() const { return m_thumbnailSize; }
-    QSize getOffsetDimension() const { return {0, 0}; }
     QColor getMatColor() const { return m_matColor; }
     QColor getCoverColor() const;
     QColor getCoverTextColor() const;
@@ -137,16 +121,7 @@ public:
 
     // ---- Display -----------------------------------------------------------------------------
 
-    // Not owned; null detaches. GUI thread.
-    void setDisplay(Display *display);
-    // The side's information line: its tool-tip text, "" for the cover.
-    QString getLabelText(const AlbumMat &page) const;
-    bool showsLabels() const;
-    // The strip's size for that number of entries: 230 wide, rows of 116 (105 without labels).
-    QSize getPreferredSize(int entries) const;
-    QSize getPreferredSize() const { return m_preferredSize; }
-    // The left and right inset of the centred two-cell rows.
-    int getSideInset() const;
+    // The display is set on the strip's display (display().setDisplay).
     void redrawAllMats();
     void resetMatList();
     void resetPreferredSize(int entries);
@@ -179,7 +154,8 @@ public:
     bool causesPanOffset(const AlbumMat &side) const;
     // The panorama warning under the title: 1 for "OK", 0 for "Cancel", -1 when closed.
     int promptPanOffset(const QString &title);
-    // "Move To": asks for the new position of the side with the open pop-up and moves it there.
+    // "Move To": asks for the new position of the side with the open pop-up (the display's pop-up
+    // side) and moves it there.
     void showMovePageDialog();
     // Moves the side with the open pop-up to the target index (a panorama with its partner).
     void moveMat(int target);
@@ -191,9 +167,6 @@ public:
     // side kept, when that file is missing or its folder cannot be written, or the album's files
     // cannot take the change.
     bool doRemoveMat(AlbumMatPage &side, bool layOut);
-    // The side whose pop-up menu is open; "Move To" moves it.
-    void setPopUpMat(const std::shared_ptr<AlbumMatPage> &side) { m_popUpMat = side; }
-    std::shared_ptr<AlbumMatPage> getPopUpMat() const { return m_popUpMat.lock(); }
 
     // The default mats, built at the first call from the photographer's .dm file, else the
     // catalogue's default mats of the size.
@@ -245,7 +218,7 @@ public:
     // Every side clears its layout (and with it its prints from the order).
     void clearAllPages();
 
-    // ---- Album-to-order bookkeeping (BuildAlbum_order.cpp) ----------------------------------
+    // ---- Album-to-order bookkeeping (the order book's; BuildAlbum_order.cpp) ------------------
 
     // The print size to order for an opening's album size: its own size, a remembered choice, a
     // correlation, "AlreadyInAlbum" for a second placement of an image, or null (ask the person).
@@ -262,7 +235,7 @@ public:
     QString getUncorrelatedOrderSize(const QString &matId, const QString &locationId) const;
     void addUnCorrelatedOrder(const QString &orderSize, const QString &locationId, const QString &matId);
     void removeUnCorrelatedOrder(const QString &locationId, const QString &matId);
-    const QMap<QString, QString> &getUnCorrelatedOrders() const { return m_uncorrelatedOrders; }
+    const QMap<QString, QString> &getUnCorrelatedOrders() const;
 
     // The full booking rule of one opening.
     void updateOrderQty(const std::shared_ptr<ImageData> &image,
@@ -281,20 +254,17 @@ public:
     void updateImagesInAlbum(const std::shared_ptr<ImageData> &image, int quantityChange);
     void updateImagesInAlbum(const QString &imageId) override;
     void removeImage(const QString &imageId);
-    const QStringList &getImagesInAlbum() const { return m_imagesInAlbum; }
     void setImagesNotInAlbum();
 
     void updateUnorderedImages(const ImageData &image, const QString &size, int quantityChange);
-    const QMap<QString, QMap<QString, int>> &getUnOrderedImages() const { return m_unorderedImages; }
+    const QMap<QString, QMap<QString, int>> &getUnOrderedImages() const;
 
     void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image);
     void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
                                    const std::shared_ptr<CropSet> &crop);
 
-    const QMap<QString, std::shared_ptr<ImageSize>> &getAvailableSizes() const { return m_labSizes; }
-    const QMap<QString, std::shared_ptr<ImageSize>> &getOrderSizes() const { return m_orderSizes; }
-    const QMap<QString, QString> &getLabSizeCorrelations() const { return m_sizeCorrelations; }
-    const QStringList &getNoOrderList() const { return m_noOrderList; }
+    const QMap<QString, std::shared_ptr<ImageSize>> &getAvailableSizes() const;
+    const QMap<QString, QString> &getLabSizeCorrelations() const;
 
     QMap<QString, QString> openLabSizeCorrelations() const;
     void saveLabSizeCorrelations() const;
@@ -313,125 +283,30 @@ public:
     QString getUnorderedImagesFile() const;
 
 private:
-    // One change of the page structure, made whole or not at all in the album's files
-    // (AlbumPageJournal): while it is open every side's page file is written as a staged page,
-    // and its end writes every side once more and switches them all in, so a kill at any instant
-    // leaves the files as they were before the change or after it. A change opened inside another
-    // joins it. A strip without a window writes nothing and so stages nothing. GUI thread.
-    class PageChange
-    {
-    public:
-        // With restoreOnFailure the page list is put back as it was when the files cannot take
-        // the change; otherwise the strip keeps it (the sides' images have moved) and only the
-        // files stay as they were.
-        PageChange(BuildAlbum &album, bool restoreOnFailure);
-        // Ends the change when finish was not called.
-        ~PageChange();
-        PageChange(const PageChange &) = delete;
-        PageChange &operator=(const PageChange &) = delete;
-        // False when the files could not begin the change (told): nothing may change then.
-        bool isOpen() const { return m_open; }
-        // True when the album's files now hold the change, or it changed nothing; a failure is
-        // told to the person.
-        bool finish();
-
-    private:
-        BuildAlbum &m_album;
-        bool m_open = false;
-        bool m_finished = false;
-    };
-    // The state of the open change, outermost first.
-    struct OpenChange
-    {
-        int depth = 0;
-        bool staging = false; // its page files are staged in the album folder
-        bool restoreOnFailure = true;
-        bool saveAll = false; // saveAllPages was asked while it was open
-        Pages pagesBefore;
-        int pageCountBefore = 0;
-    };
-    bool beginPageChange(bool restoreOnFailure);
-    bool endPageChange();
-    // Every side writes its page file now; the first failure.
-    IoStatus writeAllPages();
-    // Tells the person that the album's files could not take a change of its pages.
-    void reportPageChangeFailure(const QString &reason) const;
-
-    // While the full-screen album designer is open, its page view follows a change of the page
-    // structure: the entry at the index, with its spread partner when both. Nothing else.
-    void showInDesigner(int index, bool bothSides) const;
-    // Lets queued calls find out whether the strip still lives.
-    struct DisplayLink
-    {
-        // Spelled out for compilers without aggregate initialization from parentheses (clang 14).
-        explicit DisplayLink(BuildAlbum *owner)
-            : album(owner)
-        {}
-        BuildAlbum *album;
-        std::atomic<bool> repaintPending{false}; // a light-table repaint is queued
-    };
-
-    QString sizeKey() const;
-    // The catalogue's default mats of the size, by catalogue key.
-    std::optional<QMap<int, QString>> catalogueDefaultMats() const;
-    void rememberProjectFolder();
-    bool recordIsUsable() const;
-    void reportUnopened();
-    void openExisting(const QString &albumFolder);
-    void createNew();
     // False when the album size cannot be shown (reported).
     bool buildAlbumInit();
-    void loadCatalogue();
     bool setAlbumDimension();
-    void closeNumberingGaps(const std::map<int, QString> &files);
     void setMatColor();
     void setupStringOrderSizes();
-    void askOpenCorrectOrder(int orderNumber, const QString &albumFolder);
-    void insertCover();
-    void bookSize(const std::shared_ptr<ImageData> &image,
-                  const std::shared_ptr<CropSet> &crop,
-                  const QString &sizeText,
-                  int quantityChange);
-    void saveUncorrelatedOrders() const;
-    // Runs the call on the GUI thread for the display (queued from elsewhere); nothing without one.
-    void tellDisplay(std::function<void(Display &)> call);
 
     Record m_record;
     bool m_withWindow = false;
-    bool m_folderMissing = false;
-    bool m_opened = false;
-    QString m_projectFolder;
-
-    mutable std::mutex m_pagesMutex; // guards m_pages
-    Pages m_pages;
-    int m_pageCount = 0;
+    AlbumFolder m_folder{m_record.value(QStringLiteral("AlbumID"))};
+    AlbumPageList m_pages;
     int m_readingPosition = -1; // the position of the side being read, while openAlbumMats reads
-    std::optional<OpenChange> m_change;
-    int m_pageLimit = 0;
-    std::shared_ptr<AlbumMatCover> m_cover;
+    AlbumPageChanges m_changes{*this, m_pages};
 
     QSize m_albumSize;
     QSizeF m_aspectRatio{1.0, 1.0};
-    QSize m_thumbnailSize;
-    QSize m_preferredSize;
     QColor m_matColor = Qt::black;
 
     std::unique_ptr<AlbumCompany> m_ownCatalogue; // without a window
     AlbumCompany *m_catalogue = nullptr;          // not owned unless m_ownCatalogue
 
-    QMap<QString, std::shared_ptr<ImageSize>> m_labSizes;
-    QMap<QString, std::shared_ptr<ImageSize>> m_orderSizes;
-    QMap<QString, QString> m_sizeCorrelations;
-    QMap<QString, QString> m_uncorrelatedOrders;
-    QStringList m_noOrderList;
-    QMap<QString, QMap<QString, int>> m_unorderedImages;
-    QStringList m_imagesInAlbum;
+    AlbumOrderBook m_orders{*this};
     QStringList m_matFavorites;
     std::shared_ptr<const DefaultMats> m_defaultMats;
-    std::weak_ptr<AlbumMatPage> m_popUpMat; // the side with the open pop-up
-
-    Display *m_display = nullptr; // not owned
-    std::shared_ptr<DisplayLink> m_displayLink = std::make_shared<DisplayLink>(this);
+    AlbumStripDisplay m_display{m_withWindow};
 };
 
 } // namespace orvella

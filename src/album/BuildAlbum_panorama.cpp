@@ -39,13 +39,13 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
     }
     // The images move into the panorama: a change that fails to be saved keeps the panorama in
     // the open album, and only the files keep the sides as they were.
-    PageChange change(*this, false);
+    AlbumPageChanges::Change change(m_changes, false);
     if (!change.isOpen()) {
         changeCursor(0);
         return;
     }
     AlbumPlacing::ImageList images;
-    for (const auto &[location, placed] : side.getImageTable())
+    for (const auto &[location, placed] : side.openings().getImageTable())
         if (placed)
             images.append(placed);
     const auto [left, right] = getEmptyPanoPage(side);
@@ -54,8 +54,8 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
         changeCursor(0);
         return;
     }
-    const QSize thumb = m_thumbnailSize;
-    const QSize offset = getOffsetDimension();
+    const QSize thumb = m_display.getThumbnailSize();
+    const QSize offset = OFFSET_DIMENSION;
     // The second half sits one whole panel to the left of the first, as when the album is read
     // again: with an odd panel width two halved offsets would leave a pixel's seam at the fold.
     const QSize firstOffset(thumb.width() / 2 + offset.width(), offset.height());
@@ -76,11 +76,8 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
     second->setDefaultMats(getDefaultMats());
     // The halves take their places before the images go in, so that a question on the way finds
     // them in the album and every save lands in their own page files.
-    {
-        const std::lock_guard<std::mutex> lock(m_pagesMutex);
-        m_pages[index] = first;
-        m_pages[index + 1] = second;
-    }
+    m_pages.replace(index, first);
+    m_pages.replace(index + 1, second);
     if (image)
         images.append(image);
     if (!images.isEmpty()) {
@@ -88,12 +85,12 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
         values.toPlace = images;
         first->replaceMatImages(values);
     }
-    resetPreferredSize(static_cast<int>(getPages().size()));
+    resetPreferredSize(static_cast<int>(getMatList().size()));
     redrawAllMats();
     saveAllPages();
     change.finish();
     repaintPage(*first);
-    showInDesigner(index, true);
+    m_display.showInDesigner(getAlbumPage(index), true);
     changeCursor(0);
 }
 
@@ -104,9 +101,9 @@ BuildAlbum::getEmptyPanoPage(AlbumMatPage &side)
     if (i < 1)
         return {};
     // The last side at an even index has no right partner yet: a blank one is appended.
-    if (i % 2 == 0 && i + 1 >= static_cast<int>(getPages().size()))
+    if (i % 2 == 0 && i + 1 >= static_cast<int>(getMatList().size()))
         addMatNoChecks(i + 1, nullptr);
-    const Pages pages = getPages();
+    const Pages pages = getMatList();
     auto self = std::dynamic_pointer_cast<AlbumMatPage>(pages.value(i));
     auto partner = std::dynamic_pointer_cast<AlbumMatPage>(pages.value(i % 2 == 0 ? i + 1 : i - 1));
     if (!self)
@@ -121,7 +118,7 @@ BuildAlbum::getEmptyPanoPage(AlbumMatPage &side)
     }
     addMatNoChecks(i + 1, nullptr);
     addMatNoChecks(i + 2, nullptr);
-    const Pages grown = getPages();
+    const Pages grown = getMatList();
     auto first = std::dynamic_pointer_cast<AlbumMatPage>(grown.value(i + 1));
     auto second = std::dynamic_pointer_cast<AlbumMatPage>(grown.value(i + 2));
     self->clearMatLayout();
@@ -146,28 +143,25 @@ void BuildAlbum::removePanorama(AlbumMatPagePanorama &side,
         changeCursor(0);
         return;
     }
-    PageChange change(*this, false);
+    AlbumPageChanges::Change change(m_changes, false);
     if (!change.isOpen()) {
         changeCursor(0);
         return;
     }
     AlbumPlacing::ImageList images;
-    for (const auto &[location, placed] : first->getImageTable())
+    for (const auto &[location, placed] : first->openings().getImageTable())
         if (placed)
             images.append(placed);
     // Each removal takes its print out of the order once.
     first->removeAllImages(false);
     // The halves stay alive until the blank sides have taken their places.
-    const Pages before = getPages();
+    const Pages before = getMatList();
     std::shared_ptr<AlbumMatPage> b = createAlbumMat();
     std::shared_ptr<AlbumMatPage> a = createAlbumMat();
     b->setDefaultMats(getDefaultMats());
     a->setDefaultMats(getDefaultMats());
-    {
-        const std::lock_guard<std::mutex> lock(m_pagesMutex);
-        m_pages[i] = b;
-        m_pages[i + 1] = a;
-    }
+    m_pages.replace(i, b);
+    m_pages.replace(i + 1, a);
     // Both are laid out empty; the images go into the one that was acted on, each booked once.
     const AlbumMatLayout layout = getMatLayout(layoutId);
     b->resetMatLayout(layout, layoutId);
@@ -181,9 +175,9 @@ void BuildAlbum::removePanorama(AlbumMatPagePanorama &side,
     }
     saveAllPages();
     change.finish();
-    resetPreferredSize(static_cast<int>(getPages().size()));
+    resetPreferredSize(static_cast<int>(getMatList().size()));
     redrawAllMats();
-    showInDesigner(i, true);
+    m_display.showInDesigner(getAlbumPage(i), true);
     changeCursor(0);
 }
 

@@ -17,7 +17,7 @@ namespace {
 bool removeFromSide(BuildAlbum &album, AlbumMatPage &side, const std::function<bool(const QString &)> &picks)
 {
     QStringList locations;
-    for (const auto &[location, image] : side.getImageTable()) {
+    for (const auto &[location, image] : side.openings().getImageTable()) {
         if (picks(location))
             locations.append(location);
     }
@@ -36,16 +36,16 @@ bool BuildAlbum::removeImageFromAlbum(const std::shared_ptr<ImageData> &image)
     if (!image)
         return true;
     bool written = true;
-    for (const std::shared_ptr<AlbumMat> &page : getPages()) {
+    for (const std::shared_ptr<AlbumMat> &page : getMatList()) {
         if (auto *side = dynamic_cast<AlbumMatPage *>(page.get())) {
-            written
-                = removeFromSide(*this,
-                                 *side,
-                                 [side, &image](const QString &location) {
-                                     const auto placed = side->getImageTable().find(location);
-                                     return placed != side->getImageTable().end() && placed->second == image;
-                                 })
-                  && written;
+            written = removeFromSide(*this,
+                                     *side,
+                                     [side, &image](const QString &location) {
+                                         const auto placed = side->openings().getImageTable().find(location);
+                                         return placed != side->openings().getImageTable().end()
+                                                && placed->second == image;
+                                     })
+                      && written;
         }
     }
     return written;
@@ -54,17 +54,17 @@ bool BuildAlbum::removeImageFromAlbum(const std::shared_ptr<ImageData> &image)
 void BuildAlbum::removeCropSetFromAlbum(const CropSet &crop)
 {
     const qint64 id = crop.getId();
-    for (const std::shared_ptr<AlbumMat> &page : getPages()) {
+    for (const std::shared_ptr<AlbumMat> &page : getMatList()) {
         if (auto *side = dynamic_cast<AlbumMatPage *>(page.get()))
             removeFromSide(*this, *side, [side, id](const QString &location) {
-                return side->getCropSetTable().value(location, -1) == id;
+                return side->openings().getCropSetTable().value(location, -1) == id;
             });
     }
 }
 
 void BuildAlbum::clearAllPages()
 {
-    for (const std::shared_ptr<AlbumMat> &page : getPages()) {
+    for (const std::shared_ptr<AlbumMat> &page : getMatList()) {
         if (auto *side = dynamic_cast<AlbumMatPage *>(page.get()))
             side->clearMatLayout();
     }

@@ -76,131 +76,11 @@ QWidget *dialogParent()
 
 } // namespace
 
-// ---- Changes of the page structure -----------------------------------------------------------
-
-BuildAlbum::PageChange::PageChange(BuildAlbum &album, bool restoreOnFailure)
-    : m_album(album)
-    , m_open(album.beginPageChange(restoreOnFailure))
-{}
-
-BuildAlbum::PageChange::~PageChange()
-{
-    finish();
-}
-
-bool BuildAlbum::PageChange::finish()
-{
-    if (!m_open || m_finished)
-        return m_open;
-    m_finished = true;
-    return m_album.endPageChange();
-}
-
-bool BuildAlbum::beginPageChange(bool restoreOnFailure)
-{
-    if (m_change) {
-        ++m_change->depth;
-        return true;
-    }
-    OpenChange change;
-    change.depth = 1;
-    change.restoreOnFailure = restoreOnFailure;
-    change.pagesBefore = getPages();
-    change.pageCountBefore = m_pageCount;
-    if (m_withWindow) {
-        const QString folder = getAlbumFolder();
-        const IoStatus begun = folder.isNull() ? IoStatus::failure(QStringLiteral("The album has no folder."))
-                                               : AlbumPageJournal::begin(folder);
-        if (!begun) {
-            reportPageChangeFailure(begun.errorMessage());
-            return false;
-        }
-        change.staging = true;
-    }
-    m_change = std::move(change);
-    return true;
-}
-
-bool BuildAlbum::endPageChange()
-{
-    if (!m_change || --m_change->depth > 0)
-        return true;
-    bool held = true;
-    QString failure;
-    if (m_change->staging) {
-        const QString folder = getAlbumFolder();
-        if (!m_change->saveAll && getPages() == m_change->pagesBefore
-            && !AlbumPageJournal::hasStagedPages(folder)) {
-            AlbumPageJournal::discard(folder);
-        } else if (const IoStatus written = writeAllPages(); !written) {
-            AlbumPageJournal::discard(folder);
-            held = false;
-            failure = written.errorMessage();
-        } else {
-            const AlbumPageJournal::Commit commit
-                = AlbumPageJournal::commit(folder, static_cast<int>(getPages().size()) - 1);
-            held = commit.switched;
-            if (!commit.status && held)
-                // Readers and the next opening take the change from its record all the same.
-                Console::log(QStringLiteral(" THE ALBUM'S PAGE CHANGE IS NOT ALL IN PLACE YET ")
-                             + commit.status.errorMessage());
-            else if (!commit.status)
-                failure = commit.status.errorMessage();
-        }
-    }
-    const OpenChange ended = std::move(*m_change);
-    m_change.reset();
-    if (held)
-        return true;
-    if (ended.restoreOnFailure) {
-        {
-            const std::lock_guard<std::mutex> lock(m_pagesMutex);
-            m_pages = ended.pagesBefore;
-        }
-        m_pageCount = ended.pageCountBefore;
-        redrawAllMats();
-        resetPreferredSize(static_cast<int>(ended.pagesBefore.size()));
-    }
-    reportPageChangeFailure(failure);
-    return false;
-}
-
-void BuildAlbum::reportPageChangeFailure(const QString &reason) const
-{
-    Console::log(QStringLiteral(" THE ALBUM'S PAGES COULD NOT BE CHANGED ") + reason);
-    UiUtils::showMessageLater(dialogParent(),
-                              QStringLiteral("<html>The album's pages could not be saved:<p>")
-                                  + reason.toHtmlEscaped()
-                                  + QStringLiteral("<p>The album's files keep the pages they had before."),
-                              QStringLiteral("Could not save album pages"),
-                              UserDialogs::WARNING_MESSAGE);
-}
-
 // ---- Pages -----------------------------------------------------------------------------------
 
 void BuildAlbum::saveAllPages()
 {
-    if (!m_withWindow)
-        return;
-    if (m_change) {
-        m_change->saveAll = true;
-        return;
-    }
-    (void)writeAllPages();
-}
-
-IoStatus BuildAlbum::writeAllPages()
-{
-    IoStatus status = IoStatus::success();
-    const Pages pages = getPages();
-    for (qsizetype i = 1; i < pages.size(); ++i) {
-        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))) {
-            const IoStatus saved = side->savePage();
-            if (!saved && status)
-                status = saved;
-        }
-    }
-    return status;
+    m_changes.saveAllPages();
 }
 
 bool BuildAlbum::deleteAlbumPageFile(const AlbumMatPage &side)
@@ -218,9 +98,9 @@ void BuildAlbum::addGenericMats(int count)
 std::shared_ptr<AlbumMatPage> BuildAlbum::addMat(const AlbumMat *position, std::shared_ptr<AlbumMatPage> side)
 {
     const int index = position ? getPagePosition(position) : -1;
-    addMatNoChecks(index < 0 ? static_cast<int>(getPages().size()) : index, side);
+    addMatNoChecks(index < 0 ? static_cast<int>(getMatList().size()) : index, side);
     if (index >= 0)
-        showInDesigner(index, true);
+        m_display.showInDesigner(getAlbumPage(index), true);
     return side;
 }
 
@@ -230,40 +110,44 @@ std::shared_ptr<AlbumMatPage> BuildAlbum::addMatNoChecks(int index, std::shared_
         side = createAlbumMat();
         side->setDefaultMats(getDefaultMats());
         repaintPage(*side);
-        ++m_pageCount;
+        m_pages.setPageCount(m_pages.getPageCount() + 1);
     }
-    const std::lock_guard<std::mutex> lock(m_pagesMutex);
-    m_pages.insert(std::clamp<qsizetype>(index, 0, m_pages.size()), side);
+    m_pages.insert(index, side);
     return side;
 }
 
 std::shared_ptr<AlbumMatPage> BuildAlbum::createAlbumMat()
 {
-    return std::make_shared<AlbumMatPage>(
-        this, AlbumMatLayout(), QString(), m_thumbnailSize, getOffsetDimension(), m_albumSize, m_matColor);
+    return std::make_shared<AlbumMatPage>(this,
+                                          AlbumMatLayout(),
+                                          QString(),
+                                          m_display.getThumbnailSize(),
+                                          OFFSET_DIMENSION,
+                                          m_albumSize,
+                                          m_matColor);
 }
 
 // ---- Inserting, moving, removing -------------------------------------------------------------
 
 void BuildAlbum::insertMat(AlbumMatPage &side)
 {
-    PageChange change(*this, true);
+    AlbumPageChanges::Change change(m_changes, true);
     if (!change.isOpen())
         return;
     addMat(&side, nullptr);
     redrawAllMats();
     saveAllPages();
-    resetPreferredSize(static_cast<int>(getPages().size()));
+    resetPreferredSize(static_cast<int>(getMatList().size()));
 }
 
 bool BuildAlbum::isAlbumAtPageMax() const
 {
-    return getPages().size() == m_pageLimit;
+    return getMatList().size() == m_pages.getPageLimit();
 }
 
 bool BuildAlbum::causesPanOffset(const AlbumMat &side) const
 {
-    const Pages pages = getPages();
+    const Pages pages = getMatList();
     const int index = getPagePosition(&side);
     if (index < 0)
         return false;
@@ -295,7 +179,7 @@ void BuildAlbum::showMovePageDialog()
     AlbumViews *views = AlbumViews::get();
     if (!views)
         return;
-    const std::optional<int> target = views->askMovePage(static_cast<int>(getPages().size()) - 1);
+    const std::optional<int> target = views->askMovePage(static_cast<int>(getMatList().size()) - 1);
     if (!target)
         return;
     changeCursor(3);
@@ -305,7 +189,7 @@ void BuildAlbum::showMovePageDialog()
 
 void BuildAlbum::moveMat(int target)
 {
-    const std::shared_ptr<AlbumMatPage> side = getPopUpMat();
+    const std::shared_ptr<AlbumMatPage> side = m_display.getPopUpMat();
     const int source = side ? getPagePosition(side.get()) : -1;
     if (source < 1)
         return;
@@ -319,7 +203,7 @@ void BuildAlbum::moveMat(int target)
     const int lo = std::min(t, source);
     const int hi = std::max(t, source);
     bool splits = false;
-    const Pages pages = getPages();
+    const Pages pages = getMatList();
     for (qsizetype k = 0; k < pages.size(); ++k) {
         const AlbumMatPagePanorama *half = panoramaOf(pages.at(k).get());
         if (!half)
@@ -360,12 +244,9 @@ void BuildAlbum::moveMat(int target)
         return;
     }
     {
-        PageChange change(*this, true);
+        AlbumPageChanges::Change change(m_changes, true);
         if (change.isOpen()) {
-            {
-                const std::lock_guard<std::mutex> lock(m_pagesMutex);
-                m_pages.move(source, t);
-            }
+            m_pages.move(source, t);
             redrawAllMats();
             saveAllPages();
         }
@@ -376,11 +257,11 @@ void BuildAlbum::moveMat(int target)
 
 void BuildAlbum::movePanoramaMat(int target)
 {
-    const std::shared_ptr<AlbumMatPage> side = getPopUpMat();
+    const std::shared_ptr<AlbumMatPage> side = m_display.getPopUpMat();
     const auto *half = panoramaOf(side.get());
     if (!half || !half->getOppositePage())
         return;
-    const int entries = static_cast<int>(getPages().size());
+    const int entries = static_cast<int>(getMatList().size());
     int t = target;
     if (t <= 1)
         t = 2;
@@ -389,17 +270,10 @@ void BuildAlbum::movePanoramaMat(int target)
     const auto [firstHalf, secondHalf] = halvesOf(*this, *half);
     if (!firstHalf || !secondHalf)
         return;
-    PageChange change(*this, true);
+    AlbumPageChanges::Change change(m_changes, true);
     if (!change.isOpen())
         return;
-    {
-        const std::lock_guard<std::mutex> lock(m_pagesMutex);
-        m_pages.removeOne(firstHalf);
-        m_pages.removeOne(secondHalf);
-        const qsizetype at = std::clamp<qsizetype>(t % 2 == 1 ? t - 1 : t, 1, m_pages.size());
-        m_pages.insert(at, firstHalf);
-        m_pages.insert(at + 1, secondHalf);
-    }
+    m_pages.moveTogether(firstHalf, secondHalf, t % 2 == 1 ? t - 1 : t);
     redrawAllMats();
     saveAllPages();
 }
@@ -412,14 +286,15 @@ void BuildAlbum::removeMat(AlbumMatPage &side, bool layOut)
         if (!doRemoveMat(side, layOut) || !layOut)
             return;
         // The side now at the removed side's place, or the last one.
-        const int entries = static_cast<int>(getPages().size());
-        showInDesigner(std::min(index, entries - 1), entries % 2 == 0 || index < entries);
+        const int entries = static_cast<int>(getMatList().size());
+        m_display.showInDesigner(getAlbumPage(std::min(index, entries - 1)),
+                                 entries % 2 == 0 || index < entries);
         return;
     }
     // Both halves go in one change, whichever was asked for, or neither: a first half that cannot
     // go keeps the second. Holding both keeps them alive while the list lets go of them.
     const auto [first, second] = halvesOf(*this, *half);
-    PageChange change(*this, true);
+    AlbumPageChanges::Change change(m_changes, true);
     if (!change.isOpen())
         return;
     bool removed = true;
@@ -430,7 +305,7 @@ void BuildAlbum::removeMat(AlbumMatPage &side, bool layOut)
 
 bool BuildAlbum::doRemoveMat(AlbumMatPage &side, bool layOut)
 {
-    const int entries = static_cast<int>(getPages().size());
+    const int entries = static_cast<int>(getMatList().size());
     const int index = getPagePosition(&side);
     if (index < 1)
         return false;
@@ -448,27 +323,15 @@ bool BuildAlbum::doRemoveMat(AlbumMatPage &side, bool layOut)
                                   UserDialogs::WARNING_MESSAGE);
         return false;
     }
-    PageChange change(*this, true);
+    AlbumPageChanges::Change change(m_changes, true);
     if (!change.isOpen())
         return false;
-    {
-        const std::lock_guard<std::mutex> lock(m_pagesMutex);
-        m_pages.removeAt(index);
-    }
+    m_pages.removeAt(index);
     saveAllPages();
     if (layOut)
         redrawAllMats();
     resetPreferredSize(entries - 1);
     return change.finish();
-}
-
-void BuildAlbum::showInDesigner(int index, bool bothSides) const
-{
-    AlbumViews *views = AlbumViews::get();
-    if (!views || !views->isInFullScreenAlbumDesigner())
-        return;
-    if (const std::shared_ptr<AlbumMat> entry = index >= 0 ? getAlbumPage(index) : nullptr)
-        views->showMatFullScreen(*entry, bothSides);
 }
 
 } // namespace orvella

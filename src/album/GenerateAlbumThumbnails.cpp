@@ -44,7 +44,7 @@ GenerateAlbumThumbnails::GenerateAlbumThumbnails(int length,
         m_imageSize
             = QSize(page.height() > 0 ? int(length * (double(page.width()) / double(page.height()))) : length,
                     length);
-    m_pages = getNonEmptyPages(album.getPages());
+    m_pages = getNonEmptyPages(album.getMatList());
 }
 
 GenerateAlbumThumbnails::Pages GenerateAlbumThumbnails::getNonEmptyPages(const Pages &pages)
@@ -124,7 +124,7 @@ void GenerateAlbumThumbnails::drawMatImageNames(QPainter &painter, const AlbumMa
     font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
-    const AlbumMatPage::ImageTable &images = side->getImageTable();
+    const AlbumMatPage::ImageTable &images = side->openings().getImageTable();
     const QMap<QString, QPainterPath> &shapes = side->getOpeningShapes();
     for (auto opening = shapes.constBegin(); opening != shapes.constEnd(); ++opening) {
         const auto placed = images.find(opening.key());

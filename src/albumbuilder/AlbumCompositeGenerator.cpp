@@ -200,7 +200,7 @@ AlbumCompositeGenerator::AlbumCompositeGenerator(QWidget *mainWindow, ImageProje
 {
     setObjectName(QStringLiteral("GenerateCompositePages"));
     setResizable(false);
-    const BuildAlbum::Pages kept = GenerateAlbumThumbnails::getNonEmptyPages(album.getPages());
+    const BuildAlbum::Pages kept = GenerateAlbumThumbnails::getNonEmptyPages(album.getMatList());
     // The cover never takes part.
     if (kept.size() >= 2)
         m_pages = kept.mid(1);

@@ -183,7 +183,7 @@ void AlbumMain::startBuildAlbum(const QMap<QString, QString> &record, const QStr
     m_buildAlbum = recordFile.isNull()
                        ? std::make_unique<BuildAlbum>(record)
                        : std::make_unique<BuildAlbum>(record, QFileInfo(recordFile).absolutePath(), true);
-    if (!m_buildAlbum->isOpened()) {
+    if (!m_buildAlbum->pageList().isOpened()) {
         m_buildAlbum.reset();
         return;
     }
@@ -275,10 +275,10 @@ void AlbumMain::launchFullScreenDesigner()
     m_fullScreenDesigner->setWindowTitle(name.isNull()
                                              ? QStringLiteral("Album Designer")
                                              : QStringLiteral("Album Designer: ") + limitTitle(name));
-    if (!m_buildAlbum || m_buildAlbum->getPages().size() < 2)
+    if (!m_buildAlbum || m_buildAlbum->getMatList().size() < 2)
         return;
     m_fullScreenPages->newAlbumFullScreenSetup(true);
-    m_fullScreenPages->showMatFullScreen(*m_buildAlbum->getPages().at(1), true);
+    m_fullScreenPages->showMatFullScreen(*m_buildAlbum->getMatList().at(1), true);
 }
 
 void AlbumMain::exitFullScreenDesigner()

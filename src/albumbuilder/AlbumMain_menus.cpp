@@ -197,7 +197,7 @@ void AlbumMain::actionPerformed(const QString &command)
         launchFullScreenDesigner();
     } else if (command == QLatin1String("albumslideshow")) {
         if (m_buildAlbum)
-            AlbumSlideShow::start(m_buildAlbum->getPages(), m_buildAlbum->getAlbumDimension());
+            AlbumSlideShow::start(m_buildAlbum->getMatList(), m_buildAlbum->getAlbumDimension());
     } else if (command == QLatin1String("printalbum")) {
         if (m_buildAlbum)
             AlbumPrint::open(*m_buildAlbum, getDialogParent());

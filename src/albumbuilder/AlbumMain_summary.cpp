@@ -183,17 +183,17 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
     line("Notes To Album Company : ", record("NotesToAlbumCompanyID"));
     lines << QStringLiteral("");
 
-    const BuildAlbum::Pages pages = album.getPages();
+    const BuildAlbum::Pages pages = album.getMatList();
     addSummaryHeading(lines, html, QStringLiteral("Mat Useage Totals"));
     QStringList matIds; // in the order they first appear
     QMap<QString, int> counts;
     for (const std::shared_ptr<AlbumMat> &entry : pages) {
         const auto *side = dynamic_cast<const AlbumMatPage *>(entry.get());
-        if (!side || side->getCatalogueMatID().isEmpty())
+        if (!side || side->identity().getCatalogueMatID().isEmpty())
             continue;
-        if (!counts.contains(side->getCatalogueMatID()))
-            matIds << side->getCatalogueMatID();
-        ++counts[side->getCatalogueMatID()];
+        if (!counts.contains(side->identity().getCatalogueMatID()))
+            matIds << side->identity().getCatalogueMatID();
+        ++counts[side->identity().getCatalogueMatID()];
     }
     for (const QString &matId : matIds)
         lines << summaryText(html, matId) + QStringLiteral("     Total: ")
@@ -206,13 +206,13 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
         if (!side)
             continue;
         lines << QString::number(position)
-                     + (side->getCatalogueMatID().isEmpty()
+                     + (side->identity().getCatalogueMatID().isEmpty()
                             ? QStringLiteral(") BLANK")
-                            : QStringLiteral(") ") + summaryText(html, side->getCatalogueMatID()));
+                            : QStringLiteral(") ") + summaryText(html, side->identity().getCatalogueMatID()));
     }
     lines << QStringLiteral("");
 
-    const QStringList &images = album.getImagesInAlbum();
+    const QStringList &images = album.orders().getImagesInAlbum();
     addSummaryHeading(lines,
                       html,
                       QStringLiteral("Images Used (total: ") + QString::number(images.size())

@@ -67,7 +67,7 @@ ImageOrderQuickCorrelation::ImageOrderQuickCorrelation(const OrderSizeQuestion &
 {
     if (m_question.strip) {
         m_correlations = m_question.strip->getLabSizeCorrelations();
-        m_noOrderList = m_question.strip->getNoOrderList();
+        m_noOrderList = m_question.strip->orders().getNoOrderList();
     }
     setWindowTitle(QStringLiteral("Correlate Print Sizes"));
     setModal(!SystemPlatform::isMac());

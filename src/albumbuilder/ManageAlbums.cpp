@@ -230,7 +230,7 @@ std::unique_ptr<BuildAlbum> ManageAlbums::removeAlbumsOrders(const QString &albu
     if (record.value(QStringLiteral("AlbumID")) == QFileInfo(albumFolder).fileName()
         && QFileInfo(albumFolder).isDir()) {
         auto loaded = std::make_unique<BuildAlbum>(record, albumFolder, true);
-        if (loaded->isOpened()) {
+        if (loaded->pageList().isOpened()) {
             loaded->clearAllPages();
             return loaded;
         }

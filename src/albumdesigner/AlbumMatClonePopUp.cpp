@@ -18,14 +18,14 @@ AlbumMatClonePopUp::~AlbumMatClonePopUp() = default;
 
 void AlbumMatClonePopUp::showPopUpMenu(const QPoint &point, const QPoint &globalPos)
 {
-    if (!AlbumMatPage::inFullScreenDesigner() || !m_view.getClone()->hasParent())
+    if (!AlbumSideClone::inFullScreenDesigner() || !m_view.getClone()->hasParent())
         return;
     hide();
     m_menu = buildPopUp(QPointF(point));
     m_popUpPoint = QPointF(point);
     const std::shared_ptr<FullScreenClone> clone = m_view.getSharedClone();
-    if (auto *album = dynamic_cast<BuildAlbum *>(clone->getCloneSide().getBuildAlbum()))
-        album->setPopUpMat(std::shared_ptr<AlbumMatPage>(clone, &clone->getCloneSide()));
+    if (auto *album = dynamic_cast<BuildAlbum *>(clone->getCloneSide().identity().getBuildAlbum()))
+        album->display().setPopUpMat(std::shared_ptr<AlbumMatPage>(clone, &clone->getCloneSide()));
     m_menu->popup(globalPos);
 }
 
@@ -47,7 +47,8 @@ std::unique_ptr<QMenu> AlbumMatClonePopUp::buildPopUp(const QPointF &point)
                              clone->getCloneSide().showSelectMat();
                      });
     const QString location = side.overShape(point);
-    if (!location.isNull() && side.getImageTable().find(location) != side.getImageTable().end()) {
+    if (!location.isNull()
+        && side.openings().getImageTable().find(location) != side.openings().getImageTable().end()) {
         QObject::connect(menu->addAction(QStringLiteral("Remove Image")), &QAction::triggered, &m_view,
                          [this, weakClone] {
                              if (const std::shared_ptr<FullScreenClone> clone = weakClone.lock())

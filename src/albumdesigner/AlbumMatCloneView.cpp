@@ -96,16 +96,16 @@ void AlbumMatCloneView::contextMenuEvent(QContextMenuEvent *event)
 
 void AlbumMatCloneView::dragGestureRecognized(const QPoint &point)
 {
-    if (!m_clone || !m_clone->hasParent() || !AlbumMatPage::inFullScreenDesigner())
+    if (!m_clone || !m_clone->hasParent() || !AlbumSideClone::inFullScreenDesigner())
         return;
     AlbumMatPage &side = m_clone->getCloneSide();
-    if (side.isBeingDragged() || m_clone->getParentSide().isBeingDragged())
+    if (side.feedback().isBeingDragged() || m_clone->getParentSide().feedback().isBeingDragged())
         return;
     const QString location = side.overShape(QPointF(point));
-    const auto placed = side.getImageTable().find(location);
-    if (location.isNull() || placed == side.getImageTable().end() || !placed->second)
+    const auto placed = side.openings().getImageTable().find(location);
+    if (location.isNull() || placed == side.openings().getImageTable().end() || !placed->second)
         return;
-    side.setBeingDragged(true);
+    side.feedback().setBeingDragged(true);
     if (SystemPlatform::isMac())
         m_popUp->hide();
     // The parent is the side the image leaves: it ends the drag, whatever happens to this view.
@@ -115,7 +115,7 @@ void AlbumMatCloneView::dragGestureRecognized(const QPoint &point)
     drag->setHotSpot(QPoint(0, 0));
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     if (const std::shared_ptr<FullScreenClone> clone = weakClone.lock()) {
-        clone->getCloneSide().setBeingDragged(false);
+        clone->getCloneSide().feedback().setBeingDragged(false);
         if (clone->hasParent())
             clone->getParentSide().dragDropEnd();
     }
@@ -125,7 +125,7 @@ void AlbumMatCloneView::dragGestureRecognized(const QPoint &point)
 
 bool AlbumMatCloneView::isValidTarget() const
 {
-    return m_clone && m_clone->hasParent() && AlbumMatPage::inFullScreenDesigner();
+    return m_clone && m_clone->hasParent() && AlbumSideClone::inFullScreenDesigner();
 }
 
 void AlbumMatCloneView::dragOverNotify(const QPoint &point)

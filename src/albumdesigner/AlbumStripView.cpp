@@ -25,20 +25,20 @@ AlbumStripView::AlbumStripView(BuildAlbum &album, Roles roles, QWidget *parent)
     : QWidget(parent)
     , m_album(album)
     , m_roles(std::move(roles))
-    , m_preferredSize(album.getPreferredSize())
+    , m_preferredSize(album.display().getPreferredSize())
     , m_popUp(std::make_unique<AlbumMatPagePopUp>(*this))
     , m_mouse(std::make_unique<AlbumMatPageMouseListener>(*this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     new ImageDataDropTarget(this, *this, this);
-    m_album.setDisplay(this);
+    m_album.display().setDisplay(this);
     pagesChanged();
     preferredSizeChanged(m_preferredSize);
 }
 
 AlbumStripView::~AlbumStripView()
 {
-    m_album.setDisplay(nullptr);
+    m_album.display().setDisplay(nullptr);
 }
 
 ImageDragAutoScrollPane *AlbumStripView::scrollPane() const
@@ -49,16 +49,16 @@ ImageDragAutoScrollPane *AlbumStripView::scrollPane() const
 
 int AlbumStripView::labelHeight() const
 {
-    return m_album.showsLabels() ? LABEL_HEIGHT : 0;
+    return m_album.display().showsLabels() ? LABEL_HEIGHT : 0;
 }
 
 QRect AlbumStripView::cellRect(int index) const
 {
     if (index < 0 || index >= m_labels.size())
         return QRect();
-    const QSize thumbnail = m_album.getThumbnailSize();
+    const QSize thumbnail = m_album.display().getThumbnailSize();
     const int gap = BuildAlbum::STRIP_GAP;
-    const int inset = m_album.getSideInset();
+    const int inset = m_album.display().getSideInset();
     const int rowWidth = BuildAlbum::THUMBNAILS_PER_ROW * thumbnail.width() + gap;
     const int left = inset + std::max(0, (m_preferredSize.width() - 2 * inset - rowWidth) / 2);
     const int rowPitch = labelHeight() + BuildAlbum::THUMBNAIL_LONG_SIDE + gap;
@@ -113,20 +113,20 @@ QSize AlbumStripView::sizeHint() const
 
 void AlbumStripView::pagesChanged()
 {
-    const BuildAlbum::Pages pages = m_album.getPages();
-    const bool labels = m_album.showsLabels();
+    const BuildAlbum::Pages pages = m_album.getMatList();
+    const bool labels = m_album.display().showsLabels();
     m_labels.clear();
     for (const std::shared_ptr<AlbumMat> &page : pages)
-        m_labels.append(labels ? m_album.getLabelText(*page) : QString());
+        m_labels.append(labels ? m_album.display().getLabelText(*page) : QString());
     update();
 }
 
 void AlbumStripView::labelChanged(const AlbumMat *page)
 {
     const int index = indexOf(page);
-    if (index < 0 || index >= m_labels.size() || !m_album.showsLabels())
+    if (index < 0 || index >= m_labels.size() || !m_album.display().showsLabels())
         return;
-    m_labels[index] = m_album.getLabelText(*m_album.getAlbumPage(index));
+    m_labels[index] = m_album.display().getLabelText(*m_album.getAlbumPage(index));
     update(cellRect(index));
 }
 
@@ -156,7 +156,7 @@ void AlbumStripView::paintEvent(QPaintEvent *)
     QFont labelFont(QStringLiteral("MatFont"), 10);
     labelFont.setBold(true);
     painter.setFont(labelFont);
-    const BuildAlbum::Pages pages = m_album.getPages();
+    const BuildAlbum::Pages pages = m_album.getMatList();
     for (int i = 0; i < pages.size() && i < m_labels.size(); ++i) {
         const QRect cell = cellRect(i);
         if (!m_labels.at(i).isNull()) {
@@ -256,17 +256,17 @@ void AlbumStripView::setPageImageDragged(bool dragged, const QString &matId, con
 std::unique_ptr<AlbumImageTransfer> AlbumStripView::handleDragRecgonized(const QPoint &point)
 {
     const SideHit hit = sideAt(point);
-    if (!hit || hit.side->isBeingDragged())
+    if (!hit || hit.side->feedback().isBeingDragged())
         return nullptr;
     const QString location = hit.side->overShape(hit.point);
-    const auto placed = hit.side->getImageTable().find(location);
-    if (location.isNull() || placed == hit.side->getImageTable().end() || !placed->second)
+    const auto placed = hit.side->openings().getImageTable().find(location);
+    if (location.isNull() || placed == hit.side->openings().getImageTable().end() || !placed->second)
         return nullptr;
-    hit.side->setBeingDragged(true);
+    hit.side->feedback().setBeingDragged(true);
     if (SystemPlatform::isMac())
         m_popUp->hide();
     m_draggedSide = hit.side;
-    setPageImageDragged(true, hit.side->getMatID(), placed->second->getID());
+    setPageImageDragged(true, hit.side->identity().getMatID(), placed->second->getID());
     return std::make_unique<AlbumImageTransfer>(*hit.side, *placed->second, location);
 }
 

@@ -215,7 +215,7 @@ void BuildAlbumFullScreen::addClones(BuildAlbum &album,
                                      QSize area,
                                      bool registered)
 {
-    const BuildAlbum::Pages pages = album.getPages();
+    const BuildAlbum::Pages pages = album.getMatList();
     // A left side with no right side is shown alone.
     if (index == pages.size() - 1 && pages.size() % 2 == 1)
         bothSides = false;

@@ -225,7 +225,7 @@ void FullScreenAlbumDesigner::showFullScreenAlbumDesigner()
         m_mainPanel->show();
     }
     if (BuildAlbum *album = m_albumMain.getBuildAlbum())
-        album->resetPreferredSize(int(album->getPages().size()));
+        album->resetPreferredSize(int(album->getMatList().size()));
     m_albumMain.updateScrollPane();
     update();
 }

@@ -17,6 +17,7 @@
 #include "lab/PriceList.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
+#include "storefront/StorefrontPages.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -222,10 +223,10 @@ QString Browser::projectId() const
 
 IoResult<bool> Browser::checkPageActions(const QUrl &address)
 {
-    if (!WebAlbumUtils::isServiceAddress(address))
+    if (!StorefrontPages::isServiceAddress(address))
         return true;
     const QString query = address.query(QUrl::FullyEncoded);
-    const IoResult<int> pageId = WebAlbumUtils::getPageID(query);
+    const IoResult<int> pageId = StorefrontPages::getPageID(query);
     if (!pageId)
         return pageId.status();
     switch (pageId.value()) {

@@ -5,7 +5,7 @@
 #include "browser/Browser.h"
 #include "browser/PageChangeListener.h"
 #include "browser/WebEngineSetup.h"
-#include "storefront/WebAlbumUtils.h"
+#include "storefront/StorefrontPages.h"
 #include "storefront/ui/WebAlbumManager.h"
 
 #include <QEventLoop>
@@ -167,7 +167,7 @@ bool NativeBrowser::beforeNavigate(const QUrl &target)
     const QUrl sessionAddress = m_panel.getWebAlbumManager().getSessionURL(target);
     if (m_loading || sessionAddress.toString(QUrl::FullyEncoded).contains(QLatin1String("formsubmit=true")))
         return true;
-    if (WebAlbumUtils::isServiceAddress(target))
+    if (StorefrontPages::isServiceAddress(target))
         m_panel.showManageImages(target.query(QUrl::FullyEncoded));
     setPage(sessionAddress);
     notifyPageChange(sessionAddress);

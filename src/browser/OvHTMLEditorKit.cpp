@@ -5,6 +5,7 @@
 #include "base/net/URLConnector.h"
 #include "browser/Browser.h"
 #include "browser/CompanionPage.h"
+#include "storefront/StorefrontPages.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/WebAlbumManager.h"
 
@@ -45,7 +46,7 @@ IoStatus OvHTMLEditorKit::readPerformed(const QUrl &address)
         const std::lock_guard lock(m_mutex);
         m_currentURL = address;
     }
-    if (!WebAlbumUtils::isServiceAddress(address)) {
+    if (!StorefrontPages::isServiceAddress(address)) {
         m_currentPageID = -1;
         return IoStatus::success();
     }
@@ -59,7 +60,7 @@ IoStatus OvHTMLEditorKit::readPerformed(const QUrl &address)
         if (path != values.constEnd())
             WebAlbumUtils::openBrowser(*path);
     }
-    const IoResult<int> pageId = WebAlbumUtils::getPageID(query);
+    const IoResult<int> pageId = StorefrontPages::getPageID(query);
     if (!pageId)
         return pageId.status();
     m_currentPageID = pageId.value();

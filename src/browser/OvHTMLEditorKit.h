@@ -25,7 +25,7 @@ class WaitClock;
 // page's id to its page action; it reloads the event page when the project's groups change and
 // keeps the web session alive.
 //
-// Only the service's own pages (WebAlbumUtils::isServiceAddress) are acted on; another host's
+// Only the service's own pages (StorefrontPages::isServiceAddress) are acted on; another host's
 // page is read and nothing more.
 //
 // readPerformed and the page actions run on the panel's page-loading thread; setProject on the

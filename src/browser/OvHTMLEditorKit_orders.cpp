@@ -10,6 +10,7 @@
 #include "framework/ProjectSession.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
+#include "storefront/StorefrontCall.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/WebOrder.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -95,7 +96,7 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
         loadPage(addressText);
         return;
     }
-    const QString orderName = WebAlbumUtils::decode(value("order_name"));
+    const QString orderName = StorefrontCall::decode(value("order_name"));
 
     bool used = false;
     if (!orderName.isNull())

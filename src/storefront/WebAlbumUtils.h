@@ -9,14 +9,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <variant>
-#include <vector>
 
 class QImage;
-class QUrl;
 
 namespace pugi {
 class xml_document;
@@ -27,10 +24,11 @@ namespace orvella {
 class CropSet;
 class ImageData;
 class ImageGroup;
-class URLConnector;
 
 // The client side of the maker's storefront web API: one static operation per service function,
-// the published crop masks of event images, and the page helpers of the service site.
+// the published crop masks of event images, and the page helpers of the service site. The request
+// frame is StorefrontCall's, the service's page addresses StorefrontPages', the event post of image
+// groups StorefrontEventPost's.
 //
 // A request is a script page + "function=" + name + "&parameters=" + the parameters joined by
 // "|*|", every parameter form-encoded (so a separator or "&" inside one cannot split it), or the
@@ -74,9 +72,6 @@ public:
 
     // The form encoding of HTML forms over the text's UTF-8 bytes; null for null.
     static QString encode(const QString &text);
-    // The form decoding: "+" is a blank, "%" and two hexadecimal digits a byte, the bytes UTF-8;
-    // null for null.
-    static QString decode(const QString &text);
     // An HTTP GET of the complete address: the reply's lines without their line ends, empty ones
     // kept in place. Fails on a malformed address, a failed connection, a time-out, a read failure
     // and an HTTP status of 400 or more; no partial list.
@@ -88,32 +83,14 @@ public:
     // a piece that is not exactly one key and one value is skipped, a later key replaces an
     // earlier one. Empty for null.
     static QMap<QString, QString> getQueryValues(const QString &text);
-    // The page id of a service page: the value of the query key "id" exactly (a "wedding_id" or
-    // "user_id" is another key) read as a decimal number; -1 when the query has no id or an empty
-    // one. A value that is not a decimal number fails with the number-format text.
-    static IoResult<int> getPageID(const QString &query);
     // Decodes the text, splits it at "|*|" and opens item 0, then "?" and the remaining items as
     // key=value pairs joined by "&", in the system browser (http and https only).
     static void openBrowser(const QString &encodedPath);
-    // The address openBrowser opens for the text.
-    static QString getBrowserAddress(const QString &encodedPath);
-    // True when the address's scheme, host and port are those of the storefront-address setting:
-    // only the service's own pages get local data, a session id or a page action.
-    static bool isServiceAddress(const QUrl &address);
     // The auto-login address of the service site, remembered or plain, ending in "&user_id=" and
     // the account id.
     static QString getLoginPath();
     // The manual password reset of a site session; the reply is dropped.
     static IoStatus resetSessionPassword(const QString &sessionId);
-
-    // The time-outs of short replies, for tests that stall the fake service; none restores the
-    // default.
-    struct ReplyTimeouts
-    {
-        std::chrono::milliseconds connect;
-        std::chrono::milliseconds total;
-    };
-    static void setShortReplyTimeoutsForTests(std::optional<ReplyTimeouts> timeouts);
 
     // ---- Published crop masks (WebAlbumUtils.cpp) ---------------------------------------------
 
@@ -315,14 +292,6 @@ public:
     // Sends the groups' images (empty places skipped) labelled by group name and answers the lines
     // of the reply, each naming a sent image replaced by that image's id.
     static IoResult<Lines> updateAlbum(const QString &eventId, const QList<const ImageGroup *> &groups);
-    // One group of an event as the event post sends it: its name and its images in order.
-    struct EventGroup
-    {
-        QString name;
-        std::vector<std::shared_ptr<ImageData>> images;
-    };
-    // The same post of groups that are no project groups.
-    static IoResult<Lines> updateAlbumGroups(const QString &eventId, const QList<EventGroup> &groups);
     // The first 40 images of the open project's All Images group, split into "Group 1" and
     // "Group 2". Fails without an open project.
     static IoResult<Lines> updateQuickAlbum(const QString &eventId);
@@ -358,35 +327,6 @@ public:
     static IoResult<QString> getOrderLastName(const QString &orderId);
     static IoResult<Lines> getOrderShippingAndBillingInfo(const QString &orderId);
     static IoStatus setOrderToProcessed(const QString &orderId);
-
-private:
-    // The query-form address of a function; every parameter encoded. Null when a parameter is null.
-    static QString functionAddress(const QString &page, const char *function, const QStringList &parameters);
-    // GET of the function's address; a null parameter fails before anything is sent.
-    static IoResult<QStringList>
-    request(const QString &page, const char *function, const QStringList &parameters);
-    // The failure of a request that lacks a parameter; nothing was sent.
-    static IoStatus missingParameter(const char *function);
-    // The line at the index, or the failure of a reply too short for it.
-    static IoResult<QString> lineAt(const IoResult<QStringList> &reply, qsizetype index);
-    // Whether line 1 is the word; a failure for a reply without lines.
-    static IoResult<bool> lineOneIs(const IoResult<QStringList> &reply, const char *word);
-    // Line 2 when line 1 is the word, else null.
-    static IoResult<QString> lineTwoAfter(const IoResult<QStringList> &reply, const char *word);
-    // "user_exists" as it is, line 2 after "accept", else null.
-    static IoResult<QString> accountCreated(const IoResult<QStringList> &reply);
-    // True after "success"; another line 1 is a failure whose text is that line.
-    static IoResult<bool> succeeded(const IoResult<QStringList> &reply);
-    // A "text/plain" POST of the key text's bytes to the function's address.
-    static IoResult<bool>
-    uploadKey(const char *function, const QStringList &parameters, const QString &keyText);
-    // The lines as a list text: "[a, b]".
-    static QString listText(const QStringList &lines);
-    // A form post of the function with the prepared parameter text; the reply lines.
-    static IoResult<QStringList>
-    post(const QString &page, const char *function, const QString &parameterText);
-    // The time-outs of requests that read a short reply.
-    static void applyShortReplyTimeouts(URLConnector &connector);
 };
 
 } // namespace orvella

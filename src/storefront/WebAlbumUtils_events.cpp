@@ -8,8 +8,9 @@
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
+#include "storefront/StorefrontCall.h"
+#include "storefront/StorefrontEventPost.h"
 
-#include <QHash>
 #include <QImage>
 
 namespace orvella {
@@ -59,34 +60,6 @@ WebAlbumUtils::Count replyCount(const IoResult<QStringList> &reply, NoReply noRe
     return badCount(reply.value());
 }
 
-// The event id followed, per image, by the separator, the encoded name, the separator and the
-// label; the names sent, with the id of the first image of each.
-struct EventPost
-{
-    QString parameterText;
-    QHash<QString, QString> idByName;
-
-    void add(const ImageData &image, const QString &encodedLabel)
-    {
-        parameterText += QLatin1String(WebAlbumUtils::SEPARATOR_STAR) + WebAlbumUtils::encode(image.getName())
-                         + QLatin1String(WebAlbumUtils::SEPARATOR_STAR) + encodedLabel;
-        // The first image of a name decides.
-        if (!idByName.contains(image.getName()))
-            idByName.insert(image.getName(), image.getID());
-    }
-
-    // The reply lines, those naming a sent image replaced by its id.
-    QStringList translate(QStringList lines) const
-    {
-        for (QString &line : lines) {
-            const auto found = idByName.constFind(line);
-            if (found != idByName.cend())
-                line = found.value();
-        }
-        return lines;
-    }
-};
-
 } // namespace
 
 IoResult<QString> WebAlbumUtils::createQuickEvent(const QString &accountId,
@@ -96,43 +69,47 @@ IoResult<QString> WebAlbumUtils::createQuickEvent(const QString &accountId,
                                                   const QString &labId)
 {
     Console::log(QLatin1String("create quick event url: ") + URLConnector::diagnosticAddress(api_page()));
-    return lineAt(
-        request(api_page(), CREATE_QUICK_EVENT, {accountId, passwordHash, projectName, projectId, labId}), 0);
+    return StorefrontCall::lineAt(
+        StorefrontCall::request(
+            api_page(), CREATE_QUICK_EVENT, {accountId, passwordHash, projectName, projectId, labId}),
+        0);
 }
 
 IoStatus WebAlbumUtils::addQuickEventProducts(const QString &eventId, const QString &accountId)
 {
     if (eventId.isNull() || accountId.isNull())
         return IoStatus::success();
-    return eventReplyDropped(request(api_page(), ADD_QUICK_EVENT_PRODUCTS, {eventId, accountId}));
+    return eventReplyDropped(
+        StorefrontCall::request(api_page(), ADD_QUICK_EVENT_PRODUCTS, {eventId, accountId}));
 }
 
 IoResult<EventLines> WebAlbumUtils::getAlbumGroups(const QString &eventId)
 {
     if (eventId.isNull())
         return EventLines();
-    return eventLines(request(api_page(), GET_ALBUM_CLASSIFICATIONS, {eventId}));
+    return eventLines(StorefrontCall::request(api_page(), GET_ALBUM_CLASSIFICATIONS, {eventId}));
 }
 
 IoResult<EventLines> WebAlbumUtils::getGroupsImages(const QString &eventId, const QString &groupName)
 {
     if (eventId.isNull() || groupName.isNull())
         return EventLines();
-    return eventLines(request(api_page(), GET_GROUP_IMAGES, {eventId, groupName}));
+    return eventLines(StorefrontCall::request(api_page(), GET_GROUP_IMAGES, {eventId, groupName}));
 }
 
 IoResult<EventLines> WebAlbumUtils::getAlbumPreviewDomains(const QString &eventId)
 {
     if (eventId.isNull())
         return EventLines();
-    return eventLines(request(api_page(), GET_ALBUM_PREVIEW_DOMAINS, {eventId}));
+    return eventLines(StorefrontCall::request(api_page(), GET_ALBUM_PREVIEW_DOMAINS, {eventId}));
 }
 
 IoResult<QString> WebAlbumUtils::getEventName(const QString &eventId)
 {
     if (eventId.isNull())
         return QString();
-    const IoResult<QString> line = lineAt(request(api_page(), GET_EVENT_NAME, {eventId}), 0);
+    const IoResult<QString> line
+        = StorefrontCall::lineAt(StorefrontCall::request(api_page(), GET_EVENT_NAME, {eventId}), 0);
     if (line && line.value() == QLatin1String(DECLINE))
         return QString();
     return line;
@@ -142,12 +119,13 @@ WebAlbumUtils::Count WebAlbumUtils::getMaxNumAlbumImages(const QString &eventId)
 {
     if (eventId.isNull())
         return -1;
-    const IoResult<QStringList> reply = request(api_page(), GET_MAX_ALBUM_IMAGES, {eventId});
+    const IoResult<QStringList> reply = StorefrontCall::request(api_page(), GET_MAX_ALBUM_IMAGES, {eventId});
     return replyCount(
         reply,
         [&reply] { return reply.status(); },
         [](const QStringList &lines) {
-            return IoStatus::failure(QLatin1String("Problem get max num images ") + listText(lines));
+            return IoStatus::failure(QLatin1String("Problem get max num images ")
+                                     + StorefrontCall::listText(lines));
         });
 }
 
@@ -155,7 +133,8 @@ IoResult<QString> WebAlbumUtils::getNumberCurrentEvents(const QString &accountId
 {
     if (accountId.isNull())
         return QStringLiteral("0");
-    return lineAt(request(api_page(), GET_NUMBER_CURRENT_EVENTS, {accountId}), 0);
+    return StorefrontCall::lineAt(StorefrontCall::request(api_page(), GET_NUMBER_CURRENT_EVENTS, {accountId}),
+                                  0);
 }
 
 IoStatus WebAlbumUtils::setProjectID(const QString &projectId,
@@ -165,14 +144,15 @@ IoStatus WebAlbumUtils::setProjectID(const QString &projectId,
 {
     if (eventId.isNull())
         return IoStatus::success();
-    return eventReplyDropped(request(api_page(), SET_PROJECT_ID, {eventId, projectId, projectName, labId}));
+    return eventReplyDropped(
+        StorefrontCall::request(api_page(), SET_PROJECT_ID, {eventId, projectId, projectName, labId}));
 }
 
 IoResult<QString>
 WebAlbumUtils::getUploadURL(const QString &eventId, const QString &accountId, const QString &passwordHash)
 {
-    const IoResult<QString> line
-        = lineAt(request(api_page(), GET_UPLOAD_LOCATION, {eventId, accountId, passwordHash}), 0);
+    const IoResult<QString> line = StorefrontCall::lineAt(
+        StorefrontCall::request(api_page(), GET_UPLOAD_LOCATION, {eventId, accountId, passwordHash}), 0);
     if (!line)
         return line;
     if (line.value() == QLatin1String("0"))
@@ -190,10 +170,10 @@ IoStatus WebAlbumUtils::setImageUploadStatus(const QString &eventId, bool succee
 {
     if (eventId.isNull())
         return IoStatus::success();
-    return eventReplyDropped(
-        request(api_page(),
-                SET_IMAGE_UPLOAD_STATUS,
-                {eventId, succeeded ? QStringLiteral("success") : QStringLiteral("failure")}));
+    return eventReplyDropped(StorefrontCall::request(
+        api_page(),
+        SET_IMAGE_UPLOAD_STATUS,
+        {eventId, succeeded ? QStringLiteral("success") : QStringLiteral("failure")}));
 }
 
 IoStatus
@@ -202,37 +182,18 @@ WebAlbumUtils::incrementAlbumUploads(const QString &accountId, const QString &ev
     if (accountId.isNull() || eventId.isNull())
         return IoStatus::success();
     return eventReplyDropped(
-        request(api_page(), INCREMENT_UPLOAD_CHARGE_FOR_ALBUM, {accountId, eventId, flag}));
+        StorefrontCall::request(api_page(), INCREMENT_UPLOAD_CHARGE_FOR_ALBUM, {accountId, eventId, flag}));
 }
 
 IoResult<EventLines> WebAlbumUtils::updateAlbum(const QString &eventId,
                                                 const QList<const ImageGroup *> &groups)
 {
-    QList<EventGroup> named;
+    QList<StorefrontEventPost::EventGroup> named;
     for (const ImageGroup *group : groups) {
         if (group)
             named.append({group->getGroupName(), group->getImageDataList()});
     }
-    return updateAlbumGroups(eventId, named);
-}
-
-IoResult<EventLines> WebAlbumUtils::updateAlbumGroups(const QString &eventId, const QList<EventGroup> &groups)
-{
-    if (eventId.isNull())
-        return EventLines();
-    EventPost event{encode(eventId), {}};
-    for (const EventGroup &group : groups) {
-        const QString label = encode(group.name);
-        for (const std::shared_ptr<ImageData> &image : group.images) {
-            if (image)
-                event.add(*image, label);
-        }
-    }
-    Console::log(QLatin1String("PATH: ") + event.parameterText);
-    const IoResult<QStringList> reply = post(api_page(), UPDATE_ALBUM, event.parameterText);
-    if (!reply)
-        return reply.status();
-    return EventLines(event.translate(reply.value()));
+    return StorefrontEventPost::updateAlbumGroups(eventId, named);
 }
 
 IoResult<EventLines> WebAlbumUtils::updateQuickAlbum(const QString &eventId)
@@ -247,15 +208,12 @@ IoResult<EventLines> WebAlbumUtils::updateQuickAlbum(const QString &eventId)
     const int firstGroup = count < kQuickAlbumImages ? count / 2 : kQuickAlbumFirstGroup;
     const QString firstLabel = encode(QStringLiteral("Group 1"));
     const QString secondLabel = encode(QStringLiteral("Group 2"));
-    EventPost event{encode(eventId), {}};
+    StorefrontEventPost event(eventId);
     for (int i = 0; i < count && i < kQuickAlbumImages; ++i) {
         if (images.at(std::size_t(i)))
             event.add(*images.at(std::size_t(i)), i < firstGroup ? firstLabel : secondLabel);
     }
-    const IoResult<QStringList> reply = post(api_page(), UPDATE_ALBUM, event.parameterText);
-    if (!reply)
-        return reply.status();
-    return EventLines(event.translate(reply.value()));
+    return event.send();
 }
 
 IoResult<EventLines> WebAlbumUtils::updateReviewAlbumDatFile(const QString &albumId, const QStringList &names)
@@ -266,7 +224,7 @@ IoResult<EventLines> WebAlbumUtils::updateReviewAlbumDatFile(const QString &albu
     for (const QString &name : names)
         parameterText += QLatin1String(SEPARATOR_STAR) + encode(name) + QLatin1String(SEPARATOR_STAR)
                          + QLatin1String("Album");
-    return eventLines(post(api_page(), UPDATE_ALBUM, parameterText));
+    return eventLines(StorefrontCall::post(api_page(), UPDATE_ALBUM, parameterText));
 }
 
 IoResult<int> WebAlbumUtils::uploadImage(const QString &imageName,
@@ -317,16 +275,18 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedImages(const QString &orderId)
     if (orderId.isNull())
         return -1;
     return replyCount(
-        request(api_page(), GET_NUM_ORDERED_IMAGES, {orderId}),
+        StorefrontCall::request(api_page(), GET_NUM_ORDERED_IMAGES, {orderId}),
         [] { return EventOrderIncomplete(kStorefrontServerProblem); },
-        [](const QStringList &lines) { return EventOrderIncomplete(kStorefrontOrderedImagesProblem + listText(lines)); });
+        [](const QStringList &lines) {
+            return EventOrderIncomplete(kStorefrontOrderedImagesProblem + StorefrontCall::listText(lines));
+        });
 }
 
 IoResult<EventLines> WebAlbumUtils::getOrderedImages(const QString &orderId)
 {
     if (orderId.isNull())
         return EventLines();
-    return eventLines(request(api_page(), GET_ORDERED_IMAGES, {orderId}));
+    return eventLines(StorefrontCall::request(api_page(), GET_ORDERED_IMAGES, {orderId}));
 }
 
 WebAlbumUtils::Count WebAlbumUtils::getNumOrderedImageSizes(const QString &orderId, const QString &imageName)
@@ -334,7 +294,7 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedImageSizes(const QString &order
     if (orderId.isNull())
         return -1;
     const IoResult<QStringList> reply
-        = request(api_page(), GET_NUM_ORDERED_IMAGE_SIZES, {orderId, imageName});
+        = StorefrontCall::request(api_page(), GET_NUM_ORDERED_IMAGE_SIZES, {orderId, imageName});
     return replyCount(
         reply,
         [&reply, &imageName] {
@@ -343,7 +303,7 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedImageSizes(const QString &order
         },
         [&imageName](const QStringList &lines) {
             return EventOrderIncomplete(QLatin1String("Problem getting num orders for image ") + imageName
-                                        + QLatin1String(" please report ") + listText(lines));
+                                        + QLatin1String(" please report ") + StorefrontCall::listText(lines));
         });
 }
 
@@ -351,7 +311,7 @@ IoResult<EventLines> WebAlbumUtils::getOrderedImageSizes(const QString &orderId,
 {
     if (orderId.isNull() || imageName.isNull())
         return EventLines();
-    return eventLines(request(api_page(), GET_ORDERED_IMAGE_SIZES, {orderId, imageName}));
+    return eventLines(StorefrontCall::request(api_page(), GET_ORDERED_IMAGE_SIZES, {orderId, imageName}));
 }
 
 WebAlbumUtils::Count WebAlbumUtils::getNumOrderedAlbums(const QString &orderId)
@@ -359,7 +319,7 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedAlbums(const QString &orderId)
     if (orderId.isNull())
         return -1;
     return replyCount(
-        request(api_page(), GET_NUM_WEB_ALBUMS, {orderId}),
+        StorefrontCall::request(api_page(), GET_NUM_WEB_ALBUMS, {orderId}),
         [] { return EventOrderIncomplete(kStorefrontServerProblem + QLatin1Char(' ')); },
         [](const QStringList &) { return 0; });
 }
@@ -368,7 +328,7 @@ IoResult<EventLines> WebAlbumUtils::getOrderedAlbums(const QString &orderId)
 {
     if (orderId.isNull())
         return EventLines();
-    return eventLines(request(api_page(), GET_WEB_ALBUM_IDS, {orderId}));
+    return eventLines(StorefrontCall::request(api_page(), GET_WEB_ALBUM_IDS, {orderId}));
 }
 
 WebAlbumUtils::Count WebAlbumUtils::getNumAlbumImages(const QString &orderId, const QString &albumId)
@@ -376,35 +336,37 @@ WebAlbumUtils::Count WebAlbumUtils::getNumAlbumImages(const QString &orderId, co
     if (orderId.isNull() || albumId.isNull())
         return -1;
     return replyCount(
-        request(api_page(), GET_NUM_WEB_ALBUM_IMAGES, {orderId, albumId}),
+        StorefrontCall::request(api_page(), GET_NUM_WEB_ALBUM_IMAGES, {orderId, albumId}),
         [] { return EventOrderIncomplete(kStorefrontServerProblem + QLatin1Char(' ')); },
-        [](const QStringList &lines) { return EventOrderIncomplete(kStorefrontOrderedImagesProblem + listText(lines)); });
+        [](const QStringList &lines) {
+            return EventOrderIncomplete(kStorefrontOrderedImagesProblem + StorefrontCall::listText(lines));
+        });
 }
 
 IoResult<EventLines> WebAlbumUtils::getAlbumImages(const QString &orderId, const QString &albumId)
 {
     if (orderId.isNull() || albumId.isNull())
         return EventLines();
-    return eventLines(request(api_page(), GET_WEB_ALBUM_IMAGES, {orderId, albumId}));
+    return eventLines(StorefrontCall::request(api_page(), GET_WEB_ALBUM_IMAGES, {orderId, albumId}));
 }
 
 IoResult<QString> WebAlbumUtils::getOrderLastName(const QString &orderId)
 {
-    return lineAt(request(api_page(), GET_ORDER_LAST_NAME, {orderId}), 0);
+    return StorefrontCall::lineAt(StorefrontCall::request(api_page(), GET_ORDER_LAST_NAME, {orderId}), 0);
 }
 
 IoResult<EventLines> WebAlbumUtils::getOrderShippingAndBillingInfo(const QString &orderId)
 {
     if (orderId.isNull())
         return EventLines();
-    return eventLines(request(api_page(), GET_ORDER_SHIPPING_BILLING_INFO, {orderId}));
+    return eventLines(StorefrontCall::request(api_page(), GET_ORDER_SHIPPING_BILLING_INFO, {orderId}));
 }
 
 IoStatus WebAlbumUtils::setOrderToProcessed(const QString &orderId)
 {
     if (orderId.isNull())
         return IoStatus::success();
-    return eventReplyDropped(request(api_page(), SET_ORDER_TO_PROCESSED, {orderId}));
+    return eventReplyDropped(StorefrontCall::request(api_page(), SET_ORDER_TO_PROCESSED, {orderId}));
 }
 
 } // namespace orvella

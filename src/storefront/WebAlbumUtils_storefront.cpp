@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/net/URLConnector.h"
+#include "storefront/StorefrontCall.h"
 
 namespace orvella {
 
@@ -11,11 +12,34 @@ namespace {
 // The shortest body that can be a key or a card-data file.
 constexpr qint64 kShortestKeyOrCardData = 9;
 
+// A "text/plain" POST of the key text's bytes to the function's address.
+IoResult<bool> uploadKey(const char *function, const QStringList &parameters, const QString &keyText)
+{
+    if (keyText.isNull())
+        return false;
+    const QString address
+        = StorefrontCall::functionAddress(WebAlbumUtils::storefront_api_page(), function, parameters);
+    if (address.isNull())
+        return false;
+    URLConnector connector;
+    connector.setMethod(QStringLiteral("POST"));
+    connector.setUrl(address);
+    StorefrontCall::applyShortReplyTimeouts(connector);
+    connector.setContentType(QStringLiteral("text/plain"));
+    // One byte per character: the text holds the key's bytes.
+    connector.setContent(keyText.toLatin1());
+    const IoStatus status = connector.connect();
+    if (!status)
+        return status;
+    return true;
+}
+
 } // namespace
 
 IoResult<bool> WebAlbumUtils::checkIfResetKeysIsNecessary(const QString &accountId)
 {
-    const IoResult<QString> line = lineAt(request(storefront_api_page(), CHECK_RESET_KEYS, {accountId}), 0);
+    const IoResult<QString> line = StorefrontCall::lineAt(
+        StorefrontCall::request(storefront_api_page(), CHECK_RESET_KEYS, {accountId}), 0);
     if (!line)
         return line.status();
     Console::log(QLatin1String("RESPONSE FROM CHECKING IF KEY RESET IS NECESSARY (") + accountId
@@ -26,18 +50,19 @@ IoResult<bool> WebAlbumUtils::checkIfResetKeysIsNecessary(const QString &account
 IoResult<bool> WebAlbumUtils::clearExistingOnlineCyphertext(const QString &accountId,
                                                             const QString &passwordHash)
 {
-    return lineOneIs(request(storefront_api_page(), CLEAR_TDATA, {accountId, passwordHash}), ACCEPT);
+    return StorefrontCall::lineOneIs(
+        StorefrontCall::request(storefront_api_page(), CLEAR_TDATA, {accountId, passwordHash}), ACCEPT);
 }
 
 IoResult<QStringList> WebAlbumUtils::createStorefrontHomepage(const QString &accountId,
                                                               const QString &subDomain)
 {
-    return request(storefront_api_page(), CREATE_STOREFRONT_HOMEPAGE, {accountId, subDomain});
+    return StorefrontCall::request(storefront_api_page(), CREATE_STOREFRONT_HOMEPAGE, {accountId, subDomain});
 }
 
 IoResult<QStringList> WebAlbumUtils::getStorefrontHomepageAddress(const QString &accountId)
 {
-    return request(storefront_api_page(), GET_STOREFRONT_HOMEPAGE_ADDRESS, {accountId});
+    return StorefrontCall::request(storefront_api_page(), GET_STOREFRONT_HOMEPAGE_ADDRESS, {accountId});
 }
 
 IoResult<bool> WebAlbumUtils::uploadPriceList(const QString &priceListId,
@@ -46,31 +71,11 @@ IoResult<bool> WebAlbumUtils::uploadPriceList(const QString &priceListId,
                                               const QString &accountId,
                                               const QString &sizesText)
 {
-    return lineOneIs(request(storefront_api_page(),
-                             IMPORT_PRICE_LIST,
-                             {priceListId, priceListName, labId, accountId, sizesText}),
-                     ACCEPT);
-}
-
-IoResult<bool>
-WebAlbumUtils::uploadKey(const char *function, const QStringList &parameters, const QString &keyText)
-{
-    if (keyText.isNull())
-        return false;
-    const QString address = functionAddress(storefront_api_page(), function, parameters);
-    if (address.isNull())
-        return false;
-    URLConnector connector;
-    connector.setMethod(QStringLiteral("POST"));
-    connector.setUrl(address);
-    applyShortReplyTimeouts(connector);
-    connector.setContentType(QStringLiteral("text/plain"));
-    // One byte per character: the text holds the key's bytes.
-    connector.setContent(keyText.toLatin1());
-    const IoStatus status = connector.connect();
-    if (!status)
-        return status;
-    return true;
+    return StorefrontCall::lineOneIs(
+        StorefrontCall::request(storefront_api_page(),
+                                IMPORT_PRICE_LIST,
+                                {priceListId, priceListName, labId, accountId, sizesText}),
+        ACCEPT);
 }
 
 IoResult<bool> WebAlbumUtils::uploadPublicKey(const QString &accountId, const QString &publicKeyText)
@@ -94,7 +99,8 @@ IoResult<QByteArray> WebAlbumUtils::downloadPrivateKey(const QString &accountId,
     QByteArray key;
     qint64 announced = -1;
     URLConnector connector;
-    connector.setUrl(functionAddress(storefront_api_page(), DOWNLOAD_PRIVATE_KEY, {accountId, passwordHash}));
+    connector.setUrl(StorefrontCall::functionAddress(
+        storefront_api_page(), DOWNLOAD_PRIVATE_KEY, {accountId, passwordHash}));
     connector.setTimeouts(URLConnector::Timeouts::transfer());
     connector.setReplySink([&](const QByteArray &piece, qint64 announcedLength) {
         announced = announcedLength;
@@ -116,10 +122,10 @@ IoResult<bool> WebAlbumUtils::getEncryptedCCFile(const QString &accountId,
                                                  const QString &serviceFileName,
                                                  const QString &destinationFile)
 {
-    const QString address
-        = functionAddress(storefront_api_page(), GET_ENCRYPTED_CC_FILE, {accountId, serviceFileName});
+    const QString address = StorefrontCall::functionAddress(
+        storefront_api_page(), GET_ENCRYPTED_CC_FILE, {accountId, serviceFileName});
     if (address.isNull())
-        return missingParameter(GET_ENCRYPTED_CC_FILE);
+        return StorefrontCall::missingParameter(GET_ENCRYPTED_CC_FILE);
     QByteArray cardData;
     qint64 announced = -1;
     URLConnector connector;
@@ -148,43 +154,49 @@ IoResult<bool> WebAlbumUtils::removeCyphertextForOrder(const QString &accountId,
                                                        const QString &passwordHash,
                                                        const QString &orderId)
 {
-    return lineOneIs(
-        request(storefront_api_page(), REMOVE_ORDER_BILLING_INFO, {accountId, passwordHash, orderId}),
-        ACCEPT);
+    return StorefrontCall::lineOneIs(StorefrontCall::request(storefront_api_page(),
+                                                             REMOVE_ORDER_BILLING_INFO,
+                                                             {accountId, passwordHash, orderId}),
+                                     ACCEPT);
 }
 
 IoResult<bool> WebAlbumUtils::doesPlanHaveBilledCard(const QString &text)
 {
-    return lineOneIs(request(storefront_api_page(), DOES_PLAN_HAVE_BILLED_CARD, {text}), ACCEPT);
+    return StorefrontCall::lineOneIs(
+        StorefrontCall::request(storefront_api_page(), DOES_PLAN_HAVE_BILLED_CARD, {text}), ACCEPT);
 }
 
 IoResult<QString> WebAlbumUtils::getCurrentPaymentPlan(const QString &text)
 {
-    return lineAt(request(storefront_api_page(), GET_CURRENT_PAYMENT_PLAN, {text}), 0);
+    return StorefrontCall::lineAt(
+        StorefrontCall::request(storefront_api_page(), GET_CURRENT_PAYMENT_PLAN, {text}), 0);
 }
 
 IoResult<QStringList> WebAlbumUtils::getMonthlyPaymentPlanRates()
 {
-    return request(storefront_api_page(), GET_MONTHLY_PAYMENT_PLAN_RATES, {});
+    return StorefrontCall::request(storefront_api_page(), GET_MONTHLY_PAYMENT_PLAN_RATES, {});
 }
 
 IoResult<std::shared_ptr<pugi::xml_document>> WebAlbumUtils::getPriceLists(const QString &first,
                                                                            const QString &second)
 {
-    const QString address = functionAddress(storefront_api_page(), GET_PRICE_LISTS, {first, second});
+    const QString address
+        = StorefrontCall::functionAddress(storefront_api_page(), GET_PRICE_LISTS, {first, second});
     if (address.isNull())
-        return missingParameter(GET_PRICE_LISTS);
+        return StorefrontCall::missingParameter(GET_PRICE_LISTS);
     return getServerXml(address);
 }
 
 IoResult<bool> WebAlbumUtils::renameCdataFile(const QString &first, const QString &second)
 {
-    return lineOneIs(request(storefront_api_page(), RENAME_CDATA_FILE, {first, second}), ACCEPT);
+    return StorefrontCall::lineOneIs(
+        StorefrontCall::request(storefront_api_page(), RENAME_CDATA_FILE, {first, second}), ACCEPT);
 }
 
 IoResult<bool> WebAlbumUtils::setPriceList(const QString &first, const QString &second, const QString &third)
 {
-    return lineOneIs(request(storefront_api_page(), SET_PRICE_LIST, {first, second, third}), ACCEPT);
+    return StorefrontCall::lineOneIs(
+        StorefrontCall::request(storefront_api_page(), SET_PRICE_LIST, {first, second, third}), ACCEPT);
 }
 
 } // namespace orvella

@@ -6,6 +6,7 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
+#include "storefront/StorefrontCall.h"
 #include "storefront/WebAlbumUtils.h"
 
 #include <QRectF>
@@ -21,7 +22,7 @@ QStringList decodedServices(const QStringList &services)
     QStringList decoded;
     decoded.reserve(services.size());
     for (const QString &service : services)
-        decoded.append(WebAlbumUtils::decode(service));
+        decoded.append(StorefrontCall::decode(service));
     return decoded;
 }
 

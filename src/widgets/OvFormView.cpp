@@ -4,7 +4,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/net/URLConnector.h"
-#include "storefront/WebAlbumUtils.h"
+#include "storefront/StorefrontPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,7 +205,7 @@ QWidget *OvFormView::createInputComponent() const
         styleColour(button, backgroundColour());
         if (noBorder)
             removeBorder(button);
-        if (WebAlbumUtils::isServiceAddress(address))
+        if (StorefrontPages::isServiceAddress(address))
             std::make_shared<ImageButtonIcon>(button, address)->start();
         return button;
     }

@@ -32,7 +32,7 @@ protected:
         AlbumFixture::write(DataHome::getLabAlbumDoNotOrderSizeFile(), "11x14\n");
         const QString folder = m_albums->writeAlbum(AlbumFixture::record(), {});
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
-        ASSERT_TRUE(m_album->isOpened());
+        ASSERT_TRUE(m_album->pageList().isOpened());
         m_image = m_albums->kit.addImage(QStringLiteral("a.jpg"));
         m_crop = m_albums->kit.firstCrop(*m_image);
     }
@@ -145,7 +145,7 @@ TEST_P(BookingTest, APlacementBooksItsPrintAndTakingItOutUnbooksIt)
     EXPECT_EQ(unorderedOnDisk(), c.unordered);
     EXPECT_EQ(m_album->getUnCorrelatedOrders(), c.uncorrelated);
     EXPECT_EQ(AlbumFiling::openUncorrelatedOrders(m_album->getUnCorrelatedOrderFile()), c.uncorrelated);
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{m_image->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{m_image->getID()});
 
     m_image->setInAlbum(true);
     m_album->updateOrderQty(
@@ -153,7 +153,7 @@ TEST_P(BookingTest, APlacementBooksItsPrintAndTakingItOutUnbooksIt)
 
     EXPECT_TRUE(orderLines().isEmpty());
     EXPECT_TRUE(m_album->getUnOrderedImages().isEmpty());
-    EXPECT_TRUE(m_album->getImagesInAlbum().isEmpty());
+    EXPECT_TRUE(m_album->orders().getImagesInAlbum().isEmpty());
     EXPECT_FALSE(m_image->isInAlbum());
     // The opening's remembered size goes with its image.
     EXPECT_TRUE(m_album->getUnCorrelatedOrders().isEmpty());
@@ -226,7 +226,7 @@ TEST_F(AlbumOrderBookkeepingTest, AnImagePlacedTwiceKeepsItsMarkUntilItsLastCopy
 TEST_F(AlbumOrderBookkeepingTest, CorrelationsAndTheDoNotOrderListAreReplacedAndWritten)
 {
     EXPECT_EQ(m_album->getLabSizeCorrelations(), (QMap<QString, QString>{{"5x3", "8x10"}}));
-    EXPECT_EQ(m_album->getNoOrderList(), QStringList{"11x14"});
+    EXPECT_EQ(m_album->orders().getNoOrderList(), QStringList{"11x14"});
 
     m_album->resetCorrelations(QMap<QString, QString>{{"6x4", "8x12"}}, std::nullopt);
     m_album->saveAlbumSizeCorrelations();

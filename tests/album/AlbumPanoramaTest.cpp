@@ -67,7 +67,7 @@ protected:
     void TearDown() override
     {
         if (m_album)
-            m_album->setDisplay(nullptr);
+            m_album->display().setDisplay(nullptr);
         m_album.reset();
         m_albums.reset();
         TempHomeTest::TearDown();
@@ -92,9 +92,9 @@ protected:
                                Page{QStringLiteral("m%1").arg(k), layouts.value(k), {}, {}});
         m_folder = m_albums->writeAlbum(AlbumFixture::record(), pages);
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), m_folder, true);
-        ASSERT_TRUE(m_album->isOpened());
+        ASSERT_TRUE(m_album->pageList().isOpened());
         m_album->setMatDefaults();
-        m_album->setDisplay(&m_display);
+        m_album->display().setDisplay(&m_display);
     }
 
     // An image of the project with a 150 x 100 thumbnail.
@@ -115,7 +115,7 @@ protected:
     {
         return dynamic_cast<AlbumMatPagePanorama *>(m_album->getAlbumPage(index).get());
     }
-    int entries() const { return static_cast<int>(m_album->getPages().size()); }
+    int entries() const { return static_cast<int>(m_album->getMatList().size()); }
     // The location id of the side's opening with the catalogue number.
     static QString at(const AlbumMatPage &page, const QString &opening)
     {
@@ -131,8 +131,8 @@ protected:
     }
     static std::shared_ptr<ImageData> placed(const AlbumMatPage &page, const QString &opening)
     {
-        const auto entry = page.getImageTable().find(at(page, opening));
-        return entry == page.getImageTable().end() ? nullptr : entry->second;
+        const auto entry = page.openings().getImageTable().find(at(page, opening));
+        return entry == page.openings().getImageTable().end() ? nullptr : entry->second;
     }
     Order &order() const { return m_albums->kit.order(); }
     QMap<QString, int> booked(const AlbumMatPage &page, const QString &opening) const
@@ -232,18 +232,20 @@ TEST_P(AlbumPanoramaMakingTest, TheSpreadTakesThePanoramaAndEveryPageFileFollows
     EXPECT_EQ(first->getOppositePage(), second);
     EXPECT_EQ(second->getOppositePage(), first);
     EXPECT_EQ(first->getMatLayoutID(), QString::fromLatin1(kTwoPageMat));
-    EXPECT_EQ(pageFile(c.firstHalfAt).value(QStringLiteral("OppositePageID")), second->getMatID());
-    EXPECT_EQ(pageFile(c.firstHalfAt + 1).value(QStringLiteral("OppositePageID")), first->getMatID());
+    EXPECT_EQ(pageFile(c.firstHalfAt).value(QStringLiteral("OppositePageID")), second->identity().getMatID());
+    EXPECT_EQ(pageFile(c.firstHalfAt + 1).value(QStringLiteral("OppositePageID")),
+              first->identity().getMatID());
     if (sideAt(c.chosenAt).get() != first && sideAt(c.chosenAt).get() != second) {
         EXPECT_FALSE(sideAt(c.chosenAt)->hasOpenings()) << "the chosen side is left empty";
     }
     // Page files follow the indexes: one per entry after the cover, each naming its side.
     for (int k = 1; k < entries(); ++k)
-        EXPECT_EQ(pageFile(k).value(QStringLiteral("MatID")), sideAt(k)->getMatID()) << k;
+        EXPECT_EQ(pageFile(k).value(QStringLiteral("MatID")), sideAt(k)->identity().getMatID()) << k;
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/%1.ap").arg(entries())));
     if (held && c.filledAt == c.chosenAt) {
-        EXPECT_EQ(first->getImageTable().size(), 1u) << "the chosen side's image goes into the panorama";
-        EXPECT_EQ(second->getImageTable().size(), 1u);
+        EXPECT_EQ(first->openings().getImageTable().size(), 1u)
+            << "the chosen side's image goes into the panorama";
+        EXPECT_EQ(second->openings().getImageTable().size(), 1u);
         EXPECT_EQ(AlbumFixture::albumMasks(*held), 1);
     }
 }
@@ -308,11 +310,11 @@ TEST_F(AlbumPanoramaTest, AOneImageLayoutTurnsThePanoramaIntoTwoOrdinarySidesBoo
     const std::shared_ptr<AlbumMatPage> right = sideAt(3);
     EXPECT_EQ(left->getMatLayoutID(), QString::fromLatin1(kOneImageMat));
     EXPECT_EQ(right->getMatLayoutID(), QString::fromLatin1(kOneImageMat));
-    EXPECT_TRUE(left->getImageTable().empty());
+    EXPECT_TRUE(left->openings().getImageTable().empty());
     EXPECT_EQ(placed(*right, QStringLiteral("1")), held) << "the second half was acted on";
     EXPECT_EQ(booked(*right, QStringLiteral("1")), (QMap<QString, int>{{"4x6", 1}}));
     EXPECT_EQ(AlbumFixture::albumMasks(*held), 1);
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{held->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{held->getID()});
     EXPECT_FALSE(pageFile(2).contains(QStringLiteral("OppositePageID")));
     EXPECT_EQ(pageImages(3), QStringList{held->getID()});
     EXPECT_TRUE(pageImages(2).isEmpty());
@@ -344,7 +346,8 @@ TEST_F(AlbumPanoramaTest, AnImageFromAnotherSideDroppedOnASideWhoseNextDefaultIs
     const std::shared_ptr<ImageData> moved = image(QStringLiteral("a.jpg"));
     drop(*sideAt(1), QStringLiteral("1"), moved);
 
-    sideAt(2)->setAlbumImageDropped(moved, QPointF(50, 50), sideAt(1)->getMatID(), at(*sideAt(1), "1"));
+    sideAt(2)->setAlbumImageDropped(
+        moved, QPointF(50, 50), sideAt(1)->identity().getMatID(), at(*sideAt(1), "1"));
     AlbumFixture::runQueuedQuestions();
 
     ASSERT_NE(panoramaAt(2), nullptr) << "the side takes its default mat";
@@ -371,21 +374,21 @@ TEST_F(AlbumPanoramaTest, ADropOnTheSecondHalfPlacesThroughTheFirstAndBooksOnePr
     EXPECT_EQ(booked(first, QStringLiteral("2")), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_EQ(pageImages(2), QStringList{dropped->getID()});
     EXPECT_EQ(pageImages(3), QStringList{dropped->getID()});
-    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{dropped->getID()});
+    EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{dropped->getID()});
 
     // Across the fold: each half places the picture in its own pixels, one panel apart.
-    const QRectF onFirst = first.getImageRectangles().value(at(first, "2"));
-    const QRectF onSecond = second.getImageRectangles().value(at(second, "2"));
-    const int panel = m_album->getThumbnailSize().width();
+    const QRectF onFirst = first.openings().getImageRectangles().value(at(first, "2"));
+    const QRectF onSecond = second.openings().getImageRectangles().value(at(second, "2"));
+    const int panel = m_album->display().getThumbnailSize().width();
     EXPECT_LT(onFirst.left(), panel);
     EXPECT_GT(onFirst.right(), panel);
     EXPECT_EQ(onSecond, onFirst.translated(-panel, 0));
 
     // Removing it from either half empties both and unbooks it.
     second.removeImage(centreOf(second, QStringLiteral("2")));
-    EXPECT_TRUE(first.getImageTable().empty());
-    EXPECT_TRUE(second.getImageTable().empty());
-    EXPECT_TRUE(second.getCropSetTable().isEmpty());
+    EXPECT_TRUE(first.openings().getImageTable().empty());
+    EXPECT_TRUE(second.openings().getImageTable().empty());
+    EXPECT_TRUE(second.openings().getCropSetTable().isEmpty());
     EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
     EXPECT_FALSE(order().hasOrders(*dropped));
     EXPECT_TRUE(pageImages(2).isEmpty());
@@ -407,10 +410,10 @@ TEST_F(AlbumPanoramaTest, APictureLargerThanItsCroppedThumbnailIsDrawnFromTheLow
     drop(first, QStringLiteral("2"), held);
 
     // The picture across the fold is wider than the 5x7 cut of the 150 x 100 thumbnail.
-    ASSERT_GT(first.getImageRectangles().value(location).width(),
+    ASSERT_GT(first.openings().getImageRectangles().value(location).width(),
               held->getCroppedThumbImage(first.getCropSet(location).get()).width());
     const QImage raster = first.getDisplayRasters().value(location);
-    const QRectF rect = first.getImageRectangles().value(location);
+    const QRectF rect = first.openings().getImageRectangles().value(location);
     EXPECT_EQ(raster.size(),
               QSize(int(std::floor(rect.width() + 0.5)), int(std::floor(rect.height() + 0.5))));
     QImage picture(first.getMatDimension(), QImage::Format_RGB32);
@@ -431,13 +434,14 @@ TEST_F(AlbumPanoramaTest, AnImageDraggedOutOfTheSecondHalfLeavesBothHalves)
     drop(first, QStringLiteral("1"), moved);
     const std::shared_ptr<AlbumMatPage> to = sideAt(1);
 
-    to->setAlbumImageDropped(moved, centreOf(*to, QStringLiteral("1")), second.getMatID(), at(second, "1"));
+    to->setAlbumImageDropped(
+        moved, centreOf(*to, QStringLiteral("1")), second.identity().getMatID(), at(second, "1"));
     AlbumFixture::runQueuedQuestions();
 
     EXPECT_EQ(placed(*to, QStringLiteral("1")), moved);
-    EXPECT_TRUE(first.getImageTable().empty());
-    EXPECT_TRUE(second.getImageTable().empty());
-    EXPECT_TRUE(second.getCropSetTable().isEmpty());
+    EXPECT_TRUE(first.openings().getImageTable().empty());
+    EXPECT_TRUE(second.openings().getImageTable().empty());
+    EXPECT_TRUE(second.openings().getCropSetTable().isEmpty());
     EXPECT_EQ(AlbumFixture::albumMasks(*moved), 1);
     EXPECT_EQ(booked(*to, QStringLiteral("1")), (QMap<QString, int>{{"4x6", 1}}));
     EXPECT_EQ(pageImages(1), QStringList{moved->getID()});
@@ -453,7 +457,7 @@ TEST_F(AlbumPanoramaTest, EditingACropMaskRefitsAndSavesBothHalves)
     const std::shared_ptr<ImageData> held = image(QStringLiteral("a.jpg"));
     drop(first, QStringLiteral("2"), held);
     const QString location = at(first, "2");
-    const QRectF before = second.getImageRectangles().value(location);
+    const QRectF before = second.openings().getImageRectangles().value(location);
     QFile::remove(m_folder + QStringLiteral("/2.ap"));
     QFile::remove(m_folder + QStringLiteral("/3.ap"));
 
@@ -461,9 +465,10 @@ TEST_F(AlbumPanoramaTest, EditingACropMaskRefitsAndSavesBothHalves)
     crop->setCropSetLocation(std::make_shared<QRectF>(0.1, 0.1, 0.5, 0.5));
     crop->cropSetSaved(held->getID());
 
-    EXPECT_NE(second.getImageRectangles().value(location), before);
-    EXPECT_EQ(second.getImageRectangles().value(location),
-              first.getImageRectangles().value(location).translated(-m_album->getThumbnailSize().width(), 0));
+    EXPECT_NE(second.openings().getImageRectangles().value(location), before);
+    EXPECT_EQ(second.openings().getImageRectangles().value(location),
+              first.openings().getImageRectangles().value(location).translated(
+                  -m_album->display().getThumbnailSize().width(), 0));
     EXPECT_EQ(pageImages(2), QStringList{held->getID()});
     EXPECT_EQ(pageImages(3), QStringList{held->getID()});
 }
@@ -524,14 +529,14 @@ TEST_F(AlbumPanoramaTest, DraggingOverAnOpeningHighlightsItOnBothHalves)
 
     second.dragOverNotify(centreOf(second, QStringLiteral("2")));
 
-    EXPECT_EQ(second.getHighlightLocation(), at(second, "2"));
-    EXPECT_EQ(first.getHighlightLocation(), at(first, "2"));
+    EXPECT_EQ(second.feedback().getHighlightLocation(), at(second, "2"));
+    EXPECT_EQ(first.feedback().getHighlightLocation(), at(first, "2"));
     EXPECT_TRUE(m_display.repainted.contains(&first));
     EXPECT_TRUE(m_display.repainted.contains(&second));
 
     second.dragExitNotify();
-    EXPECT_TRUE(first.getHighlightLocation().isNull());
-    EXPECT_TRUE(second.getHighlightLocation().isNull());
+    EXPECT_TRUE(first.feedback().getHighlightLocation().isNull());
+    EXPECT_TRUE(second.feedback().getHighlightLocation().isNull());
 }
 
 } // namespace

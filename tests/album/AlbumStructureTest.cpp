@@ -97,7 +97,7 @@ protected:
         m_folder = m_albums->writeAlbum(AlbumFixture::record(), files);
         m_original = ids;
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), m_folder, true);
-        EXPECT_TRUE(m_album->isOpened());
+        EXPECT_TRUE(m_album->pageList().isOpened());
         return *m_album;
     }
 
@@ -114,9 +114,9 @@ protected:
     QStringList sides() const
     {
         QStringList names;
-        const BuildAlbum::Pages pages = m_album->getPages();
+        const BuildAlbum::Pages pages = m_album->getMatList();
         for (qsizetype i = 1; i < pages.size(); ++i)
-            names << nameOf(std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->getMatID());
+            names << nameOf(std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->identity().getMatID());
         return names;
     }
     // The page files "1.ap" onwards, by the name of the side each holds; "?" for a missing one.
@@ -153,7 +153,7 @@ protected:
     // Moves the side at the index as "Move To" does, the person choosing the target.
     void moveThroughPopUp(int index, int target)
     {
-        m_album->setPopUpMat(side(index));
+        m_album->display().setPopUpMat(side(index));
         m_views.movePageAnswer = target;
         m_album->showMovePageDialog();
     }
@@ -164,11 +164,11 @@ protected:
                            const QString &albumId = QString::fromLatin1(AlbumFixture::ALBUM_ID)) const
     {
         BuildAlbum album(AlbumFixture::record(albumId), m_albums->albumFolder(albumId), withWindow);
-        EXPECT_TRUE(album.isOpened());
+        EXPECT_TRUE(album.pageList().isOpened());
         QStringList ids;
-        const BuildAlbum::Pages pages = album.getPages();
+        const BuildAlbum::Pages pages = album.getMatList();
         for (qsizetype i = 1; i < pages.size(); ++i)
-            ids << std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->getMatID();
+            ids << std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->identity().getMatID();
         return ids;
     }
     // The files and folders directly in the album's folder, sorted.
@@ -268,8 +268,8 @@ TEST_F(AlbumStructureTest, InsertingPutsABlankSideBeforeTheSideAndWritesEveryPag
     writes.drain();
     for (int i = 1; i <= 9; ++i)
         EXPECT_EQ(writes.writesOf(m_folder + QStringLiteral("/%1.ap").arg(i)), 1) << i;
-    EXPECT_EQ(m_album->getPreferredSize(), m_album->getPreferredSize(11));
-    EXPECT_EQ(side(3)->getIndexLabel(), "#3");
+    EXPECT_EQ(m_album->display().getPreferredSize(), m_album->display().getPreferredSize(11));
+    EXPECT_EQ(side(3)->identity().getIndexLabel(), "#3");
     EXPECT_EQ(m_user->shownCount(), 0u) << "nothing to confirm below the limit and without panoramas";
 }
 
@@ -453,7 +453,7 @@ TEST_F(AlbumStructureTest, MovingASideOrAPanoramaPutsItAtTheTargetAndRewritesThe
         EXPECT_EQ(text(filedSides()), text(c.after));
         EXPECT_EQ(shown(QStringLiteral("Move")) - askedBefore, c.asked ? 1u : 0u);
         for (int i = 1; i <= c.after.size(); ++i)
-            EXPECT_EQ(side(i)->getIndexLabel(), QStringLiteral("#%1").arg(i));
+            EXPECT_EQ(side(i)->identity().getIndexLabel(), QStringLiteral("#%1").arg(i));
         m_album.reset();
     }
 }
@@ -486,7 +486,7 @@ TEST_F(AlbumStructureTest, MoveToOffersEverySideAndAMoveThatCannotBeDoneLeavesTh
         const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
         const std::size_t shownBefore = m_user->shownCount();
 
-        m_album->setPopUpMat(side(c.side));
+        m_album->display().setPopUpMat(side(c.side));
         m_views.movePageAnswer = c.target;
         m_album->showMovePageDialog();
 
@@ -516,7 +516,7 @@ TEST_F(AlbumStructureTest, RemovingASideDeletesTheLastPageFileAndWritesTheOthers
     writes.drain();
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(writes.writesOf(m_folder + QStringLiteral("/%1.ap").arg(i)), 1) << i;
-    EXPECT_EQ(m_album->getPreferredSize(), m_album->getPreferredSize(9));
+    EXPECT_EQ(m_album->display().getPreferredSize(), m_album->display().getPreferredSize(9));
 }
 
 TEST_F(AlbumStructureTest, ALastPageFileThatCannotBeDeletedKeepsTheSideAndSaysWhichFile)
@@ -604,15 +604,15 @@ TEST_F(AlbumStructureTest, APageThatCannotBeWrittenDuringAChangePutsTheSidesBack
         if (!taken)
             taken = QDir().mkpath(AlbumPageJournal::stagedPageFile(m_folder, 3) + QStringLiteral("/taken"));
     };
-    m_album->setDisplay(&hook);
+    m_album->display().setDisplay(&hook);
 
     side(3)->insertMat();
 
-    m_album->setDisplay(nullptr);
+    m_album->display().setDisplay(nullptr);
     EXPECT_EQ(text(sides()), text(plainSides(9)));
     for (int i = 1; i <= 9; ++i)
-        EXPECT_EQ(side(i)->getIndexLabel(), QStringLiteral("#%1").arg(i));
-    EXPECT_EQ(m_album->getPreferredSize(), m_album->getPreferredSize(10));
+        EXPECT_EQ(side(i)->identity().getIndexLabel(), QStringLiteral("#%1").arg(i));
+    EXPECT_EQ(m_album->display().getPreferredSize(), m_album->display().getPreferredSize(10));
     EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
     EXPECT_EQ(shown(QStringLiteral("Could not save album pages")), 1u);
 }
@@ -630,7 +630,7 @@ TEST_F(AlbumStructureTest, AChangedPageThatCannotBePutInPlaceIsReadFromTheChange
     EXPECT_EQ(text(sides()), text(expected));
     QStringList changed;
     for (int i = 1; i <= 10; ++i)
-        changed << side(i)->getMatID();
+        changed << side(i)->identity().getMatID();
     m_album.reset();
     EXPECT_EQ(readMatIds(false), changed);
     EXPECT_EQ(readMatIds(true), changed);
@@ -724,10 +724,10 @@ TEST(AlbumStructureKillLoop, InsertsAndRemovesSidesUntilKilled)
     const QString albumId = qEnvironmentVariable(KillLoopAlbumVariable);
     BuildAlbum album(
         AlbumFixture::record(albumId), projectFolder + QStringLiteral("/Albums/") + albumId, true);
-    ASSERT_TRUE(album.isOpened());
+    ASSERT_TRUE(album.pageList().isOpened());
     QRandomGenerator pick(qEnvironmentVariable(KillLoopSeedVariable).toUInt());
     for (int change = 0; change < 1000000; ++change) {
-        const KillLoopStep step = nextKillLoopStep(pick, static_cast<int>(album.getPages().size()) - 1);
+        const KillLoopStep step = nextKillLoopStep(pick, static_cast<int>(album.getMatList().size()) - 1);
         const auto side = std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(step.index));
         std::cout << "change " << change << std::endl;
         if (step.insert)

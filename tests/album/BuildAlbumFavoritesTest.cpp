@@ -71,7 +71,7 @@ TEST_F(BuildAlbumFavoritesTest, TheFavouritesFileIsReadWhenTheAlbumOpensAndWritt
         if (c.file)
             AlbumFixture::write(favoritesFile(), *c.file);
         BuildAlbum album(AlbumFixture::record(), m_folder, true);
-        ASSERT_TRUE(album.isOpened());
+        ASSERT_TRUE(album.pageList().isOpened());
         EXPECT_EQ(album.getMatFavoritesFile(), favoritesFile());
         EXPECT_EQ(album.getMatFavorites(), c.read);
         EXPECT_EQ(album.loadMatFavorites(), c.read);
@@ -87,7 +87,7 @@ TEST_F(BuildAlbumFavoritesTest, AStripWithoutAWindowReadsNoFavouritesAndWritesNo
 {
     AlbumFixture::write(favoritesFile(), "C1_M2_S3_8\n");
     BuildAlbum album(AlbumFixture::record(), m_folder, false);
-    ASSERT_TRUE(album.isOpened());
+    ASSERT_TRUE(album.pageList().isOpened());
     EXPECT_TRUE(album.getMatFavorites().isEmpty());
     album.getMatFavorites().append(QStringLiteral("C1_M2_S3_9"));
     album.saveMatFavorites();

@@ -66,7 +66,7 @@ protected:
     static QString matIdOf(const BuildAlbum &album, int index)
     {
         const auto page = std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(index));
-        return page ? page->getMatID() : QStringLiteral("<no side>");
+        return page ? page->identity().getMatID() : QStringLiteral("<no side>");
     }
     static QStringList pageFiles(const QString &folder)
     {
@@ -108,15 +108,15 @@ TEST_P(BuildAlbumNumberingTest, SidesFollowThePageFileNumbersWithoutGaps)
 
     BuildAlbum album(AlbumFixture::record(), folder, c.orderCheck);
 
-    ASSERT_TRUE(album.isOpened());
-    const BuildAlbum::Pages pages = album.getPages();
+    ASSERT_TRUE(album.pageList().isOpened());
+    const BuildAlbum::Pages pages = album.getMatList();
     ASSERT_EQ(pages.size(), c.matIds.size() + 1);
     EXPECT_NE(std::dynamic_pointer_cast<AlbumMatCover>(pages.first()), nullptr);
     QStringList matIds;
     for (int i = 1; i < pages.size(); ++i)
         matIds << matIdOf(album, i);
     EXPECT_EQ(matIds, c.matIds);
-    EXPECT_EQ(album.getPageCount(), c.matIds.size());
+    EXPECT_EQ(album.pageList().getPageCount(), c.matIds.size());
     EXPECT_EQ(pageFiles(folder), c.filesLeft);
     if (!c.orderCheck) {
         EXPECT_EQ(AlbumFixture::snapshot(folder), before);
@@ -173,13 +173,13 @@ TEST_F(BuildAlbumTest, APanoramaTakesTwoIndexesAndItsSecondFileIsNotReadAgain)
 
     BuildAlbum album(AlbumFixture::record(), folder, false);
 
-    const BuildAlbum::Pages pages = album.getPages();
+    const BuildAlbum::Pages pages = album.getMatList();
     ASSERT_EQ(pages.size(), 8);
     auto first = std::dynamic_pointer_cast<AlbumMatPagePanorama>(pages.at(5));
     auto second = std::dynamic_pointer_cast<AlbumMatPagePanorama>(pages.at(6));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->getMatID(), "p5");
+    EXPECT_EQ(first->identity().getMatID(), "p5");
     EXPECT_EQ(first->getOppositePage(), second.get());
     EXPECT_EQ(matIdOf(album, 7), "m7");
     EXPECT_EQ(album.getPagePosition(second.get()), 6);
@@ -194,9 +194,9 @@ TEST_F(BuildAlbumTest, ANewAlbumGetsThePageLimitOfBlankSidesTheirFilesAndTheLabs
 
     BuildAlbum album(AlbumFixture::record());
 
-    ASSERT_TRUE(album.isOpened());
-    EXPECT_EQ(album.getPageLimit(), 4); // MaxPages 5
-    EXPECT_EQ(album.getPages().size(), 5);
+    ASSERT_TRUE(album.pageList().isOpened());
+    EXPECT_EQ(album.pageList().getPageLimit(), 4); // MaxPages 5
+    EXPECT_EQ(album.getMatList().size(), 5);
     EXPECT_EQ(pageFiles(kit.albumFolder()), (QStringList{"1.ap", "2.ap", "3.ap", "4.ap"}));
     for (int i = 1; i <= 4; ++i) {
         const QMap<QString, QString> page
@@ -217,8 +217,8 @@ TEST_F(BuildAlbumTest, ANewAlbumTakesItsPageCountFromTheRecordAndMaxPagesDefault
 
     BuildAlbum album(record);
 
-    EXPECT_EQ(album.getPages().size(), 3);
-    EXPECT_EQ(album.getPageLimit(), 24);
+    EXPECT_EQ(album.getMatList().size(), 3);
+    EXPECT_EQ(album.pageList().getPageLimit(), 24);
     EXPECT_EQ(pageFiles(albums().albumFolder()), (QStringList{"1.ap", "2.ap"}));
 }
 
@@ -276,8 +276,8 @@ TEST_P(BuildAlbumOrderCheckTest, AnotherOrdersAlbumOpensOnlyWithThatOrder)
     EXPECT_EQ(asked.front().buttons, (QStringList{"Cancel", "Open Correct Order"}));
     EXPECT_EQ(asked.front().message.initialButton, 1);
     EXPECT_EQ(asked.front().message.messageKind, UserDialogs::WARNING_MESSAGE);
-    EXPECT_EQ(album.isOpened(), c.opened);
-    EXPECT_EQ(album.getPages().size(), c.opened ? 2 : 0);
+    EXPECT_EQ(album.pageList().isOpened(), c.opened);
+    EXPECT_EQ(album.getMatList().size(), c.opened ? 2 : 0);
     EXPECT_EQ(kit.kit.project->getCurrentOrderNumber(), c.currentOrder);
 }
 
@@ -296,7 +296,7 @@ TEST_F(BuildAlbumTest, WithoutTheOrderCheckOrAnOrderNumberNothingIsAsked)
         record.insert(QStringLiteral("OrderNumber"), number);
         const QString folder = kit.writeAlbum(record, {{"1.ap", side("m1")}});
         BuildAlbum album(record, folder, number.isNull());
-        EXPECT_TRUE(album.isOpened()) << number.toStdString();
+        EXPECT_TRUE(album.pageList().isOpened()) << number.toStdString();
     }
     EXPECT_EQ(shown(QStringLiteral("Open Correct Order?")), 0u);
 }
@@ -309,12 +309,12 @@ TEST_F(BuildAlbumTest, AMissingFolderIsToldWithAWindowAndReturnedWithoutOne)
     const QString missing = kit.albumFolder(QStringLiteral("42"));
 
     BuildAlbum windowless(AlbumFixture::record(QStringLiteral("42")), missing, false);
-    EXPECT_TRUE(windowless.isFolderMissing());
-    EXPECT_FALSE(windowless.isOpened());
+    EXPECT_TRUE(windowless.folder().isFolderMissing());
+    EXPECT_FALSE(windowless.pageList().isOpened());
     EXPECT_EQ(shown(QStringLiteral("Could not locate album files!")), 0u);
 
     BuildAlbum shownAlbum(AlbumFixture::record(QStringLiteral("42")), missing, true);
-    EXPECT_TRUE(shownAlbum.isFolderMissing());
+    EXPECT_TRUE(shownAlbum.folder().isFolderMissing());
     ASSERT_EQ(shown(QStringLiteral("Could not locate album files!")), 1u);
     EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Could not locate album files!"))
                     .front()
@@ -336,8 +336,8 @@ TEST_F(BuildAlbumTest, ARecordWithoutADigitAlbumIdOrASizeWithoutDimensionsDoesNo
     BuildAlbum unsafe(badId, folder, true);
     BuildAlbum flat(AlbumFixture::record(), folder, true);
 
-    EXPECT_FALSE(unsafe.isOpened());
-    EXPECT_FALSE(flat.isOpened());
+    EXPECT_FALSE(unsafe.pageList().isOpened());
+    EXPECT_FALSE(flat.pageList().isOpened());
     EXPECT_EQ(shown(QStringLiteral("Could not locate album files!")), 2u);
     EXPECT_EQ(AlbumFixture::snapshot(kit.albumsFolder()), before);
 }
@@ -368,10 +368,10 @@ TEST_P(BuildAlbumGeometryTest, ThumbnailsHaveALongSideOf105)
 
     BuildAlbum album(AlbumFixture::record(), folder, false);
 
-    EXPECT_EQ(album.getThumbnailSize(), c.thumbnail);
-    EXPECT_EQ(album.getSideInset(), c.inset);
+    EXPECT_EQ(album.display().getThumbnailSize(), c.thumbnail);
+    EXPECT_EQ(album.display().getSideInset(), c.inset);
     EXPECT_EQ(album.getAlbumDimension(), c.albumSize);
-    EXPECT_EQ(album.getCover()->getMatDimension(), c.thumbnail);
+    EXPECT_EQ(album.pageList().getCover()->getMatDimension(), c.thumbnail);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes,
@@ -402,7 +402,8 @@ TEST_F(BuildAlbumTest, TheStripIs230WideAndItsRowsFollowTheLabelSetting)
             PreferencesFile::removePreference(QStringLiteral("info-above-album-pages"));
         else
             PreferencesFile::putPreference(QStringLiteral("info-above-album-pages"), c.setting);
-        EXPECT_EQ(album.getPreferredSize(c.entries), c.size) << c.setting.toStdString() << " " << c.entries;
+        EXPECT_EQ(album.display().getPreferredSize(c.entries), c.size)
+            << c.setting.toStdString() << " " << c.entries;
     }
 }
 
@@ -435,8 +436,8 @@ TEST_P(BuildAlbumColourTest, ColoursComeFromTheCatalogueRecordsTheRecordNames)
     BuildAlbum album(record, folder, false);
 
     EXPECT_EQ(album.getMatColor(), c.mats);
-    EXPECT_EQ(album.getCover()->getBackground(), c.cover);
-    EXPECT_EQ(album.getCover()->getTextColor(), c.imprint);
+    EXPECT_EQ(album.pageList().getCover()->getBackground(), c.cover);
+    EXPECT_EQ(album.pageList().getCover()->getTextColor(), c.imprint);
     EXPECT_EQ(album.getAlbumPage(1)->getBackground(), c.mats);
 }
 
@@ -499,7 +500,7 @@ TEST_F(BuildAlbumTest, AReadWithoutAWindowOnAWorkerChangesNothingAndKeepsTheOpen
                           {"2.ap", {"m2", "C1_M2_S3_8", {}, {{"id-gone", "2", 7, {}}}}},
                           {"4.ap", side("m4")}});
     BuildAlbum open(AlbumFixture::record(), folder, true);
-    ASSERT_TRUE(open.isOpened());
+    ASSERT_TRUE(open.pageList().isOpened());
     const AlbumCompany::Table openMats = open.getAlbumCompany().getAllModelSizeMats(QString());
     placed->setInAlbum(false);
     const QMap<QString, QByteArray> project = AlbumFixture::snapshot(kit.kit.project->getProjectDir());
@@ -514,8 +515,8 @@ TEST_F(BuildAlbumTest, AReadWithoutAWindowOnAWorkerChangesNothingAndKeepsTheOpen
     delete worker;
     QCoreApplication::processEvents();
 
-    ASSERT_TRUE(read->isOpened());
-    EXPECT_EQ(read->getPages().size(), 4);
+    ASSERT_TRUE(read->pageList().isOpened());
+    EXPECT_EQ(read->getMatList().size(), 4);
     EXPECT_NE(&read->getAlbumCompany(), &open.getAlbumCompany());
     EXPECT_EQ(warnings.seen(), 0);
     EXPECT_EQ(m_user->shownCount(), 0u);
@@ -539,14 +540,14 @@ TEST_F(BuildAlbumTest, TemporariesOfSavesKilledBeforeTheirRenameGoWhenTheAlbumOp
     // A read for an order file leaves them: the album builder may be saving that album.
     {
         const BuildAlbum read(AlbumFixture::record(), folder, false);
-        ASSERT_TRUE(read.isOpened());
+        ASSERT_TRUE(read.pageList().isOpened());
     }
     for (const QString &left : leftovers)
         EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + left)) << left.toStdString();
 
     const BuildAlbum open(AlbumFixture::record(), folder, true);
-    ASSERT_TRUE(open.isOpened());
-    EXPECT_EQ(open.getPages().size(), 3);
+    ASSERT_TRUE(open.pageList().isOpened());
+    EXPECT_EQ(open.getMatList().size(), 3);
     for (const QString &left : leftovers)
         EXPECT_FALSE(QFileInfo::exists(folder + QLatin1Char('/') + left)) << left.toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/notes.txt.orvella-tmp-AbCdEf")));
@@ -569,8 +570,8 @@ TEST_F(BuildAlbumTest, PlacedImagesAreCountedAndMarkedUntilTheAlbumCloses)
                             {{placed->getID(), "1", cropId, {}}, {placed->getID(), "2", cropId, {}}}}}});
     RecordingAlbumViews views;
     BuildAlbum album(AlbumFixture::record(), folder, true);
-    ASSERT_TRUE(album.isOpened());
-    EXPECT_EQ(album.getImagesInAlbum(), (QStringList{placed->getID(), placed->getID()}));
+    ASSERT_TRUE(album.pageList().isOpened());
+    EXPECT_EQ(album.orders().getImagesInAlbum(), (QStringList{placed->getID(), placed->getID()}));
     EXPECT_TRUE(placed->isInAlbum());
     EXPECT_EQ(album.getOrderSize("5x7", "m1", "1", placed->getID(), false), "AlreadyInAlbum");
 
@@ -619,7 +620,7 @@ TEST_F(BuildAlbumTest, TheAlbumBuilderClosesAnAlbumWhoseFolderIsMissingAndSwitch
     BuildAlbum switched(record, folder, true);
 
     EXPECT_EQ(views.calls, (QStringList{"closeAlbumFile", "openOrder 2"}));
-    EXPECT_TRUE(switched.isOpened());
+    EXPECT_TRUE(switched.pageList().isOpened());
 }
 
 // Records what a strip tells the view that shows it.
@@ -647,7 +648,7 @@ TEST_F(BuildAlbumTest, TheViewHearsOnTheGuiThreadAndNotAfterTheStripIsGone)
         = albums().writeAlbum(AlbumFixture::record(), {{"1.ap", side("m1")}, {"2.ap", side("m2")}});
     auto album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
     RecordingDisplay display;
-    album->setDisplay(&display);
+    album->display().setDisplay(&display);
     auto side = std::dynamic_pointer_cast<AlbumMatPage>(album->getAlbumPage(1));
 
     album->resetMatList();

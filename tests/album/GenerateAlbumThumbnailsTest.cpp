@@ -140,7 +140,7 @@ TEST_P(PageListCutTest, TrailingPairsWithoutALayoutAreDropped)
     const GenerateAlbumThumbnails renderer(700, album, false, false);
 
     ASSERT_EQ(renderer.getPageList().size(), GetParam().kept);
-    const BuildAlbum::Pages pages = album.getPages();
+    const BuildAlbum::Pages pages = album.getMatList();
     for (qsizetype index = 0; index < GetParam().kept; ++index)
         EXPECT_EQ(renderer.getPageList().at(index), pages.at(index)) << index;
     EXPECT_FALSE(renderer.getAlbumMat(int(GetParam().kept)));
@@ -183,17 +183,17 @@ TEST_F(GenerateAlbumThumbnailsTest, TheCoverSaysCoverNeverTheAlbumsTitle)
 {
     makeFixture();
     const BuildAlbum &album = open(QStringLiteral("L"));
-    ASSERT_TRUE(album.getCover());
-    album.getCover()->setTitle(QStringLiteral("Our Day"));
+    ASSERT_TRUE(album.pageList().getCover());
+    album.pageList().getCover()->setTitle(QStringLiteral("Our Day"));
     const GenerateAlbumThumbnails renderer(700, album, false, false);
 
     const QImage rendered = renderer.generateImage(0);
 
     EXPECT_EQ(rendered.convertToFormat(QImage::Format_RGB32),
-              paintedCover(*album.getCover(), {700, 700}, "Cover"));
+              paintedCover(*album.pageList().getCover(), {700, 700}, "Cover"));
     EXPECT_NE(rendered.convertToFormat(QImage::Format_RGB32),
-              paintedCover(*album.getCover(), {700, 700}, "Our Day"));
-    EXPECT_EQ(rendered.pixelColor(2, 2), album.getCover()->getBackground());
+              paintedCover(*album.pageList().getCover(), {700, 700}, "Our Day"));
+    EXPECT_EQ(rendered.pixelColor(2, 2), album.pageList().getCover()->getBackground());
 }
 
 // The part of the image where the two renderings differ.

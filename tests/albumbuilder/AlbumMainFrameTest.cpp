@@ -227,7 +227,7 @@ TEST_F(AlbumMainFrameTest, OpeningAnAlbumClosesTheOpenOneFirst)
     EXPECT_TRUE(b->isInAlbum());
     EXPECT_EQ(album().getBuildAlbum()->getAlbumPreferences(QStringLiteral("AlbumNameID")),
               QStringLiteral("Second"));
-    EXPECT_EQ(album().getBuildAlbum()->getPages().size(), 2);
+    EXPECT_EQ(album().getBuildAlbum()->getMatList().size(), 2);
     EXPECT_EQ(album().getTitle(), QStringLiteral("Album Builder  Second"));
     EXPECT_EQ(frame()->findChildren<ImageDragAutoScrollPane *>().size(), 1) << "one scroll pane at a time";
 }

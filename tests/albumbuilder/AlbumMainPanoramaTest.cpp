@@ -57,7 +57,7 @@ protected:
     }
     QString pageFile(int number) const
     {
-        QFile file(strip().getAlbumFolder() + QStringLiteral("/%1.ap").arg(number));
+        QFile file(strip().folder().getAlbumFolder() + QStringLiteral("/%1.ap").arg(number));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
@@ -80,15 +80,15 @@ TEST_F(AlbumMainPanoramaTest, ClearSideOnTheSecondHalfTurnsThePanoramaIntoTwoBla
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(clear).center());
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(strip().getPages().size(), 4);
+    EXPECT_EQ(strip().getMatList().size(), 4);
     for (int index : {2, 3}) {
         ASSERT_NE(sideAt(index), nullptr);
         EXPECT_EQ(dynamic_cast<AlbumMatPagePanorama *>(sideAt(index).get()), nullptr) << index;
-        EXPECT_TRUE(sideAt(index)->getImageTable().empty()) << index;
+        EXPECT_TRUE(sideAt(index)->openings().getImageTable().empty()) << index;
         EXPECT_FALSE(pageFile(index).contains(QStringLiteral("OppositePageID"))) << index;
         EXPECT_FALSE(pageFile(index).contains(kit->images.front()->getID())) << index;
     }
-    EXPECT_TRUE(strip().getImagesInAlbum().isEmpty());
+    EXPECT_TRUE(strip().orders().getImagesInAlbum().isEmpty());
     EXPECT_FALSE(kit->images.front()->isInAlbum());
 }
 

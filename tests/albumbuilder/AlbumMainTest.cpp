@@ -38,7 +38,7 @@ TEST_F(AlbumMainTest, AnOpenedAlbumsStripShowsInTheColumnPanelUntilTheAlbumClose
 
     ASSERT_NE(m_main->getBuildAlbum(), nullptr);
     EXPECT_TRUE(m_main->isAlbumOpen());
-    EXPECT_EQ(m_main->getBuildAlbum()->getPages().size(), 2);
+    EXPECT_EQ(m_main->getBuildAlbum()->getMatList().size(), 2);
     ASSERT_NE(m_main->getStripView(), nullptr);
     EXPECT_TRUE(m_main->getColumnPanel()->isAncestorOf(m_main->getStripView()));
     EXPECT_EQ(m_main->getStripView()->labelText(1), "#1 Mat ID: 7");
@@ -56,7 +56,7 @@ TEST_F(AlbumMainTest, ANewAlbumOpensWithItsBlankSidesAndAMissingOneLeavesNoneOpe
 {
     m_main->startBuildAlbum(AlbumFixture::record(), QString());
     ASSERT_NE(m_main->getBuildAlbum(), nullptr);
-    EXPECT_EQ(m_main->getBuildAlbum()->getPages().size(), 5);
+    EXPECT_EQ(m_main->getBuildAlbum()->getMatList().size(), 5);
 
     const QString missing = m_albums->albumFolder(QStringLiteral("42")) + QStringLiteral("/42.album");
     m_main->startBuildAlbum(AlbumFixture::record(QStringLiteral("42")), missing);

@@ -106,7 +106,7 @@ protected:
     // Page-list indexes of each spread's left and right entries; -1 for none.
     std::vector<std::pair<int, int>> spreadIndexes(const AlbumSlideShow &show) const
     {
-        const BuildAlbum::Pages pages = album().getBuildAlbum()->getPages();
+        const BuildAlbum::Pages pages = album().getBuildAlbum()->getMatList();
         std::vector<std::pair<int, int>> found;
         for (const AlbumSlideShow::Spread &spread : show.getSpreads())
             found.emplace_back(int(pages.indexOf(spread.left)), int(pages.indexOf(spread.right)));
@@ -118,7 +118,7 @@ protected:
     // The cover as the show draws it at the page size, under that title.
     QImage coverPage(QSize size, const QString &title) const
     {
-        const auto &cover = dynamic_cast<const AlbumMatCover &>(*album().getBuildAlbum()->getPages().at(0));
+        const auto &cover = dynamic_cast<const AlbumMatCover &>(*album().getBuildAlbum()->getMatList().at(0));
         QImage page(size, QImage::Format_RGB32);
         page.fill(cover.getBackground());
         const std::unique_ptr<AlbumMatCover> copy = cover.createClone(size, AlbumSlideShow::COVER_TITLE_SIZE);
@@ -147,7 +147,7 @@ TEST_F(AlbumSlideShowTest, SpreadsPairTheSidesAfterTheCoverAndLeaveOutPairsWitho
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(openSides(c.sides, QString::number(1700000000100LL + ++number)));
-        ASSERT_EQ(album().getBuildAlbum()->getPages().size(), qsizetype(c.sides.size() + 1));
+        ASSERT_EQ(album().getBuildAlbum()->getMatList().size(), qsizetype(c.sides.size() + 1));
         AlbumSlideShow *show = startShow();
         ASSERT_NE(show, nullptr);
         EXPECT_EQ(spreadIndexes(*show), c.spreads);
@@ -205,7 +205,7 @@ TEST_F(AlbumSlideShowTest, TheFirstSpreadShowsTheCoverAndTheClosingOneEndOfShow)
     const QImage closing = show->getSpreadImage();
     EXPECT_EQ(closing.copy(640, 5, 630, 630), coverPage(QSize(630, 630), QStringLiteral("End of show")));
     // The left page is the second side's clone, on its mat colour.
-    const QColor side = album().getBuildAlbum()->getPages().at(2)->getBackground();
+    const QColor side = album().getBuildAlbum()->getMatList().at(2)->getBackground();
     EXPECT_EQ(closing.pixelColor(5, 5), side);
     EXPECT_EQ(warnings.seen(), 0);
 }
@@ -312,8 +312,8 @@ TEST_F(AlbumSlideShowTest, TheShowDrawsTheSidesAsTheyWereWhenItStarted)
     ASSERT_TRUE(shows(show, 0));
     const QImage first = show->getSpreadImage();
 
-    auto &side = dynamic_cast<AlbumMatPage &>(*album().getBuildAlbum()->getPages().at(1));
-    ASSERT_FALSE(side.getImageTable().empty());
+    auto &side = dynamic_cast<AlbumMatPage &>(*album().getBuildAlbum()->getMatList().at(1));
+    ASSERT_FALSE(side.openings().getImageTable().empty());
     side.removeAllImages(false);
     QTest::keyClick(show.data(), Qt::Key_Right);
     ASSERT_TRUE(shows(show, 1));

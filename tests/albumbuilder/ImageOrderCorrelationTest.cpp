@@ -237,7 +237,7 @@ TEST_P(CorrelationHandOverTest, TheOpenAlbumTakesOverTheLabsTableOnlyAfterARemov
     });
 
     EXPECT_EQ(album.getLabSizeCorrelations(), c.albumCorrelations);
-    EXPECT_EQ(album.getNoOrderList(), c.albumNoOrderList);
+    EXPECT_EQ(album.orders().getNoOrderList(), c.albumNoOrderList);
 }
 
 INSTANTIATE_TEST_SUITE_P(

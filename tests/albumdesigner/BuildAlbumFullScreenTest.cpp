@@ -85,7 +85,7 @@ protected:
                              {QStringLiteral("m%1").arg(side), QStringLiteral("C1_M2_S3_7"), {}, {}}});
         ASSERT_NO_FATAL_FAILURE(
             openAlbum(writeAlbum(record(QStringLiteral("1700000000001"), "Wedding"), pages)));
-        ASSERT_EQ(album().getBuildAlbum()->getPages().size(), sides + 1);
+        ASSERT_EQ(album().getBuildAlbum()->getMatList().size(), sides + 1);
     }
     std::shared_ptr<AlbumMat> entry(int index) const { return album().getBuildAlbum()->getAlbumPage(index); }
     BuildAlbumFullScreen &pages() const { return album().getFullScreenPages(); }

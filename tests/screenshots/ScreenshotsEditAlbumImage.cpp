@@ -69,9 +69,9 @@ void ScreenshotsEditAlbumImage::shoot()
         return;
     std::shared_ptr<AlbumMatPage> side;
     if (album->getBuildAlbum())
-        for (const auto &page : album->getBuildAlbum()->getPages())
+        for (const auto &page : album->getBuildAlbum()->getMatList())
             if (auto matPage = std::dynamic_pointer_cast<AlbumMatPage>(page);
-                matPage && matPage->getMatID() == "e1")
+                matPage && matPage->identity().getMatID() == "e1")
                 side = matPage;
     const std::shared_ptr<CropSet> crop = side ? side->getCropSet(editImageLocation) : nullptr;
     if (crop)

@@ -6,6 +6,7 @@
 #include "support/TempHomeTest.h"
 
 #include "base/settings/PhotographerAccount.h"
+#include "storefront/StorefrontCall.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 
@@ -30,7 +31,7 @@ protected:
 
     void TearDown() override
     {
-        WebAlbumUtils::setShortReplyTimeoutsForTests(std::nullopt);
+        StorefrontCall::setShortReplyTimeoutsForTests(std::nullopt);
         PhotographerAccount::setPhotographerID(QString(""));
         TempHomeTest::TearDown();
     }

@@ -1,3 +1,5 @@
+#include "storefront/StorefrontCall.h"
+#include "storefront/StorefrontPages.h"
 #include "storefront/WebAlbumUtils.h"
 
 #include "StorefrontServiceTest.h"
@@ -105,8 +107,8 @@ TEST_F(WebAlbumUtilsFrameTest, FailuresNameTheAddressWithoutItsQuery)
 TEST_F(WebAlbumUtilsFrameTest, AStalledServiceEndsInAFailureAtTheShortReplyTimeOut)
 {
     server.setSilent(kAlbumReview);
-    WebAlbumUtils::setShortReplyTimeoutsForTests(
-        WebAlbumUtils::ReplyTimeouts{std::chrono::seconds(1), std::chrono::seconds(1)});
+    StorefrontCall::setShortReplyTimeoutsForTests(
+        StorefrontCall::ReplyTimeouts{std::chrono::seconds(1), std::chrono::seconds(1)});
     QElapsedTimer clock;
     clock.start();
 
@@ -162,13 +164,13 @@ TEST_F(WebAlbumUtilsFrameTest, ThePageIdIsTheExactKeyIdAsADecimalNumber)
         {"id=", -1},                {"x=1&id=-5", -5},          {"id=17&id=68", 68}};
     for (const auto &[query, expected] : cases) {
         SCOPED_TRACE(query.toStdString());
-        const IoResult<int> id = WebAlbumUtils::getPageID(query);
+        const IoResult<int> id = StorefrontPages::getPageID(query);
         ASSERT_TRUE(id.ok()) << id.errorMessage().toStdString();
         EXPECT_EQ(id.value(), expected);
     }
     for (const QString query : {"id=x", "id=2 4", "id=99999999999", "id=0x1F"}) {
         SCOPED_TRACE(query.toStdString());
-        const IoResult<int> id = WebAlbumUtils::getPageID(query);
+        const IoResult<int> id = StorefrontPages::getPageID(query);
         ASSERT_FALSE(id.ok());
         EXPECT_TRUE(id.errorMessage().startsWith("NumberFormatException: ")) << id.errorMessage().toStdString();
     }

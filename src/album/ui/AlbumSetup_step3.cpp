@@ -106,7 +106,7 @@ QWidget *AlbumSetup::buildPageThree()
             std::make_unique<SpinnerNumberModel>(std::clamp(recommended, 1, kMostPages), 1, kMostPages, 1),
             body);
     } else {
-        const int sides = std::max(0, int(m_album->getPages().size()) - 1);
+        const int sides = std::max(0, int(m_album->getMatList().size()) - 1);
         pagesLabel->setEnabled(false);
         m_spinner = new SpinnerControl(std::make_unique<SpinnerNumberModel>(sides, sides, sides, 1), body);
     }
@@ -132,7 +132,7 @@ QWidget *AlbumSetup::buildPageThree()
 int AlbumSetup::spinnerValue()
 {
     // The editor takes any number typed; the count stays within the spinner's range.
-    const int sides = m_newMode ? 0 : std::max(0, int(m_album->getPages().size()) - 1);
+    const int sides = m_newMode ? 0 : std::max(0, int(m_album->getMatList().size()) - 1);
     const int value = m_spinner->getValue().toInt();
     const int kept = m_newMode ? std::clamp(value, 1, kMostPages) : sides;
     if (kept != value)

@@ -40,7 +40,7 @@ QPointer<ShowAllMats> &openBrowser()
 int placedImages(const AlbumMatPage &side)
 {
     int count = 0;
-    for (const auto &[location, image] : side.getImageTable())
+    for (const auto &[location, image] : side.openings().getImageTable())
         if (image)
             ++count;
     return count;
@@ -68,7 +68,7 @@ const QString &currentNumberText()
 void ShowAllMats::showFor(AlbumMain &builder, AlbumMatPage &side)
 {
     BuildAlbum *album = builder.getBuildAlbum();
-    if (!album || !builder.getStripView() || side.getBuildAlbum() != album)
+    if (!album || !builder.getStripView() || side.identity().getBuildAlbum() != album)
         return;
     const int numImages = placedImages(side);
     if (ShowAllMats *browser = getBrowser()) {
@@ -96,7 +96,7 @@ ShowAllMats::ShowAllMats(
     , m_currentLayoutId(layoutId)
     , m_sideNumber(numImages == 0 ? ALL_NUMBERS : numImages)
 {
-    for (const std::shared_ptr<AlbumMat> &page : strip.getPages())
+    for (const std::shared_ptr<AlbumMat> &page : strip.getMatList())
         if (page.get() == &side)
             m_side = std::dynamic_pointer_cast<AlbumMatPage>(page);
     setWindowTitle(QStringLiteral("Select Mat"));
@@ -241,7 +241,7 @@ void ShowAllMats::addMats(int numImages, const QString &layoutId, AlbumMatPage &
     m_shownNumber = m_sideNumber;
     m_currentLayoutId = layoutId;
     m_side.reset();
-    for (const std::shared_ptr<AlbumMat> &page : m_strip->getPages())
+    for (const std::shared_ptr<AlbumMat> &page : m_strip->getMatList())
         if (page.get() == &side)
             m_side = std::dynamic_pointer_cast<AlbumMatPage>(page);
     selectCurrentNumberItem();

@@ -8,6 +8,7 @@
 #include "framework/TableLayout.h"
 #include "lighttable/ImageCompare.h"
 #include "project/ImageProject.h"
+#include "storefront/StorefrontPages.h"
 #include "storefront/StorefrontUploadQuestions.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/AvailableImages.h"
@@ -174,7 +175,7 @@ void ManageImages::previewEvent()
                 return PreviewAddress{QString(), reply.errorMessage()};
             if (!reply.value() || reply.value()->isEmpty())
                 return PreviewAddress{QString(), QStringLiteral("The service named no preview address.")};
-            return PreviewAddress{WebAlbumUtils::getBrowserAddress(reply.value()->constFirst()), QString()};
+            return PreviewAddress{StorefrontPages::getBrowserAddress(reply.value()->constFirst()), QString()};
         },
         [this](PreviewAddress preview) {
             // A reply picks no program to run: only web pages are opened.

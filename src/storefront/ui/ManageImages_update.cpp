@@ -11,6 +11,7 @@
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
+#include "storefront/StorefrontEventPost.h"
 #include "storefront/StorefrontUploadQuestions.h"
 #include "storefront/UploadStorefrontImages.h"
 #include "storefront/WebAlbumPreferences.h"
@@ -119,7 +120,7 @@ public:
         QString projectFolder;
         QString eventId;
         QString accountId;
-        QList<WebAlbumUtils::EventGroup> groups;
+        QList<StorefrontEventPost::EventGroup> groups;
         bool clearFirst = false;
         bool limitKnown = true;
         bool crop = false;
@@ -139,12 +140,13 @@ protected:
             return {};
         }
         if (m_setup.clearFirst) {
-            const IoResult<WebAlbumUtils::Lines> cleared = WebAlbumUtils::updateAlbumGroups(m_setup.eventId, {});
+            const IoResult<WebAlbumUtils::Lines> cleared
+                = StorefrontEventPost::updateAlbumGroups(m_setup.eventId, {});
             if (!cleared)
                 return connectionLost(false, cleared.errorMessage());
         }
         const IoResult<WebAlbumUtils::Lines> needed
-            = WebAlbumUtils::updateAlbumGroups(m_setup.eventId, m_setup.groups);
+            = StorefrontEventPost::updateAlbumGroups(m_setup.eventId, m_setup.groups);
         if (!needed)
             return connectionLost(false, needed.errorMessage());
         onEditor([](ManageImages &editor) { editor.getSelectedImages()->setChanged(false); });
@@ -182,7 +184,8 @@ protected:
 private:
     void sendGroupsWithoutLimit()
     {
-        const IoResult<WebAlbumUtils::Lines> sent = WebAlbumUtils::updateAlbumGroups(m_setup.eventId, m_setup.groups);
+        const IoResult<WebAlbumUtils::Lines> sent
+            = StorefrontEventPost::updateAlbumGroups(m_setup.eventId, m_setup.groups);
         if (sent)
             onEditor([](ManageImages &editor) { editor.getSelectedImages()->setChanged(false); });
         else

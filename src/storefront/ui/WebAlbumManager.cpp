@@ -18,6 +18,7 @@
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "storefront/ActiveUploads.h"
+#include "storefront/StorefrontPages.h"
 #include "storefront/UploadStorefrontImages.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
@@ -746,7 +747,7 @@ QUrl WebAlbumManager::getSessionURL(const QUrl &address)
 QString WebAlbumManager::getSessionURL(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || !WebAlbumUtils::isServiceAddress(url))
+    if (!url.isValid() || !StorefrontPages::isServiceAddress(url))
         return address;
     const QString query = url.query(QUrl::FullyEncoded);
     const std::lock_guard lock(m_sessionMutex);

@@ -58,7 +58,7 @@ TEST_F(AlbumSetupMainWindowTest, NewAlbumFromTheAlbumBuildersMenuMakesAnAlbumOfT
         QDir(DataHome::getLabSettingsFolder() + QStringLiteral("/AlbumCompanies/Halloway Bindery"))
             .exists());
     ASSERT_NE(albums->getBuildAlbum(), nullptr);
-    EXPECT_EQ(albums->getBuildAlbum()->getPages().size(), 7);
+    EXPECT_EQ(albums->getBuildAlbum()->getMatList().size(), 7);
     EXPECT_EQ(AlbumFiling::getAlbumList(*project).names, QStringList{"Smith Wedding"});
     EXPECT_EQ(albums->getTitle(), "Album Builder  Smith Wedding");
 }

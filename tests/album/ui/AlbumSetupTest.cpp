@@ -269,7 +269,7 @@ TEST_F(AlbumSetupTest, ALabWithoutAlbumCompaniesGetsTheDemoCompanyToMakeAnAlbumF
     });
     EXPECT_EQ(m_user->shownCount(), 0u);
     ASSERT_NE(m_main->getBuildAlbum(), nullptr);
-    EXPECT_EQ(m_main->getBuildAlbum()->getPages().size(), 41);
+    EXPECT_EQ(m_main->getBuildAlbum()->getMatList().size(), 41);
 }
 
 TEST_F(AlbumSetupTest, ACompanyFolderWithoutItsFileWarnsAndOffersNoDesign)
@@ -601,10 +601,10 @@ TEST_F(AlbumSetupTest, FinishAsksOverTheMaximumAndCreatesTheAlbumWithItsFilesAnd
         BuildAlbum *album = m_main->getBuildAlbum();
         ASSERT_NE(album, nullptr);
         EXPECT_EQ(album->getAlbumPreferencesMap().value("AlbumID"), id);
-        EXPECT_EQ(album->getPages().size(), entry.pages + 1);
+        EXPECT_EQ(album->getMatList().size(), entry.pages + 1);
         for (int side = 1; side <= entry.pages; side += entry.pages - 1)
-            EXPECT_TRUE(
-                QFileInfo::exists(album->getAlbumFolder() + QLatin1Char('/') + QString::number(side) + ".ap"))
+            EXPECT_TRUE(QFileInfo::exists(album->folder().getAlbumFolder() + QLatin1Char('/')
+                                          + QString::number(side) + ".ap"))
                 << side;
     }
 }
@@ -746,7 +746,7 @@ TEST_F(AlbumSetupEditTest, EditingShowsTheAlbumsFixedChoicesAndKeepsItsIdUnderAN
     EXPECT_EQ(m_listener.created, QStringList{"Lake Shore"});
     ASSERT_NE(m_main->getBuildAlbum(), nullptr);
     EXPECT_EQ(m_main->getBuildAlbum()->getAlbumPreferencesMap().value("AlbumNameID"), "Lake Shore");
-    EXPECT_EQ(m_main->getBuildAlbum()->getPages().size(), 5);
+    EXPECT_EQ(m_main->getBuildAlbum()->getMatList().size(), 5);
 }
 
 TEST_F(AlbumSetupEditTest, CancelLeavesTheOpenAlbumsRecordAndFilesAsTheyWere)
