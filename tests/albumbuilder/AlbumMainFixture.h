@@ -8,6 +8,7 @@
 #include "shell/ImageMain.h"
 
 #include "editor/ImageEditorFixture.h"
+#include "shell/ImageMainState.h"
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
 #include "support/UiDriver.h"
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        if (ImageMain::instance() && album().getBuildAlbum())
+        if (ImageMainState::window() && album().getBuildAlbum())
             album().closeAlbumFile();
         ImageEditorFixture::TearDown();
     }

@@ -21,6 +21,7 @@
 #include "lighttable/SlideShowState.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
+#include "shell/ImageMainState.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        if (ImageMain::instance())
+        if (ImageMainState::window())
             album().killFullScreenDesigner();
         FullScreenAlbumDesigner::setScreenSizeForTests(std::nullopt);
         test::AlbumMainFixture::TearDown();

@@ -17,6 +17,7 @@
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainTools.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
@@ -35,7 +36,7 @@ screenshotOpenDesignerWindow(ScreenshotRun &run, ImageMain *main, const QStringL
     screenshotInLoop([main] {
         test::chooseMenuItem(main, {QStringLiteral("View"), QStringLiteral("Composite Designer")});
     });
-    FullScreenDesignerWindow *window = main->getDesignerWindow();
+    FullScreenDesignerWindow *window = main->tools().designerWindow();
     if (!window || !QTest::qWaitForWindowExposed(window)) {
         for (const QString &shot : names)
             run.fail(shot, QStringLiteral("View > Composite Designer opened no window"));
