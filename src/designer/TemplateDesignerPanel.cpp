@@ -1,4 +1,5 @@
 #include "designer/TemplateDesignerPanel.h"
+#include "designer/DesignerTints.h"
 
 #include "base/AppState.h"
 #include "base/Console.h"
@@ -75,10 +76,14 @@ QFrame *etchedPanel(QWidget *parent)
 
 } // namespace
 
-TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent)
+TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container,
+                                             QWidget *mainWindow,
+                                             QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_designer(std::make_unique<TemplateDesigner>(mainWindow, QSize()))
+    , m_tints(std::make_unique<DesignerTints>([this](const QString &command) { return toolButton(command); },
+                                              [this] { actionPerformed(QStringLiteral("OK")); }))
 {
     m_designer->setViews(this);
     m_designer->setSnapToGridEnabled(true);
@@ -92,7 +97,6 @@ TemplateDesignerPanel::~TemplateDesignerPanel()
     // The rows, the ruler and the effect dialogs let go of the canvas while it still lives.
     qApp->removeEventFilter(this);
     delete m_opacityDialog.data();
-    delete m_chooser.data();
     delete m_shadowDialog.data();
     delete m_maskDialog.data();
     m_layerPanel->setCanvas(nullptr);

@@ -1,4 +1,5 @@
 // The designer panel's commands, typed values and keys.
+#include "designer/DesignerTints.h"
 #include "designer/TemplateDesignerPanel.h"
 
 #include "base/Console.h"
@@ -153,7 +154,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
     } else if (command == QLatin1String("selectbordertint")) {
         setBorderTint();
     } else if (command == QLatin1String("OK")) {
-        if (m_choosingBorder)
+        if (m_tints->isChoosingBorder())
             setBorderTintFromColorChooser();
         else
             setTintFromColorChooser();
@@ -181,8 +182,8 @@ void TemplateDesignerPanel::setToolsToDefaultValues()
     m_borderSize->setCurrentIndex(0);
     for (const char *name : {"x", "y", "w", "h", "rotation"})
         field(QLatin1String(name))->setText(QStringLiteral("0"));
-    showButtonColor(QStringLiteral("selecttint"), Qt::transparent);
-    showButtonColor(QStringLiteral("selectbordertint"), Qt::transparent);
+    m_tints->showButtonColor(QStringLiteral("selecttint"), Qt::transparent);
+    m_tints->showButtonColor(QStringLiteral("selectbordertint"), Qt::transparent);
     m_fillingPositions = false;
     m_internalUpdate = false;
     if (m_shadowDialog)
@@ -204,11 +205,11 @@ void TemplateDesignerPanel::setToolsToLayerValues(Layer *layer)
     const auto *text = dynamic_cast<const TextLayer *>(layer);
     const float border = text ? text->getBorderSize() : area ? area->getBorderSize() : 0.0f;
     m_borderSize->setCurrentIndex(std::clamp(int(std::lround(border)), 0, 15));
-    showButtonColor(QStringLiteral("selectbordertint"),
-                    text   ? text->getBorderColor()
-                    : area ? area->getBorderColor()
-                           : QColor(Qt::black));
-    showButtonColor(QStringLiteral("selecttint"), layer->getColor());
+    m_tints->showButtonColor(QStringLiteral("selectbordertint"),
+                             text   ? text->getBorderColor()
+                             : area ? area->getBorderColor()
+                                    : QColor(Qt::black));
+    m_tints->showButtonColor(QStringLiteral("selecttint"), layer->getColor());
     field(QStringLiteral("rotation"))->setText(twoDecimals(layer->getLayerRotation()));
     m_internalUpdate = false;
     showLayerPosition(*layer);

@@ -8,13 +8,11 @@
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
+#include "designer/DesignerTints.h"
 #include "designer/FullScreenDesigner.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/ShadowSettings.h"
 #include "framework/WidgetUtils.h"
-#include "framework/WindowEvent.h"
-#include "widgets/OvColorChooser.h"
-#include "widgets/ResourcePack.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +20,6 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -149,63 +146,28 @@ void TemplateDesignerPanel::saveUndoStep()
 
 // ---- Colour choosers -----------------------------------------------------------------------------
 
+QColor TemplateDesignerPanel::getTint() const
+{
+    return m_tints->tint();
+}
+
 void TemplateDesignerPanel::setTint()
 {
-    openColorChooser(false);
+    m_tints->openChooser(false, m_container.getFrame());
 }
 
 void TemplateDesignerPanel::setBorderTint()
 {
-    openColorChooser(true);
-}
-
-void TemplateDesignerPanel::openColorChooser(bool border)
-{
-    // A chooser closed a moment ago may still wait for its deletion.
-    if (m_chooser)
-        m_chooser->close();
-    m_choosingBorder = border;
-    m_chooser = new OvColorChooser(m_container.getFrame(),
-                                   border ? QStringLiteral("Choose Border Color")
-                                          : QStringLiteral("Choose Layer Color"),
-                                   false,
-                                   this,
-                                   this,
-                                   border ? m_borderTint : m_tint,
-                                   m_container.getFrame(),
-                                   false,
-                                   true,
-                                   true);
-}
-
-OvColorChooser *TemplateDesignerPanel::colorChooser() const
-{
-    return m_chooser;
-}
-
-void TemplateDesignerPanel::actionPerformed(const WindowEvent &event)
-{
-    if (event.command == QLatin1String(CustomColorChooserDialog::kOkCommand))
-        actionPerformed(QStringLiteral("OK"));
-}
-
-std::optional<QColor> TemplateDesignerPanel::chosenColorFor(const QColor &shown) const
-{
-    if (!m_chooser || !m_designer->getDigitalCanvas())
-        return std::nullopt;
-    const QColor chosen = m_chooser->getColor();
-    if (!chosen.isValid() || chosen == shown)
-        return std::nullopt;
-    return chosen;
+    m_tints->openChooser(true, m_container.getFrame());
 }
 
 void TemplateDesignerPanel::setTintFromColorChooser()
 {
-    const std::optional<QColor> chosen = chosenColorFor(m_tint);
+    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
+    const std::optional<QColor> chosen = canvas ? m_tints->chosenColorFor(m_tints->tint()) : std::nullopt;
     if (!chosen)
         return;
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    showButtonColor(QStringLiteral("selecttint"), *chosen);
+    m_tints->showButtonColor(QStringLiteral("selecttint"), *chosen);
     // The next edit's undo step takes the colour with it.
     for (Layer *layer : canvas->getSelectedLayers())
         layer->setColor(*chosen);
@@ -215,11 +177,12 @@ void TemplateDesignerPanel::setTintFromColorChooser()
 
 void TemplateDesignerPanel::setBorderTintFromColorChooser()
 {
-    const std::optional<QColor> chosen = chosenColorFor(m_borderTint);
+    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
+    const std::optional<QColor> chosen
+        = canvas ? m_tints->chosenColorFor(m_tints->borderTint()) : std::nullopt;
     if (!chosen)
         return;
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    showButtonColor(QStringLiteral("selectbordertint"), *chosen);
+    m_tints->showButtonColor(QStringLiteral("selectbordertint"), *chosen);
     for (Layer *layer : canvas->getSelectedLayers()) {
         if (auto *text = dynamic_cast<TextLayer *>(layer)) {
             text->setBorderColor(*chosen);
@@ -232,21 +195,6 @@ void TemplateDesignerPanel::setBorderTintFromColorChooser()
     canvas->repaint();
     canvas->setCanvasModified(true);
     m_designer->saveCanvas();
-}
-
-void TemplateDesignerPanel::showButtonColor(const QString &command, const QColor &color)
-{
-    (command == QLatin1String("selecttint") ? m_tint : m_borderTint) = color;
-    QAbstractButton *button = toolButton(command);
-    if (!button)
-        return;
-    if (color.alpha() == 0) {
-        button->setIcon(ResourcePack::getImageIcon(QStringLiteral("Transparent.gif")));
-        return;
-    }
-    QPixmap swatch(14, 14);
-    swatch.fill(QColor(color.red(), color.green(), color.blue()));
-    button->setIcon(QIcon(swatch));
 }
 
 // ---- Opacity window ------------------------------------------------------------------------------

@@ -30,6 +30,8 @@ class CropSetCropper;
 class CropSetSave;
 class ImageData;
 class ImageDisplayPane;
+class ImageEditorProxyLoader;
+class ImageEditorToolBar;
 class ImageGroupDisplay;
 class ImageNavigation;
 class ImageOrderQuickDisplay;
@@ -71,14 +73,6 @@ public:
     using ImageList = std::vector<ImagePtr>;
     class MyPanel; // editor/ImageDisplayPane.h
 
-    // The zoom chooser's steps: label and the display pane's zoom factor (-1 fits).
-    struct ZoomStep
-    {
-        const char *label;
-        float zoom;
-    };
-    static const std::vector<ZoomStep> &zoomSteps();
-
     // The main window owns the editor and every dialog it opens.
     // The main window's editor gets its roles; one without them opens images itself.
     explicit ImageEditor(QWidget *mainWindow, MainWindowRoles roles = {});
@@ -96,12 +90,8 @@ public:
     const ImagePtr &getImageData() const { return m_image; }
     // Shows the image again when it is the current one.
     void checkSetImage(const ImagePtr &image);
-    // While the generator still holds the shown image queued: its proxy is being built by the
-    // loader, and its masks come from the generator, not from this thread.
-    bool isProxyPending() const { return m_proxyPending; }
-    // For tests: runs on the loader's thread before each proxy is built; it may block to hold it.
-    using ProxyLoaderGate = std::function<void(const ImageData &)>;
-    static void setProxyLoaderGateForTests(ProxyLoaderGate gate);
+    // The proxy loader of an image the generator still holds queued.
+    ImageEditorProxyLoader &proxyLoader() const { return *m_proxyLoader; }
 
     // ---- Parts ------------------------------------------------------------------------------
     ImageDisplayPane *getImagePane() const { return m_imagePane; }
@@ -216,22 +206,8 @@ protected:
     // a hidden child; the group selector is made. Both are owned through the widget tree.
     void adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation);
 
-    // A tool bar that neither moves nor floats nor takes the focus.
-    QToolBar *makeToolBar();
-    // The navigation bar's previous button, a separator, its next button, a separator.
-    void addNavigationSteps(QToolBar *bar);
-    // The navigation bar's image selector, sized for a tool bar (55 x 20 to 450 x 25).
-    QComboBox *sizeImageSelector();
-    // The tool-bar controls the editor shares with such a view: made on the bar, connected to
-    // the editor's commands and kept as the editor's own. The bar places them.
-    QComboBox *makeZoomChooser(QToolBar *bar);
-    QToolButton *makeExternalEditorButton(QToolBar *bar);
-    QToolButton *makeRotateButton(QToolBar *bar, bool clockwise);
-    QToolButton *makeTrashButton(QToolBar *bar);
-    QToolButton *makeCompareButton(QToolBar *bar);
-    // A fixed empty space on a tool bar.
-    static QWidget *makeToolBarGap(QWidget *parent, int width, int height);
-    QToolButton *getExternalEditorButton() const { return m_externalEditorButton; }
+    // The tool-bar controls the editor shares with such a view; the view places them on its bar.
+    ImageEditorToolBar &toolControls() const { return *m_toolControls; }
 
     // The first steps of showing an image, which every view shares: the navigation bar takes the
     // project's list when the image is not in it, a disabled view is switched on, the image becomes
@@ -239,6 +215,8 @@ protected:
     void takeImage(const ImagePtr &image);
     // A quarter turn of the current image and the refresh of what shows it.
     virtual void rotateImage(bool clockwise);
+    // The trash button: the current image goes to the Trash, unless the trash group is shown.
+    void trashPressed();
     // Once the view is switched on: the controls whose state a view ties to its current image.
     virtual void keepControlsInStep() {}
 
@@ -256,7 +234,6 @@ private:
     void setTone(bool blackAndWhite, bool on);
 
     // ---- ImageEditor_images.cpp ----
-    void startProxyLoader(const ImagePtr &image, ImageProject &project);
     void groupListChanged();
 
     // ---- ImageEditor_keys.cpp ----
@@ -264,8 +241,6 @@ private:
     void switchPreviewCrop();
 
     // ---- ImageEditor_commands.cpp ----
-    void zoomChosen(int index);
-    void trashPressed();
     void productGroupChosen(int index);
 
     // ---- ImageEditor_masks.cpp / ImageEditor_cropPanel.cpp ----
@@ -274,8 +249,6 @@ private:
     // The type change of an ordered mask, asked after the current event; the mask's old type.
     void askCropTypeChange(int type, int oldType);
     void changeCropType(int type);
-    // True while the image waits in the running generator, which then makes its masks.
-    bool isImageQueued() const;
     // Selects the first order line of the current mask in the strip, or clears the selection.
     void markOrderLine();
     void refreshCropTiltControls();
@@ -289,8 +262,9 @@ private:
     ImagePtr m_image;
     ImageList m_imageList;
     int m_pendingIndex = -1;
-    bool m_proxyPending = false;
-    std::unique_ptr<GroupListListener> m_groupListListener;
+    std::unique_ptr<ImageEditorProxyLoader> m_proxyLoader;
+    // Shared only so that the constructors need not see its type, which ImageEditor_images.cpp holds.
+    std::shared_ptr<GroupListListener> m_groupListListener;
 
     // The pane is the editor's own part: a crop-set cropper installed there makes its mask current.
     friend class ImageDisplayPane;
@@ -307,13 +281,8 @@ private:
 
     // Tool bar and services tool bar.
     QToolBar *m_toolBar = nullptr;
-    QComboBox *m_zoomChooser = nullptr;
+    std::unique_ptr<ImageEditorToolBar> m_toolControls;
     QToolButton *m_rankingButton = nullptr;
-    QToolButton *m_externalEditorButton = nullptr;
-    QToolButton *m_rotateLeftButton = nullptr;
-    QToolButton *m_rotateRightButton = nullptr;
-    QToolButton *m_trashButton = nullptr;
-    QToolButton *m_compareButton = nullptr;
     QPushButton *m_servicesButton = nullptr;
     QAbstractButton *m_bwButton = nullptr;
     QAbstractButton *m_sepButton = nullptr;

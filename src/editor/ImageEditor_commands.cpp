@@ -162,13 +162,6 @@ void ImageEditor::showCompareImages()
     new ImageCompare(images, project ? project->getCurrentGroup() : nullptr, true);
 }
 
-void ImageEditor::zoomChosen(int index)
-{
-    const std::vector<ZoomStep> &steps = zoomSteps();
-    if (index >= 0 && std::size_t(index) < steps.size())
-        m_imagePane->zoom(steps[std::size_t(index)].zoom);
-}
-
 void ImageEditor::rotateImage(bool clockwise)
 {
     if (!m_image)

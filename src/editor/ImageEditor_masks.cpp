@@ -7,6 +7,7 @@
 #include "editor/CropSetCropper.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
+#include "editor/ImageEditorProxyLoader.h"
 #include "editor/ImageOrderThumbView.h"
 #include "editor/PackageCropSetCropper.h"
 #include "framework/AlbumWork.h"
@@ -59,14 +60,6 @@ QString cropMasksTypeWord(int type)
 
 } // namespace
 
-bool ImageEditor::isImageQueued() const
-{
-    if (!m_image || !m_project)
-        return false;
-    const PassiveImageImporter *importer = m_project->getRunningImageImporter();
-    return importer && importer->contains(*m_image);
-}
-
 QList<std::shared_ptr<CropSet>> ImageEditor::getCropListNoComposites() const
 {
     QList<std::shared_ptr<CropSet>> crops;
@@ -86,7 +79,7 @@ void ImageEditor::updateCropSetList()
 {
     int albumIndex = -1;
     int orderedIndex = -1;
-    if (m_image && !isImageQueued()) {
+    if (m_image && !ImageEditorProxyLoader::isQueued(m_image.get(), m_project)) {
         const QList<std::shared_ptr<CropSet>> crops = getCropListNoComposites();
         const Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
         for (int i = 0; i < crops.size(); ++i) {
@@ -123,7 +116,7 @@ void ImageEditor::updateCropSetList(int index)
     }
     // A queued image gets its masks from the generator, which works on the record meanwhile:
     // nothing of its masks is read or made here until the proxy loader shows it again.
-    if (isImageQueued()) {
+    if (ImageEditorProxyLoader::isQueued(m_image.get(), m_project)) {
         clearList();
         m_currentCropSet.reset();
         m_imagePane->removeCropSetCropper();
@@ -246,7 +239,7 @@ void ImageEditor::cropSetListSelectionChanged()
 
 void ImageEditor::addCropSet()
 {
-    if (!m_image || isImageQueued())
+    if (!m_image || ImageEditorProxyLoader::isQueued(m_image.get(), m_project))
         return;
     const std::shared_ptr<CropSet> previous = m_currentCropSet;
     const double fraction = getCropSetCurrentPercentageSize();

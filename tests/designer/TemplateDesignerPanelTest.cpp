@@ -9,6 +9,7 @@
 #include "canvas/TextLayer.h"
 #include "designer/RulerPanel.h"
 
+#include "designer/DesignerTints.h"
 #include "support/ColorChooserAnswer.h"
 #include "support/DesignerFixture.h"
 #include "support/EventWait.h"
@@ -100,7 +101,8 @@ TEST_F(TemplateDesignerPanelTest, TheBorderColourGoesToEveryAreaOfTheSelectionWi
     canvas()->addSelectedLayer(m_layer);
     canvas()->addSelectedLayer(text);
     panel().setToolsToLayerValues(m_layer);
-    ASSERT_EQ(panel().getBorderTint(), QColor(Qt::black)) << "the button shows the layer's border colour";
+    ASSERT_EQ(panel().tints().borderTint(), QColor(Qt::black))
+        << "the button shows the layer's border colour";
     const std::size_t snapshots = designer().getUndoCount();
     const auto chosen = ColorChooserAnswer::choose(QColor(255, 0, 0));
     click(panel().toolButton(QStringLiteral("selectbordertint")));
@@ -108,7 +110,7 @@ TEST_F(TemplateDesignerPanelTest, TheBorderColourGoesToEveryAreaOfTheSelectionWi
         waitUntil([&] { return m_layer->getFirstImageArea()->getBorderColor() == QColor(255, 0, 0); }));
     EXPECT_EQ(chosen->answeredTitle(), QStringLiteral("Choose Border Color"));
     EXPECT_EQ(text->getBorderColor(), QColor(255, 0, 0));
-    EXPECT_EQ(panel().getBorderTint(), QColor(255, 0, 0));
+    EXPECT_EQ(panel().tints().borderTint(), QColor(255, 0, 0));
     EXPECT_EQ(designer().getUndoCount(), snapshots + 1);
 }
 

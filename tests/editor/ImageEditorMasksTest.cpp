@@ -12,6 +12,7 @@
 #include "order/Order.h"
 #include "project/PassiveImageImporter.h"
 
+#include "editor/ImageEditorProxyLoader.h"
 #include "support/EditorTestProject.h"
 #include "support/EventWait.h"
 #include "support/OrderTestProject.h"
@@ -51,14 +52,14 @@ class MasksTestLoaderGate
 public:
     MasksTestLoaderGate()
     {
-        ImageEditor::setProxyLoaderGateForTests([state = m_state](const ImageData &) {
+        ImageEditorProxyLoader::setGateForTests([state = m_state](const ImageData &) {
             std::unique_lock lock(state->mutex);
             state->opened.wait(lock, [&state] { return state->released; });
         });
     }
     ~MasksTestLoaderGate()
     {
-        ImageEditor::setProxyLoaderGateForTests({});
+        ImageEditorProxyLoader::setGateForTests({});
         {
             const std::lock_guard lock(m_state->mutex);
             m_state->released = true;
