@@ -1,4 +1,5 @@
 #include "designer/TemplateDesignerPanel.h"
+#include "designer/DesignerOpacityWindow.h"
 #include "designer/DesignerTints.h"
 
 #include "base/AppState.h"
@@ -84,6 +85,7 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container,
     , m_designer(std::make_unique<TemplateDesigner>(mainWindow, QSize()))
     , m_tints(std::make_unique<DesignerTints>([this](const QString &command) { return toolButton(command); },
                                               [this] { actionPerformed(QStringLiteral("OK")); }))
+    , m_opacity(std::make_unique<DesignerOpacityWindow>(*this))
 {
     m_designer->setViews(this);
     m_designer->setSnapToGridEnabled(true);
@@ -95,8 +97,7 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container,
 TemplateDesignerPanel::~TemplateDesignerPanel()
 {
     // The rows, the ruler and the effect dialogs let go of the canvas while it still lives.
-    qApp->removeEventFilter(this);
-    delete m_opacityDialog.data();
+    m_opacity.reset();
     delete m_shadowDialog.data();
     delete m_maskDialog.data();
     m_layerPanel->setCanvas(nullptr);
@@ -228,12 +229,7 @@ QWidget *TemplateDesignerPanel::buildTopNavAndTools()
     connect(
         opacity, &QLineEdit::returnPressed, this, [this] { actionPerformed(QStringLiteral("showopacity")); });
     // The slider lives in the opacity window while that shows.
-    m_opacitySlider = new QSlider(Qt::Vertical, this);
-    m_opacitySlider->setObjectName(QStringLiteral("opacityslider"));
-    m_opacitySlider->setRange(0, 100);
-    m_opacitySlider->setValue(100);
-    m_opacitySlider->hide();
-    connect(m_opacitySlider, &QSlider::valueChanged, this, [this](int value) { opacitySliderMoved(value); });
+    m_opacity->makeSlider([this](int value) { opacitySliderMoved(value); });
     grid->addWidget(opacity, QStringLiteral("13,0"));
     grid->addWidget(makeButton(bar, QStringLiteral("showeffects"), QStringLiteral("button_effects.gif"),
                                QStringLiteral("Effects"), false),

@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace orvella {
 
+class DesignerOpacityWindow;
 class DesignerTints;
 class FullScreenDesigner;
 class ImageProject;
@@ -107,8 +108,7 @@ public:
     // press anywhere else, or its losing activation, closes it with one undo step. Null while
     // closed.
     void showOpacityDialog();
-    QDialog *opacityDialog() const;
-    QSlider *opacitySlider() const;
+    DesignerOpacityWindow &opacityWindow() const { return *m_opacity; }
 
     // Asks for a font size for the selected text layers (Ctrl+T).
     void setTextSize();
@@ -201,10 +201,6 @@ private:
     void showLayerPosition(const Layer &layer);
     void borderSizeChosen();
     void opacitySliderMoved(int value);
-    void opacityFieldPressed();
-    // A press outside the opacity window, or the window's losing activation, closes it.
-    void opacityDialogEvent(QObject *watched, QEvent *event);
-    void closeOpacityDialog();
     void updateStepButtons();
     void placeToolBar();
     ImageProject *project() const;
@@ -226,8 +222,6 @@ private:
     QPointer<QWidget> m_effectsMenu;               // owned by the container's window
     QPointer<ShadowSettings> m_shadowDialog;       // owned by the container's window
     QPointer<MaskSettingsDialog> m_maskDialog;     // owned by the container's window
-    QPointer<QDialog> m_opacityDialog;             // owned by the container's window
-    QPointer<QSlider> m_opacitySlider;             // the panel's, in the opacity window while it shows
     std::vector<QPointer<QAbstractButton>> m_buttons; // by their command names
     std::vector<QPointer<QLineEdit>> m_fields;        // by their names
     std::vector<std::unique_ptr<Layer>> m_copiedLayers;
@@ -240,8 +234,8 @@ private:
     QPointer<QWidget> m_keyWindow;                     // whose table holds the bound keys
     QHash<QString, QList<QKeyCombination>> m_boundKeys; // by action name
     QHash<KeyStroke, QString> m_displacedKeys;          // what a bound key did in that window before
-    bool m_opacityMoved = false;
     std::unique_ptr<DesignerTints> m_tints;
+    std::unique_ptr<DesignerOpacityWindow> m_opacity;
     int m_rememberedHorizontal = 0;
     int m_rememberedVertical = 0;
     int m_rememberedHorizontalMax = 0;

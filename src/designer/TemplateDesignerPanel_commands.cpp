@@ -1,4 +1,5 @@
 // The designer panel's commands, typed values and keys.
+#include "designer/DesignerOpacityWindow.h"
 #include "designer/DesignerTints.h"
 #include "designer/TemplateDesignerPanel.h"
 
@@ -176,7 +177,7 @@ void TemplateDesignerPanel::setToolsToDefaultValues()
 {
     m_internalUpdate = true;
     m_fillingPositions = true;
-    m_opacitySlider->setValue(100);
+    m_opacity->slider()->setValue(100);
     if (QLineEdit *opacity = field(QStringLiteral("opacity")))
         opacity->setText(QStringLiteral("100"));
     m_borderSize->setCurrentIndex(0);
@@ -198,7 +199,7 @@ void TemplateDesignerPanel::setToolsToLayerValues(Layer *layer)
         return;
     m_internalUpdate = true;
     const int opacity = int(std::lround(layer->getOpacity() * 100.0f));
-    m_opacitySlider->setValue(opacity);
+    m_opacity->slider()->setValue(opacity);
     if (QLineEdit *field = this->field(QStringLiteral("opacity")))
         field->setText(QString::number(opacity));
     const ImageArea *area = layer->getFirstImageArea();
@@ -328,8 +329,8 @@ void TemplateDesignerPanel::fieldEdited(const QString &name)
             showWarning(QStringLiteral("Bad value"), QStringLiteral("Please use whole numbers only."));
             return;
         }
-        if (m_opacityDialog)
-            m_opacitySlider->setValue(percent);
+        if (m_opacity->dialog())
+            m_opacity->slider()->setValue(percent);
     }
 }
 
@@ -347,7 +348,7 @@ void TemplateDesignerPanel::opacitySliderMoved(int value)
         opacity->setText(QString::number(value));
         m_internalUpdate = false;
     }
-    m_opacityMoved = true;
+    m_opacity->noteMoved();
     canvas->repaint();
 }
 
@@ -666,15 +667,13 @@ void TemplateDesignerPanel::removeZoomKeyListeners()
 
 bool TemplateDesignerPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_opacityDialog)
-        opacityDialogEvent(watched, event);
     // While the opacity window shows, every object's events pass here; only the panel's fields
     // are the panel's business.
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && !isAncestorOf(edit))
         edit = nullptr;
     if (edit && event->type() == QEvent::MouseButtonPress && edit->objectName() == QLatin1String("opacity"))
-        opacityFieldPressed();
+        m_opacity->fieldPressed();
     if (edit && event->type() == QEvent::FocusIn) {
         // "-" and "=" type into the field while it has the focus.
         removeZoomKeyListeners();

@@ -2,12 +2,12 @@
 
 #include "base/AppState.h"
 #include "canvas/DigitalCanvas.h"
-#include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
+#include "designer/DesignerOpacityWindow.h"
 #include "designer/DesignerTints.h"
 #include "designer/FullScreenDesigner.h"
 #include "designer/MaskSettingsDialog.h"
@@ -15,12 +15,8 @@
 #include "framework/WidgetUtils.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QFrame>
-#include <QLineEdit>
-#include <QSlider>
 #include <QVBoxLayout>
 
 namespace orvella {
@@ -199,86 +195,9 @@ void TemplateDesignerPanel::setBorderTintFromColorChooser()
 
 // ---- Opacity window ------------------------------------------------------------------------------
 
-QDialog *TemplateDesignerPanel::opacityDialog() const
-{
-    return m_opacityDialog;
-}
-
-QSlider *TemplateDesignerPanel::opacitySlider() const
-{
-    return m_opacitySlider;
-}
-
-void TemplateDesignerPanel::opacityFieldPressed()
-{
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    if (!canvas)
-        return;
-    for (const Layer *layer : canvas->getSelectedLayers()) {
-        if (dynamic_cast<const FrameLayer *>(layer)) {
-            showWarning(QStringLiteral("Error"),
-                        QStringLiteral("<html>The opacity cannot be set for a frame layer. <p>"));
-            return;
-        }
-    }
-    showOpacityDialog();
-}
-
 void TemplateDesignerPanel::showOpacityDialog()
 {
-    if (m_opacityDialog)
-        return;
-    QWidget *owner = m_container.getFrame() ? m_container.getFrame() : window();
-    auto *dialog = new QDialog(owner, Qt::Tool);
-    dialog->setObjectName(QStringLiteral("opacitywindow"));
-    WidgetUtils::setDialogUndecorated(dialog, true);
-    // The opacity field keeps the keys: what is typed there moves the slider.
-    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
-    dialog->setFixedSize(40, 100);
-    auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(2, 4, 2, 4);
-    column->addWidget(m_opacitySlider, 0, Qt::AlignHCenter);
-    m_opacitySlider->show();
-    if (const QLineEdit *opacity = field(QStringLiteral("opacity")))
-        dialog->move(opacity->mapToGlobal(QPoint(0, 20)));
-    m_opacityMoved = false;
-    m_opacityDialog = dialog;
-    dialog->installEventFilter(this);
-    qApp->installEventFilter(this);
-    dialog->show();
-}
-
-void TemplateDesignerPanel::opacityDialogEvent(QObject *watched, QEvent *event)
-{
-    bool closing = false;
-    if (watched == m_opacityDialog.data()) {
-        closing = event->type() == QEvent::WindowDeactivate;
-    } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        auto *pressed = static_cast<QWidget *>(watched);
-        closing = pressed != m_opacityDialog && !m_opacityDialog->isAncestorOf(pressed)
-                  && pressed != field(QStringLiteral("opacity"));
-    }
-    if (closing)
-        closeOpacityDialog();
-}
-
-void TemplateDesignerPanel::closeOpacityDialog()
-{
-    QDialog *dialog = m_opacityDialog;
-    if (!dialog)
-        return;
-    m_opacityDialog = nullptr;
-    qApp->removeEventFilter(this);
-    dialog->removeEventFilter(this);
-    dialog->hide();
-    m_opacitySlider->hide();
-    m_opacitySlider->setParent(this);
-    dialog->deleteLater();
-    m_designer->saveCanvas();
-    if (m_opacityMoved) {
-        if (DigitalCanvas *canvas = m_designer->getDigitalCanvas())
-            canvas->setCanvasModified(true);
-    }
+    m_opacity->show();
 }
 
 } // namespace orvella
