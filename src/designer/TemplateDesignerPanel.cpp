@@ -1,4 +1,5 @@
 #include "designer/TemplateDesignerPanel.h"
+#include "designer/DesignerKeyTable.h"
 #include "designer/DesignerOpacityWindow.h"
 #include "designer/DesignerTints.h"
 
@@ -86,6 +87,11 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container,
     , m_tints(std::make_unique<DesignerTints>([this](const QString &command) { return toolButton(command); },
                                               [this] { actionPerformed(QStringLiteral("OK")); }))
     , m_opacity(std::make_unique<DesignerOpacityWindow>(*this))
+    , m_keys(std::make_unique<DesignerKeyTable>(
+          [panel = QPointer<TemplateDesignerPanel>(this)](const HotKeyAction::Event &event) {
+              // A text field keeps its own keys: select all, the caret's arrows, a typed minus sign.
+              return panel && panel->isDesignerActive() && !qobject_cast<QLineEdit *>(event.source);
+          }))
 {
     m_designer->setViews(this);
     m_designer->setSnapToGridEnabled(true);

@@ -2,11 +2,8 @@
 
 #include "canvas/DesignerViews.h"
 #include "designer/DesignerEditing.h"
-#include "framework/KeyStroke.h"
 
 #include <QColor>
-#include <QHash>
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +21,7 @@ class QToolButton;
 
 namespace orvella {
 
+class DesignerKeyTable;
 class DesignerOpacityWindow;
 class DesignerTints;
 class FullScreenDesigner;
@@ -194,8 +192,6 @@ private:
                             bool checkable);
     QLineEdit *makeField(QWidget *parent, const QString &name, const QString &text);
     void addKeyListeners();
-    void bindKey(const QList<QKeyCombination> &keys, const QString &name, std::function<void(Qt::KeyboardModifiers)> act);
-    void unbindKey(const QString &name);
     void fieldEdited(const QString &name);
     // The layer's place in the X, Y, W and H fields, in the unit chosen.
     void showLayerPosition(const Layer &layer);
@@ -231,11 +227,9 @@ private:
     bool m_fillingPositions = false;
     bool m_zoomKeys = false;
     bool m_hotKeysBound = false;
-    QPointer<QWidget> m_keyWindow;                     // whose table holds the bound keys
-    QHash<QString, QList<QKeyCombination>> m_boundKeys; // by action name
-    QHash<KeyStroke, QString> m_displacedKeys;          // what a bound key did in that window before
     std::unique_ptr<DesignerTints> m_tints;
     std::unique_ptr<DesignerOpacityWindow> m_opacity;
+    std::unique_ptr<DesignerKeyTable> m_keys;
     int m_rememberedHorizontal = 0;
     int m_rememberedVertical = 0;
     int m_rememberedHorizontalMax = 0;

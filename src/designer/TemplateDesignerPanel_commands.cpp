@@ -1,4 +1,5 @@
 // The designer panel's commands, typed values and keys.
+#include "designer/DesignerKeyTable.h"
 #include "designer/DesignerOpacityWindow.h"
 #include "designer/DesignerTints.h"
 #include "designer/TemplateDesignerPanel.h"
@@ -560,50 +561,6 @@ bool TemplateDesignerPanel::isDesignerActive() const
     return !active || active == window() || active == m_shadowDialog.data() || active == m_maskDialog.data();
 }
 
-void TemplateDesignerPanel::bindKey(const QList<QKeyCombination> &keys,
-                                    const QString &name,
-                                    std::function<void(Qt::KeyboardModifiers)> act)
-{
-    m_keyWindow = m_container.getFrame() ? m_container.getFrame() : window();
-    GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
-    const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = manager.getInputMap(m_keyWindow);
-    const QPointer<TemplateDesignerPanel> panel(this);
-    for (const QKeyCombination &key : keys) {
-        const KeyStroke stroke = KeyStroke::pressed(key);
-        const QString before = inputs->value(stroke);
-        if (!before.isEmpty() && before != name)
-            m_displacedKeys.insert(stroke, before);
-        inputs->insert(stroke, name);
-    }
-    m_boundKeys.insert(name, keys);
-    manager.getActionMap(m_keyWindow)->insert(name, HotKeyAction::create([panel, act](const HotKeyAction::Event &event) {
-        // A text field keeps its own keys: select all, the caret's arrows, a typed minus sign.
-        if (panel && panel->isDesignerActive() && !qobject_cast<QLineEdit *>(event.source))
-            act(event.modifiers);
-    }));
-}
-
-void TemplateDesignerPanel::unbindKey(const QString &name)
-{
-    GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
-    // A window closed since has dropped its tables, the keys with them.
-    const bool tables = m_keyWindow && manager.hasHotKeys(m_keyWindow);
-    const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = tables ? manager.getInputMap(m_keyWindow) : nullptr;
-    for (const QKeyCombination &key : m_boundKeys.take(name)) {
-        const KeyStroke stroke = KeyStroke::pressed(key);
-        const QString before = m_displacedKeys.take(stroke);
-        // A key another has taken since stays with it.
-        if (!inputs || inputs->value(stroke) != name)
-            continue;
-        if (before.isEmpty())
-            inputs->remove(stroke);
-        else
-            inputs->insert(stroke, before);
-    }
-    if (tables)
-        manager.getActionMap(m_keyWindow)->remove(name);
-}
-
 void TemplateDesignerPanel::setHotKeysBound(bool bound)
 {
     if (bound == m_hotKeysBound)
@@ -614,13 +571,15 @@ void TemplateDesignerPanel::setHotKeysBound(bool bound)
         return;
     }
     removeZoomKeyListeners();
-    for (const QString &name : m_boundKeys.keys())
-        unbindKey(name);
+    m_keys->unbindAll();
 }
 
 void TemplateDesignerPanel::addKeyListeners()
 {
-    bindKey({Qt::CTRL | Qt::Key_A}, QStringLiteral("TEMPLATE_A"), [this](Qt::KeyboardModifiers) { selectAllLayers(); });
+    QWidget *const frame = m_container.getFrame() ? m_container.getFrame() : window();
+    m_keys->bind(frame, {Qt::CTRL | Qt::Key_A}, QStringLiteral("TEMPLATE_A"), [this](Qt::KeyboardModifiers) {
+        selectAllLayers();
+    });
     const auto nudge = [this](void (DigitalCanvas::*step)(bool)) {
         return [this, step](Qt::KeyboardModifiers modifiers) {
             DigitalCanvas *canvas = m_designer->getDigitalCanvas();
@@ -633,17 +592,27 @@ void TemplateDesignerPanel::addKeyListeners()
             (canvas->*step)(modifiers == Qt::ShiftModifier);
         };
     };
-    bindKey({Qt::Key_Right, Qt::SHIFT | Qt::Key_Right}, QStringLiteral("TEMPLATE_RIGHT"),
-            nudge(&DigitalCanvas::nudgeLayersRight));
-    bindKey({Qt::Key_Left, Qt::SHIFT | Qt::Key_Left}, QStringLiteral("TEMPLATE_LEFT"),
-            nudge(&DigitalCanvas::nudgeLayersLeft));
-    bindKey({Qt::Key_Up, Qt::SHIFT | Qt::Key_Up}, QStringLiteral("TEMPLATE_UP"), nudge(&DigitalCanvas::nudgeLayersUp));
-    bindKey({Qt::Key_Down, Qt::SHIFT | Qt::Key_Down}, QStringLiteral("TEMPLATE_DOWN"),
-            nudge(&DigitalCanvas::nudgeLayersDown));
-    bindKey({Qt::CTRL | Qt::Key_T}, QStringLiteral("TEMPLATE_T"), [this](Qt::KeyboardModifiers modifiers) {
-        if (modifiers == Qt::ControlModifier)
-            setTextSize();
-    });
+    m_keys->bind(frame,
+                 {Qt::Key_Right, Qt::SHIFT | Qt::Key_Right},
+                 QStringLiteral("TEMPLATE_RIGHT"),
+                 nudge(&DigitalCanvas::nudgeLayersRight));
+    m_keys->bind(frame,
+                 {Qt::Key_Left, Qt::SHIFT | Qt::Key_Left},
+                 QStringLiteral("TEMPLATE_LEFT"),
+                 nudge(&DigitalCanvas::nudgeLayersLeft));
+    m_keys->bind(frame,
+                 {Qt::Key_Up, Qt::SHIFT | Qt::Key_Up},
+                 QStringLiteral("TEMPLATE_UP"),
+                 nudge(&DigitalCanvas::nudgeLayersUp));
+    m_keys->bind(frame,
+                 {Qt::Key_Down, Qt::SHIFT | Qt::Key_Down},
+                 QStringLiteral("TEMPLATE_DOWN"),
+                 nudge(&DigitalCanvas::nudgeLayersDown));
+    m_keys->bind(
+        frame, {Qt::CTRL | Qt::Key_T}, QStringLiteral("TEMPLATE_T"), [this](Qt::KeyboardModifiers modifiers) {
+            if (modifiers == Qt::ControlModifier)
+                setTextSize();
+        });
     addZoomKeyListeners();
 }
 
@@ -652,8 +621,12 @@ void TemplateDesignerPanel::addZoomKeyListeners()
     if (m_zoomKeys || !m_hotKeysBound)
         return;
     m_zoomKeys = true;
-    bindKey(kZoomInKeys, QLatin1String(kZoomIn), [this](Qt::KeyboardModifiers) { m_designer->zoomIn(); });
-    bindKey(kZoomOutKeys, QLatin1String(kZoomOut), [this](Qt::KeyboardModifiers) { m_designer->zoomOut(); });
+    QWidget *const frame = m_container.getFrame() ? m_container.getFrame() : window();
+    m_keys->bind(
+        frame, kZoomInKeys, QLatin1String(kZoomIn), [this](Qt::KeyboardModifiers) { m_designer->zoomIn(); });
+    m_keys->bind(frame, kZoomOutKeys, QLatin1String(kZoomOut), [this](Qt::KeyboardModifiers) {
+        m_designer->zoomOut();
+    });
 }
 
 void TemplateDesignerPanel::removeZoomKeyListeners()
@@ -661,8 +634,8 @@ void TemplateDesignerPanel::removeZoomKeyListeners()
     if (!m_zoomKeys)
         return;
     m_zoomKeys = false;
-    unbindKey(QLatin1String(kZoomIn));
-    unbindKey(QLatin1String(kZoomOut));
+    m_keys->unbind(QLatin1String(kZoomIn));
+    m_keys->unbind(QLatin1String(kZoomOut));
 }
 
 bool TemplateDesignerPanel::eventFilter(QObject *watched, QEvent *event)
