@@ -10,6 +10,7 @@
 #include "editor/CropSetSave.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditorProxyLoader.h"
+#include "editor/ImageEditorTones.h"
 #include "editor/ImageEditorToolBar.h"
 #include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
@@ -88,14 +89,7 @@ ImageEditor::ImageEditor(QWidget *mainWindow, MainWindowRoles roles)
     // A press on the pane takes the keys away from a quantity field.
     setFocusPolicy(Qt::ClickFocus);
 
-    m_sepButton = new QPushButton(QStringLiteral("Sep"), this);
-    m_sepButton->setObjectName(QStringLiteral("sepButton"));
-    m_sepButton->setCheckable(true);
-    m_bwButton = new QPushButton(QStringLiteral("B&&W"), this);
-    m_bwButton->setObjectName(QStringLiteral("bwButton"));
-    m_bwButton->setCheckable(true);
-    connect(m_bwButton, &QAbstractButton::clicked, this, [this](bool on) { setBlackAndWhite(on); });
-    connect(m_sepButton, &QAbstractButton::clicked, this, [this](bool on) { setSepia(on); });
+    m_tones = std::make_unique<ImageEditorTones>(*this);
     m_orderingLabel = new QLabel(this);
 
     adoptViewParts(new ImageDisplayPane(this), new ImageNavigation(m_roles.images));
@@ -226,8 +220,8 @@ QToolBar *ImageEditor::buildServicesToolBar()
     connect(m_servicesButton, &QAbstractButton::clicked, this, [this] { showServices(); });
     bar->addWidget(m_servicesButton);
     bar->addWidget(imageEditorLayoutFlexibleGap(bar));
-    bar->addWidget(m_bwButton);
-    bar->addWidget(m_sepButton);
+    bar->addWidget(m_tones->blackAndWhiteButton());
+    bar->addWidget(m_tones->sepiaButton());
     bar->addWidget(imageEditorLayoutFlexibleGap(bar));
     return bar;
 }

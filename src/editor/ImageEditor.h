@@ -31,6 +31,7 @@ class CropSetSave;
 class ImageData;
 class ImageDisplayPane;
 class ImageEditorProxyLoader;
+class ImageEditorTones;
 class ImageEditorToolBar;
 class ImageGroupDisplay;
 class ImageNavigation;
@@ -95,6 +96,8 @@ public:
 
     // ---- Parts ------------------------------------------------------------------------------
     ImageDisplayPane *getImagePane() const { return m_imagePane; }
+    // The main window, owner of every dialog the editor opens.
+    QWidget *getMainWindow() const { return m_mainWindow; }
     // The main window's roles; none for an editor of its own.
     const MainWindowRoles &mainWindowRoles() const { return m_roles; }
     MyPanel *getMyPanel() const { return m_myPanel; }
@@ -183,9 +186,8 @@ public:
     void setCheckRes(bool check) { m_checkRes = check; }
     // The external-editor button, F6 and the tilt buttons do nothing for a composite image.
     void enableCropTiltButtons(bool enabled);
-    // The "B&W" and "Sep" toggles of the services tool bar.
-    void setBlackAndWhite(bool on);
-    void setSepia(bool on);
+    // The "B&W" and "Sep" toggles of the services tool bar; none in a view that lays itself out.
+    ImageEditorTones *tones() const { return m_tones.get(); }
 
     // ---- Cropper::Editor ----------------------------------------------------------------------
     QSize getHighResSize() const override;
@@ -201,7 +203,6 @@ protected:
     // (adoptViewParts) and places the controls it takes from the make* calls.
     ImageEditor(QWidget *mainWindow, OwnLayout, MainWindowRoles roles);
 
-    QWidget *getMainWindow() const { return m_mainWindow; }
     // The display pane goes into a centring panel of the editor's own, the navigation bar becomes
     // a hidden child; the group selector is made. Both are owned through the widget tree.
     void adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation);
@@ -228,10 +229,6 @@ private:
     QToolBar *buildToolBar();
     QWidget *buildRightColumn();
     QToolBar *buildServicesToolBar();
-
-    // ---- ImageEditor_masks.cpp ----
-    // Orders the current mask's black-and-white (or sepia) service on or off.
-    void setTone(bool blackAndWhite, bool on);
 
     // ---- ImageEditor_images.cpp ----
     void groupListChanged();
@@ -284,8 +281,7 @@ private:
     std::unique_ptr<ImageEditorToolBar> m_toolControls;
     QToolButton *m_rankingButton = nullptr;
     QPushButton *m_servicesButton = nullptr;
-    QAbstractButton *m_bwButton = nullptr;
-    QAbstractButton *m_sepButton = nullptr;
+    std::unique_ptr<ImageEditorTones> m_tones; // none in a view that lays itself out
 
     // Ordering header: the label, or the product-group chooser.
     QWidget *m_orderingHeader = nullptr;

@@ -1,5 +1,6 @@
 #include "editor/ImageEditor.h"
 #include "editor/ImageEditorProxyLoader.h"
+#include "editor/ImageEditorTones.h"
 #include "editor/ImageEditorToolBar.h"
 
 #include "base/AppState.h"

@@ -506,58 +506,6 @@ void ImageEditor::setDefaultCropType()
         m_currentCropSet->setCropType(CropSet::CROP_VERTICAL);
 }
 
-void ImageEditor::setBlackAndWhite(bool on)
-{
-    setTone(true, on);
-}
-
-void ImageEditor::setSepia(bool on)
-{
-    setTone(false, on);
-}
-
-void ImageEditor::setTone(bool blackAndWhite, bool on)
-{
-    const std::shared_ptr<CropSet> crop = m_currentCropSet;
-    Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    const std::shared_ptr<OrvelLab> lab = m_project ? m_project->getLab() : nullptr;
-    if (!crop || !m_image || !order || !lab)
-        return;
-    std::vector<std::shared_ptr<ImageSize>> sizes;
-    for (const auto &[size, quantity] : order->getCropsOrders(*m_image, *crop))
-        sizes.push_back(size);
-    const auto orderTone = [&](bool toneIsBlackAndWhite, bool ordered) {
-        if (toneIsBlackAndWhite) {
-            crop->setIsBlackAndWhite(ordered);
-            lab->orderBW(*m_image, *crop, sizes, *order, ordered);
-        } else {
-            crop->setIsSepia(ordered);
-            lab->orderSepia(*m_image, *crop, sizes, *order, ordered);
-        }
-    };
-    if (on) {
-        // The two tones exclude each other: the other one's service goes and its toggle is cleared.
-        if (blackAndWhite ? crop->isSepia() : crop->isBlackAndWhite())
-            orderTone(!blackAndWhite, false);
-        if (QAbstractButton *other = blackAndWhite ? m_sepButton : m_bwButton) {
-            const QSignalBlocker blocker(other);
-            other->setChecked(false);
-        }
-    }
-    orderTone(blackAndWhite, on);
-    if (m_mainWindow)
-        m_mainWindow->setCursor(Qt::WaitCursor);
-    m_imagePane->update();
-    // The look lives in the order's services, not in the record: the listeners only hear of it.
-    crop->cropSetSaved(m_image->getID());
-    if (m_thumbView)
-        m_thumbView->updateCrops();
-    updateImageServices();
-    if (m_mainWindow)
-        m_mainWindow->unsetCursor();
-    showOrderingMessage();
-}
-
 void ImageEditor::showOrderingMessage()
 {
     if (m_orderingNoticeShown || !MessageSwitches::getShowBWOrderingWarning())

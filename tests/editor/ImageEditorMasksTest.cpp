@@ -13,6 +13,7 @@
 #include "project/PassiveImageImporter.h"
 
 #include "editor/ImageEditorProxyLoader.h"
+#include "editor/ImageEditorTones.h"
 #include "support/EditorTestProject.h"
 #include "support/EventWait.h"
 #include "support/OrderTestProject.h"
@@ -754,9 +755,9 @@ TEST_F(ImageEditorMasksTest, BlackAndWhiteOrdersItsServiceAndTellsOnce)
     for (const auto &step : steps) {
         SCOPED_TRACE(step.name);
         if (step.sepia)
-            m_editor->setSepia(step.on);
+            m_editor->tones()->setSepia(step.on);
         else
-            m_editor->setBlackAndWhite(step.on);
+            m_editor->tones()->setBlackAndWhite(step.on);
         EXPECT_EQ(crop->isBlackAndWhite(), step.bwAfter);
         EXPECT_EQ(crop->isSepia(), step.sepiaAfter);
         // The lab allows print-level services: there its order document reads them.
