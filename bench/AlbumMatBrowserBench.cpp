@@ -117,6 +117,6 @@ int main(int argc, char **argv)
     std::cout << "switching tabs over " << tiles << " mats: " << bench::median(switchMs) << " ms (median of "
               << runs << ")" << std::endl;
     builder.reset();
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     return tiles == size_t(kMats) ? 0 : 1;
 }

@@ -197,6 +197,6 @@ int main(int argc, char **argv)
     std::cout << "page images at 700 px of " << pages << " entries (" << renderer.getImageSize().width()
               << " x " << renderer.getImageSize().height() << "): " << total << " ms in all, "
               << (pages > 0 ? double(total) / pages : 0.0) << " ms per page" << std::endl;
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     return 0;
 }

@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     std::cout << "making a panorama of 2 images in a " << entries - 1 << "-side album of a " << kProjectImages
               << "-image project: " << bench::median(makeMs) << " ms; undoing it: " << bench::median(undoMs)
               << " ms (medians of " << runs << ")" << std::endl;
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     return entries == kAlbumSides + 1
                    && bench::sideAt(album, kPanoramaAt)->openings().getImageTable().size() == 2
                ? 0

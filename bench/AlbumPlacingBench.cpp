@@ -130,6 +130,6 @@ int main(int argc, char **argv)
     std::cout << "re-lay of " << side->openings().getImageTable().size() << " images into another "
               << kRelayOpenings << "-opening mat: " << bench::median(relayMs) << " ms (median of " << relays
               << ")" << std::endl;
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     return side->openings().getImageTable().size() == size_t(kRelayOpenings) ? 0 : 1;
 }

@@ -86,6 +86,6 @@ int main(int argc, char **argv)
     }
     std::cout << "move side 2 to " << kMoveTarget << ": " << bench::median(moveMs) << " ms (median of "
               << runs << ")" << std::endl;
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     return moved && filesAfterInsert == kAlbumSides + 1 ? 0 : 1;
 }

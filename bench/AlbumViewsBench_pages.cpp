@@ -144,7 +144,7 @@ int fullScreenPagesBench(int argc, char **argv)
               << runs << ")" << std::endl;
     pages.newAlbumFullScreenSetup(false);
     albumMain.closeAlbumFile();
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     return 0;
 }
 

@@ -61,7 +61,7 @@ int structurePrintBench(int argc, char **argv)
     std::cout << "print the structure of a " << kAlbumSides << "-side album to PDF at 150 dpi (" << pages
               << " pages, " << QFileInfo(pdf).size() / 1024 << " KiB): " << bench::median(printMs) / 1000.0
               << " s (median of " << runs << ")" << std::endl;
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     return printed ? 0 : 1;
 }
 

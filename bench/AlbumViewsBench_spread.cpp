@@ -95,7 +95,7 @@ int slideShowSpreadBench(int, char **)
     std::cout << "a " << spread.width() << " x " << spread.height() << " spread of two " << kMat.toStdString()
               << " sides at 1920 x 1080: " << bench::median(stepMs) << " ms (median of " << stepMs.size()
               << " steps, longest " << *std::max_element(stepMs.begin(), stepMs.end()) << " ms)" << std::endl;
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     return spread == QSize(1915, 960) ? 0 : 1;
 }
 

@@ -33,7 +33,7 @@ inline std::unique_ptr<ImageProject> openAlbumProject(int images)
 {
     std::unique_ptr<ImageProject> project = openGeneratedProject(images, 160, makeLab());
     if (project)
-        ImageMain::setProject(project.get());
+        AppState::setProject(project.get());
     return project;
 }
 

@@ -197,7 +197,7 @@ int main(int argc, char **argv)
                     generator ? "not finished" : "done");
         if (generator)
             generator->close();
-        ImageMain::setProject(nullptr);
+        AppState::setProject(nullptr);
     }
     return 0;
 }

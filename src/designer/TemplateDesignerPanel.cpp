@@ -1,4 +1,7 @@
 #include "designer/TemplateDesignerPanel.h"
+#include "designer/DesignerKeyTable.h"
+#include "designer/DesignerOpacityWindow.h"
+#include "designer/DesignerTints.h"
 
 #include "base/AppState.h"
 #include "base/Console.h"
@@ -75,10 +78,20 @@ QFrame *etchedPanel(QWidget *parent)
 
 } // namespace
 
-TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent)
+TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container,
+                                             QWidget *mainWindow,
+                                             QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_designer(std::make_unique<TemplateDesigner>(mainWindow, QSize()))
+    , m_tints(std::make_unique<DesignerTints>([this](const QString &command) { return toolButton(command); },
+                                              [this] { actionPerformed(QStringLiteral("OK")); }))
+    , m_opacity(std::make_unique<DesignerOpacityWindow>(*this))
+    , m_keys(std::make_unique<DesignerKeyTable>(
+          [panel = QPointer<TemplateDesignerPanel>(this)](const HotKeyAction::Event &event) {
+              // A text field keeps its own keys: select all, the caret's arrows, a typed minus sign.
+              return panel && panel->isDesignerActive() && !qobject_cast<QLineEdit *>(event.source);
+          }))
 {
     m_designer->setViews(this);
     m_designer->setSnapToGridEnabled(true);
@@ -90,9 +103,7 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container, QWid
 TemplateDesignerPanel::~TemplateDesignerPanel()
 {
     // The rows, the ruler and the effect dialogs let go of the canvas while it still lives.
-    qApp->removeEventFilter(this);
-    delete m_opacityDialog.data();
-    delete m_chooser.data();
+    m_opacity.reset();
     delete m_shadowDialog.data();
     delete m_maskDialog.data();
     m_layerPanel->setCanvas(nullptr);
@@ -224,12 +235,7 @@ QWidget *TemplateDesignerPanel::buildTopNavAndTools()
     connect(
         opacity, &QLineEdit::returnPressed, this, [this] { actionPerformed(QStringLiteral("showopacity")); });
     // The slider lives in the opacity window while that shows.
-    m_opacitySlider = new QSlider(Qt::Vertical, this);
-    m_opacitySlider->setObjectName(QStringLiteral("opacityslider"));
-    m_opacitySlider->setRange(0, 100);
-    m_opacitySlider->setValue(100);
-    m_opacitySlider->hide();
-    connect(m_opacitySlider, &QSlider::valueChanged, this, [this](int value) { opacitySliderMoved(value); });
+    m_opacity->makeSlider([this](int value) { opacitySliderMoved(value); });
     grid->addWidget(opacity, QStringLiteral("13,0"));
     grid->addWidget(makeButton(bar, QStringLiteral("showeffects"), QStringLiteral("button_effects.gif"),
                                QStringLiteral("Effects"), false),

@@ -2,12 +2,8 @@
 
 #include "canvas/DesignerViews.h"
 #include "designer/DesignerEditing.h"
-#include "framework/KeyStroke.h"
-#include "framework/WindowViewListener.h"
 
 #include <QColor>
-#include <QHash>
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +21,9 @@ class QToolButton;
 
 namespace orvella {
 
+class DesignerKeyTable;
+class DesignerOpacityWindow;
+class DesignerTints;
 class FullScreenDesigner;
 class ImageProject;
 class LayerPanel;
@@ -42,10 +41,7 @@ class TemplateDesigner;
 // tool notices. Keys are bound in the container's window.
 //
 // GUI thread; the views' calls from the canvas's scale jobs are handed to it.
-class TemplateDesignerPanel : public QWidget,
-                              public DesignerViews,
-                              public DesignerEditing,
-                              private WindowViewListener
+class TemplateDesignerPanel : public QWidget, public DesignerViews, public DesignerEditing
 {
     Q_OBJECT
 
@@ -102,16 +98,15 @@ public:
     void setBorderTint();
     void setTintFromColorChooser();
     void setBorderTintFromColorChooser();
-    QColor getTint() const { return m_tint; }
-    QColor getBorderTint() const { return m_borderTint; }
-    OvColorChooser *colorChooser() const;
+    QColor getTint() const;
+    // The two colours as their buttons show them, and the open colour chooser.
+    DesignerTints &tints() const { return *m_tints; }
 
     // The small undecorated window of the opacity slider, 20 pixels below the opacity field. A
     // press anywhere else, or its losing activation, closes it with one undo step. Null while
     // closed.
     void showOpacityDialog();
-    QDialog *opacityDialog() const;
-    QSlider *opacitySlider() const;
+    DesignerOpacityWindow &opacityWindow() const { return *m_opacity; }
 
     // Asks for a font size for the selected text layers (Ctrl+T).
     void setTextSize();
@@ -197,31 +192,11 @@ private:
                             bool checkable);
     QLineEdit *makeField(QWidget *parent, const QString &name, const QString &text);
     void addKeyListeners();
-    void bindKey(const QList<QKeyCombination> &keys, const QString &name, std::function<void(Qt::KeyboardModifiers)> act);
-    void unbindKey(const QString &name);
     void fieldEdited(const QString &name);
     // The layer's place in the X, Y, W and H fields, in the unit chosen.
     void showLayerPosition(const Layer &layer);
     void borderSizeChosen();
     void opacitySliderMoved(int value);
-    void opacityFieldPressed();
-    // A press outside the opacity window, or the window's losing activation, closes it.
-    void opacityDialogEvent(QObject *watched, QEvent *event);
-    void closeOpacityDialog();
-    void openColorChooser(bool border);
-    // The open chooser's colour when it differs from the one its button shows, with a canvas.
-    std::optional<QColor> chosenColorFor(const QColor &shown) const;
-    // A colour on a colour button: a swatch of it, or the transparent swatch.
-    void showButtonColor(const QString &command, const QColor &color);
-
-    // WindowViewListener: the colour chooser's OK and Cancel.
-    void actionPerformed(const WindowEvent &event) override;
-    void stateChanged(const WindowEvent &) override {}
-    void changedUpdate(const WindowEvent &) override {}
-    void insertUpdate(const WindowEvent &) override {}
-    void removeUpdate(const WindowEvent &) override {}
-    void focusGained(const WindowEvent &) override {}
-    void focusLost(const WindowEvent &) override {}
     void updateStepButtons();
     void placeToolBar();
     ImageProject *project() const;
@@ -243,9 +218,6 @@ private:
     QPointer<QWidget> m_effectsMenu;               // owned by the container's window
     QPointer<ShadowSettings> m_shadowDialog;       // owned by the container's window
     QPointer<MaskSettingsDialog> m_maskDialog;     // owned by the container's window
-    QPointer<OvColorChooser> m_chooser;            // owns itself
-    QPointer<QDialog> m_opacityDialog;             // owned by the container's window
-    QPointer<QSlider> m_opacitySlider;             // the panel's, in the opacity window while it shows
     std::vector<QPointer<QAbstractButton>> m_buttons; // by their command names
     std::vector<QPointer<QLineEdit>> m_fields;        // by their names
     std::vector<std::unique_ptr<Layer>> m_copiedLayers;
@@ -255,13 +227,9 @@ private:
     bool m_fillingPositions = false;
     bool m_zoomKeys = false;
     bool m_hotKeysBound = false;
-    QPointer<QWidget> m_keyWindow;                     // whose table holds the bound keys
-    QHash<QString, QList<QKeyCombination>> m_boundKeys; // by action name
-    QHash<KeyStroke, QString> m_displacedKeys;         // what a bound key did in that window before
-    bool m_choosingBorder = false;
-    bool m_opacityMoved = false;
-    QColor m_tint = Qt::transparent;
-    QColor m_borderTint = Qt::transparent;
+    std::unique_ptr<DesignerTints> m_tints;
+    std::unique_ptr<DesignerOpacityWindow> m_opacity;
+    std::unique_ptr<DesignerKeyTable> m_keys;
     int m_rememberedHorizontal = 0;
     int m_rememberedVertical = 0;
     int m_rememberedHorizontalMax = 0;

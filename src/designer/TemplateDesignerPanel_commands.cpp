@@ -1,4 +1,7 @@
 // The designer panel's commands, typed values and keys.
+#include "designer/DesignerKeyTable.h"
+#include "designer/DesignerOpacityWindow.h"
+#include "designer/DesignerTints.h"
 #include "designer/TemplateDesignerPanel.h"
 
 #include "base/Console.h"
@@ -153,7 +156,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
     } else if (command == QLatin1String("selectbordertint")) {
         setBorderTint();
     } else if (command == QLatin1String("OK")) {
-        if (m_choosingBorder)
+        if (m_tints->isChoosingBorder())
             setBorderTintFromColorChooser();
         else
             setTintFromColorChooser();
@@ -175,14 +178,14 @@ void TemplateDesignerPanel::setToolsToDefaultValues()
 {
     m_internalUpdate = true;
     m_fillingPositions = true;
-    m_opacitySlider->setValue(100);
+    m_opacity->slider()->setValue(100);
     if (QLineEdit *opacity = field(QStringLiteral("opacity")))
         opacity->setText(QStringLiteral("100"));
     m_borderSize->setCurrentIndex(0);
     for (const char *name : {"x", "y", "w", "h", "rotation"})
         field(QLatin1String(name))->setText(QStringLiteral("0"));
-    showButtonColor(QStringLiteral("selecttint"), Qt::transparent);
-    showButtonColor(QStringLiteral("selectbordertint"), Qt::transparent);
+    m_tints->showButtonColor(QStringLiteral("selecttint"), Qt::transparent);
+    m_tints->showButtonColor(QStringLiteral("selectbordertint"), Qt::transparent);
     m_fillingPositions = false;
     m_internalUpdate = false;
     if (m_shadowDialog)
@@ -197,18 +200,18 @@ void TemplateDesignerPanel::setToolsToLayerValues(Layer *layer)
         return;
     m_internalUpdate = true;
     const int opacity = int(std::lround(layer->getOpacity() * 100.0f));
-    m_opacitySlider->setValue(opacity);
+    m_opacity->slider()->setValue(opacity);
     if (QLineEdit *field = this->field(QStringLiteral("opacity")))
         field->setText(QString::number(opacity));
     const ImageArea *area = layer->getFirstImageArea();
     const auto *text = dynamic_cast<const TextLayer *>(layer);
     const float border = text ? text->getBorderSize() : area ? area->getBorderSize() : 0.0f;
     m_borderSize->setCurrentIndex(std::clamp(int(std::lround(border)), 0, 15));
-    showButtonColor(QStringLiteral("selectbordertint"),
-                    text   ? text->getBorderColor()
-                    : area ? area->getBorderColor()
-                           : QColor(Qt::black));
-    showButtonColor(QStringLiteral("selecttint"), layer->getColor());
+    m_tints->showButtonColor(QStringLiteral("selectbordertint"),
+                             text   ? text->getBorderColor()
+                             : area ? area->getBorderColor()
+                                    : QColor(Qt::black));
+    m_tints->showButtonColor(QStringLiteral("selecttint"), layer->getColor());
     field(QStringLiteral("rotation"))->setText(twoDecimals(layer->getLayerRotation()));
     m_internalUpdate = false;
     showLayerPosition(*layer);
@@ -327,8 +330,8 @@ void TemplateDesignerPanel::fieldEdited(const QString &name)
             showWarning(QStringLiteral("Bad value"), QStringLiteral("Please use whole numbers only."));
             return;
         }
-        if (m_opacityDialog)
-            m_opacitySlider->setValue(percent);
+        if (m_opacity->dialog())
+            m_opacity->slider()->setValue(percent);
     }
 }
 
@@ -346,7 +349,7 @@ void TemplateDesignerPanel::opacitySliderMoved(int value)
         opacity->setText(QString::number(value));
         m_internalUpdate = false;
     }
-    m_opacityMoved = true;
+    m_opacity->noteMoved();
     canvas->repaint();
 }
 
@@ -558,50 +561,6 @@ bool TemplateDesignerPanel::isDesignerActive() const
     return !active || active == window() || active == m_shadowDialog.data() || active == m_maskDialog.data();
 }
 
-void TemplateDesignerPanel::bindKey(const QList<QKeyCombination> &keys,
-                                    const QString &name,
-                                    std::function<void(Qt::KeyboardModifiers)> act)
-{
-    m_keyWindow = m_container.getFrame() ? m_container.getFrame() : window();
-    GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
-    const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = manager.getInputMap(m_keyWindow);
-    const QPointer<TemplateDesignerPanel> panel(this);
-    for (const QKeyCombination &key : keys) {
-        const KeyStroke stroke = KeyStroke::pressed(key);
-        const QString before = inputs->value(stroke);
-        if (!before.isEmpty() && before != name)
-            m_displacedKeys.insert(stroke, before);
-        inputs->insert(stroke, name);
-    }
-    m_boundKeys.insert(name, keys);
-    manager.getActionMap(m_keyWindow)->insert(name, HotKeyAction::create([panel, act](const HotKeyAction::Event &event) {
-        // A text field keeps its own keys: select all, the caret's arrows, a typed minus sign.
-        if (panel && panel->isDesignerActive() && !qobject_cast<QLineEdit *>(event.source))
-            act(event.modifiers);
-    }));
-}
-
-void TemplateDesignerPanel::unbindKey(const QString &name)
-{
-    GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
-    // A window closed since has dropped its tables, the keys with them.
-    const bool tables = m_keyWindow && manager.hasHotKeys(m_keyWindow);
-    const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = tables ? manager.getInputMap(m_keyWindow) : nullptr;
-    for (const QKeyCombination &key : m_boundKeys.take(name)) {
-        const KeyStroke stroke = KeyStroke::pressed(key);
-        const QString before = m_displacedKeys.take(stroke);
-        // A key another has taken since stays with it.
-        if (!inputs || inputs->value(stroke) != name)
-            continue;
-        if (before.isEmpty())
-            inputs->remove(stroke);
-        else
-            inputs->insert(stroke, before);
-    }
-    if (tables)
-        manager.getActionMap(m_keyWindow)->remove(name);
-}
-
 void TemplateDesignerPanel::setHotKeysBound(bool bound)
 {
     if (bound == m_hotKeysBound)
@@ -612,13 +571,15 @@ void TemplateDesignerPanel::setHotKeysBound(bool bound)
         return;
     }
     removeZoomKeyListeners();
-    for (const QString &name : m_boundKeys.keys())
-        unbindKey(name);
+    m_keys->unbindAll();
 }
 
 void TemplateDesignerPanel::addKeyListeners()
 {
-    bindKey({Qt::CTRL | Qt::Key_A}, QStringLiteral("TEMPLATE_A"), [this](Qt::KeyboardModifiers) { selectAllLayers(); });
+    QWidget *const frame = m_container.getFrame() ? m_container.getFrame() : window();
+    m_keys->bind(frame, {Qt::CTRL | Qt::Key_A}, QStringLiteral("TEMPLATE_A"), [this](Qt::KeyboardModifiers) {
+        selectAllLayers();
+    });
     const auto nudge = [this](void (DigitalCanvas::*step)(bool)) {
         return [this, step](Qt::KeyboardModifiers modifiers) {
             DigitalCanvas *canvas = m_designer->getDigitalCanvas();
@@ -631,17 +592,27 @@ void TemplateDesignerPanel::addKeyListeners()
             (canvas->*step)(modifiers == Qt::ShiftModifier);
         };
     };
-    bindKey({Qt::Key_Right, Qt::SHIFT | Qt::Key_Right}, QStringLiteral("TEMPLATE_RIGHT"),
-            nudge(&DigitalCanvas::nudgeLayersRight));
-    bindKey({Qt::Key_Left, Qt::SHIFT | Qt::Key_Left}, QStringLiteral("TEMPLATE_LEFT"),
-            nudge(&DigitalCanvas::nudgeLayersLeft));
-    bindKey({Qt::Key_Up, Qt::SHIFT | Qt::Key_Up}, QStringLiteral("TEMPLATE_UP"), nudge(&DigitalCanvas::nudgeLayersUp));
-    bindKey({Qt::Key_Down, Qt::SHIFT | Qt::Key_Down}, QStringLiteral("TEMPLATE_DOWN"),
-            nudge(&DigitalCanvas::nudgeLayersDown));
-    bindKey({Qt::CTRL | Qt::Key_T}, QStringLiteral("TEMPLATE_T"), [this](Qt::KeyboardModifiers modifiers) {
-        if (modifiers == Qt::ControlModifier)
-            setTextSize();
-    });
+    m_keys->bind(frame,
+                 {Qt::Key_Right, Qt::SHIFT | Qt::Key_Right},
+                 QStringLiteral("TEMPLATE_RIGHT"),
+                 nudge(&DigitalCanvas::nudgeLayersRight));
+    m_keys->bind(frame,
+                 {Qt::Key_Left, Qt::SHIFT | Qt::Key_Left},
+                 QStringLiteral("TEMPLATE_LEFT"),
+                 nudge(&DigitalCanvas::nudgeLayersLeft));
+    m_keys->bind(frame,
+                 {Qt::Key_Up, Qt::SHIFT | Qt::Key_Up},
+                 QStringLiteral("TEMPLATE_UP"),
+                 nudge(&DigitalCanvas::nudgeLayersUp));
+    m_keys->bind(frame,
+                 {Qt::Key_Down, Qt::SHIFT | Qt::Key_Down},
+                 QStringLiteral("TEMPLATE_DOWN"),
+                 nudge(&DigitalCanvas::nudgeLayersDown));
+    m_keys->bind(
+        frame, {Qt::CTRL | Qt::Key_T}, QStringLiteral("TEMPLATE_T"), [this](Qt::KeyboardModifiers modifiers) {
+            if (modifiers == Qt::ControlModifier)
+                setTextSize();
+        });
     addZoomKeyListeners();
 }
 
@@ -650,8 +621,12 @@ void TemplateDesignerPanel::addZoomKeyListeners()
     if (m_zoomKeys || !m_hotKeysBound)
         return;
     m_zoomKeys = true;
-    bindKey(kZoomInKeys, QLatin1String(kZoomIn), [this](Qt::KeyboardModifiers) { m_designer->zoomIn(); });
-    bindKey(kZoomOutKeys, QLatin1String(kZoomOut), [this](Qt::KeyboardModifiers) { m_designer->zoomOut(); });
+    QWidget *const frame = m_container.getFrame() ? m_container.getFrame() : window();
+    m_keys->bind(
+        frame, kZoomInKeys, QLatin1String(kZoomIn), [this](Qt::KeyboardModifiers) { m_designer->zoomIn(); });
+    m_keys->bind(frame, kZoomOutKeys, QLatin1String(kZoomOut), [this](Qt::KeyboardModifiers) {
+        m_designer->zoomOut();
+    });
 }
 
 void TemplateDesignerPanel::removeZoomKeyListeners()
@@ -659,21 +634,19 @@ void TemplateDesignerPanel::removeZoomKeyListeners()
     if (!m_zoomKeys)
         return;
     m_zoomKeys = false;
-    unbindKey(QLatin1String(kZoomIn));
-    unbindKey(QLatin1String(kZoomOut));
+    m_keys->unbind(QLatin1String(kZoomIn));
+    m_keys->unbind(QLatin1String(kZoomOut));
 }
 
 bool TemplateDesignerPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_opacityDialog)
-        opacityDialogEvent(watched, event);
     // While the opacity window shows, every object's events pass here; only the panel's fields
     // are the panel's business.
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && !isAncestorOf(edit))
         edit = nullptr;
     if (edit && event->type() == QEvent::MouseButtonPress && edit->objectName() == QLatin1String("opacity"))
-        opacityFieldPressed();
+        m_opacity->fieldPressed();
     if (edit && event->type() == QEvent::FocusIn) {
         // "-" and "=" type into the field while it has the focus.
         removeZoomKeyListeners();

@@ -2,28 +2,21 @@
 
 #include "base/AppState.h"
 #include "canvas/DigitalCanvas.h"
-#include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
+#include "designer/DesignerOpacityWindow.h"
+#include "designer/DesignerTints.h"
 #include "designer/FullScreenDesigner.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/ShadowSettings.h"
 #include "framework/WidgetUtils.h"
-#include "framework/WindowEvent.h"
-#include "widgets/OvColorChooser.h"
-#include "widgets/ResourcePack.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QFrame>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QSlider>
 #include <QVBoxLayout>
 
 namespace orvella {
@@ -149,63 +142,28 @@ void TemplateDesignerPanel::saveUndoStep()
 
 // ---- Colour choosers -----------------------------------------------------------------------------
 
+QColor TemplateDesignerPanel::getTint() const
+{
+    return m_tints->tint();
+}
+
 void TemplateDesignerPanel::setTint()
 {
-    openColorChooser(false);
+    m_tints->openChooser(false, m_container.getFrame());
 }
 
 void TemplateDesignerPanel::setBorderTint()
 {
-    openColorChooser(true);
-}
-
-void TemplateDesignerPanel::openColorChooser(bool border)
-{
-    // A chooser closed a moment ago may still wait for its deletion.
-    if (m_chooser)
-        m_chooser->close();
-    m_choosingBorder = border;
-    m_chooser = new OvColorChooser(m_container.getFrame(),
-                                   border ? QStringLiteral("Choose Border Color")
-                                          : QStringLiteral("Choose Layer Color"),
-                                   false,
-                                   this,
-                                   this,
-                                   border ? m_borderTint : m_tint,
-                                   m_container.getFrame(),
-                                   false,
-                                   true,
-                                   true);
-}
-
-OvColorChooser *TemplateDesignerPanel::colorChooser() const
-{
-    return m_chooser;
-}
-
-void TemplateDesignerPanel::actionPerformed(const WindowEvent &event)
-{
-    if (event.command == QLatin1String(CustomColorChooserDialog::kOkCommand))
-        actionPerformed(QStringLiteral("OK"));
-}
-
-std::optional<QColor> TemplateDesignerPanel::chosenColorFor(const QColor &shown) const
-{
-    if (!m_chooser || !m_designer->getDigitalCanvas())
-        return std::nullopt;
-    const QColor chosen = m_chooser->getColor();
-    if (!chosen.isValid() || chosen == shown)
-        return std::nullopt;
-    return chosen;
+    m_tints->openChooser(true, m_container.getFrame());
 }
 
 void TemplateDesignerPanel::setTintFromColorChooser()
 {
-    const std::optional<QColor> chosen = chosenColorFor(m_tint);
+    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
+    const std::optional<QColor> chosen = canvas ? m_tints->chosenColorFor(m_tints->tint()) : std::nullopt;
     if (!chosen)
         return;
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    showButtonColor(QStringLiteral("selecttint"), *chosen);
+    m_tints->showButtonColor(QStringLiteral("selecttint"), *chosen);
     // The next edit's undo step takes the colour with it.
     for (Layer *layer : canvas->getSelectedLayers())
         layer->setColor(*chosen);
@@ -215,11 +173,12 @@ void TemplateDesignerPanel::setTintFromColorChooser()
 
 void TemplateDesignerPanel::setBorderTintFromColorChooser()
 {
-    const std::optional<QColor> chosen = chosenColorFor(m_borderTint);
+    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
+    const std::optional<QColor> chosen
+        = canvas ? m_tints->chosenColorFor(m_tints->borderTint()) : std::nullopt;
     if (!chosen)
         return;
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    showButtonColor(QStringLiteral("selectbordertint"), *chosen);
+    m_tints->showButtonColor(QStringLiteral("selectbordertint"), *chosen);
     for (Layer *layer : canvas->getSelectedLayers()) {
         if (auto *text = dynamic_cast<TextLayer *>(layer)) {
             text->setBorderColor(*chosen);
@@ -234,103 +193,11 @@ void TemplateDesignerPanel::setBorderTintFromColorChooser()
     m_designer->saveCanvas();
 }
 
-void TemplateDesignerPanel::showButtonColor(const QString &command, const QColor &color)
-{
-    (command == QLatin1String("selecttint") ? m_tint : m_borderTint) = color;
-    QAbstractButton *button = toolButton(command);
-    if (!button)
-        return;
-    if (color.alpha() == 0) {
-        button->setIcon(ResourcePack::getImageIcon(QStringLiteral("Transparent.gif")));
-        return;
-    }
-    QPixmap swatch(14, 14);
-    swatch.fill(QColor(color.red(), color.green(), color.blue()));
-    button->setIcon(QIcon(swatch));
-}
-
 // ---- Opacity window ------------------------------------------------------------------------------
-
-QDialog *TemplateDesignerPanel::opacityDialog() const
-{
-    return m_opacityDialog;
-}
-
-QSlider *TemplateDesignerPanel::opacitySlider() const
-{
-    return m_opacitySlider;
-}
-
-void TemplateDesignerPanel::opacityFieldPressed()
-{
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    if (!canvas)
-        return;
-    for (const Layer *layer : canvas->getSelectedLayers()) {
-        if (dynamic_cast<const FrameLayer *>(layer)) {
-            showWarning(QStringLiteral("Error"),
-                        QStringLiteral("<html>The opacity cannot be set for a frame layer. <p>"));
-            return;
-        }
-    }
-    showOpacityDialog();
-}
 
 void TemplateDesignerPanel::showOpacityDialog()
 {
-    if (m_opacityDialog)
-        return;
-    QWidget *owner = m_container.getFrame() ? m_container.getFrame() : window();
-    auto *dialog = new QDialog(owner, Qt::Tool);
-    dialog->setObjectName(QStringLiteral("opacitywindow"));
-    WidgetUtils::setDialogUndecorated(dialog, true);
-    // The opacity field keeps the keys: what is typed there moves the slider.
-    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
-    dialog->setFixedSize(40, 100);
-    auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(2, 4, 2, 4);
-    column->addWidget(m_opacitySlider, 0, Qt::AlignHCenter);
-    m_opacitySlider->show();
-    if (const QLineEdit *opacity = field(QStringLiteral("opacity")))
-        dialog->move(opacity->mapToGlobal(QPoint(0, 20)));
-    m_opacityMoved = false;
-    m_opacityDialog = dialog;
-    dialog->installEventFilter(this);
-    qApp->installEventFilter(this);
-    dialog->show();
-}
-
-void TemplateDesignerPanel::opacityDialogEvent(QObject *watched, QEvent *event)
-{
-    bool closing = false;
-    if (watched == m_opacityDialog.data()) {
-        closing = event->type() == QEvent::WindowDeactivate;
-    } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        auto *pressed = static_cast<QWidget *>(watched);
-        closing = pressed != m_opacityDialog && !m_opacityDialog->isAncestorOf(pressed)
-                  && pressed != field(QStringLiteral("opacity"));
-    }
-    if (closing)
-        closeOpacityDialog();
-}
-
-void TemplateDesignerPanel::closeOpacityDialog()
-{
-    QDialog *dialog = m_opacityDialog;
-    if (!dialog)
-        return;
-    m_opacityDialog = nullptr;
-    qApp->removeEventFilter(this);
-    dialog->removeEventFilter(this);
-    dialog->hide();
-    m_opacitySlider->hide();
-    m_opacitySlider->setParent(this);
-    dialog->deleteLater();
-    m_designer->saveCanvas();
-    if (m_opacityMoved) {
-        if (DigitalCanvas *canvas = m_designer->getDigitalCanvas())
-            canvas->setCanvasModified(true);
-    }
+    m_opacity->show();
 }
 
 } // namespace orvella

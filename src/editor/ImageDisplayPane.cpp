@@ -1,5 +1,9 @@
 #include "editor/ImageDisplayPane.h"
 
+// The pane is a part of the editor that owns it, not a view of its own: it calls back into the
+// editor for the current image and mask, its panel, the thumb view and "Preview Crop", which the
+// editor keeps for all its parts.
+
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/settings/ViewerPreferences.h"

@@ -1,10 +1,17 @@
 #include "editor/ImageEditor.h"
 
+// The display pane and the navigation bar are the editor's own parts: it builds and places them,
+// and they call back into it for their neighbours (the pane, the thumb view, the crop button),
+// which only the editor holds.
+
 #include "base/Console.h"
 #include "base/SystemResources.h"
 #include "base/settings/SystemPlatform.h"
 #include "editor/CropSetSave.h"
 #include "editor/ImageDisplayPane.h"
+#include "editor/ImageEditorProxyLoader.h"
+#include "editor/ImageEditorTones.h"
+#include "editor/ImageEditorToolBar.h"
 #include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
 #include "editor/ImageOrderThumbView.h"
@@ -37,17 +44,6 @@ QWidget *imageEditorLayoutFlexibleGap(QWidget *parent)
     auto *gap = new QWidget(parent);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return gap;
-}
-
-QToolButton *
-imageEditorLayoutToolButton(QWidget *parent, const QString &icon, const QString &toolTip, bool focusable)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(QIcon(QPixmap::fromImage(SystemResources::getImageIcon(icon))));
-    button->setToolTip(toolTip);
-    if (!focusable)
-        button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 } // namespace
@@ -83,29 +79,17 @@ private:
     ImageEditor *m_editor; // not owned
 };
 
-const std::vector<ImageEditor::ZoomStep> &ImageEditor::zoomSteps()
-{
-    static const std::vector<ZoomStep> steps
-        = {{"Zoom To Fit", -1.0f}, {"50%", 0.5f}, {"100%", 1.0f}, {"200%", 2.0f}, {"400%", 4.0f}};
-    return steps;
-}
-
 ImageEditor::ImageEditor(QWidget *mainWindow, Roles roles)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
     , m_roles(std::move(roles))
+    , m_proxyLoader(std::make_unique<ImageEditorProxyLoader>(*this))
+    , m_toolControls(std::make_unique<ImageEditorToolBar>())
 {
     // A press on the pane takes the keys away from a quantity field.
     setFocusPolicy(Qt::ClickFocus);
 
-    m_sepButton = new QPushButton(QStringLiteral("Sep"), this);
-    m_sepButton->setObjectName(QStringLiteral("sepButton"));
-    m_sepButton->setCheckable(true);
-    m_bwButton = new QPushButton(QStringLiteral("B&&W"), this);
-    m_bwButton->setObjectName(QStringLiteral("bwButton"));
-    m_bwButton->setCheckable(true);
-    connect(m_bwButton, &QAbstractButton::clicked, this, [this](bool on) { setBlackAndWhite(on); });
-    connect(m_sepButton, &QAbstractButton::clicked, this, [this](bool on) { setSepia(on); });
+    m_tones = std::make_unique<ImageEditorTones>(*this);
     m_orderingLabel = new QLabel(this);
 
     adoptViewParts(new ImageDisplayPane(this), new ImageNavigation(m_roles.images));
@@ -130,6 +114,8 @@ ImageEditor::ImageEditor(QWidget *mainWindow, OwnLayout, Roles roles)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
     , m_roles(std::move(roles))
+    , m_proxyLoader(std::make_unique<ImageEditorProxyLoader>(*this))
+    , m_toolControls(std::make_unique<ImageEditorToolBar>())
 {}
 
 void ImageEditor::adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation)
@@ -143,129 +129,42 @@ void ImageEditor::adoptViewParts(ImageDisplayPane *pane, ImageNavigation *naviga
     m_groupDisplay = new ImageGroupDisplay(this);
 }
 
-QWidget *ImageEditor::makeToolBarGap(QWidget *parent, int width, int height)
-{
-    auto *gap = new QWidget(parent);
-    gap->setFixedSize(width, height);
-    return gap;
-}
-
-QComboBox *ImageEditor::makeZoomChooser(QToolBar *bar)
-{
-    m_zoomChooser = new QComboBox(bar);
-    m_zoomChooser->setObjectName(QStringLiteral("zoomChooser"));
-    for (const ZoomStep &step : zoomSteps())
-        m_zoomChooser->addItem(QString::fromLatin1(step.label));
-    m_zoomChooser->setToolTip(QStringLiteral("Image display size"));
-    m_zoomChooser->setFocusPolicy(Qt::NoFocus);
-    connect(m_zoomChooser, &QComboBox::activated, this, &ImageEditor::zoomChosen);
-    return m_zoomChooser;
-}
-
-QToolButton *ImageEditor::makeExternalEditorButton(QToolBar *bar)
-{
-    m_externalEditorButton = imageEditorLayoutToolButton(
-        bar,
-        SystemPlatform::isMac() ? QStringLiteral("Editor_mac.gif") : QStringLiteral("Editor.gif"),
-        QStringLiteral("Open Image In External Editor"),
-        true);
-    m_externalEditorButton->setObjectName(QStringLiteral("externalEditorButton"));
-    connect(m_externalEditorButton, &QToolButton::clicked, this, &ImageEditor::openInExternalEditor);
-    return m_externalEditorButton;
-}
-
-QToolButton *ImageEditor::makeRotateButton(QToolBar *bar, bool clockwise)
-{
-    QToolButton *button = imageEditorLayoutToolButton(
-        bar,
-        clockwise ? QStringLiteral("Redo16.gif") : QStringLiteral("Undo16.gif"),
-        clockwise ? QStringLiteral("Rotate image right") : QStringLiteral("Rotate image left"),
-        false);
-    connect(button, &QToolButton::clicked, this, [this, clockwise] { rotateImage(clockwise); });
-    (clockwise ? m_rotateRightButton : m_rotateLeftButton) = button;
-    return button;
-}
-
-QToolButton *ImageEditor::makeTrashButton(QToolBar *bar)
-{
-    m_trashButton = imageEditorLayoutToolButton(
-        bar, QStringLiteral("Remove16.gif"), QStringLiteral("Move image to trash group"), false);
-    connect(m_trashButton, &QToolButton::clicked, this, &ImageEditor::trashPressed);
-    m_trashButton->setObjectName(QStringLiteral("trashButton"));
-    return m_trashButton;
-}
-
-QToolButton *ImageEditor::makeCompareButton(QToolBar *bar)
-{
-    m_compareButton = new QToolButton(bar);
-    m_compareButton->setObjectName(QStringLiteral("compareButton"));
-    m_compareButton->setText(QStringLiteral("Compare"));
-    m_compareButton->setToolTip(QStringLiteral("Compare images full screen"));
-    connect(m_compareButton, &QToolButton::clicked, this, [this] { showCompareImages(); });
-    return m_compareButton;
-}
-
-QToolBar *ImageEditor::makeToolBar()
-{
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("editorToolBar"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setFocusPolicy(Qt::NoFocus);
-    return bar;
-}
-
-void ImageEditor::addNavigationSteps(QToolBar *bar)
-{
-    m_imageNav->getPreviousButton()->setFocusPolicy(Qt::NoFocus);
-    m_imageNav->getNextButton()->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(m_imageNav->getPreviousButton());
-    bar->addSeparator();
-    bar->addWidget(m_imageNav->getNextButton());
-    bar->addSeparator();
-}
-
-QComboBox *ImageEditor::sizeImageSelector()
-{
-    QComboBox *selector = m_imageNav->getImageSelector();
-    selector->setMinimumSize(55, 20);
-    selector->setMaximumSize(450, 25);
-    selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return selector;
-}
-
 QToolBar *ImageEditor::buildToolBar()
 {
-    m_toolBar = makeToolBar();
+    m_toolBar = ImageEditorToolBar::makeToolBar(this);
 
     // Only the projection edition shows it, and with it the ranking menu.
     m_rankingButton = new QToolButton(m_toolBar);
     m_rankingButton->setText(QStringLiteral("Ranking"));
     m_toolBar->addWidget(m_rankingButton)->setVisible(false);
-    m_toolBar->addWidget(makeToolBarGap(m_toolBar, 5, 1));
-    addNavigationSteps(m_toolBar);
+    m_toolBar->addWidget(ImageEditorToolBar::makeToolBarGap(m_toolBar, 5, 1));
+    ImageEditorToolBar::addNavigationSteps(m_toolBar, *m_imageNav);
 
-    m_toolBar->addWidget(makeZoomChooser(m_toolBar));
+    m_toolBar->addWidget(
+        ImageEditorToolBar::makeZoomChooser(m_toolBar, [this](float zoom) { m_imagePane->zoom(zoom); }));
 
-    m_toolBar->addWidget(makeExternalEditorButton(m_toolBar));
+    m_toolBar->addWidget(
+        m_toolControls->makeExternalEditorButton(m_toolBar, [this] { openInExternalEditor(); }));
     m_toolBar->addSeparator();
 
-    m_toolBar->addWidget(makeRotateButton(m_toolBar, false));
-    m_toolBar->addWidget(makeRotateButton(m_toolBar, true));
+    m_toolBar->addWidget(
+        ImageEditorToolBar::makeRotateButton(m_toolBar, false, [this] { rotateImage(false); }));
+    m_toolBar->addWidget(
+        ImageEditorToolBar::makeRotateButton(m_toolBar, true, [this] { rotateImage(true); }));
     m_toolBar->addSeparator();
 
-    m_toolBar->addWidget(makeTrashButton(m_toolBar));
+    m_toolBar->addWidget(ImageEditorToolBar::makeTrashButton(m_toolBar, [this] { trashPressed(); }));
     m_toolBar->addSeparator();
 
-    m_toolBar->addWidget(makeCompareButton(m_toolBar));
-    m_toolBar->addWidget(makeToolBarGap(m_toolBar, 7, 3));
+    m_toolBar->addWidget(ImageEditorToolBar::makeCompareButton(m_toolBar, [this] { showCompareImages(); }));
+    m_toolBar->addWidget(ImageEditorToolBar::makeToolBarGap(m_toolBar, 7, 3));
 
     m_imageNav->getInfoButton()->setFocusPolicy(Qt::NoFocus);
     m_toolBar->addWidget(m_imageNav->getInfoButton());
-    m_toolBar->addWidget(makeToolBarGap(m_toolBar, 2, 1));
+    m_toolBar->addWidget(ImageEditorToolBar::makeToolBarGap(m_toolBar, 2, 1));
 
-    m_toolBar->addWidget(sizeImageSelector());
-    m_toolBar->addWidget(makeToolBarGap(m_toolBar, 10, 1));
+    m_toolBar->addWidget(ImageEditorToolBar::sizeImageSelector(*m_imageNav));
+    m_toolBar->addWidget(ImageEditorToolBar::makeToolBarGap(m_toolBar, 10, 1));
     return m_toolBar;
 }
 
@@ -321,8 +220,8 @@ QToolBar *ImageEditor::buildServicesToolBar()
     connect(m_servicesButton, &QAbstractButton::clicked, this, [this] { showServices(); });
     bar->addWidget(m_servicesButton);
     bar->addWidget(imageEditorLayoutFlexibleGap(bar));
-    bar->addWidget(m_bwButton);
-    bar->addWidget(m_sepButton);
+    bar->addWidget(m_tones->blackAndWhiteButton());
+    bar->addWidget(m_tones->sepiaButton());
     bar->addWidget(imageEditorLayoutFlexibleGap(bar));
     return bar;
 }

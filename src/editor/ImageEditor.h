@@ -31,6 +31,9 @@ class CropSetSave;
 class EditedImage;
 class ImageData;
 class ImageDisplayPane;
+class ImageEditorProxyLoader;
+class ImageEditorTones;
+class ImageEditorToolBar;
 class ImageGroupDisplay;
 class ImageNavigation;
 class ImageOpening;
@@ -76,14 +79,6 @@ public:
     using ImageList = std::vector<ImagePtr>;
     class MyPanel; // editor/ImageDisplayPane.h
 
-    // The zoom chooser's steps: label and the display pane's zoom factor (-1 fits).
-    struct ZoomStep
-    {
-        const char *label;
-        float zoom;
-    };
-    static const std::vector<ZoomStep> &zoomSteps();
-
     // What the editor asks of the main window: opening images, its tab, the light table's
     // find and groups, the album builder's masks, the window its messages stand over, and the
     // edited image for an external edit. An editor without them opens images itself.
@@ -113,15 +108,13 @@ public:
     const ImagePtr &getImageData() const { return m_image; }
     // Shows the image again when it is the current one.
     void checkSetImage(const ImagePtr &image);
-    // While the generator still holds the shown image queued: its proxy is being built by the
-    // loader, and its masks come from the generator, not from this thread.
-    bool isProxyPending() const { return m_proxyPending; }
-    // For tests: runs on the loader's thread before each proxy is built; it may block to hold it.
-    using ProxyLoaderGate = std::function<void(const ImageData &)>;
-    static void setProxyLoaderGateForTests(ProxyLoaderGate gate);
+    // The proxy loader of an image the generator still holds queued.
+    ImageEditorProxyLoader &proxyLoader() const { return *m_proxyLoader; }
 
     // ---- Parts ------------------------------------------------------------------------------
     ImageDisplayPane *getImagePane() const { return m_imagePane; }
+    // The main window, owner of every dialog the editor opens.
+    QWidget *getMainWindow() const { return m_mainWindow; }
     // The main window's roles; none for an editor of its own.
     const Roles &mainWindowRoles() const { return m_roles; }
     MyPanel *getMyPanel() const { return m_myPanel; }
@@ -210,9 +203,8 @@ public:
     void setCheckRes(bool check) { m_checkRes = check; }
     // The external-editor button, F6 and the tilt buttons do nothing for a composite image.
     void enableCropTiltButtons(bool enabled);
-    // The "B&W" and "Sep" toggles of the services tool bar.
-    void setBlackAndWhite(bool on);
-    void setSepia(bool on);
+    // The "B&W" and "Sep" toggles of the services tool bar; none in a view that lays itself out.
+    ImageEditorTones *tones() const { return m_tones.get(); }
 
     // ---- Cropper::Editor ----------------------------------------------------------------------
     QSize getHighResSize() const override;
@@ -228,27 +220,12 @@ protected:
     // (adoptViewParts) and places the controls it takes from the make* calls.
     ImageEditor(QWidget *mainWindow, OwnLayout, Roles roles);
 
-    QWidget *getMainWindow() const { return m_mainWindow; }
     // The display pane goes into a centring panel of the editor's own, the navigation bar becomes
     // a hidden child; the group selector is made. Both are owned through the widget tree.
     void adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation);
 
-    // A tool bar that neither moves nor floats nor takes the focus.
-    QToolBar *makeToolBar();
-    // The navigation bar's previous button, a separator, its next button, a separator.
-    void addNavigationSteps(QToolBar *bar);
-    // The navigation bar's image selector, sized for a tool bar (55 x 20 to 450 x 25).
-    QComboBox *sizeImageSelector();
-    // The tool-bar controls the editor shares with such a view: made on the bar, connected to
-    // the editor's commands and kept as the editor's own. The bar places them.
-    QComboBox *makeZoomChooser(QToolBar *bar);
-    QToolButton *makeExternalEditorButton(QToolBar *bar);
-    QToolButton *makeRotateButton(QToolBar *bar, bool clockwise);
-    QToolButton *makeTrashButton(QToolBar *bar);
-    QToolButton *makeCompareButton(QToolBar *bar);
-    // A fixed empty space on a tool bar.
-    static QWidget *makeToolBarGap(QWidget *parent, int width, int height);
-    QToolButton *getExternalEditorButton() const { return m_externalEditorButton; }
+    // The tool-bar controls the editor shares with such a view; the view places them on its bar.
+    ImageEditorToolBar &toolControls() const { return *m_toolControls; }
 
     // The first steps of showing an image, which every view shares: the navigation bar takes the
     // project's list when the image is not in it, a disabled view is switched on, the image becomes
@@ -256,6 +233,8 @@ protected:
     void takeImage(const ImagePtr &image);
     // A quarter turn of the current image and the refresh of what shows it.
     virtual void rotateImage(bool clockwise);
+    // The trash button: the current image goes to the Trash, unless the trash group is shown.
+    void trashPressed();
     // Once the view is switched on: the controls whose state a view ties to its current image.
     virtual void keepControlsInStep() {}
 
@@ -268,12 +247,7 @@ private:
     QWidget *buildRightColumn();
     QToolBar *buildServicesToolBar();
 
-    // ---- ImageEditor_masks.cpp ----
-    // Orders the current mask's black-and-white (or sepia) service on or off.
-    void setTone(bool blackAndWhite, bool on);
-
     // ---- ImageEditor_images.cpp ----
-    void startProxyLoader(const ImagePtr &image, ImageProject &project);
     void groupListChanged();
 
     // ---- ImageEditor_keys.cpp ----
@@ -281,8 +255,6 @@ private:
     void switchPreviewCrop();
 
     // ---- ImageEditor_commands.cpp ----
-    void zoomChosen(int index);
-    void trashPressed();
     void productGroupChosen(int index);
 
     // ---- ImageEditor_masks.cpp / ImageEditor_cropPanel.cpp ----
@@ -291,8 +263,6 @@ private:
     // The type change of an ordered mask, asked after the current event; the mask's old type.
     void askCropTypeChange(int type, int oldType);
     void changeCropType(int type);
-    // True while the image waits in the running generator, which then makes its masks.
-    bool isImageQueued() const;
     // Selects the first order line of the current mask in the strip, or clears the selection.
     void markOrderLine();
     void refreshCropTiltControls();
@@ -306,8 +276,9 @@ private:
     ImagePtr m_image;
     ImageList m_imageList;
     int m_pendingIndex = -1;
-    bool m_proxyPending = false;
-    std::unique_ptr<GroupListListener> m_groupListListener;
+    std::unique_ptr<ImageEditorProxyLoader> m_proxyLoader;
+    // Shared only so that the constructors need not see its type, which ImageEditor_images.cpp holds.
+    std::shared_ptr<GroupListListener> m_groupListListener;
 
     // The pane is the editor's own part: a crop-set cropper installed there makes its mask current.
     friend class ImageDisplayPane;
@@ -324,16 +295,10 @@ private:
 
     // Tool bar and services tool bar.
     QToolBar *m_toolBar = nullptr;
-    QComboBox *m_zoomChooser = nullptr;
+    std::unique_ptr<ImageEditorToolBar> m_toolControls;
     QToolButton *m_rankingButton = nullptr;
-    QToolButton *m_externalEditorButton = nullptr;
-    QToolButton *m_rotateLeftButton = nullptr;
-    QToolButton *m_rotateRightButton = nullptr;
-    QToolButton *m_trashButton = nullptr;
-    QToolButton *m_compareButton = nullptr;
     QPushButton *m_servicesButton = nullptr;
-    QAbstractButton *m_bwButton = nullptr;
-    QAbstractButton *m_sepButton = nullptr;
+    std::unique_ptr<ImageEditorTones> m_tones; // none in a view that lays itself out
 
     // Ordering header: the label, or the product-group chooser.
     QWidget *m_orderingHeader = nullptr;

@@ -1,4 +1,5 @@
 #include "editor/ImageEditor.h"
+#include "editor/ImageEditorTones.h"
 
 #include "base/AppState.h"
 #include "base/UiUtils.h"
@@ -59,10 +60,8 @@ void ImageEditor::updateImageServices()
                                        : !cropService.isEmpty();
     }
     m_servicesButton->setStyleSheet(ServicesBorder::styleSheet(present, QSize(6, 2)));
-    if (m_currentCropSet) {
-        m_sepButton->setChecked(m_currentCropSet->isSepia());
-        m_bwButton->setChecked(m_currentCropSet->isBlackAndWhite());
-    }
+    if (m_currentCropSet && m_tones)
+        m_tones->showTones(*m_currentCropSet);
 }
 
 void ImageEditor::setLabServices(const QString &imageService, const QString &cropService)
@@ -164,13 +163,6 @@ void ImageEditor::showCompareImages()
         project ? project->getCurrentGroup() : nullptr,
         true,
         LightTableRoles{m_roles.images, m_roles.lightTable, m_roles.edited, m_roles.albums, m_roles.layout});
-}
-
-void ImageEditor::zoomChosen(int index)
-{
-    const std::vector<ZoomStep> &steps = zoomSteps();
-    if (index >= 0 && std::size_t(index) < steps.size())
-        m_imagePane->zoom(steps[std::size_t(index)].zoom);
 }
 
 void ImageEditor::rotateImage(bool clockwise)

@@ -1,8 +1,11 @@
 #include "editor/ImageEditor.h"
+#include "editor/ImageEditorProxyLoader.h"
+#include "editor/ImageEditorTones.h"
+#include "editor/ImageEditorToolBar.h"
 
 #include "base/AppState.h"
-#include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
+#include "editor/CropSetSave.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
@@ -17,73 +20,14 @@
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectImports.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
 namespace orvella {
-
-namespace {
-
-struct ImageEditorImagesLoaderGate
-{
-    QMutex mutex;
-    ImageEditor::ProxyLoaderGate gate;
-};
-
-ImageEditorImagesLoaderGate &imageEditorImagesLoaderGate()
-{
-    static ImageEditorImagesLoaderGate gate;
-    return gate;
-}
-
-// Has the generator build the proxies of a record it still holds queued, on a thread of its own,
-// then shows the record again on the GUI thread if the editor still shows it. Touches no widget.
-// The hold, taken when the loader is made, keeps the project until the load is over.
-class ImageEditorImagesProxyLoader final : public BackgroundWorker
-{
-public:
-    ImageEditorImagesProxyLoader(std::shared_ptr<ImageData> image, ImageProject &project, ImageEditor *editor)
-        : m_image(std::move(image))
-        , m_hold(std::make_unique<ProjectImports::ImporterHold>(project))
-        , m_editor(editor)
-    {}
-
-protected:
-    QVariant construct() override
-    {
-        ImageEditor::ProxyLoaderGate gate;
-        {
-            ImageEditorImagesLoaderGate &shared = imageEditorImagesLoaderGate();
-            const QMutexLocker lock(&shared.mutex);
-            gate = shared.gate;
-        }
-        if (gate)
-            gate(*m_image);
-        const bool loaded = m_hold->loadImageNow(*m_image);
-        m_stillQueued = m_hold->isQueued(*m_image);
-        m_hold.reset();
-        return loaded;
-    }
-    void finished() override
-    {
-        // A record the generator still holds is shown by the generator when it is done with it.
-        if (m_editor && !m_stillQueued)
-            m_editor->checkSetImage(m_image);
-    }
-
-private:
-    std::shared_ptr<ImageData> m_image;
-    std::unique_ptr<ProjectImports::ImporterHold> m_hold; // given back once the load is over
-    bool m_stillQueued = false;
-    QPointer<ImageEditor> m_editor;
-};
-
-} // namespace
 
 // Told on the thread that changed the project's groups; the group selector follows on the GUI thread.
 class ImageEditor::GroupListListener : public ImageProject::ImageGroupListChanged
@@ -112,13 +56,6 @@ ImageEditor::~ImageEditor()
         m_project->removeListener(m_groupListListener.get());
 }
 
-void ImageEditor::setProxyLoaderGateForTests(ProxyLoaderGate gate)
-{
-    ImageEditorImagesLoaderGate &shared = imageEditorImagesLoaderGate();
-    const QMutexLocker lock(&shared.mutex);
-    shared.gate = std::move(gate);
-}
-
 void ImageEditor::setProject(ImageProject *project)
 {
     if (m_project && m_groupListListener)
@@ -138,7 +75,7 @@ void ImageEditor::setProject(ImageProject *project)
         return;
     }
     if (!m_groupListListener)
-        m_groupListListener = std::make_unique<GroupListListener>(this);
+        m_groupListListener = std::make_shared<GroupListListener>(this);
     project->addListener(m_groupListListener.get());
 }
 
@@ -203,11 +140,11 @@ void ImageEditor::setImageData(const ImagePtr &image)
     m_imagePane->update();
     // A record still queued gets its masks from the generator; until then the masks wait.
     if (m_cropsPanel)
-        m_cropsPanel->setEnabled(!m_proxyPending);
+        m_cropsPanel->setEnabled(!m_proxyLoader->isPending());
 
     if (image) {
         enableCropTiltButtons(!image->isCompositeImage());
-        m_externalEditorButton->setEnabled(!image->isCompositeImage());
+        m_toolControls->externalEditorButton()->setEnabled(!image->isCompositeImage());
     }
 
     m_toolBar->updateGeometry();
@@ -233,16 +170,7 @@ void ImageEditor::takeImage(const ImagePtr &image)
     // The service rules of the documents ask which image the main window's editor shows.
     if (m_roles.edited && windowForMessages(m_roles.messages))
         AppState::setEditorImage(image);
-    m_proxyPending = false;
-    if (image) {
-        ImageProject *owner = image->getProject();
-        const QMutexLocker lock(&image->getLock());
-        PassiveImageImporter *importer = owner ? owner->imports().getRunningImageImporter() : nullptr;
-        if (importer && importer->contains(*image)) {
-            m_proxyPending = true;
-            startProxyLoader(image, *owner);
-        }
-    }
+    m_proxyLoader->follow(image);
 }
 
 void ImageEditor::checkSetImage(const ImagePtr &image)
@@ -251,11 +179,6 @@ void ImageEditor::checkSetImage(const ImagePtr &image)
         return;
     setImageData(image);
     m_myPanel->update();
-}
-
-void ImageEditor::startProxyLoader(const ImagePtr &image, ImageProject &project)
-{
-    std::make_shared<ImageEditorImagesProxyLoader>(image, project, this)->start();
 }
 
 } // namespace orvella

@@ -7,6 +7,7 @@
 #include "editor/CropSetCropper.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
+#include "editor/ImageEditorProxyLoader.h"
 #include "editor/ImageOrderThumbView.h"
 #include "editor/PackageCropSetCropper.h"
 #include "framework/AlbumWork.h"
@@ -62,14 +63,6 @@ QString cropMasksTypeWord(int type)
 
 } // namespace
 
-bool ImageEditor::isImageQueued() const
-{
-    if (!m_image || !m_project)
-        return false;
-    const PassiveImageImporter *importer = m_project->imports().getRunningImageImporter();
-    return importer && importer->contains(*m_image);
-}
-
 QList<std::shared_ptr<CropSet>> ImageEditor::getCropListNoComposites() const
 {
     QList<std::shared_ptr<CropSet>> crops;
@@ -89,7 +82,7 @@ void ImageEditor::updateCropSetList()
 {
     int albumIndex = -1;
     int orderedIndex = -1;
-    if (m_image && !isImageQueued()) {
+    if (m_image && !ImageEditorProxyLoader::isQueued(m_image.get(), m_project)) {
         const QList<std::shared_ptr<CropSet>> crops = getCropListNoComposites();
         const Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
         for (int i = 0; i < crops.size(); ++i) {
@@ -126,7 +119,7 @@ void ImageEditor::updateCropSetList(int index)
     }
     // A queued image gets its masks from the generator, which works on the record meanwhile:
     // nothing of its masks is read or made here until the proxy loader shows it again.
-    if (isImageQueued()) {
+    if (ImageEditorProxyLoader::isQueued(m_image.get(), m_project)) {
         clearList();
         m_currentCropSet.reset();
         m_imagePane->removeCropSetCropper();
@@ -249,7 +242,7 @@ void ImageEditor::cropSetListSelectionChanged()
 
 void ImageEditor::addCropSet()
 {
-    if (!m_image || isImageQueued())
+    if (!m_image || ImageEditorProxyLoader::isQueued(m_image.get(), m_project))
         return;
     const std::shared_ptr<CropSet> previous = m_currentCropSet;
     const double fraction = getCropSetCurrentPercentageSize();
@@ -514,58 +507,6 @@ void ImageEditor::setDefaultCropType()
         m_currentCropSet->setCropType(CropSet::CROP_SQUARE);
     else
         m_currentCropSet->setCropType(CropSet::CROP_VERTICAL);
-}
-
-void ImageEditor::setBlackAndWhite(bool on)
-{
-    setTone(true, on);
-}
-
-void ImageEditor::setSepia(bool on)
-{
-    setTone(false, on);
-}
-
-void ImageEditor::setTone(bool blackAndWhite, bool on)
-{
-    const std::shared_ptr<CropSet> crop = m_currentCropSet;
-    Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    const std::shared_ptr<OrvelLab> lab = m_project ? m_project->getLab() : nullptr;
-    if (!crop || !m_image || !order || !lab)
-        return;
-    std::vector<std::shared_ptr<ImageSize>> sizes;
-    for (const auto &[size, quantity] : order->getCropsOrders(*m_image, *crop))
-        sizes.push_back(size);
-    const auto orderTone = [&](bool toneIsBlackAndWhite, bool ordered) {
-        if (toneIsBlackAndWhite) {
-            crop->setIsBlackAndWhite(ordered);
-            lab->orderBW(*m_image, *crop, sizes, *order, ordered);
-        } else {
-            crop->setIsSepia(ordered);
-            lab->orderSepia(*m_image, *crop, sizes, *order, ordered);
-        }
-    };
-    if (on) {
-        // The two tones exclude each other: the other one's service goes and its toggle is cleared.
-        if (blackAndWhite ? crop->isSepia() : crop->isBlackAndWhite())
-            orderTone(!blackAndWhite, false);
-        if (QAbstractButton *other = blackAndWhite ? m_sepButton : m_bwButton) {
-            const QSignalBlocker blocker(other);
-            other->setChecked(false);
-        }
-    }
-    orderTone(blackAndWhite, on);
-    if (m_mainWindow)
-        m_mainWindow->setCursor(Qt::WaitCursor);
-    m_imagePane->update();
-    // The look lives in the order's services, not in the record: the listeners only hear of it.
-    crop->cropSetSaved(m_image->getID());
-    if (m_thumbView)
-        m_thumbView->updateCrops();
-    updateImageServices();
-    if (m_mainWindow)
-        m_mainWindow->unsetCursor();
-    showOrderingMessage();
 }
 
 void ImageEditor::showOrderingMessage()

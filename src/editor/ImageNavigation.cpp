@@ -1,5 +1,8 @@
 #include "editor/ImageNavigation.h"
 
+// In a view's form the bar is a part of that view: it calls back into the view for the display
+// pane, which the view owns and which must show each step the bar takes.
+
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "editor/ImageDisplayPane.h"

@@ -1,6 +1,8 @@
 #include "editor/StandaloneTDImageEditor.h"
 
 #include "base/AppState.h"
+#include "editor/ImageDisplayPane.h"
+#include "editor/ImageEditorToolBar.h"
 #include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
 #include "framework/ImageOpening.h"
@@ -60,46 +62,48 @@ StandaloneTDImageEditor::StandaloneTDImageEditor(QWidget *mainWindow, Roles role
 
 QToolBar *StandaloneTDImageEditor::buildToolBar()
 {
-    QToolBar *bar = makeToolBar();
+    QToolBar *bar = ImageEditorToolBar::makeToolBar(this);
     ImageNavigation *navigation = getImageNav();
 
-    bar->addWidget(makeToolBarGap(bar, 225, 1));
-    addNavigationSteps(bar);
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 225, 1));
+    ImageEditorToolBar::addNavigationSteps(bar, *navigation);
 
-    bar->addWidget(makeZoomChooser(bar));
+    bar->addWidget(
+        ImageEditorToolBar::makeZoomChooser(bar, [this](float zoom) { getImagePane()->zoom(zoom); }));
     bar->addSeparator();
 
-    QToolButton *externalEditor = makeExternalEditorButton(bar);
+    QToolButton *externalEditor
+        = toolControls().makeExternalEditorButton(bar, [this] { openInExternalEditor(); });
     externalEditor->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(externalEditor);
-    bar->addWidget(makeToolBarGap(bar, 7, 1));
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 7, 1));
 
-    bar->addWidget(makeRotateButton(bar, false));
-    bar->addWidget(makeToolBarGap(bar, 7, 1));
-    bar->addWidget(makeRotateButton(bar, true));
-    bar->addWidget(makeToolBarGap(bar, 7, 1));
+    bar->addWidget(ImageEditorToolBar::makeRotateButton(bar, false, [this] { rotateImage(false); }));
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 7, 1));
+    bar->addWidget(ImageEditorToolBar::makeRotateButton(bar, true, [this] { rotateImage(true); }));
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 7, 1));
 
-    bar->addWidget(makeTrashButton(bar));
-    bar->addWidget(makeToolBarGap(bar, 7, 3));
+    bar->addWidget(ImageEditorToolBar::makeTrashButton(bar, [this] { trashPressed(); }));
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 7, 3));
 
-    QToolButton *compare = makeCompareButton(bar);
+    QToolButton *compare = ImageEditorToolBar::makeCompareButton(bar, [this] { showCompareImages(); });
     // 40 x 20, widened when the label needs more in the style's font.
     compare->setFixedSize(std::max(40, compare->sizeHint().width()), 20);
     compare->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(compare);
-    bar->addWidget(makeToolBarGap(bar, 7, 3));
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 7, 3));
 
     // The image information panel takes the information button's place in the production edition.
     if (!AppState::isProductionEdition()) {
         navigation->getInfoButton()->setFocusPolicy(Qt::NoFocus);
         bar->addWidget(navigation->getInfoButton());
-        bar->addWidget(makeToolBarGap(bar, 2, 1));
+        bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 2, 1));
     }
 
-    QComboBox *selector = sizeImageSelector();
+    QComboBox *selector = ImageEditorToolBar::sizeImageSelector(*navigation);
     selector->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(selector);
-    bar->addWidget(makeToolBarGap(bar, 10, 1));
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 10, 1));
     return bar;
 }
 
@@ -178,7 +182,7 @@ void StandaloneTDImageEditor::setImageData(const ImagePtr &image)
     }
     buildExifDataPanel();
     if (project && image)
-        getExternalEditorButton()->setEnabled(!image->isCompositeImage());
+        toolControls().externalEditorButton()->setEnabled(!image->isCompositeImage());
     if (main)
         main->unsetCursor();
 }
@@ -207,7 +211,7 @@ void StandaloneTDImageEditor::rotateImage(bool clockwise)
 void StandaloneTDImageEditor::keepControlsInStep()
 {
     const ImagePtr &image = getImageData();
-    getExternalEditorButton()->setEnabled(!image || !image->isCompositeImage());
+    toolControls().externalEditorButton()->setEnabled(!image || !image->isCompositeImage());
 }
 
 void StandaloneTDImageEditor::paneDoubleClicked()

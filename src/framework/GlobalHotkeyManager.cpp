@@ -14,6 +14,24 @@
 
 namespace orvella {
 
+namespace {
+
+// The window itself, or the child it keeps its hot keys' target in.
+MainWindowHotKeyTarget *globalHotkeyTargetOf(QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    if (auto *target = dynamic_cast<MainWindowHotKeyTarget *>(window))
+        return target;
+    for (QObject *child : window->children()) {
+        if (auto *target = dynamic_cast<MainWindowHotKeyTarget *>(child))
+            return target;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 GlobalHotkeyManager::GlobalHotkeyManager(QObject *parent)
     : QObject(parent)
 {
@@ -47,47 +65,50 @@ void GlobalHotkeyManager::registerMainWindowKeys()
     keys->inputMap->insert(KeyStroke::pressed(Qt::Key_Delete), QLatin1String(DELETE_IM));
     // A window without the light table has nothing to select or delete.
     const QPointer<QWidget> window = mainWindow;
-    keys->actionMap->insert(QLatin1String(CONTROL_A), HotKeyAction::create([window](const HotKeyAction::Event &) {
-        auto *target = dynamic_cast<MainWindowHotKeyTarget *>(window.data());
-        if (target && target->isLightTableSelected())
-            target->selectAllOnLightTable();
-    }));
-    keys->actionMap->insert(QLatin1String(DELETE_IM), HotKeyAction::create([window](const HotKeyAction::Event &) {
-        auto *target = dynamic_cast<MainWindowHotKeyTarget *>(window.data());
-        if (target && target->isImageEditorSelected()) {
-            // A quantity field takes the key itself.
-            if (target->isEditorQuantityFieldSelected() || !target->hasEditorImage())
-                return;
-            // Trashing an ordered image, or one in an album, asks the Trash's own question.
-            if (target->isEditorImageOrderedOrInAlbum()) {
-                target->editorDeletePressed();
+    keys->actionMap->insert(QLatin1String(CONTROL_A),
+                            HotKeyAction::create([window](const HotKeyAction::Event &) {
+                                MainWindowHotKeyTarget *target = globalHotkeyTargetOf(window.data());
+                                if (target && target->isLightTableSelected())
+                                    target->selectAllOnLightTable();
+                            }));
+    keys->actionMap->insert(
+        QLatin1String(DELETE_IM), HotKeyAction::create([window](const HotKeyAction::Event &) {
+            MainWindowHotKeyTarget *target = globalHotkeyTargetOf(window.data());
+            if (target && target->isImageEditorSelected()) {
+                // A quantity field takes the key itself.
+                if (target->isEditorQuantityFieldSelected() || !target->hasEditorImage())
+                    return;
+                // Trashing an ordered image, or one in an album, asks the Trash's own question.
+                if (target->isEditorImageOrderedOrInAlbum()) {
+                    target->editorDeletePressed();
+                    return;
+                }
+                const IoResult<UserDialogs::Answer> answer = Question(window,
+                                                                      QStringLiteral("Select an Option"),
+                                                                      QStringLiteral("Delete this Image?"))
+                                                                 .kind(UserDialogs::QUESTION_MESSAGE)
+                                                                 .options(UserDialogs::YES_NO_OPTION)
+                                                                 .ask();
+                if (answer.ok() && answer.value().option == 0 && window)
+                    target->editorDeletePressed();
                 return;
             }
+            if (!target || !target->isLightTableSelected())
+                return;
+            const std::size_t count = target->lightTableSelectionCount();
+            if (count == 0)
+                return;
             const IoResult<UserDialogs::Answer> answer
-                = Question(window, QStringLiteral("Select an Option"), QStringLiteral("Delete this Image?"))
+                = Question(window,
+                           QStringLiteral("Select an Option"),
+                           count == 1 ? QStringLiteral("Delete this image?")
+                                      : QStringLiteral("Delete these images?"))
                       .kind(UserDialogs::QUESTION_MESSAGE)
                       .options(UserDialogs::YES_NO_OPTION)
                       .ask();
             if (answer.ok() && answer.value().option == 0 && window)
-                target->editorDeletePressed();
-            return;
-        }
-        if (!target || !target->isLightTableSelected())
-            return;
-        const std::size_t count = target->lightTableSelectionCount();
-        if (count == 0)
-            return;
-        const IoResult<UserDialogs::Answer> answer
-            = Question(window,
-                       QStringLiteral("Select an Option"),
-                       count == 1 ? QStringLiteral("Delete this image?")
-                                  : QStringLiteral("Delete these images?"))
-                  .kind(UserDialogs::QUESTION_MESSAGE)
-                  .options(UserDialogs::YES_NO_OPTION)
-                  .ask();
-        if (answer.ok() && answer.value().option == 0 && window)
-            target->deleteLightTableSelection();
-    }));
+                target->deleteLightTableSelection();
+        }));
 }
 
 std::shared_ptr<GlobalHotkeyManager::InputMap> GlobalHotkeyManager::getInputMap(QWidget *widget)

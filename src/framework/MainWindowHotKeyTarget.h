@@ -6,8 +6,8 @@ namespace orvella {
 
 // The main window as its own two hot keys see it: Ctrl+A selects all on the light table's tab;
 // Delete deletes the light table's selection on its tab and the image editor's image on the
-// Edit/Order tab. The main window implements it; GlobalHotkeyManager asks the question before
-// deleting. GUI thread.
+// Edit/Order tab. The main window or one of its children implements it; GlobalHotkeyManager asks
+// the question before deleting. GUI thread.
 class MainWindowHotKeyTarget
 {
 public:

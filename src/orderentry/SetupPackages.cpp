@@ -3,6 +3,7 @@
 
 #include "orderentry/SetupPackages.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
 #include "base/PlainText.h"

@@ -3,8 +3,10 @@
 // update check; the log and the look; the program-wide state the window forwards to AppState.
 
 #include "shell/ImageMain.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/WidgetUtils.h"
 #include "lab/ui/ChooseLabForNorlithProjectConversion.h"
+#include "lighttable/LightTableRoles.h"
 #include "orderentry/ImageServices.h"
 #include "project/ConversionLabChooser.h"
 
@@ -24,13 +26,11 @@
 #include "editor/ImageEditor.h"
 #include "editor/RotateMismatchPanel.h"
 #include "editor/StandaloneTDImageEditor.h"
-#include "framework/FrameMinimizedNotifier.h"
 #include "framework/FusionTheme.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/PlatformCalls.h"
 #include "framework/QtUserDialogs.h"
 #include "lab/OrvelLab.h"
-#include "labproducts/ShippedLabTemplates.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "labupload/OriginalReorientation.h"
 #include "labupload/ui/QtOrderBuildWindows.h"
@@ -41,31 +41,29 @@
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
 #include "project/ui/ImageFiling.h"
-#include "proofing/CatalogManager.h"
-#include "proofing/SystemCatalog.h"
 #include "shell/ErrorLog.h"
+#include "shell/ImageMainHotKeys.h"
+#include "shell/ImageMainLab.h"
+#include "shell/ImageMainMenus.h"
 #include "shell/ImageMainRoles.h"
+#include "shell/ImageMainServer.h"
 #include "shell/ImageMainSession.h"
 #include "shell/ImageMainState.h"
-#include "shell/ImageMainToolbar.h"
+#include "shell/ImageMainTools.h"
 #include "shell/ImageMainWelcome.h"
+#include "shell/ImageMainWindowEvents.h"
 #include "shell/SplashWindow.h"
 #include "storefront/ui/QtStorefrontUploadWindows.h"
 #include "storefront/ui/WebAlbumManager.h"
-#include "templates/StarterTemplates.h"
 #include "update/ui/WebUpdate.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <exception>
 
 namespace orvella {
@@ -82,24 +80,19 @@ public:
     ImageMainStartUpScope &operator=(const ImageMainStartUpScope &) = delete;
 };
 
-IoResult<std::shared_ptr<OrvelLab>> imageMainReadLab()
-{
-    ImageMain::LabReader reader;
-    {
-        std::lock_guard lock(ImageMainState::get().mutex);
-        reader = ImageMainState::get().labReader;
-    }
-    return reader ? reader() : OrvelLab::loadLab();
-}
-
 } // namespace
 
 ImageMain::ImageMain()
     : m_roles(std::make_shared<ImageMainRoles>(*this))
+    , m_events(std::make_unique<ImageMainWindowEvents>(*this))
+    , m_lab(std::make_unique<ImageMainLab>(*this))
+    , m_server(std::make_unique<ImageMainServer>(*this))
+    , m_tools(std::make_unique<ImageMainTools>(*this))
+    , m_menus(std::make_unique<ImageMainMenus>(*this))
 {
     ImageMainState &state = ImageMainState::get();
     const ImageMainStartUpScope startingUp;
-    state.startUpExitStatus.store(-1);
+    state.exitStatus.store(-1);
 
     setWindowTitle(QLatin1String(PROGRAM_NAME));
     const QImage icon = SystemResources::getImageIcon(QStringLiteral("icon.gif"));
@@ -108,7 +101,7 @@ ImageMain::ImageMain()
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     // A server that cannot start is told about once the window is up; start-up goes on.
-    startFileServer();
+    m_server->start();
     // An upload that a crash ended left its order file, which holds the account password.
     DataHome::removeLeftoverUploadDirs();
     PreferencesFile::removeLeftovers();
@@ -142,14 +135,40 @@ ImageMain::ImageMain()
         if (splash)
             splash->close();
         hide();
-        state.startUpExitStatus.store(1);
+        state.exitStatus.store(1);
         return;
     }
 
-    createModulePanels();
+    m_albumMain = std::make_unique<AlbumMain>(this, roles());
+    m_invoiceMain = new InvoiceMain({.images = roles().images,
+                                     .albums = roles().albums,
+                                     .ordering = roles().ordering,
+                                     .lab = roles().lab,
+                                     .messages = roles().messages});
+    const ImageEditor::Roles editorRoles{.images = roles().images,
+                                         .layout = roles().layout,
+                                         .messages = roles().messages,
+                                         .lightTable = roles().lightTable,
+                                         .albums = roles().albums,
+                                         .edited = roles().edited};
+    m_imageEditor = AppState::isProductionEdition() ? new StandaloneTDImageEditor(this, editorRoles)
+                                                    : new ImageEditor(this, editorRoles);
+    m_digitalProducts = new LabTemplateDesignerContainer(this, LightTableRoles::of(roles()));
+    m_imageFiling = new ImageFiling(this, {.images = roles().images, .lightTable = roles().lightTable});
+    m_lightTable = new LightTablePanel(this, {LightTableRoles::of(roles()), roles().ordering});
+    m_storefront = std::make_unique<WebAlbumManager>(this, LightTableRoles::of(roles()));
+    m_storefront->setAccountDialog([](QWidget *owner, const QRect &ownerBounds, const QString &process) {
+        const std::unique_ptr<RegistrationManager> dialog
+            = RegistrationManager::showRegistration(owner, ownerBounds, process);
+        return AccountDialogOutcome{dialog->isRegistrationCompleted(),
+                                    dialog->getNewPassword(),
+                                    dialog->getOldPassword(),
+                                    dialog->checkIfNewKeysetCreated()};
+    });
     buildDisplay();
     // The hot-key router binds Ctrl+A and Delete on the main window at its first use once the
     // window exists.
+    new ImageMainHotKeys(*this, m_tabs, m_lightTable, m_imageEditor);
     GlobalHotkeyManager::getInstance();
     m_imageEditor->addListeners();
 
@@ -172,18 +191,18 @@ ImageMain::ImageMain()
     // The palette is placed by the maximised frame, which the platform reports asynchronously.
     QCoreApplication::processEvents();
 
-    showQuickTools();
+    m_tools->showQuickTools();
 
-    reportServerError();
-    loadOrderManageToolAtStart();
+    m_server->reportStartFailure();
+    m_tools->loadOrderManageToolAtStart();
 
     // A fresh installation brings itself up to date before its first use.
     if (!ServiceAddresses::getHasUserRunForcedHotFix()
-        && WebUpdate::runFirstRunCheck(this, m_labMissing, roles().screens))
+        && WebUpdate::runFirstRunCheck(this, m_lab->isMissing(), roles().screens))
         return;
 
-    waitForWelcome();
-    if (startUpExitStatus() >= 0)
+    showWelcomeScreen();
+    if (ImageMainState::startUpExitStatus() >= 0)
         return;
 
     WebUpdate::runAutoUpdate(this, roles().lab);
@@ -192,14 +211,19 @@ ImageMain::ImageMain()
 
 void ImageMain::showWelcomeScreen()
 {
-    waitForWelcome();
+    QPointer<ImageMainWelcome> welcome = new ImageMainWelcome(this);
+    const std::shared_ptr<CloseSynchronizer> closed = welcome->getCloseSynchronizer();
+    closed->waitForClose();
+    // An exit asked for meanwhile ended the wait before the welcome was done with.
+    if (ImageMainState::startUpExitStatus() >= 0 && welcome)
+        welcome->hide();
 }
 
 ImageMain::~ImageMain()
 {
-    stopFileServer();
+    m_server->stop();
     // The order manager's window holds its tool: it goes with the main window.
-    dropOrderManageTool();
+    m_tools->dropOrderManageTool();
     // The panels and their children may still ask while they go; they get answers as without a window.
     m_roles->windowGoes();
     ImageMain *self = this;
@@ -216,110 +240,31 @@ MainWindowRoles ImageMain::roles() const
     return ImageMainRoles::rolesOf(m_roles);
 }
 
-void ImageMain::createModulePanels()
-{
-    m_albumMain = std::make_unique<AlbumMain>(this, roles());
-    m_invoiceMain = new InvoiceMain({.images = roles().images,
-                                     .albums = roles().albums,
-                                     .ordering = roles().ordering,
-                                     .lab = roles().lab,
-                                     .messages = roles().messages});
-    const ImageEditor::Roles editorRoles{.images = roles().images,
-                                         .layout = roles().layout,
-                                         .messages = roles().messages,
-                                         .lightTable = roles().lightTable,
-                                         .albums = roles().albums,
-                                         .edited = roles().edited};
-    m_imageEditor = isProductionEdition() ? new StandaloneTDImageEditor(this, editorRoles)
-                                          : new ImageEditor(this, editorRoles);
-    m_digitalProducts = new LabTemplateDesignerContainer(this, LightTableRoles::of(roles()));
-    m_imageFiling = new ImageFiling(this, {.images = roles().images, .lightTable = roles().lightTable});
-    m_lightTable = new LightTablePanel(this, {LightTableRoles::of(roles()), roles().ordering});
-    m_storefront = std::make_unique<WebAlbumManager>(this, LightTableRoles::of(roles()));
-    m_storefront->setAccountDialog([](QWidget *owner, const QRect &ownerBounds, const QString &process) {
-        const std::unique_ptr<RegistrationManager> dialog
-            = RegistrationManager::showRegistration(owner, ownerBounds, process);
-        return AccountDialogOutcome{dialog->isRegistrationCompleted(), dialog->getNewPassword(),
-                                    dialog->getOldPassword(), dialog->checkIfNewKeysetCreated()};
-    });
-}
-
-void ImageMain::waitForWelcome()
-{
-    QPointer<ImageMainWelcome> welcome = new ImageMainWelcome(this);
-    const std::shared_ptr<CloseSynchronizer> closed = welcome->getCloseSynchronizer();
-    closed->waitForClose();
-    // An exit asked for meanwhile ended the wait before the welcome was done with.
-    if (startUpExitStatus() >= 0 && welcome)
-        welcome->hide();
-}
-
 QWidget *ImageMain::mainWindow()
 {
-    return ImageMainState::get().mainWindow.load();
+    return ImageMainState::window();
 }
 
-ImageMain *ImageMain::instance()
+ImageMain::Panels ImageMain::panels() const
 {
-    return ImageMainState::get().mainWindow.load();
-}
-
-int ImageMain::startUpExitStatus()
-{
-    return ImageMainState::get().startUpExitStatus.load();
-}
-
-void ImageMain::setLabReader(LabReader reader)
-{
-    std::lock_guard lock(ImageMainState::get().mutex);
-    ImageMainState::get().labReader = std::move(reader);
+    return {m_tabs,
+            m_lightTable,
+            m_imageEditor,
+            m_digitalProducts,
+            m_invoiceMain,
+            m_imageFiling,
+            m_albumMain.get(),
+            m_storefront.get()};
 }
 
 void ImageMain::loadLab()
 {
-    std::shared_ptr<OrvelLab> lab;
-    const IoResult<std::shared_ptr<OrvelLab>> read = imageMainReadLab();
-    if (read)
-        lab = read.value();
-    else
-        Console::log(read.errorMessage());
-
-    if (lab) {
-        setLab(lab);
-        m_labMissing = false;
-    } else {
-        makeLabCurrent(nullptr);
-        m_labMissing = true;
-    }
-
-    const QString archive
-        = QDir(DataHome::getInstallDirectory()).filePath(QStringLiteral("lab.zip"));
-    m_catalogManager = std::make_unique<CatalogManager>(archive);
-    if (m_catalogManager->exists()) {
-        const IoStatus opened = m_catalogManager->openArchive();
-        if (!opened)
-            Console::log(QStringLiteral("CatalogManager: could not open system-archive - ")
-                         + opened.errorMessage());
-    }
-    m_systemCatalog = std::make_unique<SystemCatalog>(*m_catalogManager);
-    if (!m_systemCatalog->initCatalog())
-        Console::log(QStringLiteral("CatalogManager: could not open system catalog"));
-    if (!m_catalogManager->closeArchive())
-        Console::log(QStringLiteral("CatalogManager: could not shut system archive"));
-
-    // A fresh data home starts with the installation's templates, the lab's products among them.
-    StarterTemplates::installInto(DataHome::getDigitalTemplateDir());
-    if (lab) {
-        const IoResult<bool> installed = ShippedLabTemplates::installFrom(archive, lab->getLabID());
-        if (!installed)
-            UiUtils::showMessageLater(this, ShippedLabTemplates::refusalText(installed.status()),
-                                      QStringLiteral("Lab Templates"), UserDialogs::WARNING_MESSAGE);
-    }
+    m_lab->load();
 }
 
-bool ImageMain::isCompositeDesignerShown()
+bool ImageMain::isLabMissing() const
 {
-    return ImageMainState::get().compositeDesignerShown.load();
+    return m_lab->isMissing();
 }
 
 void ImageMain::main(const QStringList &)
@@ -374,8 +319,8 @@ std::shared_ptr<OrvelLab> ImageMain::getLab()
 
 void ImageMain::setLab(std::shared_ptr<OrvelLab> lab)
 {
-    if (ImageMain *window = instance())
-        window->m_partnerLab.store(lab && lab->getLabID() == QLatin1String("5"));
+    if (ImageMain *window = ImageMainState::window())
+        window->m_lab->setPartnerLab(lab && lab->getLabID() == QLatin1String("5"));
     if (lab)
         ImageMainState::get().compositeDesignerShown.store(lab->getShowTemplateDesigner());
     makeLabCurrent(std::move(lab));
@@ -386,95 +331,26 @@ ImageProject *ImageMain::getProject()
     return AppState::getProject();
 }
 
-std::shared_ptr<ImageProject> ImageMain::getProjectOwner()
-{
-    ImageMainState &state = ImageMainState::get();
-    const std::lock_guard lock(state.mutex);
-    return state.openProject;
-}
-
-void ImageMain::setProject(ImageProject *project)
-{
-    AppState::setProject(project);
-}
-
 LightTablePanel *ImageMain::getLightTablePanel()
 {
-    const ImageMain *window = instance();
+    const ImageMain *window = ImageMainState::window();
     return window ? window->m_lightTable : nullptr;
 }
 
 ImageEditor *ImageMain::getImageEditor()
 {
-    const ImageMain *window = instance();
+    const ImageMain *window = ImageMainState::window();
     return window ? window->m_imageEditor : nullptr;
-}
-
-bool ImageMain::isProjectionIntegrated()
-{
-    return AppState::isProjectionIntegrated();
-}
-
-bool ImageMain::isProductionEdition()
-{
-    return AppState::isProductionEdition();
-}
-
-void ImageMain::resetForTests()
-{
-    AppState::resetForTests();
-    ImageMainState &state = ImageMainState::get();
-    std::lock_guard lock(state.mutex);
-    state.openProject.reset();
-    state.projectLock.reset();
-    state.labReader = nullptr;
-    state.startUpExitStatus.store(-1);
-    state.compositeDesignerShown.store(true);
-}
-
-void ImageMain::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (!m_announcedShown) {
-        m_announcedShown = true;
-        Console::log(QString::fromUtf8(PROGRAM_NAME) + QLatin1Char(' ') + QString::fromUtf8(VERSION)
-                     + QStringLiteral(": the main window is shown"));
-    }
 }
 
 void ImageMain::addMinimizedListener(FrameMinimizedNotifier *listener)
 {
-    if (listener && std::find(m_minimizedListeners.begin(), m_minimizedListeners.end(), listener)
-                        == m_minimizedListeners.end())
-        m_minimizedListeners.push_back(listener);
+    m_events->addMinimizedListener(listener);
 }
 
 void ImageMain::removeMinimizedListener(FrameMinimizedNotifier *listener)
 {
-    m_minimizedListeners.erase(std::remove(m_minimizedListeners.begin(), m_minimizedListeners.end(), listener),
-                               m_minimizedListeners.end());
-}
-
-void ImageMain::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || isMinimized() == m_minimized)
-        return;
-    m_minimized = isMinimized();
-    // A copy: a listener may remove itself while it is told.
-    const std::vector<FrameMinimizedNotifier *> listeners = m_minimizedListeners;
-    for (FrameMinimizedNotifier *listener : listeners) {
-        if (std::find(m_minimizedListeners.begin(), m_minimizedListeners.end(), listener)
-            != m_minimizedListeners.end())
-            listener->frameIsMinimized(m_minimized);
-    }
-}
-
-void ImageMain::closeEvent(QCloseEvent *event)
-{
-    // The window stays until the project is closed; systemExit then ends the program.
-    event->ignore();
-    systemExit();
+    m_events->removeMinimizedListener(listener);
 }
 
 } // namespace orvella

@@ -1,14 +1,15 @@
 // The library's start-up entries for the launcher, which finds them by these names.
 
-#include "shell/ImageMain.h"
-#include "base/Console.h"
 #include "album/AlbumFonts.h"
+#include "base/Console.h"
 #include "framework/QtUserDialogs.h"
 #include "image/DecodeBudget.h"
-#include "labupload/ui/UploadProgressDialog.h"
 #include "labupload/ui/QtOrderBuildWindows.h"
-#include "storefront/ui/QtStorefrontUploadWindows.h"
+#include "labupload/ui/UploadProgressDialog.h"
 #include "order/ui/OrderOverlaysPanel.h"
+#include "shell/ImageMain.h"
+#include "shell/ImageMainState.h"
+#include "storefront/ui/QtStorefrontUploadWindows.h"
 
 #include <QtGlobal>
 
@@ -68,7 +69,7 @@ Q_DECL_EXPORT int orvella_construct_main_window()
 {
     if (!guardedEntry("orvella_construct_main_window", [] { new orvella::ImageMain; }))
         return 1;
-    return orvella::ImageMain::startUpExitStatus();
+    return orvella::ImageMainState::startUpExitStatus();
 }
 
 } // extern "C"

@@ -11,6 +11,7 @@
 #include "orderentry/InvoiceMain.h"
 #include "project/ui/ImageFiling.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainLab.h"
 
 #include <QLayout>
 #include <QTabWidget>
@@ -28,12 +29,12 @@ MainWindowRoles ImageMainRoles::rolesOf(const std::shared_ptr<ImageMainRoles> &r
 
 ImageEditor *ImageMainRoles::shownEditor() const
 {
-    return m_window ? m_window->getEditor() : nullptr;
+    return m_window ? m_window->panels().editor : nullptr;
 }
 
 LightTablePanel *ImageMainRoles::shownLightTable() const
 {
-    return m_window ? m_window->getLightTable() : nullptr;
+    return m_window ? m_window->panels().lightTable : nullptr;
 }
 
 AlbumMain *ImageMainRoles::shownAlbumMain() const
@@ -163,17 +164,17 @@ bool ImageMainRoles::labIsMissing() const
 
 bool ImageMainRoles::labIsPartners() const
 {
-    return m_window && m_window->isPartnerLab();
+    return m_window && m_window->lab().isPartnerLab();
 }
 
 bool ImageMainRoles::ordersGoPartnersWay() const
 {
-    return m_window && m_window->isPartnerOrder();
+    return m_window && m_window->lab().isPartnerOrder();
 }
 
 SystemCatalog *ImageMainRoles::labSystemCatalog() const
 {
-    return m_window ? m_window->getSystemCatalog() : nullptr;
+    return m_window ? m_window->lab().systemCatalog() : nullptr;
 }
 
 std::shared_ptr<ImageData> ImageMainRoles::editedImage() const

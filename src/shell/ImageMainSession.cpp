@@ -2,6 +2,8 @@
 
 #include "framework/ProjectSession.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainState.h"
+#include "shell/ImageMainTools.h"
 
 #include <utility>
 
@@ -17,11 +19,11 @@ public:
         return ImageMain::openProject(std::move(project));
     }
     bool closeInWindow() override { return ImageMain::closeProject(); }
-    std::shared_ptr<ImageProject> openProjectOwner() override { return ImageMain::getProjectOwner(); }
+    std::shared_ptr<ImageProject> openProjectOwner() override { return ImageMainState::projectOwner(); }
     void makeLabCurrent(std::shared_ptr<OrvelLab> lab) override { ImageMain::setLab(std::move(lab)); }
-    bool showsCompositeDesigner() override { return ImageMain::isCompositeDesignerShown(); }
+    bool showsCompositeDesigner() override { return ImageMainState::isCompositeDesignerShown(); }
     void endProgram() override { ImageMain::systemExit(); }
-    void editOrderInWindow(Order &order) override { ImageMain::showOrderOnEditPanel(order); }
+    void editOrderInWindow(Order &order) override { ImageMainTools::showOrderOnEditPanel(order); }
 };
 
 } // namespace

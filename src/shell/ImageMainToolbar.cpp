@@ -3,9 +3,11 @@
 #include "base/settings/SystemPlatform.h"
 #include "framework/ClearPlacement.h"
 #include "framework/ClearPlacementKeeper.h"
+#include "framework/PlatformCalls.h"
 #include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
-#include "framework/PlatformCalls.h"
+#include "shell/ImageMainMenus.h"
+#include "shell/ImageMainTools.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -51,9 +53,9 @@ ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
     m_designerButton = imageMainToolbarButton(bar, QStringLiteral("Composite Designer"), false);
     layout->addWidget(bar, QStringLiteral("1,1"));
 
-    if (const QAction *item = mainWindow->getAlbumItem())
+    if (const QAction *item = mainWindow->menus().viewItems().albumBuilder)
         m_albumToggle->setChecked(item->isChecked());
-    if (const QAction *item = mainWindow->getFilingItem())
+    if (const QAction *item = mainWindow->menus().viewItems().filing)
         m_filingToggle->setChecked(item->isChecked());
 
     connect(m_albumToggle, &QAbstractButton::toggled, this, [this] {
@@ -103,7 +105,7 @@ void ImageMainToolbar::done(int result)
 void ImageMainToolbar::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    m_mainWindow->quickToolsClosed(this);
+    m_mainWindow->tools().quickToolsClosed(this);
 }
 
 } // namespace orvella

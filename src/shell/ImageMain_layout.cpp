@@ -11,15 +11,15 @@
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "image/ImageData.h"
-#include "lab/OrvelLab.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
-#include "order/Order.h"
-#include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
 #include "project/ui/ImageFiling.h"
+#include "shell/ImageMainLab.h"
+#include "shell/ImageMainMenus.h"
 #include "shell/ImageMainToolbar.h"
+#include "shell/ImageMainTools.h"
 #include "storefront/ui/WebAlbumManager.h"
 
 #include <QAbstractButton>
@@ -61,14 +61,6 @@ QFont imageMainTabFont(QFont font)
     return font;
 }
 
-void imageMainSetChecked(QAction *item, bool checked)
-{
-    if (!item || item->isChecked() == checked)
-        return;
-    const QSignalBlocker quiet(item);
-    item->setChecked(checked);
-}
-
 void imageMainSetChecked(QAbstractButton *button, bool checked)
 {
     if (!button || button->isChecked() == checked)
@@ -83,6 +75,60 @@ void imageMainEnable(QWidget *component, bool enabled)
         WidgetUtils::enableEntireComponent(component, enabled);
 }
 
+// What enableProjComps and disableProjComps switch besides the menu items, in their order.
+struct ImageMainProjectParts
+{
+    QTabWidget *tabs;
+    QWidget *albumColumn;
+    QWidget *filing;
+    ImageEditor *editor;
+    QWidget *lightTable;
+    QWidget *digitalProducts;
+};
+
+void imageMainEnableParts(const ImageMainProjectParts &parts, bool enabled)
+{
+    if (parts.tabs)
+        parts.tabs->setEnabled(enabled);
+    imageMainEnable(parts.albumColumn, enabled);
+    imageMainEnable(parts.filing, enabled);
+    // The editor keeps the controls of parts not built yet switched off.
+    if (parts.editor)
+        parts.editor->enableEntireComponent(parts.editor, enabled);
+    imageMainEnable(parts.lightTable, enabled);
+    imageMainEnable(parts.digitalProducts, enabled);
+}
+
+// The tab change: the light table's tool box, the image information window and the invoice follow
+// the selected tab.
+void imageMainTabChanged(QWidget &window,
+                         QWidget *selected,
+                         LightTablePanel *lightTable,
+                         ImageEditor *editor,
+                         InvoiceMain *invoices)
+{
+    if (selected != lightTable)
+        lightTable->hideBox();
+    // The image information window belongs to the Edit/Order tab.
+    if (selected == editor)
+        editor->getImageNav()->revealInfo();
+    else
+        editor->getImageNav()->hideInfo();
+    if (selected == invoices) {
+        invoices->setPane();
+        ImageProject *project = AppState::getProject();
+        if (project && project->getCurrentOrder())
+            invoices->listenTo(project);
+    } else if (invoices->wasShown()) {
+        // The invoice's pictures go as soon as the tab is left.
+        window.setCursor(Qt::WaitCursor);
+        invoices->setShown(false);
+        invoices->listenTo(nullptr);
+        invoices->clearInvoice();
+        window.unsetCursor();
+    }
+}
+
 } // namespace
 
 void ImageMain::buildDisplay()
@@ -92,7 +138,7 @@ void ImageMain::buildDisplay()
         = new TableLayout({10, 0, 0, TableLayout::FILL, 10, 0}, {10, TableLayout::FILL, 10, 0}, m_content);
     setCentralWidget(m_content);
 
-    setWindowTitle(titlePrefix());
+    setWindowTitle(ImageMainLab::titlePrefix());
 
     m_tabs = new QTabWidget(m_content);
     m_tabs->tabBar()->setFont(imageMainTabFont(m_tabs->tabBar()->font()));
@@ -125,94 +171,12 @@ void ImageMain::setupTabs()
 
     m_tabs->updateGeometry();
     m_tabs->update();
-    connect(m_tabs, &QTabWidget::currentChanged, this, &ImageMain::tabChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        imageMainTabChanged(*this, m_tabs->widget(index), m_lightTable, m_imageEditor, m_invoiceMain);
+    });
 }
 
-void ImageMain::tabChanged(int index)
-{
-    QWidget *selected = m_tabs->widget(index);
-    if (selected != m_lightTable)
-        m_lightTable->hideBox();
-    // The image information window belongs to the Edit/Order tab.
-    if (selected == m_imageEditor)
-        m_imageEditor->getImageNav()->revealInfo();
-    else
-        m_imageEditor->getImageNav()->hideInfo();
-    if (selected == m_invoiceMain) {
-        m_invoiceMain->setPane();
-        ImageProject *project = getProject();
-        if (project && project->getCurrentOrder())
-            m_invoiceMain->listenTo(project);
-    } else if (m_invoiceMain->wasShown()) {
-        // The invoice's pictures go as soon as the tab is left.
-        setCursor(Qt::WaitCursor);
-        m_invoiceMain->setShown(false);
-        m_invoiceMain->listenTo(nullptr);
-        m_invoiceMain->clearInvoice();
-        unsetCursor();
-    }
-}
-
-bool ImageMain::isLightTableSelected() const
-{
-    return m_tabs && m_lightTable && m_tabs->currentWidget() == m_lightTable;
-}
-
-std::size_t ImageMain::lightTableSelectionCount() const
-{
-    return m_lightTable ? m_lightTable->getSelectedImages().size() : 0;
-}
-
-void ImageMain::selectAllOnLightTable()
-{
-    if (m_lightTable)
-        m_lightTable->selectAllFromPanel();
-}
-
-void ImageMain::deleteLightTableSelection()
-{
-    if (m_lightTable)
-        m_lightTable->deleteSelectedImages();
-}
-
-bool ImageMain::isImageEditorSelected() const
-{
-    return m_tabs && m_imageEditor && m_tabs->currentWidget() == m_imageEditor;
-}
-
-bool ImageMain::isEditorQuantityFieldSelected() const
-{
-    // The production edition's view has no quantities panel.
-    const ImageOrderQuickDisplay *quantities = m_imageEditor ? m_imageEditor->getOrderDisplay() : nullptr;
-    return quantities && quantities->isTextFieldSelected();
-}
-
-bool ImageMain::hasEditorImage() const
-{
-    return m_imageEditor && m_imageEditor->getImageData();
-}
-
-bool ImageMain::isEditorImageOrderedOrInAlbum() const
-{
-    const std::shared_ptr<ImageData> image = m_imageEditor ? m_imageEditor->getImageData() : nullptr;
-    if (!image)
-        return false;
-    if (ImageProject *project = getProject()) {
-        for (const Order *order : project->getAllOrders()) {
-            if (order && order->hasOrders(*image))
-                return true;
-        }
-    }
-    return image->isInAnyAlbum();
-}
-
-void ImageMain::editorDeletePressed()
-{
-    if (m_imageEditor)
-        m_imageEditor->deletePressed();
-}
-
-void ImageMain::relayout()
+void ImageMain::updateLayout()
 {
     if (m_layout)
         m_layout->invalidate();
@@ -220,11 +184,6 @@ void ImageMain::relayout()
         m_content->updateGeometry();
         m_content->update();
     }
-}
-
-void ImageMain::updateLayout()
-{
-    relayout();
 }
 
 void ImageMain::showLightTable()
@@ -244,7 +203,7 @@ void ImageMain::editImage(const std::shared_ptr<ImageData> &image, bool checkRes
     showImageEditor();
     if (m_imageEditor && image) {
         m_imageEditor->setImageData(image);
-        if (!isProductionEdition())
+        if (!AppState::isProductionEdition())
             m_imageEditor->setCheckRes(checkResolution);
     }
 }
@@ -267,24 +226,25 @@ void ImageMain::showFilingColumn(bool show)
     if (!m_layout)
         return;
     m_layout->setColumnSize(kImageMainFilingColumn, show ? kImageMainFilingWidth : 0);
-    imageMainSetChecked(m_filingItem, show);
-    if (m_quickTools)
-        imageMainSetChecked(m_quickTools->filingToggle(), show);
-    relayout();
+    ImageMainMenus::tick(m_menus->viewItems().filing, show);
+    if (ImageMainToolbar *palette = m_tools->quickTools())
+        imageMainSetChecked(palette->filingToggle(), show);
+    updateLayout();
 }
 
 void ImageMain::showAlbumColumn(bool show)
 {
     if (!m_layout)
         return;
-    const bool ticked = m_albumItem && m_albumItem->isChecked();
+    const QAction *albumItem = m_menus->viewItems().albumBuilder;
+    const bool ticked = albumItem && albumItem->isChecked();
     if (ticked)
         m_layout->setColumnSize(kImageMainAlbumColumn, show ? kImageMainAlbumWidth : 0);
     else if (!show)
         m_layout->setColumnSize(kImageMainAlbumColumn, 0);
     else
         return;
-    relayout();
+    updateLayout();
     if (QWidget *column = m_albumMain ? m_albumMain->getColumnPanel() : nullptr) {
         column->update();
         column->show();
@@ -293,9 +253,9 @@ void ImageMain::showAlbumColumn(bool show)
 
 void ImageMain::showBuildAlbum(bool show)
 {
-    if (m_quickTools)
-        imageMainSetChecked(m_quickTools->albumToggle(), show);
-    imageMainSetChecked(m_albumItem, show);
+    if (ImageMainToolbar *palette = m_tools->quickTools())
+        imageMainSetChecked(palette->albumToggle(), show);
+    ImageMainMenus::tick(m_menus->viewItems().albumBuilder, show);
     if (!show && m_albumMain)
         m_albumMain->killFullScreenDesigner();
     showAlbumColumn(show);
@@ -307,7 +267,7 @@ void ImageMain::showDigitalProductsTab(QAction *item)
         return;
     if (StudioPreferences::getShowDigitalProductsTab() && m_digitalProducts
         && !m_digitalProducts->closeDesigner()) {
-        imageMainSetChecked(item, true);
+        ImageMainMenus::tick(item, true);
         return;
     }
     StudioPreferences::setShowDigitalProductsTab(item->isChecked());
@@ -322,68 +282,28 @@ void ImageMain::showDigitalProductsTab(QAction *item)
 
 void ImageMain::enableProjComps()
 {
-    setProjCompsEnabled(true);
+    imageMainEnableParts({m_tabs,
+                          m_albumMain ? m_albumMain->getColumnPanel() : nullptr,
+                          m_imageFiling,
+                          m_imageEditor,
+                          m_lightTable,
+                          m_digitalProducts},
+                         true);
+    m_menus->setProjectItemsEnabled(true);
 }
 
 void ImageMain::disableProjComps()
 {
-    if (!getProject())
-        setProjCompsEnabled(false);
-}
-
-void ImageMain::setProjCompsEnabled(bool enabled)
-{
-    if (m_tabs)
-        m_tabs->setEnabled(enabled);
-    imageMainEnable(m_albumMain ? m_albumMain->getColumnPanel() : nullptr, enabled);
-    imageMainEnable(m_imageFiling, enabled);
-    // The editor keeps the controls of parts not built yet switched off.
-    if (m_imageEditor)
-        m_imageEditor->enableEntireComponent(m_imageEditor, enabled);
-    imageMainEnable(m_lightTable, enabled);
-    imageMainEnable(m_digitalProducts, enabled);
-    for (const QPointer<QAction> &item : m_projectDependent) {
-        if (item)
-            item->setEnabled(enabled);
-    }
-    m_projCompsDisabled = !enabled;
-}
-
-QString ImageMain::titlePrefix()
-{
-    const std::shared_ptr<OrvelLab> lab = getLab();
-    return lab && !lab->getLabName().isEmpty() ? lab->getLabName() : QString::fromLatin1(PROGRAM_NAME);
-}
-
-ImageMainToolbar *ImageMain::getQuickTools() const
-{
-    return m_quickTools;
-}
-
-void ImageMain::showQuickTools()
-{
-    if (!m_quickTools)
-        m_quickTools = new ImageMainToolbar(this);
-    imageMainSetChecked(m_quickToolsItem, true);
-}
-
-void ImageMain::hideQuickTools()
-{
-    ImageMainToolbar *palette = m_quickTools;
-    m_quickTools = nullptr;
-    if (palette)
-        palette->close();
-    imageMainSetChecked(m_quickToolsItem, false);
-    update();
-}
-
-void ImageMain::quickToolsClosed(ImageMainToolbar *palette)
-{
-    if (m_quickTools != palette)
+    if (getProject())
         return;
-    m_quickTools = nullptr;
-    imageMainSetChecked(m_quickToolsItem, false);
-    update();
+    imageMainEnableParts({m_tabs,
+                          m_albumMain ? m_albumMain->getColumnPanel() : nullptr,
+                          m_imageFiling,
+                          m_imageEditor,
+                          m_lightTable,
+                          m_digitalProducts},
+                         false);
+    m_menus->setProjectItemsEnabled(false);
 }
 
 } // namespace orvella

@@ -1,55 +1,25 @@
-// The menu bar of the main window and the dispatch of its commands.
+// The menu bar of the main window: its menus and items, whose commands ImageMainMenus runs.
 
 #include "shell/ImageMain.h"
 
-#include "base/BackgroundWorker.h"
-#include "base/Console.h"
 #include "base/SystemUtils.h"
-#include "base/UiUtils.h"
-#include "base/UserDialogs.h"
-#include "base/net/BrowserControl.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPlatform.h"
-#include "canvas/DigitalCanvas.h"
-#include "canvas/TemplateDesigner.h"
-#include "designer/CompositePsdExport.h"
-#include "designer/EditCanvasSize.h"
-#include "designer/FullScreenDesignerWindow.h"
-#include "editor/ImageEditor.h"
 #include "framework/MenuText.h"
 #include "framework/WaitingItemTip.h"
-#include "lab/OrvelLab.h"
-#include "lighttable/ImageCompare.h"
-#include "lighttable/LightTablePanel.h"
-#include "orderentry/BatchOrder.h"
-#include "orderentry/CreateOrder.h"
-#include "orderentry/ImageOrderQuickDisplay.h"
-#include "orderentry/SetupPackages.h"
-#include "orderentry/SetupPricing.h"
-#include "preferences/UserPreferences.h"
-#include "project/ImageProject.h"
-#include "project/ui/ExportGroup.h"
-#include "project/ui/ImageProjectImport.h"
-#include "project/ui/ManageProjects.h"
 #include "project/ui/ProjectOpening.h"
 #include "proofing/SystemCatalog.h"
-#include "proofing/ui/ProofDesignTool.h"
-#include "proofing/ui/Proofing.h"
-#include "shell/AboutDialog.h"
+#include "shell/ImageMainLab.h"
+#include "shell/ImageMainMenus.h"
+#include "shell/ImageMainState.h"
+#include "shell/ImageMainTools.h"
 #include "storefront/OrderManageTool.h"
-#include "storefront/WebAlbumPreferences.h"
-#include "storefront/ui/OrderManagePane.h"
-#include "update/ui/WebUpdate.h"
 
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
-#include <QTimer>
-
-#include <functional>
 
 namespace orvella {
 
@@ -58,59 +28,12 @@ namespace {
 // At most this many recent projects are listed in the File menu.
 constexpr int kImageMainMenuHistorySize = 5;
 
-// The maker's redirect to its help pages; the site address ends with "/".
-QString imageMainHelpAddress(const QString &action)
-{
-    return ServiceAddresses::getMakerSiteAddress() + QLatin1String("orvella/utils/rd.php?app=")
-           + QLatin1String("phov&v=5.7") + QLatin1String("&action=") + action;
-}
-
-// Closes the open project off the GUI thread; closeProject hands its widget steps over itself.
-class ImageMainMenuCloseWorker final : public BackgroundWorker
-{
-protected:
-    QVariant construct() override { return ImageMain::closeProject(); }
-};
-
-// Waits for the Internet off the GUI thread, then opens the page in the browser.
-class ImageMainMenuHelpWorker final : public BackgroundWorker
-{
-public:
-    ImageMainMenuHelpWorker(ImageMain *window, QString address, std::function<bool()> connected)
-        : m_window(window)
-        , m_address(std::move(address))
-        , m_connected(std::move(connected))
-    {}
-
-protected:
-    QVariant construct() override { return m_connected(); }
-
-    void finished() override
-    {
-        if (m_window)
-            m_window->unsetCursor();
-        if (getValue().toBool())
-            BrowserControl::displayURL(m_address);
-    }
-
-private:
-    QPointer<ImageMain> m_window; // read on the GUI thread only
-    const QString m_address;
-    const std::function<bool()> m_connected;
-};
-
 } // namespace
-
-QString ImageMain::menuText(const QString &text, QChar mnemonic)
-{
-    return MenuText::menuText(text, mnemonic);
-}
 
 void ImageMain::createMenuBar()
 {
     // The old bar's items go with it; what points at them are QPointers.
-    m_projectDependent.clear();
-    m_designerDependent.clear();
+    m_menus->forgetItems();
     QMenuBar *bar = buildMenuBar();
     if (SystemPlatform::isMac())
         setMenuBar(nullptr);
@@ -135,77 +58,79 @@ QMenuBar *ImageMain::buildMenuBar()
     auto *bar = new QMenuBar(this);
     const bool projectOpen = getProject() != nullptr;
 
-    QMenu *file = bar->addMenu(menuText(QStringLiteral("File"), QLatin1Char('F')));
+    QMenu *file = bar->addMenu(MenuText::menuText(QStringLiteral("File"), QLatin1Char('F')));
     buildFileMenu(file);
 
-    QMenu *view = bar->addMenu(menuText(QStringLiteral("View"), QLatin1Char('V')));
+    QMenu *view = bar->addMenu(MenuText::menuText(QStringLiteral("View"), QLatin1Char('V')));
     createMenuItem(view, QStringLiteral("Compare Images"), QLatin1Char('C'), QStringLiteral("compareimages"));
-    m_filingItem = createCheckItem(
+    ImageMainMenus::ViewItems items;
+    items.filing = m_menus->createCheckItem(
         view, QStringLiteral("Filing / Grouping"), QLatin1Char('F'), QStringLiteral("filingitem"), false);
-    m_albumItem = createCheckItem(
+    items.albumBuilder = m_menus->createCheckItem(
         view, QStringLiteral("Album Builder"), QLatin1Char('B'), QStringLiteral("albumitem"), false);
     // The tick follows the palette, which a new bar neither opens nor closes.
     if (!SystemPlatform::isMac())
-        m_quickToolsItem = createCheckItem(view,
-                                           QStringLiteral("Quick Tools"),
-                                           QLatin1Char('Q'),
-                                           QStringLiteral("quicktoolsitem"),
-                                           getQuickTools() != nullptr);
-    m_digitalProductsItem = createCheckItem(view,
-                                            QStringLiteral("Lab's Digital Products"),
-                                            QLatin1Char('D'),
-                                            QStringLiteral("digitalproductstab"),
-                                            StudioPreferences::getShowDigitalProductsTab());
-    if (isCompositeDesignerShown()) {
+        items.quickTools = m_menus->createCheckItem(view,
+                                                    QStringLiteral("Quick Tools"),
+                                                    QLatin1Char('Q'),
+                                                    QStringLiteral("quicktoolsitem"),
+                                                    m_tools->quickTools() != nullptr);
+    items.digitalProducts = m_menus->createCheckItem(view,
+                                                     QStringLiteral("Lab's Digital Products"),
+                                                     QLatin1Char('D'),
+                                                     QStringLiteral("digitalproductstab"),
+                                                     StudioPreferences::getShowDigitalProductsTab());
+    m_menus->setViewItems(items);
+    if (ImageMainState::isCompositeDesignerShown()) {
         view->addSeparator();
         createMenuItem(
             view, QStringLiteral("Composite Designer"), QLatin1Char('C'), QStringLiteral("viewtemplate"));
     }
     view->menuAction()->setEnabled(projectOpen);
-    m_projectDependent.emplace_back(view->menuAction());
+    m_menus->addProjectItem(view->menuAction());
 
-    QMenu *project = bar->addMenu(menuText(QStringLiteral("Project"), QLatin1Char('P')));
+    QMenu *project = bar->addMenu(MenuText::menuText(QStringLiteral("Project"), QLatin1Char('P')));
     createMenuItem(project, QStringLiteral("Add Images"), QLatin1Char('A'), QStringLiteral("addimages"));
     QAction *createLabOrder = createMenuItem(
         project, QStringLiteral("Create Lab Order"), QLatin1Char('C'), QStringLiteral("createlaborder"));
     createLabOrder->setEnabled(projectOpen);
-    m_projectDependent.emplace_back(createLabOrder);
+    m_menus->addProjectItem(createLabOrder);
     QAction *exportGroup = createMenuItem(
         project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"));
     exportGroup->setEnabled(projectOpen);
-    m_projectDependent.emplace_back(exportGroup);
+    m_menus->addProjectItem(exportGroup);
 
-    QMenu *composites = bar->addMenu(menuText(QStringLiteral("Composites"), QLatin1Char('C')));
-    if (isCompositeDesignerShown()) {
+    QMenu *composites = bar->addMenu(MenuText::menuText(QStringLiteral("Composites"), QLatin1Char('C')));
+    if (ImageMainState::isCompositeDesignerShown()) {
         // The menu of composites leads to where they are made, as the View menu does.
         QAction *designer = createMenuItem(composites,
                                            QStringLiteral("Composite Designer"),
                                            QLatin1Char('D'),
                                            QStringLiteral("viewtemplate"));
         designer->setEnabled(projectOpen);
-        m_projectDependent.emplace_back(designer);
+        m_menus->addProjectItem(designer);
         composites->addSeparator();
     }
     for (QAction *needsComposite :
          {createMenuItem(composites, QStringLiteral("Canvas Size"), QLatin1Char('z'), QStringLiteral("canvassize")),
           createMenuItem(composites, QStringLiteral("Save As PSD"), QLatin1Char('P'), QStringLiteral("saveaspsd"))}) {
-        needsComposite->setEnabled(m_standaloneTDEnabled);
-        m_designerDependent.emplace_back(needsComposite);
+        needsComposite->setEnabled(m_menus->areDesignerItemsEnabled());
+        m_menus->addDesignerItem(needsComposite);
     }
 
-    QMenu *setup = bar->addMenu(menuText(QStringLiteral("Setup"), QLatin1Char('S')));
+    QMenu *setup = bar->addMenu(MenuText::menuText(QStringLiteral("Setup"), QLatin1Char('S')));
     for (QAction *needsProject :
          {createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages")),
           createMenuItem(setup, QStringLiteral("Pricing"), QLatin1Char('P'), QStringLiteral("setuppricing")),
           createMenuItem(
               setup, QStringLiteral("Preferences"), QLatin1Char('r'), QStringLiteral("setuppreferences"))}) {
         needsProject->setEnabled(projectOpen);
-        m_projectDependent.emplace_back(needsProject);
+        m_menus->addProjectItem(needsProject);
     }
 
-    makeToolMenu(bar->addMenu(menuText(QStringLiteral("Tools"), QLatin1Char('T'))));
+    makeToolMenu(bar->addMenu(MenuText::menuText(QStringLiteral("Tools"), QLatin1Char('T'))));
 
-    QMenu *help = bar->addMenu(menuText(QStringLiteral("Help"), QLatin1Char('H')));
+    QMenu *help = bar->addMenu(MenuText::menuText(QStringLiteral("Help"), QLatin1Char('H')));
     createMenuItem(help,
                    QStringLiteral("About ") + QLatin1String(PROGRAM_NAME),
                    QLatin1Char('A'),
@@ -218,9 +143,9 @@ QMenuBar *ImageMain::buildMenuBar()
                    QStringLiteral("Online Video Tutorials"),
                    QLatin1Char('V'),
                    QStringLiteral("onlinevideotutorials"));
-    for (const QPointer<QAction> &item : m_projectDependent)
+    for (const QPointer<QAction> &item : m_menus->projectItems())
         WaitingItemTip::attach(item, QStringLiteral("Open a project first."));
-    for (const QPointer<QAction> &item : m_designerDependent)
+    for (const QPointer<QAction> &item : m_menus->designerItems())
         WaitingItemTip::attach(item, QStringLiteral("Open a composite in the Composite Designer first."));
     return bar;
 }
@@ -238,9 +163,9 @@ void ImageMain::buildFileMenu(QMenu *file)
 
     // The history starts no search of the networked computers until a listener asks for one, so
     // the menu lists this computer's registry.
-    m_history = OrvellaHistory::buildHistory();
+    const OrvellaHistory &history = m_menus->keepHistory(OrvellaHistory::buildHistory());
     // Keyed by modification time: the newest project is last.
-    const OrvellaHistory::EntryMap byTime = m_history->getLastModifiedEntriesMap();
+    const OrvellaHistory::EntryMap byTime = history.getLastModifiedEntriesMap();
     if (byTime.isEmpty())
         return;
     file->addSeparator();
@@ -251,8 +176,10 @@ void ImageMain::buildFileMenu(QMenu *file)
         const std::shared_ptr<const OrvellaHistory::Entry> entry = it.value();
         const QString digit = QString::number(number);
         QAction *item = file->addAction(
-            ImageMain::menuText(digit + QLatin1Char(' ') + entry->getProjectName(), digit.at(0)));
-        connect(item, &QAction::triggered, this, [this, entry] { openHistoryEntry(entry); });
+            MenuText::menuText(digit + QLatin1Char(' ') + entry->getProjectName(), digit.at(0)));
+        connect(item, &QAction::triggered, this, [entry] {
+            ProjectOpening::openHistoryEntryInBackground(entry);
+        });
     }
 }
 
@@ -260,13 +187,13 @@ void ImageMain::makeToolMenu(QMenu *tools)
 {
     // The items whose modules are not built yet are disabled. The menu shows the tool tips of its items.
     tools->setToolTipsVisible(true);
-    const SystemCatalog *catalog = getSystemCatalog();
+    const SystemCatalog *catalog = m_lab->systemCatalog();
     if (catalog && catalog->hasFolioCatalog()) {
         QAction *proofing = createMenuItem(
             tools, QStringLiteral("Proofing"), QLatin1Char('D'), QStringLiteral("folio-designer"));
         proofing->setToolTip(QStringLiteral("Design & Order Proofs"));
         proofing->setEnabled(getProject() != nullptr);
-        m_projectDependent.emplace_back(proofing);
+        m_menus->addProjectItem(proofing);
     }
     if (catalog && catalog->hasProofCatalog()) {
         QAction *loose = createMenuItem(tools,
@@ -275,9 +202,9 @@ void ImageMain::makeToolMenu(QMenu *tools)
                                         QStringLiteral("proof-designer"));
         loose->setToolTip(QStringLiteral("open proof ordering wizard"));
         loose->setEnabled(getProject() != nullptr);
-        m_projectDependent.emplace_back(loose);
+        m_menus->addProjectItem(loose);
     }
-    if (isPartnerLab()) {
+    if (m_lab->isPartnerLab()) {
         QAction *ordering = createMenuItem(
             tools, QStringLiteral("Proof Ordering"), QLatin1Char('M'), QStringLiteral("proof-designer"));
         ordering->setToolTip(QStringLiteral("open proof ordering wizard"));
@@ -285,12 +212,12 @@ void ImageMain::makeToolMenu(QMenu *tools)
         const bool partnerReachable = !ServiceAddresses::getPartnerLabAddress().isEmpty();
         ordering->setEnabled(partnerReachable && getProject() != nullptr);
         if (partnerReachable)
-            m_projectDependent.emplace_back(ordering);
+            m_menus->addProjectItem(ordering);
     }
     QAction *batchOrder = createMenuItem(
         tools, QStringLiteral("Batch Order Tool"), QLatin1Char('B'), QStringLiteral("proofbatchorderingtool"));
     batchOrder->setEnabled(getProject() != nullptr);
-    m_projectDependent.emplace_back(batchOrder);
+    m_menus->addProjectItem(batchOrder);
     QAction *manageOrders
         = createMenuItem(tools, QStringLiteral("Manage Orders"), QLatin1Char('O'), QStringLiteral("manage-orders"));
     manageOrders->setToolTip(QStringLiteral("Manage StoreFront Orders"));
@@ -301,152 +228,21 @@ void ImageMain::makeToolMenu(QMenu *tools)
 
 QAction *ImageMain::createMenuItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command)
 {
-    QAction *item = menu->addAction(ImageMain::menuText(text, mnemonic));
+    QAction *item = menu->addAction(MenuText::menuText(text, mnemonic));
     item->setData(command);
     item->setObjectName(command);
-    connect(item, &QAction::triggered, this, [this, item] { dispatchMenuCommand(item->data().toString()); });
+    connect(item, &QAction::triggered, this, [this, item] { m_menus->run(item->data().toString()); });
     return item;
-}
-
-QAction *ImageMain::createCheckItem(
-    QMenu *menu, const QString &text, QChar mnemonic, const QString &command, bool ticked)
-{
-    QAction *item = menu->addAction(ImageMain::menuText(text, mnemonic));
-    item->setData(command);
-    item->setObjectName(command);
-    item->setCheckable(true);
-    // Set before the listener: the state a bar is built with is no change.
-    item->setChecked(ticked);
-    connect(item, &QAction::toggled, this, [this, item] { dispatchMenuCommand(item->data().toString()); });
-    return item;
-}
-
-void ImageMain::dispatchMenuCommand(const QString &command)
-{
-    if (command == QLatin1String("newproject")) {
-        newProject();
-    } else if (command == QLatin1String("openproject")) {
-        openProjectDialog();
-    } else if (command == QLatin1String("manageprojects")) {
-        ProjectOpening::runInBackground(
-            [window = ManageProjects::Roles{.menus = roles().menus,
-                                            .layout = roles().layout,
-                                            .edited = roles().edited,
-                                            .messages = roles().messages}] { ManageProjects::open(window); });
-    } else if (command == QLatin1String("closeproject")) {
-        std::make_shared<ImageMainMenuCloseWorker>()->start();
-    } else if (command == QLatin1String("exit")) {
-        systemExit();
-    } else if (command == QLatin1String("manage-orders")) {
-        if (getLab())
-            loadOrderManageTool()->showSystemTool();
-    } else if (command == QLatin1String("checkforupdates")) {
-        WebUpdate::create(this, m_labMissing)->runManualUpdate();
-    } else if (command == QLatin1String("filingitem")) {
-        if (m_filingItem)
-            showFilingColumn(m_filingItem->isChecked());
-    } else if (command == QLatin1String("albumitem")) {
-        if (m_albumItem)
-            showBuildAlbum(m_albumItem->isChecked());
-    } else if (command == QLatin1String("quicktoolsitem")) {
-        if (!m_quickToolsItem)
-            return;
-        if (m_quickToolsItem->isChecked()) {
-            showQuickTools();
-        } else {
-            hideQuickTools();
-            update();
-        }
-    } else if (command == QLatin1String("digitalproductstab")) {
-        if (m_digitalProductsItem)
-            showDigitalProductsTab(m_digitalProductsItem);
-    } else if (command == QLatin1String("exportgroup")) {
-        if (ImageProject *open = getProject())
-            new ExportGroup(this, m_lightTable ? m_lightTable->getCurrentGroup() : open->getCurrentGroup(), open);
-    } else if (command == QLatin1String("createlaborder")) {
-        CreateOrder::showLater({.lab = roles().lab, .messages = roles().messages});
-    } else if (command == QLatin1String("viewtemplate")) {
-        showTemplateDesigner();
-    } else if (command == QLatin1String("saveaspsd") || command == QLatin1String("canvassize")) {
-        // The dialogs come over the designer window, where the composite is.
-        DigitalCanvas *canvas = m_designerWindow ? m_designerWindow->designer().getDigitalCanvas() : nullptr;
-        if (!canvas)
-            return;
-        if (command == QLatin1String("saveaspsd"))
-            CompositePsdExport::saveAsPSD(m_designerWindow->designer(), m_designerWindow.get());
-        else
-            EditCanvasSize::open(*canvas, m_designerWindow->designer(), m_designerWindow.get());
-    } else if (command == QLatin1String("compareimages")) {
-        if (ImageProject *open = getProject())
-            new ImageCompare({}, open->getCurrentGroup(), LightTableRoles::of(roles()));
-    } else if (command == QLatin1String("folio-designer")) {
-        openProofDesignTool();
-    } else if (command == QLatin1String("proof-designer")) {
-        Proofing::open({.lab = roles().lab, .messages = roles().messages});
-    } else if (command == QLatin1String("proofbatchorderingtool")) {
-        if (getProject()) {
-            // Shown modally: returns once the dialog has closed.
-            BatchOrder batch({.ordering = roles().ordering, .messages = roles().messages});
-        }
-    } else if (command == QLatin1String("setuppackages")) {
-        if (getProject())
-            SetupPackages({.ordering = roles().ordering, .messages = roles().messages}).setVisible(true);
-    } else if (command == QLatin1String("setuppricing")) {
-        if (getProject())
-            SetupPricing(
-                {.ordering = roles().ordering, .invoices = roles().invoices, .messages = roles().messages},
-                true)
-                .setVisible(true);
-    } else if (command == QLatin1String("setuppreferences")) {
-        if (getProject())
-            showPreferences();
-    } else if (command == QLatin1String("addimages")) {
-        ImageProjectImport::open(this, getProject());
-    } else if (command == QLatin1String("about")) {
-        AboutDialog::showAbout(this);
-    } else if (command == QLatin1String("onlinedocumentation")) {
-        viewOnlineHelp(QStringLiteral("help"));
-    } else if (command == QLatin1String("onlinevideotutorials")) {
-        viewOnlineHelp(QStringLiteral("video"));
-    }
 }
 
 void ImageMain::enableStandaloneTDComponents()
 {
-    m_standaloneTDEnabled = true;
-    for (const QPointer<QAction> &item : m_designerDependent) {
-        if (item)
-            item->setEnabled(true);
-    }
+    m_menus->setDesignerItemsEnabled(true);
 }
 
 void ImageMain::disableStandaloneTDComponents()
 {
-    m_standaloneTDEnabled = false;
-    for (const QPointer<QAction> &item : m_designerDependent) {
-        if (item)
-            item->setEnabled(false);
-    }
-}
-
-void ImageMain::showPreferences()
-{
-    const bool serverWasEnabled = StudioPreferences::isServerEnabled();
-    UserPreferences({.lightTable = roles().lightTable,
-                     .ordering = roles().ordering,
-                     .invoices = roles().invoices,
-                     .messages = roles().messages})
-        .exec();
-    followServerSetting(serverWasEnabled);
-}
-
-void ImageMain::viewOnlineHelp(const QString &action)
-{
-    setCursor(Qt::WaitCursor);
-    const QString videoPage = imageMainHelpAddress(QStringLiteral("video"));
-    std::make_shared<ImageMainMenuHelpWorker>(this, imageMainHelpAddress(action), [videoPage] {
-        return checkConnected(videoPage);
-    })->start();
+    m_menus->setDesignerItemsEnabled(false);
 }
 
 bool ImageMain::checkConnected(const QString &videoPage)
@@ -457,79 +253,14 @@ bool ImageMain::checkConnected(const QString &videoPage)
             + videoPage.toHtmlEscaped());
 }
 
-// ---- The portfolio designer ----------------------------------------------------------------
-
-void ImageMain::openProofDesignTool()
-{
-    if (m_proofDesignTool) {
-        m_proofDesignTool->showDesigner();
-        return;
-    }
-    ImageProject *project = getProject();
-    SystemCatalog *catalog = getSystemCatalog();
-    if (!project || !catalog || !catalog->hasFolioCatalog())
-        return;
-    m_proofDesignTool = ProofDesignTool::make(*project, *catalog, this, LightTableRoles::of(roles()));
-    if (!m_proofDesignTool)
-        return;
-    QPointer<ImageMain> window(this);
-    ProofDesignTool *tool = m_proofDesignTool.get();
-    m_proofDesignTool->setDropListener([window, tool] {
-        if (!window || window->m_proofDesignTool.get() != tool)
-            return;
-        // The tool is told from inside its own drop: it goes once that has returned.
-        QTimer::singleShot(0, window, [dropped = std::move(window->m_proofDesignTool)] {});
-    });
-    m_proofDesignTool->loadDesignTool();
-}
-
-// ---- The storefront order manager ----------------------------------------------------------
-
 std::shared_ptr<OrderManageTool> ImageMain::loadOrderManageTool()
 {
-    if (m_orderManageTool)
-        return m_orderManageTool;
-    m_orderManageTool = OrderManageTool::create();
-    QPointer<ImageMain> window(this);
-    m_orderManageTool->setWindowFactory([window](OrderManageTool &tool) -> OrderManageTool::Window * {
-        return OrderManagePane::make(tool.shared_from_this(), window.data());
-    });
-    m_orderManageTool->setOrderShownListener(&ImageMain::showOrderOnEditPanel);
-    m_orderManageTool->setDropListener([window] {
-        if (window)
-            window->dropOrderManageTool();
-    });
-    m_orderManageTool->loadSystemTool();
-    return m_orderManageTool;
+    return m_tools->loadOrderManageTool();
 }
 
 void ImageMain::dropOrderManageTool()
 {
-    if (!m_orderManageTool)
-        return;
-    m_orderManageTool->exitSystemTool();
-    m_orderManageTool.reset();
-}
-
-void ImageMain::loadOrderManageToolAtStart()
-{
-    // The login first: without one, the lab's preferences (and their folder) are not touched.
-    if (WebAlbumPreferences::getUserName().isEmpty() || WebAlbumPreferences::getUserPassword().isEmpty())
-        return;
-    const std::shared_ptr<OrvelLab> lab = getLab();
-    if (!lab || !lab->loadPhotographerLabPrefs() || !lab->isAutoImport())
-        return;
-    loadOrderManageTool();
-}
-
-void ImageMain::showOrderOnEditPanel(Order &order)
-{
-    ImageEditor *editor = getImageEditor();
-    ImageOrderQuickDisplay *panel = editor ? editor->getOrderDisplay() : nullptr;
-    if (!panel)
-        return;
-    panel->setOrder(&order);
-    panel->setTextFields();
+    m_tools->dropOrderManageTool();
 }
 
 } // namespace orvella

@@ -30,7 +30,10 @@
 #include "project/ui/ImageFiling.h"
 #include "projection/ui/FullScreenProjection.h"
 #include "proofing/ui/ProofDesignTool.h"
+#include "shell/ImageMainLab.h"
+#include "shell/ImageMainMenus.h"
 #include "shell/ImageMainState.h"
+#include "shell/ImageMainTools.h"
 #include "storefront/ui/WebAlbumManager.h"
 #include "templates/CompositeSaveManager.h"
 
@@ -79,7 +82,7 @@ void imageMainPrintCurrentLab(const OrvelLab &lab)
 bool imageMainWindowStep(const std::function<void(ImageMain &)> &step)
 {
     const IoStatus ran = UiUtils::invokeAndWait([step] {
-        if (ImageMain *window = ImageMain::instance())
+        if (ImageMain *window = ImageMainState::window())
             step(*window);
     });
     if (!ran)
@@ -128,6 +131,143 @@ void imageMainPleaseWait(const std::function<void()> &wait)
     });
 }
 
+// The GUI-thread half of opening: the window and its modules take the project.
+void imageMainTakeProject(ImageMain &window, ImageProject *project, const QString &title)
+{
+    window.setWindowTitle(title);
+    window.tools().dropDesignerWindow();
+    window.disableStandaloneTDComponents();
+    const ImageMain::Panels panels = window.panels();
+    if (!panels.tabs)
+        return;
+    window.showBuildAlbum(false);
+    panels.albumMain->closeAlbumFile();
+    if (window.menus().areProjCompsDisabled())
+        window.enableProjComps();
+    window.showLightTable();
+    window.enableProjComps();
+
+    panels.editor->setProject(project);
+    panels.lightTable->setProject(project);
+    panels.filing->setProject(project);
+    panels.storefront->setProject(project);
+    panels.digitalProducts->setProject(project);
+    panels.editor->update();
+    window.updateLayout();
+    window.update();
+}
+
+// The GUI-thread half of closing that may refuse: the modules let go of the project, or one says
+// why it cannot yet.
+bool imageMainAskModulesToLetGo(ImageMain &window)
+{
+    // The project stays open, with nothing lost, until the work is over and the person closes again.
+    if (ProjectWork::isRunning()) {
+        UiUtils::showMessageLater(
+            &window,
+            QStringLiteral("<html>Images of this project are still being renamed, exported "
+                           "or printed.<p>Please close the project again when that is done."),
+            QStringLiteral("Project Busy"),
+            UserDialogs::WARNING_MESSAGE);
+        return false;
+    }
+    // The portfolio designer goes first: its task is told to stop before the project goes.
+    window.tools().dropProofDesigner();
+    if (!window.tools().closeDesignerWindow())
+        return false;
+    FullScreenProjection::closeShown();
+    window.setCursor(Qt::WaitCursor);
+    const ImageMain::Panels panels = window.panels();
+    if (panels.digitalProducts && !panels.digitalProducts->closeDesigner()) {
+        window.unsetCursor();
+        return false;
+    }
+    if (!panels.tabs)
+        return true;
+    panels.albumMain->closeAlbumFile();
+    window.showFilingColumn(false);
+    window.showBuildAlbum(false);
+    window.showLightTable();
+    return true;
+}
+
+// The GUI-thread half of closing once the modules let go: every module drops the project.
+void imageMainDropProject(ImageMain &window)
+{
+    window.setWindowTitle(QLatin1String(ImageMain::PROGRAM_NAME));
+    window.disableProjComps();
+    window.disableStandaloneTDComponents();
+    // Every module lets go of the project, which is gone once closing ends.
+    ImageCompare::closeAll();
+    SlideShow::stopAll();
+    const ImageMain::Panels panels = window.panels();
+    if (panels.tabs) {
+        panels.editor->setProject(nullptr);
+        panels.lightTable->setProject(nullptr);
+        panels.filing->setProject(nullptr);
+        panels.storefront->setProject(nullptr);
+        panels.digitalProducts->setProject(nullptr);
+        panels.invoices->listenTo(nullptr);
+        panels.invoices->clearInvoice();
+    }
+    window.unsetCursor();
+}
+
+// How closing the open project ended: closed, refused by a module (the project stays open), or
+// closed with a lock that could not be released.
+enum class ImageMainCloseOutcome { Closed, Refused, LockNotReleased };
+
+ImageMainCloseOutcome imageMainCloseOpenProject()
+{
+    ImageMainState &state = ImageMainState::get();
+    const std::unique_lock command = imageMainCommandLock();
+
+    ImageProject *project = nullptr;
+    std::shared_ptr<ImageProject> owner; // keeps an opened project alive to the end of closing
+    {
+        const std::lock_guard lock(state.mutex);
+        project = AppState::getProject();
+        owner = state.openProject;
+    }
+    if (!project)
+        return ImageMainCloseOutcome::Closed;
+
+    // A step that could not run counts as a refusal: nothing is lost by keeping the project.
+    auto letGo = std::make_shared<std::atomic<bool>>(ImageMainState::window() == nullptr);
+    imageMainWindowStep([letGo](ImageMain &window) { letGo->store(imageMainAskModulesToLetGo(window)); });
+    if (!letGo->load())
+        return ImageMainCloseOutcome::Refused;
+
+    if (project->isProjectSaving())
+        imageMainPleaseWait([project] { project->saving().waitForSaves(); });
+    // A deletion, or the task of the portfolio designer dropped above, may still ask its question
+    // on the GUI thread, which a wait there keeps serving.
+    if (TrashDeletion::isRunning())
+        imageMainPleaseWait([] { imageMainWaitServing(&TrashDeletion::waitUntilNoneRuns); });
+    if (ProofDesignTool::isTaskRunning())
+        imageMainPleaseWait([] { imageMainWaitServing(&ProofDesignTool::waitUntilNoTaskRuns); });
+    if (UiUtils::isGuiThread())
+        CompositeSaveManager::getSaveManager().waitForSaveFinish(ImageMainState::window());
+    else
+        CompositeSaveManager::getSaveManager().waitForSaveFinish();
+    project->terminateImport();
+
+    std::unique_ptr<ProjectLock> projectLock;
+    {
+        const std::lock_guard lock(state.mutex);
+        AppState::setProject(nullptr);
+        state.openProject.reset();
+        projectLock = std::move(state.projectLock);
+    }
+    imageMainWindowStep([](ImageMain &window) { imageMainDropProject(window); });
+
+    const IoResult<std::shared_ptr<OrvelLab>> ownLab = OrvelLab::loadLab();
+    ImageMain::setLab(ownLab ? ownLab.value() : nullptr);
+    if (projectLock && !projectLock->release())
+        return ImageMainCloseOutcome::LockNotReleased;
+    return ImageMainCloseOutcome::Closed;
+}
+
 } // namespace
 
 QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
@@ -143,7 +283,7 @@ QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
 
     if (const std::shared_ptr<OrvelLab> lab = getLab())
         imageMainPrintCurrentLab(*lab);
-    const QString title = titlePrefix() + QStringLiteral(": ") + project->getProjectName();
+    const QString title = ImageMainLab::titlePrefix() + QStringLiteral(": ") + project->getProjectName();
 
     ImageProject *opened = project.get();
     {
@@ -152,198 +292,36 @@ QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
         state.openProject = std::move(project);
         AppState::setProject(opened);
     }
-    imageMainWindowStep([opened, title](ImageMain &window) { window.takeProject(opened, title); });
+    imageMainWindowStep([opened, title](ImageMain &window) { imageMainTakeProject(window, opened, title); });
     return attempt.holder;
-}
-
-void ImageMain::takeProject(ImageProject *project, const QString &title)
-{
-    setWindowTitle(title);
-    m_designerWindow.reset();
-    disableStandaloneTDComponents();
-    if (!m_tabs)
-        return;
-    showBuildAlbum(false);
-    m_albumMain->closeAlbumFile();
-    if (m_projCompsDisabled)
-        enableProjComps();
-    showLightTable();
-    enableProjComps();
-
-    m_imageEditor->setProject(project);
-    m_lightTable->setProject(project);
-    m_imageFiling->setProject(project);
-    m_storefront->setProject(project);
-    m_digitalProducts->setProject(project);
-    m_imageEditor->update();
-    relayout();
-    update();
 }
 
 bool ImageMain::closeProject()
 {
-    return closeOpenProject() == CloseOutcome::Closed;
-}
-
-ImageMain::CloseOutcome ImageMain::closeOpenProject()
-{
-    ImageMainState &state = ImageMainState::get();
-    const std::unique_lock command = imageMainCommandLock();
-
-    ImageProject *project = nullptr;
-    std::shared_ptr<ImageProject> owner; // keeps an opened project alive to the end of closing
-    {
-        const std::lock_guard lock(state.mutex);
-        project = AppState::getProject();
-        owner = state.openProject;
-    }
-    if (!project)
-        return CloseOutcome::Closed;
-
-    // A step that could not run counts as a refusal: nothing is lost by keeping the project.
-    auto letGo = std::make_shared<std::atomic<bool>>(instance() == nullptr);
-    imageMainWindowStep([letGo](ImageMain &window) { letGo->store(window.askModulesToLetGo()); });
-    if (!letGo->load())
-        return CloseOutcome::Refused;
-
-    if (project->isProjectSaving())
-        imageMainPleaseWait([project] { project->saving().waitForSaves(); });
-    // A deletion, or the task of the portfolio designer dropped above, may still ask its question
-    // on the GUI thread, which a wait there keeps serving.
-    if (TrashDeletion::isRunning())
-        imageMainPleaseWait([] { imageMainWaitServing(&TrashDeletion::waitUntilNoneRuns); });
-    if (ProofDesignTool::isTaskRunning())
-        imageMainPleaseWait([] { imageMainWaitServing(&ProofDesignTool::waitUntilNoTaskRuns); });
-    if (UiUtils::isGuiThread())
-        CompositeSaveManager::getSaveManager().waitForSaveFinish(instance());
-    else
-        CompositeSaveManager::getSaveManager().waitForSaveFinish();
-    project->terminateImport();
-
-    std::unique_ptr<ProjectLock> projectLock;
-    {
-        const std::lock_guard lock(state.mutex);
-        AppState::setProject(nullptr);
-        state.openProject.reset();
-        projectLock = std::move(state.projectLock);
-    }
-    imageMainWindowStep([](ImageMain &window) { window.dropProject(); });
-
-    const IoResult<std::shared_ptr<OrvelLab>> ownLab = OrvelLab::loadLab();
-    setLab(ownLab ? ownLab.value() : nullptr);
-    if (projectLock && !projectLock->release())
-        return CloseOutcome::LockNotReleased;
-    return CloseOutcome::Closed;
+    return imageMainCloseOpenProject() == ImageMainCloseOutcome::Closed;
 }
 
 QWidget *ImageMain::getTemplateDesigner() const
 {
-    return m_designerWindow.get();
+    return m_tools->designerWindow();
 }
 
 void ImageMain::showTemplateDesigner()
 {
-    ImageProject *project = getProject();
-    if (!project) {
-        // The palette's button stays pressable without a project: it says what it waits for.
-        UiUtils::showMessageLater(
-            this,
-            QStringLiteral("<html>Please open a project first. <p>The Composite Designer "
-                           "makes composites of the open project's images."),
-            QStringLiteral("Open Project First"),
-            UserDialogs::WARNING_MESSAGE);
-        return;
-    }
-    if (m_designerWindow && m_designerWindow->isVisible()) {
-        if (m_designerWindow->isMinimized())
-            m_designerWindow->showNormal();
-        m_designerWindow->raise();
-        m_designerWindow->activateWindow();
-        return;
-    }
-    if (!m_designerWindow) {
-        setCursor(Qt::WaitCursor);
-        m_designerWindow = std::make_unique<FullScreenDesignerWindow>(
-            this,
-            *project,
-            screen(),
-            FullScreenDesignerWindow::Roles{roles().menus, LightTableRoles::of(roles())});
-        if (!m_designerPreferences)
-            m_designerPreferences = new DesignerPreferencesWindow(TemplateDesigner::getPreferences(), this);
-        m_designerWindow->setPreferencesWindow(m_designerPreferences);
-        unsetCursor();
-    } else {
-        m_designerWindow->show();
-    }
-    m_designerWindow->raise();
-    m_designerWindow->activateWindow();
-}
-
-bool ImageMain::askModulesToLetGo()
-{
-    // The project stays open, with nothing lost, until the work is over and the person closes again.
-    if (ProjectWork::isRunning()) {
-        UiUtils::showMessageLater(this,
-                                  QStringLiteral("<html>Images of this project are still being renamed, exported "
-                                                 "or printed.<p>Please close the project again when that is done."),
-                                  QStringLiteral("Project Busy"), UserDialogs::WARNING_MESSAGE);
-        return false;
-    }
-    // The portfolio designer goes first: its task is told to stop before the project goes.
-    if (m_proofDesignTool)
-        m_proofDesignTool->dropDesigner();
-    if (m_designerWindow) {
-        m_designerWindow->close();
-        if (m_designerWindow->isVisible())
-            return false;
-        m_designerWindow.reset();
-    }
-    FullScreenProjection::closeShown();
-    setCursor(Qt::WaitCursor);
-    if (m_digitalProducts && !m_digitalProducts->closeDesigner()) {
-        unsetCursor();
-        return false;
-    }
-    if (!m_tabs)
-        return true;
-    m_albumMain->closeAlbumFile();
-    showFilingColumn(false);
-    showBuildAlbum(false);
-    showLightTable();
-    return true;
-}
-
-void ImageMain::dropProject()
-{
-    setWindowTitle(QLatin1String(PROGRAM_NAME));
-    disableProjComps();
-    disableStandaloneTDComponents();
-    // Every module lets go of the project, which is gone once closing ends.
-    ImageCompare::closeAll();
-    SlideShow::stopAll();
-    if (m_tabs) {
-        m_imageEditor->setProject(nullptr);
-        m_lightTable->setProject(nullptr);
-        m_imageFiling->setProject(nullptr);
-        m_storefront->setProject(nullptr);
-        m_digitalProducts->setProject(nullptr);
-        m_invoiceMain->listenTo(nullptr);
-        m_invoiceMain->clearInvoice();
-    }
-    unsetCursor();
+    m_tools->showDesignerWindow();
 }
 
 void ImageMain::systemExit()
 {
     QThread *exitThread = QThread::create([] {
         // A lock that could not be released is no reason to keep the program open.
-        if (closeOpenProject() == CloseOutcome::Refused)
+        if (imageMainCloseOpenProject() == ImageMainCloseOutcome::Refused)
             return;
         UiUtils::invokeLater([] {
             ImageMainState &state = ImageMainState::get();
             // Before the event loop runs a quit would be lost: the start-up ends with the status.
             if (state.startingUp.load())
-                state.startUpExitStatus.store(0);
+                state.exitStatus.store(0);
             QCoreApplication::exit(0);
         });
     });

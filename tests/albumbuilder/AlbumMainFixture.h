@@ -9,6 +9,7 @@
 
 #include "editor/ImageEditorFixture.h"
 #include "image/ImageCropMasks.h"
+#include "shell/ImageMainState.h"
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
 #include "support/UiDriver.h"
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        if (ImageMain::instance() && album().getBuildAlbum())
+        if (ImageMainState::window() && album().getBuildAlbum())
             album().closeAlbumFile();
         ImageEditorFixture::TearDown();
     }

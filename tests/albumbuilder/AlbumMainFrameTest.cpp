@@ -20,6 +20,8 @@
 
 #include "albumbuilder/AlbumMainFixture.h"
 #include "image/ImageCropMasks.h"
+#include "shell/ImageMainMenus.h"
+#include "shell/ImageMainTools.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
@@ -156,14 +158,14 @@ TEST_F(AlbumMainFrameTest, CommandsThatNeedAnAlbumSayOpenAlbumFirstWithoutOne)
 
 TEST_F(AlbumMainFrameTest, CloseAlbumBuilderClosesTheAlbumHidesTheColumnAndReleasesTheToggle)
 {
-    ImageMainToolbar *palette = window().getQuickTools();
+    ImageMainToolbar *palette = window().tools().quickTools();
     ASSERT_NE(palette, nullptr);
     QAbstractButton *toggle = palette->albumToggle();
     ASSERT_TRUE(toggle->isEnabled());
     test::click(toggle);
     QWidget *column = album().getColumnPanel();
     ASSERT_TRUE(test::waitUntil([column] { return column->width() == 252; })) << column->width();
-    EXPECT_TRUE(window().getAlbumItem()->isChecked());
+    EXPECT_TRUE(window().menus().viewItems().albumBuilder->isChecked());
     ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(AlbumFixture::record())));
     const std::shared_ptr<ImageData> placed = kit->images.front();
     ASSERT_TRUE(placed->isInAlbum());
@@ -175,7 +177,7 @@ TEST_F(AlbumMainFrameTest, CloseAlbumBuilderClosesTheAlbumHidesTheColumnAndRelea
     EXPECT_EQ(album().getTitle(), QStringLiteral("Album Builder"));
     EXPECT_TRUE(test::waitUntil([column] { return column->width() == 0; })) << column->width();
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_FALSE(window().getAlbumItem()->isChecked());
+    EXPECT_FALSE(window().menus().viewItems().albumBuilder->isChecked());
 }
 
 TEST_F(AlbumMainFrameTest, TheTitleCarriesTheAlbumNameCutPastFortyCharactersAndClosingResetsIt)

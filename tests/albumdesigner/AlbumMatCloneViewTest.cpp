@@ -8,6 +8,7 @@
 #include "shell/ImageMain.h"
 
 #include "albumdesigner/AlbumStripViewFixture.h"
+#include "shell/ImageMainState.h"
 #include "support/DragEvents.h"
 #include "support/EventWait.h"
 #include "support/RecordingAlbumViews.h"
@@ -29,7 +30,7 @@ protected:
     {
         m_cloneView.reset();
         m_views.reset();
-        ImageMain::resetForTests();
+        ImageMainState::resetForTests();
         AlbumStripViewFixture::TearDown();
     }
 

@@ -4,6 +4,7 @@
 #include "shell/ImageMain.h"
 
 #include "albumdesigner/AlbumStripViewFixture.h"
+#include "shell/ImageMainState.h"
 #include "support/EventWait.h"
 #include "support/RecordingAlbumViews.h"
 
@@ -21,7 +22,7 @@ class AlbumMatPagePopUpTest : public test::AlbumStripViewFixture
 protected:
     void TearDown() override
     {
-        ImageMain::resetForTests();
+        ImageMainState::resetForTests();
         AlbumStripViewFixture::TearDown();
     }
 

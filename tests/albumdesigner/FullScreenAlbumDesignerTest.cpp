@@ -22,6 +22,7 @@
 
 #include "albumbuilder/AlbumMainFixture.h"
 #include "image/ImageCropMasks.h"
+#include "shell/ImageMainState.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        if (ImageMain::instance())
+        if (ImageMainState::window())
             album().killFullScreenDesigner();
         FullScreenAlbumDesigner::setScreenSizeForTests(std::nullopt);
         test::AlbumMainFixture::TearDown();

@@ -49,7 +49,7 @@ protected:
         EXPECT_TRUE(ImageMain::openProject(std::make_shared<ImageProject>(folder)).isNull());
         EXPECT_TRUE(waitUntil([&] { return main.getTabbedPane()->isEnabled(); }));
         QTabWidget *tabs = main.getTabbedPane();
-        WebAlbumManager *manager = main.getWebAlbumManager();
+        WebAlbumManager *manager = main.panels().storefront;
         const int tab = tabs->indexOf(manager->getMainPanel());
         EXPECT_GE(tab, 0);
         EXPECT_TRUE(tabs->isTabEnabled(tab));

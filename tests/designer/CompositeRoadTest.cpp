@@ -26,6 +26,7 @@
 #include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/ThumbFlowPanel.h"
 
+#include "shell/ImageMainTools.h"
 #include "shell/MainWindowFixture.h"
 #include "support/DragEvents.h"
 #include "support/FakeLabUploadServer.h"
@@ -127,7 +128,7 @@ protected:
         m_photos.push_back(imported.value());
     }
 
-    FullScreenDesignerWindow *designerWindow() const { return window().getDesignerWindow(); }
+    FullScreenDesignerWindow *designerWindow() const { return window().tools().designerWindow(); }
     DigitalCanvas *canvas() const { return designerWindow()->designer().getDigitalCanvas(); }
     QWidget *canvasView() const { return designerWindow()->getTemplateDesigner()->ruler()->getCanvasView(); }
     LightTable &lightTable() const { return *ImageMain::getLightTablePanel()->getLightTable(); }

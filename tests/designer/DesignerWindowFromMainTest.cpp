@@ -21,6 +21,8 @@
 #include "lighttable/LightTablePanel.h"
 #include "shell/ImageMainToolbar.h"
 
+#include "shell/ImageMainState.h"
+#include "shell/ImageMainTools.h"
 #include "shell/MainWindowFixture.h"
 #include "support/DragEvents.h"
 #include "support/ImageDifference.h"
@@ -69,7 +71,7 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    FullScreenDesignerWindow *designerWindow() const { return window().getDesignerWindow(); }
+    FullScreenDesignerWindow *designerWindow() const { return window().tools().designerWindow(); }
 
     // View > "Composite Designer", then File > "New Composite" named so, 10 x 8.
     DigitalCanvas *openNewComposite(const QString &name)
@@ -125,7 +127,7 @@ protected:
 
 TEST_F(DesignerWindowFromMainTest, TheViewMenuAndTheToolBarButtonOpenTheDesignerWindow)
 {
-    ASSERT_TRUE(ImageMain::isCompositeDesignerShown());
+    ASSERT_TRUE(ImageMainState::isCompositeDesignerShown());
     chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Composite Designer")});
     ASSERT_NE(designerWindow(), nullptr);
     EXPECT_TRUE(designerWindow()->isVisible());
@@ -135,8 +137,8 @@ TEST_F(DesignerWindowFromMainTest, TheViewMenuAndTheToolBarButtonOpenTheDesigner
 
     chooseMenuItem(designerWindow(), {QStringLiteral("File"), QStringLiteral("Close")});
     EXPECT_FALSE(first->isVisible());
-    window().showQuickTools();
-    ImageMainToolbar *palette = window().getQuickTools();
+    window().tools().showQuickTools();
+    ImageMainToolbar *palette = window().tools().quickTools();
     ASSERT_NE(palette, nullptr);
     clickButton(palette, QStringLiteral("Composite Designer"));
     EXPECT_EQ(designerWindow(), first) << "the hidden window comes back";
@@ -190,7 +192,7 @@ TEST_F(DesignerWindowFromMainTest, SetupPreferencesShowsTheDialogOverTheWindowAn
     });
     chooseMenuItem(designer, {QStringLiteral("Setup"), QStringLiteral("Preferences")});
     EXPECT_EQ(owner, designer);
-    EXPECT_EQ(window().getDesignerPreferencesWindow()->dialog(), nullptr);
+    EXPECT_EQ(window().tools().designerPreferences()->dialog(), nullptr);
     EXPECT_NE(showRuler->isChecked(), rulerBefore) << "the saved ruler preference reaches the open designer";
 }
 

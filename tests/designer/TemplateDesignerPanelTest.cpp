@@ -9,6 +9,8 @@
 #include "canvas/TextLayer.h"
 #include "designer/RulerPanel.h"
 
+#include "designer/DesignerOpacityWindow.h"
+#include "designer/DesignerTints.h"
 #include "support/ColorChooserAnswer.h"
 #include "support/DesignerFixture.h"
 #include "support/EventWait.h"
@@ -100,7 +102,8 @@ TEST_F(TemplateDesignerPanelTest, TheBorderColourGoesToEveryAreaOfTheSelectionWi
     canvas()->addSelectedLayer(m_layer);
     canvas()->addSelectedLayer(text);
     panel().setToolsToLayerValues(m_layer);
-    ASSERT_EQ(panel().getBorderTint(), QColor(Qt::black)) << "the button shows the layer's border colour";
+    ASSERT_EQ(panel().tints().borderTint(), QColor(Qt::black))
+        << "the button shows the layer's border colour";
     const std::size_t snapshots = designer().getUndoCount();
     const auto chosen = ColorChooserAnswer::choose(QColor(255, 0, 0));
     click(panel().toolButton(QStringLiteral("selectbordertint")));
@@ -108,7 +111,7 @@ TEST_F(TemplateDesignerPanelTest, TheBorderColourGoesToEveryAreaOfTheSelectionWi
         waitUntil([&] { return m_layer->getFirstImageArea()->getBorderColor() == QColor(255, 0, 0); }));
     EXPECT_EQ(chosen->answeredTitle(), QStringLiteral("Choose Border Color"));
     EXPECT_EQ(text->getBorderColor(), QColor(255, 0, 0));
-    EXPECT_EQ(panel().getBorderTint(), QColor(255, 0, 0));
+    EXPECT_EQ(panel().tints().borderTint(), QColor(255, 0, 0));
     EXPECT_EQ(designer().getUndoCount(), snapshots + 1);
 }
 
@@ -140,28 +143,28 @@ TEST_F(TemplateDesignerPanelTest, TheOpacityWindowMovesTheSelectionsOpacityAndCl
 {
     const std::size_t snapshots = designer().getUndoCount();
     click(opacityField());
-    QDialog *popUp = panel().opacityDialog();
+    QDialog *popUp = panel().opacityWindow().dialog();
     ASSERT_NE(popUp, nullptr);
     ASSERT_TRUE(waitUntil([popUp] { return popUp->isVisible(); }));
     EXPECT_EQ(popUp->size(), QSize(40, 100));
     EXPECT_TRUE(popUp->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(popUp->pos(), opacityField()->mapToGlobal(QPoint(0, 20)));
-    EXPECT_TRUE(popUp->isAncestorOf(panel().opacitySlider()));
+    EXPECT_TRUE(popUp->isAncestorOf(panel().opacityWindow().slider()));
 
     typeInto(opacityField(), QStringLiteral("40"));
-    EXPECT_EQ(panel().opacitySlider()->value(), 40);
+    EXPECT_EQ(panel().opacityWindow().slider()->value(), 40);
     EXPECT_FLOAT_EQ(m_layer->getOpacity(), 0.4f);
     EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Bad value")).empty())
         << "a field emptied on the way to a number is no bad value";
-    pressKey(panel().opacitySlider(), Qt::Key_PageDown);
-    EXPECT_EQ(panel().opacitySlider()->value(), 30);
+    pressKey(panel().opacityWindow().slider(), Qt::Key_PageDown);
+    EXPECT_EQ(panel().opacityWindow().slider()->value(), 30);
     EXPECT_FLOAT_EQ(m_layer->getOpacity(), 0.3f);
     EXPECT_EQ(panel().field(QStringLiteral("opacity"))->text(), QStringLiteral("30"));
     EXPECT_EQ(designer().getUndoCount(), snapshots) << "no step while the slider moves";
 
     canvas()->setCanvasModified(false);
     click(panel().canvasHolder());
-    ASSERT_TRUE(waitUntil([this] { return panel().opacityDialog() == nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return panel().opacityWindow().dialog() == nullptr; }));
     EXPECT_EQ(designer().getUndoCount(), snapshots + 1);
     EXPECT_TRUE(canvas()->isCanvasModified());
     ASSERT_TRUE(designer().undo());
@@ -188,7 +191,7 @@ TEST_F(TemplateDesignerPanelTest, AFrameLayerRefusesTheOpacityWindow)
         waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Error")).empty(); }));
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Error")).back().message.text,
               QStringLiteral("<html>The opacity cannot be set for a frame layer. <p>"));
-    EXPECT_EQ(panel().opacityDialog(), nullptr);
+    EXPECT_EQ(panel().opacityWindow().dialog(), nullptr);
 }
 
 TEST_F(TemplateDesignerPanelTest, CtrlTAsksForTheTextSizeOfTheSelectedTextLayers)

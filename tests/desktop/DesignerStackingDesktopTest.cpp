@@ -23,6 +23,7 @@
 #include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/ThumbFlowPanel.h"
 
+#include "shell/ImageMainTools.h"
 #include "shell/MainWindowFixture.h"
 #include "support/LightTableCells.h"
 #include "support/OutsideTool.h"
@@ -95,7 +96,7 @@ protected:
         ScriptedUser::current().answer(QStringLiteral("Save Composite?"), discard);
     }
 
-    FullScreenDesignerWindow *designerWindow() const { return window().getDesignerWindow(); }
+    FullScreenDesignerWindow *designerWindow() const { return window().tools().designerWindow(); }
     DigitalCanvas *canvas() const { return designerWindow()->designer().getDigitalCanvas(); }
     QWidget *canvasView() const { return designerWindow()->getTemplateDesigner()->ruler()->getCanvasView(); }
     LightTable &lightTable() const { return *ImageMain::getLightTablePanel()->getLightTable(); }

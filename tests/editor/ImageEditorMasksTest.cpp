@@ -13,6 +13,8 @@
 #include "project/PassiveImageImporter.h"
 
 #include "image/ImageCropMasks.h"
+#include "editor/ImageEditorProxyLoader.h"
+#include "editor/ImageEditorTones.h"
 #include "support/EditorTestProject.h"
 #include "support/EventWait.h"
 #include "support/OrderTestProject.h"
@@ -52,14 +54,14 @@ class MasksTestLoaderGate
 public:
     MasksTestLoaderGate()
     {
-        ImageEditor::setProxyLoaderGateForTests([state = m_state](const ImageData &) {
+        ImageEditorProxyLoader::setGateForTests([state = m_state](const ImageData &) {
             std::unique_lock lock(state->mutex);
             state->opened.wait(lock, [&state] { return state->released; });
         });
     }
     ~MasksTestLoaderGate()
     {
-        ImageEditor::setProxyLoaderGateForTests({});
+        ImageEditorProxyLoader::setGateForTests({});
         {
             const std::lock_guard lock(m_state->mutex);
             m_state->released = true;
@@ -754,9 +756,9 @@ TEST_F(ImageEditorMasksTest, BlackAndWhiteOrdersItsServiceAndTellsOnce)
     for (const auto &step : steps) {
         SCOPED_TRACE(step.name);
         if (step.sepia)
-            m_editor->setSepia(step.on);
+            m_editor->tones()->setSepia(step.on);
         else
-            m_editor->setBlackAndWhite(step.on);
+            m_editor->tones()->setBlackAndWhite(step.on);
         EXPECT_EQ(crop->isBlackAndWhite(), step.bwAfter);
         EXPECT_EQ(crop->isSepia(), step.sepiaAfter);
         // The lab allows print-level services: there its order document reads them.

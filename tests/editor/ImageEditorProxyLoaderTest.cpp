@@ -7,6 +7,7 @@
 #include "image/CropSet.h"
 
 #include "image/ImageCropMasks.h"
+#include "editor/ImageEditorProxyLoader.h"
 #include "project/ImportTestKit.h"
 #include "support/EventWait.h"
 #include "support/HostileImages.h"
@@ -44,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        ImageEditor::setProxyLoaderGateForTests({});
+        ImageEditorProxyLoader::setGateForTests({});
         release();
         importer().setStepObserverForTests({});
         editor->setProject(nullptr);
@@ -66,7 +67,7 @@ protected:
     // The loader's gate: holds every proxy build until released.
     void hold()
     {
-        ImageEditor::setProxyLoaderGateForTests([this](const ImageData &) {
+        ImageEditorProxyLoader::setGateForTests([this](const ImageData &) {
             entered.fetch_add(1);
             std::unique_lock lock(gateMutex);
             opened.wait(lock, [this] { return released; });
@@ -98,7 +99,7 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImageShowsAtOnceWhileTheLoaderBuildsIt
     hold();
     editor->setImageList({image});
     ASSERT_EQ(editor->getImageData(), image) << "shown without waiting for the proxy";
-    EXPECT_TRUE(editor->isProxyPending());
+    EXPECT_TRUE(editor->proxyLoader().isPending());
     ASSERT_TRUE(test::waitUntil([this] { return entered.load() == 1; })) << "the loader runs";
 
     // The GUI thread keeps running its queue while the build is held.
@@ -106,11 +107,12 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImageShowsAtOnceWhileTheLoaderBuildsIt
     UiUtils::invokeLater([&ran] { ran = true; });
     EXPECT_TRUE(test::waitUntil([&ran] { return ran; }));
     EXPECT_TRUE(importer().contains(*image));
-    EXPECT_TRUE(editor->isProxyPending());
+    EXPECT_TRUE(editor->proxyLoader().isPending());
     EXPECT_FALSE(QFileInfo::exists(lowResOf(*image)));
 
     release();
-    ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); })) << "shown again once built";
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }))
+        << "shown again once built";
     EXPECT_FALSE(importer().contains(*image));
     EXPECT_TRUE(QFileInfo::exists(lowResOf(*image)));
     EXPECT_EQ(image->getLowResImage().size(), QSize(200, 133));
@@ -134,7 +136,7 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImagePaintsThePlaceholderAtOnceAndItsP
         << "the placeholder, painted before the proxy";
 
     release();
-    ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }));
     EXPECT_TRUE(test::waitUntil([&] {
         pane->grab();
         return pane->getDisplayedImage().size() == QSize(200, 133);
@@ -152,7 +154,7 @@ TEST_F(ImageEditorProxyLoaderTest, TheCropPanelWaitsForAQueuedImagesMasks)
     editor->setImageList({image});
     EXPECT_FALSE(preview->isEnabled());
     release();
-    ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }));
     EXPECT_TRUE(preview->isEnabled());
 }
 
@@ -172,7 +174,7 @@ TEST_F(ImageEditorProxyLoaderTest,
 
         editor->setImageList({image});
         ASSERT_TRUE(test::waitUntil([&] { return !m_project->getImageData(image->getID()); }));
-        ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }));
         EXPECT_EQ(shownWithTitle(QStringLiteral("Image Is Corrupted!")), told + 1);
         EXPECT_TRUE(test::ScriptedUser::current().shown().back().message.text.contains(
             QFileInfo(file).absoluteFilePath()));
@@ -209,7 +211,7 @@ TEST_F(ImageEditorProxyLoaderTest, SteppingThroughQueuedImagesDecodesNothingOnTh
         return std::none_of(
             images.begin(), images.end(), [&](const auto &image) { return importer().contains(*image); });
     }));
-    ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }));
     EXPECT_GE(decodes.load(), int(images.size()));
     EXPECT_EQ(onGui.load(), 0);
     EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);

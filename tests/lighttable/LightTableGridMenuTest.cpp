@@ -35,7 +35,7 @@ protected:
         QString message;
         m_project = test::openLightTableProject(12, message);
         ASSERT_NE(m_project, nullptr) << message.toStdString();
-        ImageMain::setProject(m_project.get());
+        AppState::setProject(m_project.get());
         m_host.group = &m_project->getAllGroup();
         showTable(m_project->getList(), QSize(500, 700));
         ASSERT_EQ(m_table->getColumnCount(), 3);
@@ -46,7 +46,7 @@ protected:
         if (QWidget *open = QApplication::activePopupWidget())
             open->close();
         m_table.reset();
-        ImageMain::setProject(nullptr);
+        AppState::setProject(nullptr);
         m_project.reset();
         LightTableGridFixture::TearDown();
     }

@@ -131,7 +131,7 @@ TEST_F(LightTableGridThumbnailTest, NamesShowUnderTheThumbnailsOrAsToolTips)
 
 TEST_F(LightTableGridThumbnailTest, RankedImagesCarryTheirRankingsMark)
 {
-    ImageMain::setProject(m_project.get());
+    AppState::setProject(m_project.get());
     const LightTable::ImageList images = m_project->getList();
     m_project->getRankedImageGroups()[RankedImageGroup::YES]->addImage(images[0]);
     m_project->getRankedImageGroups()[RankedImageGroup::NO]->addImage(images[1]);
@@ -152,12 +152,12 @@ TEST_F(LightTableGridThumbnailTest, RankedImagesCarryTheirRankingsMark)
     EXPECT_GT(marked(0), 20);
     EXPECT_GT(marked(1), 20);
     EXPECT_EQ(marked(2), 0);
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
 }
 
 TEST_F(LightTableGridThumbnailTest, ACellKeptFromAnEarlierPaintShowsEveryChangeOfItsLook)
 {
-    ImageMain::setProject(m_project.get());
+    AppState::setProject(m_project.get());
     const LightTable::ImageList images = m_project->getList();
     const bool names = ViewerPreferences::getLightTableShowNames();
     const bool shadow = ViewerPreferences::getShowLightTableThumbShadow();
@@ -235,7 +235,7 @@ TEST_F(LightTableGridThumbnailTest, ACellKeptFromAnEarlierPaintShowsEveryChangeO
         ViewerPreferences::setLightTableBackgroundColor(background);
         ViewerPreferences::setLightTableTextColor(text);
     }
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
 }
 
 } // namespace

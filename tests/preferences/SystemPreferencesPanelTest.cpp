@@ -4,6 +4,7 @@
 #include "widgets/spinner/SpinnerControl.h"
 
 #include "preferences/PreferencesDialogFixture.h"
+#include "shell/ImageMainState.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 #include "support/ScriptedUser.h"
@@ -87,7 +88,7 @@ TEST_F(SystemPreferencesPanelTest, ANewLimitChangesOnlyThatNumberInTheLauncherFi
         QStringLiteral("<html><b>PLEASE NOTE:</b> You must restart Ov Photaria before the new <p>memory "
                        "settings will take place."));
     EXPECT_EQ(note.message.messageKind, UserDialogs::WARNING_MESSAGE);
-    EXPECT_EQ(note.message.parent, ImageMain::instance());
+    EXPECT_EQ(note.message.parent, ImageMainState::window());
 }
 
 TEST_F(SystemPreferencesPanelTest, ALimitAboveTheCapShowsAndIsWrittenAsTheCap)

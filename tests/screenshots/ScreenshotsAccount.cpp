@@ -107,7 +107,7 @@ void ScreenshotsAccount::shoot()
         offerPlans(store);
         store.setXmlServiceReply("setup_initial_storefront_billing_plan", {{"success", "true"}});
 
-        WebAlbumManager *webAlbums = m_window->getWebAlbumManager();
+        WebAlbumManager *webAlbums = m_window->panels().storefront;
         screenshotSelectTab(m_window->getTabbedPane(), webAlbums->getMainPanel());
         auto manager = std::make_unique<RegistrationManager>(
             m_window, QLatin1String(RegistrationManager::FULL_PROCESS_STEP1));

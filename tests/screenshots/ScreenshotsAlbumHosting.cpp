@@ -72,7 +72,7 @@ void ScreenshotsAlbumHosting::shoot()
     QString name = QStringLiteral("album-hosting-welcome");
     m_run.begin(name);
     ImageProject *project = ImageMain::getProject();
-    WebAlbumManager *manager = m_window->getWebAlbumManager();
+    WebAlbumManager *manager = m_window->panels().storefront;
     test::FakeStorefront store;
     store.serveSiteRoot();
     store.setCurrentEvents(QStringLiteral("2"));

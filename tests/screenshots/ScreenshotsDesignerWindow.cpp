@@ -18,6 +18,7 @@
 #include "project/ImageProject.h"
 #include "project/ProjectRecords.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainTools.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
@@ -36,7 +37,7 @@ screenshotOpenDesignerWindow(ScreenshotRun &run, ImageMain *main, const QStringL
     screenshotInLoop([main] {
         test::chooseMenuItem(main, {QStringLiteral("View"), QStringLiteral("Composite Designer")});
     });
-    FullScreenDesignerWindow *window = main->getDesignerWindow();
+    FullScreenDesignerWindow *window = main->tools().designerWindow();
     if (!window || !QTest::qWaitForWindowExposed(window)) {
         for (const QString &shot : names)
             run.fail(shot, QStringLiteral("View > Composite Designer opened no window"));

@@ -16,14 +16,15 @@
 #include "image/ImageUtils.h"
 #include "lab/OrvelLab.h"
 #include "labproducts/AllLabTemplatesGroup.h"
-#include "lighttable/LightTablePanel.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "labproducts/ui/LabDigitalTemplateThumbs.h"
 #include "labproducts/ui/LabTemplateDesigner.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
+#include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "project/ProjectRecords.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainTools.h"
 #include "support/EventWait.h"
 #include "support/TemplateLayoutXml.h"
 #include "support/UiDriver.h"
@@ -89,7 +90,7 @@ void ScreenshotsDigitalProducts::shootDigitalProducts()
     const QString tabName = QStringLiteral("digital-products");
     m_run.begin(dialogName);
     ImageProject *project = ImageMain::getProject();
-    LabTemplateDesignerContainer *tab = m_window->getLabTemplateDesignerContainer();
+    LabTemplateDesignerContainer *tab = m_window->panels().digitalProducts;
     const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
     const QString library = AllLabTemplatesGroup::getLabTemplateDir(AppState::getLabID());
     const std::vector<std::shared_ptr<ImageData>> images
@@ -183,7 +184,7 @@ void ScreenshotsDigitalProducts::shootPreferences()
     const QString preferencesName = names.at(0);
     m_run.begin(preferencesName);
     screenshotInLoop([this] { test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Composite Designer")}); });
-    FullScreenDesignerWindow *window = m_window->getDesignerWindow();
+    FullScreenDesignerWindow *window = m_window->tools().designerWindow();
     if (!window || !QTest::qWaitForWindowExposed(window)) {
         for (const QString &name : names)
             m_run.fail(name, QStringLiteral("View > Composite Designer opened no window"));

@@ -8,6 +8,7 @@
 
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
+#include "editor/ImageEditorProxyLoader.h"
 #include "editor/ImageNavigation.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
@@ -69,8 +70,8 @@ bool ScreenshotsEditor::shootEditOrder()
     const bool shown = test::waitUntil(
         [tabs, editor, table] {
             return tabs->currentWidget() == editor && editor->getImageData()
-                   && editor->getImageData() == table->getSelectedImage() && !editor->isProxyPending()
-                   && editor->getCropSetCropper();
+                   && editor->getImageData() == table->getSelectedImage()
+                   && !editor->proxyLoader().isPending() && editor->getCropSetCropper();
         },
         editorShotDeadlineMs);
     if (!shown) {
@@ -82,7 +83,7 @@ bool ScreenshotsEditor::shootEditOrder()
                 .arg(tabs->tabText(tabs->currentIndex()),
                      editor->getImageData() == table->getSelectedImage() ? QStringLiteral("shown")
                                                                          : QStringLiteral("not shown"),
-                     editor->isProxyPending() ? QStringLiteral("pending") : QStringLiteral("in"),
+                     editor->proxyLoader().isPending() ? QStringLiteral("pending") : QStringLiteral("in"),
                      editor->getCropSetCropper() ? QStringLiteral("shown") : QStringLiteral("not shown")));
         return false;
     }

@@ -10,6 +10,7 @@
 #include "base/settings/ImagePreferences.h"
 #include "editor/ExternalEditTask.h"
 #include "editor/ImageEditor.h"
+#include "editor/ImageEditorProxyLoader.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "lighttable/LightTable.h"
@@ -86,7 +87,7 @@ bool ScreenshotsExternalEditor::showFirstImage()
     if (table->getImages().empty() || !editor)
         return false;
     m_window->editImage(table->getImages().front());
-    return test::waitUntil([editor] { return editor->getImageData() && !editor->isProxyPending(); },
+    return test::waitUntil([editor] { return editor->getImageData() && !editor->proxyLoader().isPending(); },
                            externalEditorShotDeadlineMs);
 }
 

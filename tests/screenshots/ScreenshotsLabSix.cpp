@@ -11,6 +11,7 @@
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,9 +77,9 @@ int ScreenshotsLabSix::run()
     m_run.begin(labSixOtherName);
     m_owned = test::startMainWindow();
     m_window = m_owned.get();
-    if (ImageMain::startUpExitStatus() != -1) {
+    if (ImageMainState::startUpExitStatus() != -1) {
         m_run.fail(labSixOtherName,
-                   QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));
+                   QStringLiteral("start-up ended with status %1").arg(ImageMainState::startUpExitStatus()));
         return m_run.finish();
     }
     const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();

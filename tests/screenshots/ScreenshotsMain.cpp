@@ -74,9 +74,10 @@
 #include "support/MainWindowStart.h"
 #include "support/UiDriver.h"
 
-#include "base/settings/ProjectionPreferences.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/ProjectionPreferences.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,7 +130,7 @@ protected:
             = type == Qt::SplashScreen
               || (widget->isWindow() && widget->windowFlags().testFlag(Qt::FramelessWindowHint)
                   && type != Qt::Popup && type != Qt::ToolTip && !qobject_cast<QMenu *>(widget));
-        if (!frameless || widget == ImageMain::instance())
+        if (!frameless || widget == ImageMainState::window())
             return false;
         m_caught = true;
         m_run.save(QStringLiteral("splash"), widget->grab());
@@ -242,9 +243,10 @@ private:
             m_run.fail(QStringLiteral("welcome"),
                        QStringLiteral("no window \"%1\" showed during start-up").arg(test::welcomeTitle()));
         }
-        if (ImageMain::startUpExitStatus() != -1) {
-            m_run.fail(QStringLiteral("main-window"),
-                       QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));
+        if (ImageMainState::startUpExitStatus() != -1) {
+            m_run.fail(
+                QStringLiteral("main-window"),
+                QStringLiteral("start-up ended with status %1").arg(ImageMainState::startUpExitStatus()));
             return;
         }
         m_owned = std::move(window);

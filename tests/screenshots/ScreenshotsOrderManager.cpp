@@ -13,6 +13,7 @@
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainTools.h"
 #include "storefront/MarketOrder.h"
 #include "storefront/MarketOrderList.h"
 #include "storefront/OrderManageTool.h"
@@ -117,7 +118,7 @@ void ScreenshotsOrderManager::shoot()
     lab->savePhotographerLabPrefs();
     store.serveMarketOrders(screenshotOrderList(*project, lab->getLabID()));
     screenshotInLoop([this] { test::chooseMenuItem(m_window, {QStringLiteral("Tools"), QStringLiteral("Manage Orders")}); });
-    const std::shared_ptr<OrderManageTool> tool = m_window->getOrderManageTool();
+    const std::shared_ptr<OrderManageTool> tool = m_window->tools().orderManageTool();
     auto *pane = tool ? dynamic_cast<OrderManagePane *>(tool->getWindow()) : nullptr;
     if (!pane || !test::waitUntil([&] { return !tool->getUpdateHandler()->isActive(); },
                                   ScreenshotRun::WINDOW_DEADLINE_MS)) {

@@ -18,6 +18,7 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainLab.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -57,7 +58,8 @@ void ScreenshotsPartnerOrder::shoot()
     const std::shared_ptr<ImageData> image = editor ? editor->getImageData() : nullptr;
     const std::shared_ptr<ImageSize> small = lab ? lab->getImageSizeFromZeroPrecisionName(QStringLiteral("4x6")) : nullptr;
     const std::shared_ptr<ImageSize> large = lab ? lab->getImageSizeFromZeroPrecisionName(QStringLiteral("5x7")) : nullptr;
-    if (!m_window->isPartnerLab() || !order || !image || !editor->getCurrentCropSet() || !small || !large) {
+    if (!m_window->lab().isPartnerLab() || !order || !image || !editor->getCurrentCropSet() || !small
+        || !large) {
         for (const QString &shot : windowNames())
             m_run.fail(shot, QStringLiteral("no partner lab's project with an image on the Edit/Order tab"));
         return;
@@ -66,7 +68,7 @@ void ScreenshotsPartnerOrder::shoot()
     order->updateQty(image, editor->getCurrentCropSet(), large, 2);
     const QString studioName = StudioPreferences::getUserStudioName();
     StudioPreferences::setUserStudioName(QStringLiteral("Lee Portrait Studio"));
-    m_window->setPartnerOrder(true);
+    m_window->lab().setPartnerOrder(true);
 
     test::chooseMenuItem(m_window, {QStringLiteral("Project"), kPartnerOrderWizard});
     QWidget *wizard = test::waitForWindow(kPartnerOrderWizard, ScreenshotRun::WINDOW_DEADLINE_MS);
@@ -83,7 +85,7 @@ void ScreenshotsPartnerOrder::shoot()
     }
     if (QWidget *open = test::findWindow(kPartnerOrderWizard))
         test::clickButton(open, QStringLiteral("Cancel"));
-    m_window->setPartnerOrder(false);
+    m_window->lab().setPartnerOrder(false);
     StudioPreferences::setUserStudioName(studioName);
     order->updateQty(image, editor->getCurrentCropSet(), small, 0);
     order->updateQty(image, editor->getCurrentCropSet(), large, 0);

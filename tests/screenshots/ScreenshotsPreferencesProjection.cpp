@@ -39,7 +39,7 @@ ScreenshotsPreferencesProjection::ScreenshotsPreferencesProjection(ScreenshotRun
 void ScreenshotsPreferencesProjection::shoot()
 {
     m_run.begin(projectionName);
-    if (!ImageMain::isProjectionIntegrated()) {
+    if (!AppState::isProjectionIntegrated()) {
         m_run.fail(projectionName, QStringLiteral("projection sales are not integrated"));
         return;
     }

@@ -11,6 +11,7 @@
 #include "editor/StandaloneTDImageEditor.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainState.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -45,9 +46,9 @@ bool ScreenshotsProduction::startProgram()
     m_run.begin(productionViewName);
     std::unique_ptr<ImageMain> window = test::startMainWindow();
     m_run.collectFaults(productionViewName);
-    if (ImageMain::startUpExitStatus() != -1) {
+    if (ImageMainState::startUpExitStatus() != -1) {
         m_run.fail(productionViewName,
-                   QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));
+                   QStringLiteral("start-up ended with status %1").arg(ImageMainState::startUpExitStatus()));
         return false;
     }
     m_owned = std::move(window);

@@ -14,6 +14,7 @@
 #include "project/group/ImageGroup.h"
 #include "proofing/ui/Proofing.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainLab.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -256,7 +257,7 @@ void ScreenshotsProofing::shootPartnerLab()
 {
     const QString name = QStringLiteral("proof-drop-ship-information");
     m_run.begin(name);
-    if (!loadLabWithProofs(QStringLiteral("5"), partnerOrderOptions()) || !m_window->isPartnerLab()) {
+    if (!loadLabWithProofs(QStringLiteral("5"), partnerOrderOptions()) || !m_window->lab().isPartnerLab()) {
         m_run.fail(name, QStringLiteral("the installation's lab is not the partner lab"));
         return;
     }

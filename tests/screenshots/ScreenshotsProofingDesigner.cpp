@@ -13,6 +13,7 @@
 #include "proofing/SystemCatalog.h"
 #include "proofing/ui/ProofTabbedForm.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainLab.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ void ScreenshotsProofingDesigner::shoot()
     const QString first = stepName(0);
     m_run.begin(first);
     ImageProject *project = ImageMain::getProject();
-    const SystemCatalog *catalog = m_window->getSystemCatalog();
+    const SystemCatalog *catalog = m_window->lab().systemCatalog();
     if (!project || !catalog || !catalog->hasFolioCatalog()) {
         m_run.fail(first, QStringLiteral("no open project, or the lab offers no portfolio catalogue"));
         return;

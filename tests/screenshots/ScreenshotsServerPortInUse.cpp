@@ -9,6 +9,7 @@
 #include "base/settings/StudioPreferences.h"
 #include "lan/FileServer.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainState.h"
 
 #include <QTcpServer>
 
@@ -58,9 +59,9 @@ int ScreenshotsServerPortInUse::run()
     if (!shown)
         m_run.fail(portInUseName,
                    QStringLiteral("no window \"%1\" showed during start-up").arg(portInUseTitle));
-    if (ImageMain::startUpExitStatus() != -1)
+    if (ImageMainState::startUpExitStatus() != -1)
         m_run.fail(portInUseName,
-                   QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));
+                   QStringLiteral("start-up ended with status %1").arg(ImageMainState::startUpExitStatus()));
     m_owned = std::move(window);
     m_window = m_owned.get();
     if (!test::waitForWindowGone(test::welcomeTitle(), ScreenshotRun::WINDOW_DEADLINE_MS))

@@ -134,7 +134,7 @@ void ScreenshotsStorefront::shoot()
 
     QString name = QStringLiteral("storefront-home");
     m_run.begin(name);
-    WebAlbumManager *manager = m_window->getWebAlbumManager();
+    WebAlbumManager *manager = m_window->panels().storefront;
     if (!screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel())) {
         m_run.fail(name, QStringLiteral("the Storefront tab did not show"));
         return;
@@ -290,7 +290,7 @@ void ScreenshotsStorefront::shootMacBranch()
 {
     QString name = QStringLiteral("storefront-mac-branch");
     m_run.begin(name);
-    WebAlbumManager *manager = m_window->getWebAlbumManager();
+    WebAlbumManager *manager = m_window->panels().storefront;
     const QString ownTitle = m_window->windowTitle();
     // A project change drops the tab's page; shown again, it is made anew, now on a Mac.
     manager->setProject(manager->project());

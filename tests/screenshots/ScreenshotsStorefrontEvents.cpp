@@ -40,7 +40,7 @@ QStringList ScreenshotsStorefrontEvents::windowNames()
 void ScreenshotsStorefrontEvents::shoot()
 {
     ImageProject *project = ImageMain::getProject();
-    WebAlbumManager *manager = m_window->getWebAlbumManager();
+    WebAlbumManager *manager = m_window->panels().storefront;
     QString name = QStringLiteral("storefront-event-editor");
     m_run.begin(name);
     test::FakeStorefront store;

@@ -67,7 +67,7 @@ QStringList ScreenshotsStorefrontUpload::windowNames()
 void ScreenshotsStorefrontUpload::shoot()
 {
     ImageProject *project = ImageMain::getProject();
-    WebAlbumManager *manager = m_window->getWebAlbumManager();
+    WebAlbumManager *manager = m_window->panels().storefront;
     QString name = QStringLiteral("storefront-upload-progress");
     m_run.begin(name);
     // The tab opens on its home page; the service's pages follow a login, which the Storefront

@@ -92,7 +92,7 @@ bool ScreenshotsWebOrders::follow(const QString &name,
                                   const std::function<void(QWidget *)> &answer)
 {
     // The tab's page goes with a closed project: the tab makes it anew.
-    WebAlbumManager *manager = m_window->getWebAlbumManager();
+    WebAlbumManager *manager = m_window->panels().storefront;
     if (!screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel())) {
         m_run.fail(name, QStringLiteral("the Storefront tab did not show"));
         return false;

@@ -12,6 +12,7 @@
 #include "base/settings/DataHome.h"
 #include "project/ui/OpenProjectPanel.h"
 #include "shell/ImageMain.h"
+#include "shell/ImageMainState.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -90,9 +91,9 @@ bool ScreenshotsWithoutLab::startProgram()
     m_run.begin(QString());
     std::unique_ptr<ImageMain> window = test::startMainWindow();
     m_run.collectFaults(m_run.current());
-    if (ImageMain::startUpExitStatus() != -1) {
+    if (ImageMainState::startUpExitStatus() != -1) {
         m_run.fail(QStringLiteral("start-up"),
-                   QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));
+                   QStringLiteral("start-up ended with status %1").arg(ImageMainState::startUpExitStatus()));
         return false;
     }
     m_owned = std::move(window);

@@ -5,6 +5,7 @@
 #include "project/ui/ProjectOpening.h"
 
 #include "project/ui/ProjectDialogsTestKit.h"
+#include "shell/ImageMainMenus.h"
 
 #include <QMenuBar>
 
@@ -25,7 +26,7 @@ protected:
     void TearDown() override
     {
         if (m_guarded)
-            mainWindow().getLabTemplateDesignerContainer()->setCloseGuard({});
+            mainWindow().panels().digitalProducts->setCloseGuard({});
         ProjectDialogsTestKit::TearDown();
     }
 
@@ -46,7 +47,7 @@ protected:
     void refuseToClose()
     {
         m_guarded = true;
-        mainWindow().getLabTemplateDesignerContainer()->setCloseGuard([this] {
+        mainWindow().panels().digitalProducts->setCloseGuard([this] {
             ++m_asked;
             return false;
         });
@@ -114,7 +115,7 @@ TEST_F(ImageMainHistoryTest, NewProjectClosesTheOpenProjectBeforeItsDialogShows)
         waitUntil([&] { return watch->fired() && !test::findWindow(QStringLiteral("New Project")); }));
     EXPECT_TRUE(closedFirst);
     EXPECT_EQ(ImageMain::getProject(), nullptr);
-    EXPECT_TRUE(mainWindow().areProjCompsDisabled());
+    EXPECT_TRUE(mainWindow().menus().areProjCompsDisabled());
 }
 
 TEST_F(ImageMainHistoryTest, WhenTheOpenProjectRefusesToCloseNoCommandGoesOn)

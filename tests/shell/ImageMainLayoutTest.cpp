@@ -9,6 +9,8 @@
 #include "shell/ImageMainToolbar.h"
 
 #include "base/settings/StudioPreferences.h"
+#include "shell/ImageMainMenus.h"
+#include "shell/ImageMainTools.h"
 #include "shell/MainWindowFixture.h"
 #include "support/EventWait.h"
 #include "support/ScriptedUser.h"
@@ -45,7 +47,7 @@ protected:
                 window().getImageFiling(),
                 ImageMain::getImageEditor(),
                 ImageMain::getLightTablePanel(),
-                window().getLabTemplateDesignerContainer()};
+                window().panels().digitalProducts};
     }
     static QWidget *controlIn(QWidget *panel)
     {
@@ -74,11 +76,11 @@ TEST_F(ImageMainLayoutTest, WhatNeedsAProjectIsSwitchedOffWithoutOneAndOnAgainWi
 
     window().disableProjComps();
     expectProjectParts(false);
-    EXPECT_TRUE(window().areProjCompsDisabled());
+    EXPECT_TRUE(window().menus().areProjCompsDisabled());
 
     window().enableProjComps();
     expectProjectParts(true);
-    EXPECT_FALSE(window().areProjCompsDisabled());
+    EXPECT_FALSE(window().menus().areProjCompsDisabled());
     const QTabWidget *tabs = window().getTabbedPane();
     EXPECT_TRUE(tabs->isTabEnabled(0));
     EXPECT_TRUE(tabs->isTabEnabled(tabs->indexOf(ImageMain::getImageEditor()))) << "Edit/Order is live";
@@ -89,15 +91,15 @@ TEST_F(ImageMainLayoutTest, WithAProjectOpenDisablingChangesNothing)
     ASSERT_TRUE(openOnWorker(newProject(QStringLiteral("Wedding"))).isNull());
     window().disableProjComps();
     expectProjectParts(true);
-    EXPECT_FALSE(window().areProjCompsDisabled());
+    EXPECT_FALSE(window().menus().areProjCompsDisabled());
 }
 
 TEST_F(ImageMainLayoutTest, TheQuickToolsDesignerButtonWithoutAProjectSaysToOpenOneFirst)
 {
     ASSERT_EQ(window().getProject(), nullptr);
-    window().showQuickTools();
-    ASSERT_NE(window().getQuickTools(), nullptr);
-    test::click(window().getQuickTools()->designerButton());
+    window().tools().showQuickTools();
+    ASSERT_NE(window().tools().quickTools(), nullptr);
+    test::click(window().tools().quickTools()->designerButton());
     ASSERT_TRUE(test::waitUntil([] {
         return !test::ScriptedUser::current().shownTitled(QStringLiteral("Open Project First")).empty();
     }));
@@ -106,7 +108,7 @@ TEST_F(ImageMainLayoutTest, TheQuickToolsDesignerButtonWithoutAProjectSaysToOpen
                              .front()
                              .message.text;
     EXPECT_TRUE(text.contains(QStringLiteral("Please open a project first."))) << text.toStdString();
-    EXPECT_EQ(window().getDesignerWindow(), nullptr);
+    EXPECT_EQ(window().tools().designerWindow(), nullptr);
 }
 
 TEST_F(ImageMainLayoutTest, TheFilingColumnOpensTo200PixelsAndThePaletteFollows)
@@ -116,29 +118,30 @@ TEST_F(ImageMainLayoutTest, TheFilingColumnOpensTo200PixelsAndThePaletteFollows)
 
     window().showFilingColumn(true);
     EXPECT_TRUE(test::waitUntil([filing] { return filing->width() == 200; })) << filing->width();
-    ASSERT_NE(window().getQuickTools(), nullptr);
-    EXPECT_TRUE(window().getQuickTools()->filingToggle()->isChecked());
+    ASSERT_NE(window().tools().quickTools(), nullptr);
+    EXPECT_TRUE(window().tools().quickTools()->filingToggle()->isChecked());
 
     window().showFilingColumn(false);
     EXPECT_TRUE(test::waitUntil([filing] { return filing->width() == 0; })) << filing->width();
-    EXPECT_FALSE(window().getQuickTools()->filingToggle()->isChecked());
+    EXPECT_FALSE(window().tools().quickTools()->filingToggle()->isChecked());
 }
 
 TEST_F(ImageMainLayoutTest, TheAlbumColumnOpensOnlyWithItsViewItemTicked)
 {
     QWidget *column = window().getAlbumMain()->getColumnPanel();
-    ASSERT_FALSE(window().getAlbumItem()->isChecked());
+    ASSERT_FALSE(window().menus().viewItems().albumBuilder->isChecked());
     window().showAlbumColumn(true);
     window().centralWidget()->layout()->activate();
     EXPECT_EQ(column->width(), 0) << "a request to show does nothing while the item is not ticked";
 
     window().showBuildAlbum(true);
-    EXPECT_TRUE(window().getAlbumItem()->isChecked());
-    EXPECT_TRUE(window().getQuickTools()->albumToggle()->isChecked()) << "the palette follows the request";
+    EXPECT_TRUE(window().menus().viewItems().albumBuilder->isChecked());
+    EXPECT_TRUE(window().tools().quickTools()->albumToggle()->isChecked())
+        << "the palette follows the request";
     EXPECT_TRUE(test::waitUntil([column] { return column->width() == 252; })) << column->width();
 
     window().showBuildAlbum(false);
-    EXPECT_FALSE(window().getQuickTools()->albumToggle()->isChecked());
+    EXPECT_FALSE(window().tools().quickTools()->albumToggle()->isChecked());
     EXPECT_TRUE(test::waitUntil([column] { return column->width() == 0; })) << column->width();
 }
 
@@ -148,18 +151,18 @@ TEST_F(ImageMainLayoutTest, SwitchingTheDigitalProductsTabOffAsksTheDesignerAndS
     item.setCheckable(true);
     item.setChecked(false);
     const QTabWidget *tabs = window().getTabbedPane();
-    window().getLabTemplateDesignerContainer()->setCloseGuard([] { return false; });
+    window().panels().digitalProducts->setCloseGuard([] { return false; });
 
     window().showDigitalProductsTab(&item);
     EXPECT_TRUE(item.isChecked()) << "ticked again: the designer kept its work";
     EXPECT_EQ(tabs->count(), 5);
     EXPECT_TRUE(StudioPreferences::getShowDigitalProductsTab());
 
-    window().getLabTemplateDesignerContainer()->setCloseGuard({});
+    window().panels().digitalProducts->setCloseGuard({});
     item.setChecked(false);
     window().showDigitalProductsTab(&item);
     EXPECT_EQ(tabs->count(), 4);
-    EXPECT_EQ(tabs->indexOf(window().getLabTemplateDesignerContainer()), -1);
+    EXPECT_EQ(tabs->indexOf(window().panels().digitalProducts), -1);
     const std::unique_ptr<pugi::xml_document> saved
         = readXml(pathInHome(QStringLiteral("Orvella/System Preferences/Preferences.xml")));
     EXPECT_STREQ(saved->child("System-Preference").child_value("show-digial-products-tab"), "false");
@@ -182,7 +185,7 @@ TEST_F(ImageMainLayoutTest, ADialogTakenAwayGivesTheFocusBackToTheMainWindow)
 TEST_F(ImageMainLayoutTest, TheQuickToolsPaletteClearsEveryControlOnceAProjectOpens)
 {
     ASSERT_TRUE(openOnWorker(newProject(QStringLiteral("Wedding"))).isNull());
-    ImageMainToolbar *palette = window().getQuickTools();
+    ImageMainToolbar *palette = window().tools().quickTools();
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(test::waitUntil([palette] {
         return test::WindowCheck::overOwnerControls(palette).isEmpty();

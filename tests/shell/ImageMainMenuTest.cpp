@@ -10,6 +10,8 @@
 #include "project/ProjectLock.h"
 #include "shell/ImageMainToolbar.h"
 
+#include "shell/ImageMainState.h"
+#include "shell/ImageMainTools.h"
 #include "support/AnnouncedInstallation.h"
 #include "support/FakeWebServer.h"
 #include "support/InternetProbes.h"
@@ -80,7 +82,7 @@ protected:
         BrowserControl::setOpener({});
         SystemUtils::setProbeTimeoutForTests(std::chrono::seconds(5));
         ImageMain::closeProject();
-        ImageMain::setProject(nullptr);
+        AppState::setProject(nullptr);
         m_window.reset();
         ProjectFixture::TearDown();
     }
@@ -125,7 +127,7 @@ protected:
     void pointAtAProject()
     {
         m_project = std::make_shared<ImageProject>(projectFolder(QStringLiteral("12172026153007")));
-        ImageMain::setProject(m_project.get());
+        AppState::setProject(m_project.get());
     }
 
     // Registry entries, each modified a minute after the one before.
@@ -195,7 +197,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
             {"&Quick Tools", "quicktoolsitem", true, 1},
             {"Lab's &Digital Products", "digitalproductstab", true, 1},
         };
-        if (ImageMain::isCompositeDesignerShown()) {
+        if (ImageMainState::isCompositeDesignerShown()) {
             view.push_back(kImageMainMenuSeparator);
             view.push_back({"&Composite Designer", "viewtemplate", true});
         }
@@ -207,7 +209,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         // The way to the designer, then what is off with or without a project until the designer
         // window shows a composite.
         std::vector<ImageMainMenuRow> composites;
-        if (ImageMain::isCompositeDesignerShown()) {
+        if (ImageMainState::isCompositeDesignerShown()) {
             composites.push_back({"Composite &Designer", "viewtemplate", withProject.project});
             composites.push_back(kImageMainMenuSeparator);
         }
@@ -377,7 +379,7 @@ TEST_F(ImageMainMenuTest, QuickToolsIsTickedExactlyWhileItsPaletteShowsAcrossPro
         return test::findMenuAction(bar(), {"View", "Quick Tools"});
     };
     const auto palette = [this] {
-        return window().getQuickTools();
+        return window().tools().quickTools();
     };
 
     struct Case

@@ -13,6 +13,7 @@
 #include "project/ui/ImageFiling.h"
 #include "storefront/ui/WebAlbumManager.h"
 
+#include "shell/ImageMainMenus.h"
 #include "shell/MainWindowFixture.h"
 #include "support/LockHolder.h"
 #include "support/LogCapture.h"
@@ -50,8 +51,8 @@ protected:
     }
     void TearDown() override
     {
-        if (window().getLabTemplateDesignerContainer())
-            window().getLabTemplateDesignerContainer()->setCloseGuard({});
+        if (window().panels().digitalProducts)
+            window().panels().digitalProducts->setCloseGuard({});
         MainWindowFixture::TearDown();
     }
 
@@ -81,8 +82,8 @@ protected:
         return ImageMain::getImageEditor()->getProject() == held
                && ImageMain::getLightTablePanel()->project() == held
                && window().getImageFiling()->project() == held
-               && window().getWebAlbumManager()->project() == held
-               && window().getLabTemplateDesignerContainer()->project() == held;
+               && window().panels().storefront->project() == held
+               && window().panels().digitalProducts->project() == held;
     }
 
 private:
@@ -103,7 +104,7 @@ TEST_F(ImageMainOpenCloseTest, OpeningTakesTheLockAndTitlesTheWindowAndClosingGi
     EXPECT_TRUE(modulesHold(&project()));
     EXPECT_TRUE(window().getTabbedPane()->isEnabled());
     EXPECT_TRUE(ImageMain::getLightTablePanel()->isEnabled());
-    EXPECT_FALSE(window().areProjCompsDisabled());
+    EXPECT_FALSE(window().menus().areProjCompsDisabled());
     EXPECT_EQ(window().getTabbedPane()->currentWidget(), ImageMain::getLightTablePanel());
     const std::string dashes(41, '-');
     EXPECT_NE(
@@ -119,7 +120,7 @@ TEST_F(ImageMainOpenCloseTest, OpeningTakesTheLockAndTitlesTheWindowAndClosingGi
     EXPECT_TRUE(modulesHold(nullptr));
     EXPECT_FALSE(window().getTabbedPane()->isEnabled());
     EXPECT_FALSE(ImageMain::getLightTablePanel()->isEnabled());
-    EXPECT_TRUE(window().areProjCompsDisabled());
+    EXPECT_TRUE(window().menus().areProjCompsDisabled());
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor) << "the normal cursor after closing";
     ASSERT_NE(ImageMain::getLab(), nullptr) << "the installation's own lab is current again";
     EXPECT_EQ(ImageMain::getLab()->getLabID(), "1");
@@ -230,7 +231,7 @@ TEST_F(ImageMainOpenCloseTest, ADesignerThatRefusesToCloseKeepsTheProjectOpenThr
 {
     ASSERT_TRUE(openOnWorker(shared()).isNull());
     std::atomic<int> asked{0};
-    window().getLabTemplateDesignerContainer()->setCloseGuard([&asked] {
+    window().panels().digitalProducts->setCloseGuard([&asked] {
         ++asked;
         return false;
     });

@@ -7,6 +7,7 @@
 #include "project/ImageProject.h"
 #include "proofing/ui/ProofDesignTool.h"
 
+#include "shell/ImageMainTools.h"
 #include "support/AnnouncedInstallation.h"
 #include "support/HostileArchives.h"
 #include "support/LabArchiveFixture.h"
@@ -55,7 +56,7 @@ protected:
     void TearDown() override
     {
         ImageMain::closeProject();
-        ImageMain::setProject(nullptr);
+        AppState::setProject(nullptr);
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_installation.reset();
@@ -78,7 +79,7 @@ TEST_F(ImageMainProofDesignerTest, ProofingOpensOneDesignerOnTheProjectAndClosin
     EXPECT_EQ(item->toolTip(), "Design & Order Proofs");
 
     chooseProofing();
-    ProofDesignTool *tool = m_window->getProofDesignTool();
+    ProofDesignTool *tool = m_window->tools().proofDesignTool();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(&tool->imageProject(), ImageMain::getProject());
     const QPointer<WizardPane> designer = tool->window();
@@ -86,22 +87,23 @@ TEST_F(ImageMainProofDesignerTest, ProofingOpensOneDesignerOnTheProjectAndClosin
     EXPECT_EQ(designer->windowText(), "Proofing Designer");
 
     chooseProofing();
-    EXPECT_EQ(m_window->getProofDesignTool(), tool);
+    EXPECT_EQ(m_window->tools().proofDesignTool(), tool);
 
     test::chooseMenuItem(m_window.get(), {"File", "Close Project"});
     EXPECT_TRUE(waitUntil([] { return ImageMain::getProject() == nullptr; }));
-    EXPECT_TRUE(waitUntil([&] { return m_window->getProofDesignTool() == nullptr && designer.isNull(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return m_window->tools().proofDesignTool() == nullptr && designer.isNull(); }));
 }
 
 TEST_F(ImageMainProofDesignerTest, ADroppedDesignerIsForgottenAndTheNextProofingMakesANewOne)
 {
     chooseProofing();
-    ProofDesignTool *tool = m_window->getProofDesignTool();
+    ProofDesignTool *tool = m_window->tools().proofDesignTool();
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->exitDesigner());
-    ASSERT_TRUE(waitUntil([&] { return m_window->getProofDesignTool() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return m_window->tools().proofDesignTool() == nullptr; }));
     chooseProofing();
-    EXPECT_NE(m_window->getProofDesignTool(), nullptr);
+    EXPECT_NE(m_window->tools().proofDesignTool(), nullptr);
 }
 
 TEST_F(ImageMainProofDesignerTest, ADesignerThatCannotBeMadeShowsNothingAndLogsWhy)
@@ -113,7 +115,7 @@ TEST_F(ImageMainProofDesignerTest, ADesignerThatCannotBeMadeShowsNothingAndLogsW
         chooseProofing();
         errors = capture.text();
     }
-    EXPECT_EQ(m_window->getProofDesignTool(), nullptr);
+    EXPECT_EQ(m_window->tools().proofDesignTool(), nullptr);
     EXPECT_NE(errors.find("Proofing Designer construction exception"), std::string::npos) << errors;
     for (QWidget *shown : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(shown->isVisible() && shown->windowTitle() == QLatin1String("Proofing Designer"));

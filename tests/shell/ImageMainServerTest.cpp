@@ -10,6 +10,9 @@
 #include "base/settings/StudioPreferences.h"
 #include "lan/FileServer.h"
 
+#include "shell/ImageMainServer.h"
+#include "shell/ImageMainState.h"
+#include "shell/ImageMainTools.h"
 #include "shell/MainWindowFixture.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
@@ -119,7 +122,7 @@ protected:
         EXPECT_EQ(shown.message.title, title);
         EXPECT_EQ(shown.message.text, serverMessageText(title));
         EXPECT_EQ(shown.message.messageKind, UserDialogs::WARNING_MESSAGE);
-        EXPECT_EQ(shown.message.parent, ImageMain::instance());
+        EXPECT_EQ(shown.message.parent, ImageMainState::window());
     }
 
     bool m_child = false;
@@ -157,10 +160,11 @@ TEST_F(ImageMainServerChild, StartUpFollowsTheSetting)
     };
     std::vector<Around> aroundMessages;
     test::ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &) {
-        const ImageMain *main = ImageMain::instance();
-        aroundMessages.push_back({main && main->isVisible(),
-                                  main && main->getQuickTools() && main->getQuickTools()->isVisible(),
-                                  test::findWindow(test::welcomeTitle()) != nullptr});
+        const ImageMain *main = ImageMainState::window();
+        aroundMessages.push_back(
+            {main && main->isVisible(),
+             main && main->tools().quickTools() && main->tools().quickTools()->isVisible(),
+             test::findWindow(test::welcomeTitle()) != nullptr});
     });
     std::optional<std::size_t> shownBeforeWelcome;
     test::LogCapture errors(std::cerr);
@@ -170,7 +174,7 @@ TEST_F(ImageMainServerChild, StartUpFollowsTheSetting)
     });
 
     ASSERT_TRUE(shownBeforeWelcome.has_value()) << "the welcome showed";
-    EXPECT_EQ(ImageMain::startUpExitStatus(), -1);
+    EXPECT_EQ(ImageMainState::startUpExitStatus(), -1);
     const std::vector<test::ScriptedUser::Shown> shown = test::ScriptedUser::current().shown();
     if (c->title.isNull()) {
         EXPECT_TRUE(shown.empty());
@@ -202,7 +206,7 @@ TEST_F(ImageMainServerChild, ThePreferencesStartAndStopTheServer)
 
     // Switched on while another program holds the port: the message is queued.
     StudioPreferences::setServerEnabled(true);
-    main.followServerSetting(false);
+    main.server().followSetting(false);
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), 0u) << "queued, not shown at once";
     ASSERT_TRUE(test::waitUntil([] { return test::ScriptedUser::current().shownCount() == 1; }));
     expectServerMessage(test::ScriptedUser::current().shown().front(), kServerPortInUseTitle);
@@ -210,17 +214,17 @@ TEST_F(ImageMainServerChild, ThePreferencesStartAndStopTheServer)
     EXPECT_FALSE(serverListensOn(m_port)) << "no server was left behind";
 
     // Still on after the next dialog: nothing is started, though the port is free now.
-    main.followServerSetting(true);
+    main.server().followSetting(true);
     EXPECT_FALSE(serverListensOn(m_port));
 
     // Off with none running, then on with the port free: a server listens; off again: it goes.
     StudioPreferences::setServerEnabled(false);
-    main.followServerSetting(true);
+    main.server().followSetting(true);
     StudioPreferences::setServerEnabled(true);
-    main.followServerSetting(false);
+    main.server().followSetting(false);
     EXPECT_TRUE(test::waitUntil([this] { return serverListensOn(m_port); }, 20000));
     StudioPreferences::setServerEnabled(false);
-    main.followServerSetting(true);
+    main.server().followSetting(true);
     EXPECT_TRUE(test::waitUntil([this] { return !serverListensOn(m_port); }));
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), 1u);
 }

@@ -9,6 +9,10 @@
 #include "shell/SplashWindow.h"
 
 #include "base/settings/PreferencesFile.h"
+#include "shell/ImageMainLab.h"
+#include "shell/ImageMainMenus.h"
+#include "shell/ImageMainState.h"
+#include "shell/ImageMainTools.h"
 #include "shell/MainWindowFixture.h"
 #include "support/DemoLabZip.h"
 #include "support/LogCapture.h"
@@ -71,14 +75,14 @@ TEST_F(ImageMainStartUpTest, TheDemoLabNamesTheWindowWhichShowsItsTabsAndAsksFor
 
     EXPECT_EQ(main.windowTitle(), "Northbrook Demo Photo Lab");
     EXPECT_FALSE(main.isLabMissing());
-    EXPECT_FALSE(main.isPartnerLab());
+    EXPECT_FALSE(main.lab().isPartnerLab());
     ASSERT_NE(ImageMain::getLab(), nullptr);
     EXPECT_EQ(ImageMain::getLab()->getLabID(), "1");
-    EXPECT_TRUE(ImageMain::isCompositeDesignerShown());
-    EXPECT_NE(main.getSystemCatalog(), nullptr);
+    EXPECT_TRUE(ImageMainState::isCompositeDesignerShown());
+    EXPECT_NE(main.lab().systemCatalog(), nullptr);
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(main.windowState().testFlag(Qt::WindowMaximized));
-    EXPECT_EQ(ImageMain::startUpExitStatus(), -1) << "the event loop is to run";
+    EXPECT_EQ(ImageMainState::startUpExitStatus(), -1) << "the event loop is to run";
 
     const QTabWidget *tabs = main.getTabbedPane();
     ASSERT_NE(tabs, nullptr);
@@ -177,7 +181,7 @@ TEST_F(ImageMainStartUpTest, TheQuickToolsPaletteSitsByTheTopRightCornerAndItsOw
 
     QWidget *palette = test::findWindow(QStringLiteral("Quick Tools"));
     ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette, main.getQuickTools());
+    EXPECT_EQ(palette, main.tools().quickTools());
     // By the top right corner, over none of the tabs and none of the buttons beneath them.
     const QRect frame = main.frameGeometry();
     const QRect placed = palette->frameGeometry();
@@ -210,17 +214,17 @@ TEST_F(ImageMainStartUpTest, TheQuickToolsPaletteSitsByTheTopRightCornerAndItsOw
     }
 
     // The View menu's tick follows the palette whichever way it comes or goes.
-    const QAction *item = main.getQuickToolsItem();
+    const QAction *item = main.menus().viewItems().quickTools;
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isChecked());
     palette->close();
     EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Quick Tools")));
-    EXPECT_EQ(main.getQuickTools(), nullptr);
+    EXPECT_EQ(main.tools().quickTools(), nullptr);
     EXPECT_FALSE(item->isChecked());
-    main.showQuickTools();
+    main.tools().showQuickTools();
     EXPECT_NE(test::waitForWindow(QStringLiteral("Quick Tools")), nullptr);
     EXPECT_TRUE(item->isChecked());
-    main.hideQuickTools();
+    main.tools().hideQuickTools();
     EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Quick Tools")));
     EXPECT_FALSE(item->isChecked());
 }
@@ -250,7 +254,7 @@ TEST_F(ImageMainStartUpTest, TheSplashShowsCentredOnTheScreenUntilTheMainWindowS
             if (!qobject_cast<SplashWindow *>(window) || !window->isVisible())
                 continue;
             seen.push_back(window->geometry());
-            if (ImageMain::instance() && ImageMain::instance()->isVisible())
+            if (ImageMainState::window() && ImageMainState::window()->isVisible())
                 seenWithMainWindow = true;
         }
     });
@@ -326,13 +330,13 @@ TEST_F(ImageMainStartUpTest, WithoutALabTheWindowCarriesTheProgramNameAndTheLogT
         EXPECT_EQ(log.text().find("CatalogManager: could not open system catalog") != std::string::npos,
                   c.catalogueUnreadable);
         EXPECT_NE(main->getTabbedPane(), nullptr) << "start-up goes on";
-        EXPECT_EQ(ImageMain::startUpExitStatus(), -1);
+        EXPECT_EQ(ImageMainState::startUpExitStatus(), -1);
     }
 }
 
 TEST_F(ImageMainStartUpTest, AnErrorEscapingTheLabReadEndsTheStartUpWithStatusOne)
 {
-    ImageMain::setLabReader([]() -> IoResult<std::shared_ptr<OrvelLab>> {
+    ImageMainState::setLabReader([]() -> IoResult<std::shared_ptr<OrvelLab>> {
         throw std::runtime_error("the lab record is damaged");
     });
     bool welcomed = false;
@@ -344,11 +348,11 @@ TEST_F(ImageMainStartUpTest, AnErrorEscapingTheLabReadEndsTheStartUpWithStatusOn
     EXPECT_EQ(shown.message.text, "There was an error loading the lab info:\n\n");
     EXPECT_EQ(shown.message.messageKind, UserDialogs::ERROR_MESSAGE);
     EXPECT_EQ(shown.message.parent, &main);
-    EXPECT_EQ(ImageMain::startUpExitStatus(), 1);
+    EXPECT_EQ(ImageMainState::startUpExitStatus(), 1);
     EXPECT_FALSE(main.isVisible()) << "the window is disposed";
     EXPECT_EQ(main.getTabbedPane(), nullptr) << "no panel is built";
     EXPECT_EQ(ImageMain::getLightTablePanel(), nullptr);
-    EXPECT_EQ(main.getQuickTools(), nullptr);
+    EXPECT_EQ(main.tools().quickTools(), nullptr);
     EXPECT_FALSE(welcomed);
     EXPECT_EQ(log.text().find(kImageMainUpdateLine), std::string::npos);
 }
@@ -361,12 +365,12 @@ TEST_F(ImageMainStartUpTest, AnExitAskedForBeforeTheEventLoopRunsEndsTheStartUpW
     QTimer look;
     look.setInterval(0);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        ImageMain *main = ImageMain::instance();
+        ImageMain *main = ImageMainState::window();
         if (closed || !main || !main->isVisible())
             return;
         closed = true;
         main->close();
-        EXPECT_TRUE(test::waitUntil([] { return ImageMain::startUpExitStatus() == 0; }, 60000));
+        EXPECT_TRUE(test::waitUntil([] { return ImageMainState::startUpExitStatus() == 0; }, 60000));
     });
     look.start();
     test::LogCapture log;
@@ -374,7 +378,7 @@ TEST_F(ImageMainStartUpTest, AnExitAskedForBeforeTheEventLoopRunsEndsTheStartUpW
     look.stop();
 
     EXPECT_TRUE(closed);
-    EXPECT_EQ(ImageMain::startUpExitStatus(), 0);
+    EXPECT_EQ(ImageMainState::startUpExitStatus(), 0);
     EXPECT_EQ(log.text().find(kImageMainUpdateLine), std::string::npos) << "start-up ended there";
     EXPECT_TRUE(main.isVisible()) << "the process ends with the status; the window is left as it was";
     letTheLoopRunAgain();
@@ -386,11 +390,11 @@ TEST_F(ImageMainStartUpTest, AnExitDuringTheWelcomeEndsTheStartUpWithStatusZero)
     test::LogCapture log;
     start([&welcomed](QWidget *) {
         welcomed = true;
-        ImageMain::instance()->close();
+        ImageMainState::window()->close();
     });
     ASSERT_TRUE(welcomed);
 
-    EXPECT_EQ(ImageMain::startUpExitStatus(), 0);
+    EXPECT_EQ(ImageMainState::startUpExitStatus(), 0);
     EXPECT_EQ(test::findWindow(test::welcomeTitle()), nullptr);
     EXPECT_EQ(log.text().find(kImageMainUpdateLine), std::string::npos);
     letTheLoopRunAgain();

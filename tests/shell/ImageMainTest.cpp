@@ -16,6 +16,7 @@
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 
+#include "shell/ImageMainState.h"
 #include "shell/MainWindowFixture.h"
 #include "support/TempHomeTest.h"
 
@@ -57,13 +58,13 @@ TEST_F(ImageMainTest, TheProjectionFlagIsFixedAtItsFirstUse)
     ProjectionPreferences::setInstallPath(component);
     ASSERT_TRUE(ProjectionPreferences::isProjectionIntegrated());
 
-    EXPECT_TRUE(ImageMain::isProjectionIntegrated());
+    EXPECT_TRUE(AppState::isProjectionIntegrated());
     ASSERT_TRUE(QDir(component).removeRecursively());
     ASSERT_FALSE(ProjectionPreferences::isProjectionIntegrated());
-    EXPECT_TRUE(ImageMain::isProjectionIntegrated());
+    EXPECT_TRUE(AppState::isProjectionIntegrated());
 
-    ImageMain::resetForTests();
-    EXPECT_FALSE(ImageMain::isProjectionIntegrated());
+    ImageMainState::resetForTests();
+    EXPECT_FALSE(AppState::isProjectionIntegrated());
 }
 
 TEST_F(ImageMainTest, TheFolderImagesWereLastAddedFromIsASettingWrittenAtOnce)

@@ -8,6 +8,8 @@
 #include "project/ui/ProjectOpening.h"
 
 #include "project/ui/ProjectDialogsTestKit.h"
+#include "shell/ImageMainMenus.h"
+#include "shell/ImageMainState.h"
 #include "support/LogCapture.h"
 
 #include <QAbstractButton>
@@ -77,10 +79,10 @@ TEST_P(ImageMainWelcomeSizeTest, TheWelcomeOffersBothWaysAtItsSizeCentredOnTheSc
         test::clickButton(welcome, QStringLiteral("Cancel"));
     });
     EXPECT_TRUE(looked);
-    EXPECT_EQ(ImageMain::startUpExitStatus(), -1);
+    EXPECT_EQ(ImageMainState::startUpExitStatus(), -1);
     EXPECT_EQ(test::findWindow(test::welcomeTitle()), nullptr);
     EXPECT_EQ(ImageMain::getProject(), nullptr);
-    EXPECT_TRUE(main.areProjCompsDisabled());
+    EXPECT_TRUE(main.menus().areProjCompsDisabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes,

@@ -5,6 +5,7 @@
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
+#include "shell/ImageMainState.h"
 #include "support/EventWait.h"
 #include "support/MainWindowStart.h"
 #include "support/ProjectFixture.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         ProjectFixture::SetUp();
-        ImageMain::resetForTests();
+        ImageMainState::resetForTests();
         m_hadInstallFolder = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
         m_previousInstallFolder = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
         setInstallFolder(QCoreApplication::applicationDirPath());
@@ -43,7 +44,7 @@ protected:
             ImageMain::closeProject();
         m_window.reset();
         ImageMain::closeProject();
-        ImageMain::resetForTests();
+        ImageMainState::resetForTests();
         if (m_hadInstallFolder)
             qputenv(DataHome::INSTALL_DIR_VARIABLE, m_previousInstallFolder);
         else
@@ -75,7 +76,7 @@ protected:
     {
         ImageMain::closeProject();
         m_window.reset();
-        ImageMain::resetForTests();
+        ImageMainState::resetForTests();
     }
 
     // A new project of the current lab, not yet open.

@@ -58,9 +58,9 @@ protected:
         ASSERT_TRUE(openOnWorker(m_project).isNull());
     }
 
-    bool tabPresent() const { return hasWindow() && window().getLabTemplateDesignerContainer(); }
+    bool tabPresent() const { return hasWindow() && window().panels().digitalProducts; }
     bool hasWindow() const { return m_project != nullptr; }
-    LabTemplateDesignerContainer &tab() const { return *window().getLabTemplateDesignerContainer(); }
+    LabTemplateDesignerContainer &tab() const { return *window().panels().digitalProducts; }
     LabTemplateDesigner &labDesigner() const { return *tab().labDesigner(); }
     TemplateDesigner &core() const { return labDesigner().designer(); }
     LabDigitalTemplateThumbs &templates() const { return *tab().labTemplates(); }

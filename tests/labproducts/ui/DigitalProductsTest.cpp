@@ -20,6 +20,7 @@
 #include "support/WindowCheck.h"
 
 #include "DigitalProductsFixture.h"
+#include "shell/ImageMainMenus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,7 +89,7 @@ TEST_F(DigitalProductsTest, TheTabShowsUnlessItsSettingIsFalseAndTheViewItemBrin
         if (index >= 0) {
             EXPECT_TRUE(tabs->isTabEnabled(index));
         }
-        EXPECT_TRUE(window().getDigitalProductsItem()->isEnabled());
+        EXPECT_TRUE(window().menus().viewItems().digitalProducts->isEnabled());
         if (!c.shown) {
             chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Lab's Digital Products")});
             EXPECT_GE(tabs->indexOf(&tab()), 0);
@@ -310,7 +311,7 @@ TEST_F(DigitalProductsTest, TheDesignersKeysAreTheMainWindowsOnlyWhileTheTabShow
     LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
     ASSERT_TRUE(waitUntil([table] { return table->getImages().size() == 3; }));
     QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(window().lightTableSelectionCount(), 3u);
+    EXPECT_EQ(ImageMain::getLightTablePanel()->getSelectedImages().size(), 3u);
     EXPECT_TRUE(canvas()->getSelectedLayers().empty()) << "the hidden tab's designer took the key";
     const std::shared_ptr<GlobalHotkeyManager::WindowHotKeys> keys
         = GlobalHotkeyManager::getInstance().getHotKeys(&window());

@@ -2,6 +2,7 @@
 #include "templates/ui/DigitalTemplateThumbs.h"
 
 #include "DigitalProductsFixture.h"
+#include "shell/ImageMainTools.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ TEST_F(ShippedTemplatesFromMainTest, TheDesignerWindowListsTheStarterLibraryAndN
 {
     openDemoLabProject();
     chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Composite Designer")});
-    FullScreenDesignerWindow *designer = window().getDesignerWindow();
+    FullScreenDesignerWindow *designer = window().tools().designerWindow();
     ASSERT_NE(designer, nullptr);
     DigitalTemplateThumbs *browser = designer->getTemplateThumbs();
     ASSERT_NE(browser, nullptr);

@@ -13,6 +13,7 @@
 
 #include "editor/ImageEditorFixture.h"
 #include "image/ImageCropMasks.h"
+#include "shell/ImageMainLab.h"
 #include "support/FakePartnerUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
@@ -80,7 +81,7 @@ protected:
                                                           false));
             },
             test::makeTestLab(options)));
-        ASSERT_TRUE(window().isPartnerLab());
+        ASSERT_TRUE(window().lab().isPartnerLab());
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
@@ -120,7 +121,7 @@ protected:
 TEST_F(PartnerCreateOrderTest, WithTheSwitchOffThePartnerLabsOrderGoesTheOrdinaryWay)
 {
     ASSERT_NO_FATAL_FAILURE(openPartnerProject());
-    EXPECT_FALSE(window().isPartnerOrder()) << "off when the window is made";
+    EXPECT_FALSE(window().lab().isPartnerOrder()) << "off when the window is made";
     CreateOrder *wizard = openWizardToPageTwo();
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(wizard->getPartnerOrderData(), nullptr);
@@ -144,7 +145,7 @@ TEST_F(PartnerCreateOrderTest, WithTheSwitchOnTheOrderIsBuiltWithThePartnersServ
     ASSERT_NO_FATAL_FAILURE(openPartnerProject());
     const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
     windows->addLogin({QStringLiteral("778899"), QStringLiteral("pw"), true});
-    window().setPartnerOrder(true);
+    window().lab().setPartnerOrder(true);
 
     CreateOrder *wizard = openWizardToPageTwo();
     ASSERT_NE(wizard, nullptr);
@@ -208,7 +209,7 @@ TEST_F(PartnerCreateOrderTest, TheLoginAsksForTheAccountNumberAndARefusedOneIsTy
     ASSERT_TRUE(StudioPreferences::getUserAccountNumber().isEmpty()) << "no account number is stored yet";
     const test::OrderRoadSession road;
     // No command turns the partner road on; the program's state is set as a precondition.
-    window().setPartnerOrder(true);
+    window().lab().setPartnerOrder(true);
     test::LabLoginAnswerer login(
         {{QStringLiteral("778899"), QStringLiteral("wrong")}, {QString(), QStringLiteral("pw")}});
 

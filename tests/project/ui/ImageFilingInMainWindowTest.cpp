@@ -13,6 +13,8 @@
 #include "shell/ImageMainToolbar.h"
 #include "widgets/OvComboBox.h"
 
+#include "shell/ImageMainMenus.h"
+#include "shell/ImageMainTools.h"
 #include "shell/MainWindowFixture.h"
 #include "support/DragEvents.h"
 #include "support/ScriptedUser.h"
@@ -49,7 +51,7 @@ protected:
         m_project->addImage(image);
         ASSERT_TRUE(openOnWorker(m_project).isNull());
 
-        ImageMainToolbar *palette = window().getQuickTools();
+        ImageMainToolbar *palette = window().tools().quickTools();
         ASSERT_NE(palette, nullptr);
         test::click(palette->filingToggle());
         ASSERT_TRUE(test::waitUntil([this] { return filing().width() == 200; }));
@@ -75,7 +77,7 @@ protected:
 
 TEST_F(ImageFilingInMainWindowTest, TheToggleShowsTheOpenProjectsGroupsAndAddGroupAddsOne)
 {
-    EXPECT_TRUE(window().getFilingItem()->isChecked()) << "the View menu follows the palette";
+    EXPECT_TRUE(window().menus().viewItems().filing->isChecked()) << "the View menu follows the palette";
     EXPECT_EQ(filing().project(), m_project.get());
     EXPECT_EQ(model().index(0, 0).data().toString(), "Wedding");
     EXPECT_TRUE(groupNode("All Images (1)").isValid());
@@ -84,9 +86,9 @@ TEST_F(ImageFilingInMainWindowTest, TheToggleShowsTheOpenProjectsGroupsAndAddGro
     test::clickButton(&filing(), "Add Group");
     EXPECT_TRUE(test::waitUntil([this] { return groupNode("Kids (0)").isValid(); }));
 
-    test::click(window().getQuickTools()->filingToggle());
+    test::click(window().tools().quickTools()->filingToggle());
     EXPECT_TRUE(test::waitUntil([this] { return filing().width() == 0; }));
-    EXPECT_FALSE(window().getFilingItem()->isChecked());
+    EXPECT_FALSE(window().menus().viewItems().filing->isChecked());
 }
 
 TEST_F(ImageFilingInMainWindowTest, ADoubleClickedImageOpensInTheEditor)

@@ -45,7 +45,7 @@ protected:
         // No delete, backup or restore reached widget code off the GUI thread.
         EXPECT_EQ(GuiThreadCheck::violationCount(), m_violations);
         if (m_guarded)
-            mainWindow().getLabTemplateDesignerContainer()->setCloseGuard({});
+            mainWindow().panels().digitalProducts->setCloseGuard({});
         if (m_dialog && m_dialog->isVisible()) {
             waitUntil([this] { return !m_dialog || !m_dialog->isBusy(); });
             if (m_dialog)
@@ -157,7 +157,7 @@ protected:
     void refuseToClose()
     {
         m_guarded = true;
-        mainWindow().getLabTemplateDesignerContainer()->setCloseGuard([] { return false; });
+        mainWindow().panels().digitalProducts->setCloseGuard([] { return false; });
     }
 
     void openNow(const QString &folder)
@@ -589,7 +589,7 @@ TEST_F(ManageProjectsTest, TheOpenProjectIsClosedFirstAndARefusedCloseKeepsBoth)
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/project.xml")));
     EXPECT_TRUE(QFileInfo::exists(registryFile(QStringLiteral("01022024030405"))));
 
-    mainWindow().getLabTemplateDesignerContainer()->setCloseGuard({});
+    mainWindow().panels().digitalProducts->setCloseGuard({});
     m_guarded = false;
     select(QStringLiteral("Open One"));
     clickAndWait(QStringLiteral("Delete Project"));

@@ -15,6 +15,7 @@
 #include "shell/ImageMain.h"
 
 #include "editor/ImageEditorFixture.h"
+#include "shell/ImageMainState.h"
 #include "support/EventWait.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
@@ -70,7 +71,7 @@ protected:
         ASSERT_TRUE(demo) << demo.errorMessage().toStdString();
         ASSERT_EQ(demo.value()->getLabName(), QStringLiteral("Northbrook Demo Photo Lab"));
         const std::shared_ptr<OrvelLab> lab = demo.value();
-        ImageMain::setLabReader([lab] { return IoResult<std::shared_ptr<OrvelLab>>(lab); });
+        ImageMainState::setLabReader([lab] { return IoResult<std::shared_ptr<OrvelLab>>(lab); });
         QStringList names;
         for (char letter = 'a'; letter <= 'i'; ++letter)
             names << QString(QLatin1Char(letter)) + QStringLiteral(".jpg");

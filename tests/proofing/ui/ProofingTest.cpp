@@ -17,15 +17,17 @@
 #include "shell/ImageMain.h"
 
 #include "editor/ImageEditorFixture.h"
+#include "shell/ImageMainLab.h"
+#include "shell/ImageMainState.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakePartnerUploadServer.h"
-#include "support/PartnerServing.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
 #include "support/LabArchiveFixture.h"
-#include "support/NoiseOriginals.h"
 #include "support/LabUploadServing.h"
+#include "support/NoiseOriginals.h"
 #include "support/OutsideTool.h"
+#include "support/PartnerServing.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedBuildWindows.h"
 #include "support/UiDriver.h"
@@ -70,7 +72,7 @@ protected:
         EXPECT_EQ(m_threadWarnings.seen(), 0);
         UploadOrder::setTimeouts({});
         OrderBuildWindows::install(nullptr);
-        ImageMain::setLabReader({});
+        ImageMainState::setLabReader({});
         ImageEditorFixture::TearDown();
     }
 
@@ -89,7 +91,7 @@ protected:
     // The same project of the lab, which the main window reads as the installation's.
     void openProjectOfLab(const std::shared_ptr<OrvelLab> &lab)
     {
-        ImageMain::setLabReader([lab] { return IoResult<std::shared_ptr<OrvelLab>>(lab); });
+        ImageMainState::setLabReader([lab] { return IoResult<std::shared_ptr<OrvelLab>>(lab); });
         QStringList names;
         for (char letter = 'a'; letter <= 'm'; ++letter)
             names << QString(QLatin1Char(letter)) + QStringLiteral(".jpg");
@@ -727,7 +729,7 @@ protected:
         test::TestLabOptions options;
         options.labId = QStringLiteral("5");
         openProject(kPlainCatalog, options);
-        EXPECT_TRUE(window().isPartnerLab());
+        EXPECT_TRUE(window().lab().isPartnerLab());
         // Without the partner's web address its own item is not offered; its pages open as it opens them.
         window().createMenuBar();
         const QAction *partnerItem

@@ -12,12 +12,14 @@
 #include "storefront/ui/OrderManageContentForm.h"
 #include "storefront/ui/OrderManagePane.h"
 
+#include "base/settings/ServiceAddresses.h"
+#include "shell/ImageMainState.h"
+#include "shell/ImageMainTools.h"
 #include "support/FakeStorefront.h"
 #include "support/MarketOrderListBuilder.h"
 #include "support/OrderTestProject.h"
 #include "support/QtThreadWarnings.h"
 #include "support/UiDriver.h"
-#include "base/settings/ServiceAddresses.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -32,13 +34,13 @@ class OrderManageMainWindowTest : public ImageEditorFixture
 protected:
     void TearDown() override
     {
-        ImageMain::setLabReader({});
+        ImageMainState::setLabReader({});
         ImageEditorFixture::TearDown();
     }
 
     void startWith(const std::shared_ptr<OrvelLab> &lab)
     {
-        ImageMain::setLabReader([lab] { return IoResult<std::shared_ptr<OrvelLab>>(lab); });
+        ImageMainState::setLabReader([lab] { return IoResult<std::shared_ptr<OrvelLab>>(lab); });
     }
     void openPublishedProject()
     {
@@ -64,7 +66,7 @@ protected:
     }
     OrderManagePane *pane() const
     {
-        const std::shared_ptr<OrderManageTool> tool = window().getOrderManageTool();
+        const std::shared_ptr<OrderManageTool> tool = window().tools().orderManageTool();
         return tool ? dynamic_cast<OrderManagePane *>(tool->getWindow()) : nullptr;
     }
 
@@ -80,7 +82,7 @@ TEST_F(OrderManageMainWindowTest, ManageOrdersImportsIntoTheOpenProjectAndItsEdi
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown, pane());
     EXPECT_EQ(shown->width(), OrderManagePane::kWidth);
-    const std::shared_ptr<OrderManageTool> tool = window().getOrderManageTool();
+    const std::shared_ptr<OrderManageTool> tool = window().tools().orderManageTool();
     // The first background download has come in before the window is refreshed.
     ASSERT_TRUE(waitUntil([&] { return !tool->getUpdateHandler()->isActive(); }));
     click(findByToolTip(shown, QStringLiteral("Update Order Manage List")));
@@ -129,7 +131,7 @@ TEST_F(OrderManageMainWindowTest, TheToolIsMadeAtStartUpOnlyWithAutoImportAndASt
         startWith(makeTestLab());
         ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
         start();
-        EXPECT_EQ(window().getOrderManageTool() != nullptr, c.made);
+        EXPECT_EQ(window().tools().orderManageTool() != nullptr, c.made);
         stop();
     }
 }

@@ -1,12 +1,14 @@
 // The main window's local-network file server: started at start-up when the settings allow it, its
 // failure told once the window is up, and started or stopped again after the Preferences dialog.
 
-#include "shell/ImageMain.h"
+#include "shell/ImageMainServer.h"
 
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/StudioPreferences.h"
+
+#include <QWidget>
 
 namespace orvella {
 
@@ -55,7 +57,11 @@ FileServer *imageMainStartServer(FileServer::StartError &error)
 
 } // namespace
 
-void ImageMain::startFileServer()
+ImageMainServer::ImageMainServer(QWidget &window)
+    : m_window(window)
+{}
+
+void ImageMainServer::start()
 {
     if (!StudioPreferences::isServerEnabled())
         return;
@@ -65,24 +71,25 @@ void ImageMain::startFileServer()
         m_serverError = error;
 }
 
-void ImageMain::reportServerError()
+void ImageMainServer::reportStartFailure()
 {
     if (!m_serverError)
         return;
     imageMainLogServerError(*m_serverError);
     const ImageMainServerMessage message = imageMainServerMessage(*m_serverError);
-    if (!UiUtils::showMessageAndWait(this, message.text, message.title, UserDialogs::WARNING_MESSAGE, true))
-        UiUtils::showMessageLater(this, message.text, message.title, UserDialogs::WARNING_MESSAGE);
+    if (!UiUtils::showMessageAndWait(
+            &m_window, message.text, message.title, UserDialogs::WARNING_MESSAGE, true))
+        UiUtils::showMessageLater(&m_window, message.text, message.title, UserDialogs::WARNING_MESSAGE);
 }
 
-void ImageMain::stopFileServer()
+void ImageMainServer::stop()
 {
     if (m_fileServer)
         m_fileServer->stopServer();
     m_fileServer = nullptr;
 }
 
-void ImageMain::followServerSetting(bool wasEnabled)
+void ImageMainServer::followSetting(bool wasEnabled)
 {
     const bool enabled = StudioPreferences::isServerEnabled();
     if (enabled && !wasEnabled) {
@@ -91,10 +98,10 @@ void ImageMain::followServerSetting(bool wasEnabled)
         if (!m_fileServer) {
             imageMainLogServerError(error);
             const ImageMainServerMessage message = imageMainServerMessage(error);
-            UiUtils::showMessageLater(this, message.text, message.title, UserDialogs::WARNING_MESSAGE);
+            UiUtils::showMessageLater(&m_window, message.text, message.title, UserDialogs::WARNING_MESSAGE);
         }
     } else if (!enabled && wasEnabled) {
-        stopFileServer();
+        stop();
     }
 }
 
