@@ -15,6 +15,7 @@
 #include "canvas/MaskSettings.h"
 #include "canvas/PageGeometry.h"
 #include "canvas/ScaleJobBatch.h"
+#include "canvas/TemplateDesigner.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -113,7 +114,7 @@ void ImageArea::startScaleJob(std::function<QImage()> make,
                               int priority)
 {
     killScaleThread();
-    ScaleJobBatch *batch = getCanvas()->getScaleJobBatch();
+    ScaleJobBatch *batch = getCanvas()->renderer().getScaleJobBatch();
     bool queuedInBatch = false;
     {
         QMutexLocker lock(&m_lock);
@@ -406,8 +407,9 @@ std::shared_ptr<CropSet> ImageArea::createCropSet()
     std::shared_ptr<CropSet> crop
         = m_image->createCropSet(QSizeF(size), ratio, 1.0, type, CropSet::PARENT_COMPOSITE, false, -1);
     crop->setCropMaxAspect(*crop->getCropSetLocation(), ratio, size, type == CropSet::CROP_HORIZONTAL);
-    if (const QString marker = getCanvas()->getPrintSizeMarker(); !marker.isNull())
-        crop->setImageSizeID(marker);
+    const TemplateDesigner *designer = getCanvas()->getTemplateDesigner();
+    if (designer && !designer->getPrintSizeMarker().isNull())
+        crop->setImageSizeID(designer->getPrintSizeMarker());
     m_image->addCropSet(crop);
     return crop;
 }
@@ -773,9 +775,9 @@ IoStatus ImageArea::generateImageMasks()
     if (canvas->getCanvasDir().isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder for its mask files"));
     // A stored name outside the folder (a document may name any file) is never overwritten.
-    if (!m_imageMaskFile.isEmpty() && !canvas->isInsideCanvasDir(m_imageMaskFile))
+    if (!m_imageMaskFile.isEmpty() && !canvas->folder().isInsideCanvasDir(m_imageMaskFile))
         m_imageMaskFile.clear();
-    if (!m_imageFrameFile.isEmpty() && !canvas->isInsideCanvasDir(m_imageFrameFile))
+    if (!m_imageFrameFile.isEmpty() && !canvas->folder().isInsideCanvasDir(m_imageFrameFile))
         m_imageFrameFile.clear();
     return m_shape->generateMaskImages();
 }

@@ -152,7 +152,7 @@ IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
         return common;
     const QString mask = XmlUtils::getNodeValue(element, QStringLiteral("OpacityMaskFile"));
     if (!mask.isEmpty())
-        m_opacityMaskFile = m_canvas->getFileInCanvasDir(mask);
+        m_opacityMaskFile = m_canvas->folder().getFileInCanvasDir(mask);
 
     for (const pugi::xml_node &child : element.children()) {
         const std::string_view name = child.name();
@@ -473,7 +473,7 @@ QString Layer::getOpacityMaskFile()
 IoStatus Layer::generateOpacityMask()
 {
     if (m_opacity == 1.0f) {
-        if (!m_opacityMaskFile.isEmpty() && m_canvas->isInsideCanvasDir(m_opacityMaskFile)) {
+        if (!m_opacityMaskFile.isEmpty() && m_canvas->folder().isInsideCanvasDir(m_opacityMaskFile)) {
             if (QFileInfo(m_opacityMaskFile).isDir())
                 FileUtils::deleteDir(m_opacityMaskFile);
             else
@@ -484,7 +484,7 @@ IoStatus Layer::generateOpacityMask()
         return IoStatus::success();
     }
     const QString old = m_opacityMaskFile;
-    if (!old.isEmpty() && !m_canvas->isInsideCanvasDir(old))
+    if (!old.isEmpty() && !m_canvas->folder().isInsideCanvasDir(old))
         m_opacityMaskFile.clear();
     const QString file = getOpacityMaskFile();
     if (file.isEmpty())
@@ -507,7 +507,7 @@ void Layer::renameOpacityMaskFile()
 {
     const QString file = m_opacityMaskFile;
     // A document may name any file: only the canvas's own are moved.
-    if (file.isEmpty() || !QFileInfo::exists(file) || !m_canvas->isInsideCanvasDir(file))
+    if (file.isEmpty() || !QFileInfo::exists(file) || !m_canvas->folder().isInsideCanvasDir(file))
         return;
     m_opacityMaskFile.clear();
     const QString renamed = getOpacityMaskFile();

@@ -178,7 +178,7 @@ void Layer::moveLocation(QPoint point, bool limit, bool snap)
         moveRotatedLocation(point, limit);
         return;
     }
-    m_canvas->setCursor(Qt::SizeAllCursor);
+    m_canvas->editor().setCursor(Qt::SizeAllCursor);
     const QRect bounds = getLayerPosition();
     const double canvasW = m_canvas->getWidth();
     const double canvasH = m_canvas->getHeight();
@@ -220,7 +220,7 @@ void Layer::moveLocation(QPoint point, bool limit, bool snap)
 
 void Layer::moveRotatedLocation(const QPoint &point, bool limit)
 {
-    m_canvas->setCursor(Qt::SizeAllCursor);
+    m_canvas->editor().setCursor(Qt::SizeAllCursor);
     double dx = point.x() - m_dragStart.x();
     double dy = point.y() - m_dragStart.y();
     const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
@@ -288,12 +288,12 @@ void Layer::setResizeCursor(int action) const
     case ACTION_BOTTOM_RIGHT: {
         const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
         const bool drawing = action == ACTION_BOTTOM_RIGHT && designer && designer->addingLayer();
-        m_canvas->setCursor(drawing ? Qt::CrossCursor : Qt::SizeFDiagCursor);
+        m_canvas->editor().setCursor(drawing ? Qt::CrossCursor : Qt::SizeFDiagCursor);
         break;
     }
     case ACTION_TOP_RIGHT:
     case ACTION_BOTTOM_LEFT:
-        m_canvas->setCursor(Qt::SizeBDiagCursor);
+        m_canvas->editor().setCursor(Qt::SizeBDiagCursor);
         break;
     default:
         break;

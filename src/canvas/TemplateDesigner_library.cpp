@@ -99,7 +99,7 @@ void TemplateDesigner::setCanvas(std::unique_ptr<DigitalCanvas> canvas)
     m_ownedCanvas = std::move(canvas);
     m_canvas = m_ownedCanvas.get();
     if (m_canvas && m_canvasActionsIgnored)
-        m_canvas->setActionsIgnored(true);
+        m_canvas->editor().setActionsIgnored(true);
     if (isInteractive()) {
         if (m_canvas) {
             const IoStatus backedUp = backupCanvasXml();

@@ -83,7 +83,7 @@ TextImage::fromXml(QWidget *parent, const pugi::xml_node &layerElement, TextLaye
     DigitalCanvas *canvas = layer->getCanvas();
     const QString file = XmlUtils::getNodeValue(layerElement.child("TextMaskFile"));
     if (!file.isEmpty())
-        image->m_imageFile = canvas->getFileInCanvasDir(file);
+        image->m_imageFile = canvas->folder().getFileInCanvasDir(file);
     if (const pugi::xml_node border = layerElement.child("Border")) {
         const std::optional<float> size = NumberText::toFloat(XmlUtils::getNodeValue(border));
         if (!size)

@@ -100,7 +100,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
         const QAbstractButton *text = toolButton(command);
         m_designer->setEditText(text && text->isChecked());
         if (canvas)
-            canvas->setCursor(text && text->isChecked() ? Qt::IBeamCursor : Qt::ArrowCursor);
+            canvas->editor().setCursor(text && text->isChecked() ? Qt::IBeamCursor : Qt::ArrowCursor);
     } else if (command == QLatin1String("previouslayout") || command == QLatin1String("nextlayout")) {
         SavedCompositeThumbs *composites = m_container.getSavedCompositeThumbs();
         if (!composites)
@@ -416,7 +416,7 @@ void TemplateDesignerPanel::setAddingLayer(bool adding)
         add->setChecked(adding);
     setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
     if (DigitalCanvas *canvas = m_designer->getDigitalCanvas())
-        canvas->setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
+        canvas->editor().setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void TemplateDesignerPanel::setEditText(bool editing)

@@ -140,7 +140,7 @@ TEST_F(CanvasRenderingTest, TheHeldPicturesComposeIntoTheRenderedPageWithoutBein
     };
     const std::vector<qint64> made = pictureKeys();
     ASSERT_EQ(made.size(), 6u) << "the bottom layer, the four of the page and the ellipse's shadow";
-    const QImage composed = page.value()->generateImageFromHeldPictures();
+    const QImage composed = page.value()->renderer().generateImageFromHeldPictures();
     EXPECT_EQ(composed, rendered);
     EXPECT_EQ(pictureKeys(), made);
 }

@@ -303,7 +303,7 @@ TEST_F(ImageAreaTest, TheOpacityMaskMovesToAFreshName)
     EXPECT_NE(after, before);
     EXPECT_FALSE(QFileInfo::exists(before));
     EXPECT_TRUE(QFileInfo::exists(after));
-    EXPECT_TRUE(m_page->isInsideCanvasDir(after));
+    EXPECT_TRUE(m_page->folder().isInsideCanvasDir(after));
 }
 
 } // namespace

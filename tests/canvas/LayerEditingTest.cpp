@@ -64,7 +64,7 @@ protected:
                      std::initializer_list<QPoint> to,
                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        layer->getCanvas()->setSelectedLayers({layer});
+        layer->getCanvas()->selection().setSelectedLayers({layer});
         layer->setStartingPoint(from);
         for (const QPoint &point : to)
             layer->mouseDragged(point, modifiers);
@@ -219,7 +219,7 @@ TEST_F(LayerEditingTest, LockedOrUnselectedLayersDoNotFollowTheMouse)
     drag(layer, {150, 150}, {{250, 250}});
     EXPECT_EQ(layer->getLayerPosition(), QRect(100, 100, 200, 200));
     m_designer->setLayersLocked(false);
-    m_page->setSelectedLayers({});
+    m_page->selection().setSelectedLayers({});
     layer->setStartingPoint({150, 150});
     layer->mouseDragged({250, 250}, Qt::NoModifier);
     EXPECT_EQ(layer->getLayerPosition(), QRect(100, 100, 200, 200));

@@ -118,7 +118,7 @@ TEST_F(DesignerWindowDialogsTest, ASwitchInTheShadowDialogIsTheDesignersUndoStep
     const std::size_t layers = canvas()->getLayers().size();
 
     // Switching the shadow on in the dialog is the designer's undo step.
-    canvas()->setSelectedLayers({layer});
+    canvas()->selection().setSelectedLayers({layer});
     const std::size_t steps = designer().getUndoCount();
     click(dialog->showShadowBox());
     EXPECT_EQ(designer().getUndoCount(), std::min<std::size_t>(steps + 1, 10));
