@@ -116,7 +116,7 @@ bool CanvasEditor::mousePressed(const QPoint &point, Qt::KeyboardModifiers modif
     m_canvas.setSelectedGuide(nullptr);
     Layer *layer = m_canvas.getLayer(point);
     const bool wasSelected = layer && m_canvas.isSelected(layer);
-    if (!shift && !control && !wasSelected && (layer || (designer && designer->hasFocus())))
+    if (!shift && !control && !wasSelected && (layer || (designer && designer->windowLink().hasFocus())))
         m_canvas.clearSelectedLayers();
     if (layer) {
         const int action = layer->getDragAction(point);

@@ -1,5 +1,6 @@
 #include "canvas/CanvasFolder.h"
 
+#include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/settings/DataHome.h"
 #include "project/ImageProject.h"
@@ -52,6 +53,27 @@ QString CanvasFolder::getFileInCanvasDir(const QString &path) const
 QString CanvasFolder::file(const QString &name) const
 {
     return QDir(m_dir).filePath(name);
+}
+
+QString CanvasFolder::newHighResName() const
+{
+    if (m_dir.isEmpty())
+        return QString();
+    QString file;
+    do {
+        file = QDir(m_dir).filePath(QStringLiteral("HR_") + FileUtils::getUniqueFileName());
+    } while (QFileInfo::exists(file));
+    return file;
+}
+
+QString CanvasFolder::inMasksFolder(const QString &file)
+{
+    if (file.isNull())
+        return QString();
+    const QFileInfo info(file);
+    if (info.dir().dirName() == QLatin1String("Masks"))
+        return file;
+    return QDir(info.path()).filePath(QStringLiteral("Masks/") + info.fileName());
 }
 
 } // namespace orvella

@@ -33,6 +33,10 @@ public:
 
     // The named file inside the folder.
     QString file(const QString &name) const;
+    // A fresh "HR_" name in the folder; null without a folder.
+    QString newHighResName() const;
+    // The file inside a folder "Masks": itself when its folder is so named; null for null.
+    static QString inMasksFolder(const QString &file);
 
 private:
     const ImageProject *m_project; // not owned

@@ -48,7 +48,7 @@ void CanvasRenderer::paintGuideLines(QPainter &g)
 {
     const TemplateDesigner *designer = m_canvas.getTemplateDesigner();
     const bool custom = designer && designer->areCustomGuidesEnabled();
-    const bool labOnly = !custom && designer && designer->getLabGuideLineValue() != -1.0;
+    const bool labOnly = !custom && designer && designer->windowLink().getLabGuideLineValue() != -1.0;
     if (!custom && !labOnly)
         return;
     for (const std::unique_ptr<GuideLine> &guide : m_canvas.getGuideLines()) {

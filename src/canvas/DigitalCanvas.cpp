@@ -478,14 +478,19 @@ float DigitalCanvas::getScaleStrokeSize(float pixels) const
 
 void DigitalCanvas::repaint()
 {
-    if (m_designer && m_designer->getViews())
-        m_designer->getViews()->repaint(this);
+    if (m_designer && m_designer->windowLink().getViews())
+        m_designer->windowLink().getViews()->repaint(this);
 }
 
 void DigitalCanvas::showOutOfMemoryError()
 {
     if (m_designer)
         m_designer->showOutOfMemoryError();
+}
+
+QString DigitalCanvas::getPrintSizeMarker() const
+{
+    return m_designer ? m_designer->switches().getPrintSizeMarker() : QString();
 }
 
 void DigitalCanvas::showPopUpMenu(const QPoint &point)

@@ -72,7 +72,7 @@ IoStatus ImageShadow::readShadowElement(const pugi::xml_node &element, bool rend
         m_imageMaskFile = canvas->folder().getFileInCanvasDir(base);
     const QString userMask = XmlUtils::getNodeValue(element, QStringLiteral("UserMaskFile"));
     if (!userMask.isEmpty())
-        m_userMaskFile = inMasksFolder(canvas->getAttributeFileFromRootDir(userMask));
+        m_userMaskFile = CanvasFolder::inMasksFolder(canvas->getAttributeFileFromRootDir(userMask));
     if (const std::optional<float> rotation
         = NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
         m_userMaskRotation = *rotation;

@@ -395,12 +395,6 @@ bool Layer::canRotate(float degrees) const
            && turned.bottom() <= m_canvas->getHeight();
 }
 
-void Layer::resetFirstArea()
-{
-    if (ImageArea *first = getFirstImageArea())
-        first->resetImageArea();
-}
-
 void Layer::setLayerRotation(float degrees)
 {
     if (!canRotate(degrees))
@@ -408,7 +402,8 @@ void Layer::setLayerRotation(float degrees)
     m_rotation = degrees;
     if (m_shadow)
         m_shadow->setShadowModified(true);
-    resetFirstArea();
+    if (ImageArea *first = getFirstImageArea())
+        first->resetImageArea();
 }
 
 void Layer::rotateLayer(float degrees)
@@ -536,8 +531,9 @@ void Layer::setImageAreaShape(const QString &type)
         return !area->getUserMaskFile().isEmpty();
     });
     if (type != QLatin1String("rectangle") && masked) {
-        if (TemplateDesigner *designer = m_canvas->getTemplateDesigner(); designer && designer->getViews())
-            designer->getViews()->showWarning(
+        if (TemplateDesigner *designer = m_canvas->getTemplateDesigner();
+            designer && designer->windowLink().getViews())
+            designer->windowLink().getViews()->showWarning(
                 QStringLiteral("Cannot Change Shape."),
                 QStringLiteral("<html>You cannot change the shape of a layer<p>while you have a mask "
                                "applied. To remove<p>the mask, select the layer, open the Mask<p>Settings "

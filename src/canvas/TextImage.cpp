@@ -602,7 +602,7 @@ QString TextImage::getTextMaskFile()
 
 const QString &TextImage::createTextImageFile()
 {
-    m_imageFile = newHighResName();
+    m_imageFile = getCanvas()->folder().newHighResName();
     return m_imageFile;
 }
 
@@ -610,7 +610,7 @@ void TextImage::resetFileNames()
 {
     createTextImageFile();
     if (!m_imageFrameFile.isEmpty())
-        m_imageFrameFile = newHighResName();
+        m_imageFrameFile = getCanvas()->folder().newHighResName();
 }
 
 void TextImage::forgetFileNames()
@@ -647,8 +647,8 @@ void TextImage::showEditor()
 {
     updateFontSize();
     TemplateDesigner *designer = getCanvas()->getTemplateDesigner();
-    if (designer && designer->getViews())
-        designer->getViews()->showTextEditor(*this);
+    if (designer && designer->windowLink().getViews())
+        designer->windowLink().getViews()->showTextEditor(*this);
 }
 
 void TextImage::flush()

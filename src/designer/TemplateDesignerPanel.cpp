@@ -80,8 +80,8 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container, QWid
     , m_container(container)
     , m_designer(std::make_unique<TemplateDesigner>(mainWindow, QSize()))
 {
-    m_designer->setViews(this);
-    m_designer->setSnapToGridEnabled(true);
+    m_designer->windowLink().setViews(this);
+    m_designer->switches().setSnapToGridEnabled(true);
     m_container.enableDefaultGuidesButton(true);
     buildDisplay();
     setHotKeysBound(m_container.ownsFrameKeys());
@@ -97,7 +97,7 @@ TemplateDesignerPanel::~TemplateDesignerPanel()
     delete m_maskDialog.data();
     m_layerPanel->setCanvas(nullptr);
     m_ruler->setCanvas(nullptr);
-    m_designer->setViews(nullptr);
+    m_designer->windowLink().setViews(nullptr);
 }
 
 // ---- Layout --------------------------------------------------------------------------------------

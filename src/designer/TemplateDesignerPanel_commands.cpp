@@ -136,7 +136,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
         }
     } else if (command == QLatin1String("movenudge") || command == QLatin1String("movelayer")) {
         const QAbstractButton *nudge = toolButton(QStringLiteral("movenudge"));
-        m_designer->setNudgeMode(nudge && nudge->isChecked());
+        m_designer->switches().setNudgeMode(nudge && nudge->isChecked());
         if (canvas)
             canvas->repaint();
     } else if (command == QLatin1String("movegridoptions")) {
@@ -494,7 +494,7 @@ void TemplateDesignerPanel::updateGridOptions()
 void TemplateDesignerPanel::showRuler(bool show)
 {
     m_ruler->showRuler(show);
-    m_designer->setRulerShowing(show);
+    m_designer->switches().setRulerShowing(show);
     revalidateCanvasSize();
 }
 
@@ -525,7 +525,7 @@ void TemplateDesignerPanel::enableLayerGuidesCheckBox(bool enable)
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("LayerGuides")).toBool())
-        m_designer->setLayerGuidesEnabled(enable);
+        m_designer->switches().setLayerGuidesEnabled(enable);
     repaint(m_designer->getDigitalCanvas());
 }
 
@@ -536,7 +536,7 @@ void TemplateDesignerPanel::enableCustomGuidesCheckBox(bool enable)
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("CustomGuides")).toBool())
-        m_designer->setCustomGuidesEnabled(enable);
+        m_designer->switches().setCustomGuidesEnabled(enable);
     repaint(m_designer->getDigitalCanvas());
 }
 
@@ -547,7 +547,7 @@ void TemplateDesignerPanel::enableSnapToGridCheckBox(bool enable)
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("SnapToGrid")).toBool())
-        m_designer->setSnapToGridEnabled(enable);
+        m_designer->switches().setSnapToGridEnabled(enable);
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------

@@ -119,9 +119,9 @@ TEST_F(DesignerWindowDialogsTest, ASwitchInTheShadowDialogIsTheDesignersUndoStep
 
     // Switching the shadow on in the dialog is the designer's undo step.
     canvas()->selection().setSelectedLayers({layer});
-    const std::size_t steps = designer().getUndoCount();
+    const std::size_t steps = designer().undoHistory().getUndoCount();
     click(dialog->showShadowBox());
-    EXPECT_EQ(designer().getUndoCount(), std::min<std::size_t>(steps + 1, 10));
+    EXPECT_EQ(designer().undoHistory().getUndoCount(), std::min<std::size_t>(steps + 1, 10));
     EXPECT_TRUE(layer->getShadow() != nullptr);
 
     dialog->activateWindow();
