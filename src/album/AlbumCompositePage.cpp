@@ -134,7 +134,9 @@ AlbumCompositePage::generate(QWidget *mainWindow, const QString &name, const Set
                 area->setCropServices(albumCompositeService(*lab, lab->getSepiaID()));
         }
     }
-    const bool saved = designer->saveAndCloseComposite();
+    const bool saved = designer->saveComposite();
+    // The designer lets go of the canvas, which stays this page's.
+    designer->setDigitalCanvas(nullptr);
     canvas->flush();
     if (!saved)
         return IoStatus::failure(QStringLiteral("The composite ") + name + QStringLiteral(" could not be saved"));

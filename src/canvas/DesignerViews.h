@@ -76,7 +76,7 @@ public:
     virtual void enableRedo(bool) {}
     virtual void showWindowTitle(const QString &) {}
     // The title for the composite's name (null or empty: none); the composite designer's by
-    // default (TemplateDesigner::windowTitleFor).
+    // default (DesignerWindowLink::windowTitleFor).
     virtual QString windowTitle(const QString &name) const;
     // The canvas is fitted again to the view at the designer's zoom.
     virtual void revalidateCanvasSize() {}

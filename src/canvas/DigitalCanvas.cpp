@@ -1,15 +1,12 @@
 #include "canvas/DigitalCanvas.h"
 
 #include "base/AppState.h"
-#include "base/DoubleFormat.h"
-#include "base/FileUtils.h"
 #include "base/NumberText.h"
-#include "base/PathContainment.h"
 #include "base/XmlUtils.h"
-#include "base/settings/DataHome.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
@@ -27,9 +24,50 @@
 
 namespace orvella {
 
+namespace {
+
+bool clientOnlyWanted(const TemplateDesigner *designer, std::optional<bool> clientOnly)
+{
+    if (clientOnly)
+        return *clientOnly;
+    return !designer || !designer->isRenderingInstance();
+}
+
+DigitalCanvas::Result sized(DigitalCanvas::Result canvas, double widthInches, double heightInches, int dpi)
+{
+    if (!canvas)
+        return canvas;
+    DigitalCanvas &page = *canvas.value();
+    page.setCanvasWidth(widthInches);
+    page.setCanvasHeight(heightInches);
+    page.setSize(QSize(PageGeometry::nearest(widthInches * dpi), PageGeometry::nearest(heightInches * dpi)));
+    if (!page.getLayers().empty()) {
+        page.getLayers().front()->setLayerPercentageLocation(QRectF(0, 0, 1, 1));
+        page.getLayers().front()->setRoundedLocation(QRectF(0, 0, 1, 1));
+    }
+    return canvas;
+}
+
+std::vector<Layer *> pointersOf(const std::vector<std::unique_ptr<Layer>> &layers)
+{
+    std::vector<Layer *> pointers;
+    for (const std::unique_ptr<Layer> &layer : layers)
+        pointers.push_back(layer.get());
+    return pointers;
+}
+
+} // namespace
+
 DigitalCanvas::DigitalCanvas(ImageProject *project, TemplateDesigner *designer)
     : m_project(project)
     , m_designer(designer)
+    , m_folder(project)
+    , m_record(*this)
+    , m_guides(*this)
+    , m_selection(*this)
+    , m_editor(*this)
+    , m_imageDrag(*this)
+    , m_renderer(*this)
 {
     m_version = QString::fromLatin1(DIGITAL_CANVAS_VERSION);
 }
@@ -48,20 +86,14 @@ DigitalCanvas::Result DigitalCanvas::newCanvas(ImageProject *project, TemplateDe
         canvas->m_canvasId = QString::number(QDateTime::currentMSecsSinceEpoch());
     } while (!templates.isEmpty() && QFileInfo::exists(QDir(templates).filePath(canvas->m_canvasId)));
     if (!templates.isEmpty()) {
-        canvas->m_canvasDir = QDir(templates).filePath(canvas->m_canvasId);
-        if (!QDir().mkpath(canvas->m_canvasDir))
-            return IoStatus::failure(canvas->m_canvasDir, QStringLiteral("cannot be created"));
+        const QString folder = QDir(templates).filePath(canvas->m_canvasId);
+        canvas->setCanvasDir(folder);
+        if (!QDir().mkpath(folder))
+            return IoStatus::failure(folder, QStringLiteral("cannot be created"));
     }
     Layer *background = canvas->addLayer(QRectF(0, 0, 1, 1), Qt::white);
     background->getFirstImageArea()->setBorderSize(0.0f);
     return canvas;
-}
-
-bool DigitalCanvas::clientOnlyWanted(const TemplateDesigner *designer, std::optional<bool> clientOnly)
-{
-    if (clientOnly)
-        return *clientOnly;
-    return !designer || !designer->isRenderingInstance();
 }
 
 DigitalCanvas::Result DigitalCanvas::open(TemplateDesigner *designer,
@@ -78,7 +110,7 @@ DigitalCanvas::Result DigitalCanvas::open(TemplateDesigner *designer,
     if (!root)
         return IoStatus::failure(file, QStringLiteral("no DigitalTemplate element"));
     std::unique_ptr<DigitalCanvas> canvas(new DigitalCanvas(project, designer));
-    canvas->m_canvasDir = QFileInfo(file).absolutePath();
+    canvas->setCanvasDir(QFileInfo(file).absolutePath());
     canvas->m_maxDimension = maxDimension;
     const IoStatus read = canvas->openDigitalTemplate(root, false, clientOnlyWanted(designer, clientOnly));
     if (!read)
@@ -101,21 +133,6 @@ DigitalCanvas::Result DigitalCanvas::fromElement(TemplateDesigner *designer,
     if (!read)
         return read;
     canvas->m_modified = false;
-    return canvas;
-}
-
-DigitalCanvas::Result DigitalCanvas::sized(Result canvas, double widthInches, double heightInches, int dpi)
-{
-    if (!canvas)
-        return canvas;
-    DigitalCanvas &page = *canvas.value();
-    page.m_canvasWidth = widthInches;
-    page.m_canvasHeight = heightInches;
-    page.m_size = QSize(PageGeometry::nearest(widthInches * dpi), PageGeometry::nearest(heightInches * dpi));
-    if (!page.m_layers.empty()) {
-        page.m_layers.front()->setLayerPercentageLocation(QRectF(0, 0, 1, 1));
-        page.m_layers.front()->setRoundedLocation(QRectF(0, 0, 1, 1));
-    }
     return canvas;
 }
 
@@ -150,68 +167,32 @@ void DigitalCanvas::flush()
             layer->flush();
     }
     m_listeners.clear();
-    m_selectedLayers.clear();
-    m_selectedGuide = nullptr;
-    forgetEditedLayers();
+    m_selection.forgetAll();
+    m_editor.forgetAll();
+    m_imageDrag.forgetAll();
     m_layers.clear();
     m_clientOnlyLayers.clear();
-    m_guideLines.clear();
-}
-
-bool DigitalCanvas::isInsideCanvasDir(const QString &file) const
-{
-    return PathContainment::isInside(m_canvasDir, file);
-}
-
-QString DigitalCanvas::getAttributeFileFromRootDir(const QString &path) const
-{
-    if (path.isNull())
-        return QString();
-    const bool allowed = PathContainment::isInside(m_canvasDir, path)
-                         || (m_project && PathContainment::isInside(m_project->getProjectDir(), path))
-                         || PathContainment::isInside(DataHome::getOrvellaHome(), path);
-    if (allowed && QDir::isAbsolutePath(path) && (m_canvasDir.isEmpty() || QFileInfo::exists(path)))
-        return QDir::cleanPath(path);
-    if (m_canvasDir.isEmpty())
-        return QString();
-    // A template saved on Windows names its files with "\".
-    QString name = path;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    name = name.section(QLatin1Char('/'), -1);
-    if (!PathContainment::isSafeName(name))
-        return QString();
-    const QString inFolder = QDir(m_canvasDir).filePath(name);
-    if (QFileInfo(inFolder).isSymLink() && !PathContainment::isInside(m_canvasDir, inFolder))
-        return QString();
-    return inFolder;
-}
-
-QString DigitalCanvas::getFileInCanvasDir(const QString &path) const
-{
-    const QString resolved = getAttributeFileFromRootDir(path);
-    if (m_canvasDir.isEmpty() || resolved.isNull())
-        return resolved;
-    return QDir(m_canvasDir).filePath(QFileInfo(resolved).fileName());
+    m_guides.clear();
 }
 
 QString DigitalCanvas::getCanvasXmlFile() const
 {
-    return QDir(m_canvasDir).filePath(QStringLiteral("template.xml"));
+    return m_folder.file(QStringLiteral("template.xml"));
 }
 
 QString DigitalCanvas::getCanvasDescriptionFile() const
 {
-    return QDir(m_canvasDir).filePath(QStringLiteral("description.txt"));
+    return m_folder.file(QStringLiteral("description.txt"));
 }
 
 QString DigitalCanvas::getLowResImageFile() const
 {
-    return QDir(m_canvasDir).filePath(QStringLiteral("lowRes.jpg"));
+    return m_folder.file(QStringLiteral("lowRes.jpg"));
 }
 
 QString DigitalCanvas::getThumbImageFile() const
 {
-    return QDir(m_canvasDir).filePath(QStringLiteral("thumb.jpg"));
+    return m_folder.file(QStringLiteral("thumb.jpg"));
 }
 
 double DigitalCanvas::getCanvasVersionValue() const
@@ -324,8 +305,9 @@ void DigitalCanvas::removeLayer(Layer *layer, bool notify)
         return;
     if (notify)
         notifyLayerRemoved(layer);
-    std::erase(m_selectedLayers, layer);
-    forgetArea(layer);
+    m_selection.forget(layer);
+    m_editor.forget(layer);
+    m_imageDrag.forget(layer);
     if (ImageArea *first = layer->getFirstImageArea())
         first->removeImage();
     m_layers.erase(found);
@@ -355,18 +337,6 @@ void DigitalCanvas::moveLayer(Layer *layer, int places)
     saveCanvas();
 }
 
-bool DigitalCanvas::isSelected(const Layer *layer) const
-{
-    return std::find(m_selectedLayers.begin(), m_selectedLayers.end(), layer) != m_selectedLayers.end();
-}
-
-void DigitalCanvas::setSelectedLayers(const std::vector<Layer *> &layers)
-{
-    m_selectedLayers = layers;
-    for (LayersUpdated *listener : std::vector<LayersUpdated *>(m_listeners))
-        listener->layersSelected();
-}
-
 void DigitalCanvas::addLayersUpdatedListener(LayersUpdated *listener)
 {
     m_listeners.push_back(listener);
@@ -375,14 +345,6 @@ void DigitalCanvas::addLayersUpdatedListener(LayersUpdated *listener)
 void DigitalCanvas::removeLayersUpdatedListener(LayersUpdated *listener)
 {
     std::erase(m_listeners, listener);
-}
-
-std::vector<Layer *> DigitalCanvas::layerPointers() const
-{
-    std::vector<Layer *> layers;
-    for (const std::unique_ptr<Layer> &layer : m_layers)
-        layers.push_back(layer.get());
-    return layers;
 }
 
 void DigitalCanvas::notifyLayerAdded(Layer *layer)
@@ -397,62 +359,127 @@ void DigitalCanvas::notifyLayerRemoved(Layer *layer)
         listener->layerRemoved(layer);
 }
 
+void DigitalCanvas::notifyLayersSelected()
+{
+    for (LayersUpdated *listener : std::vector<LayersUpdated *>(m_listeners))
+        listener->layersSelected();
+}
+
 void DigitalCanvas::notifyLayersSeqenceChanged()
 {
-    const std::vector<Layer *> layers = layerPointers();
+    const std::vector<Layer *> layers = pointersOf(m_layers);
     for (LayersUpdated *listener : std::vector<LayersUpdated *>(m_listeners))
         listener->updateLayersSequence(layers);
 }
 
 void DigitalCanvas::notifyResetLayers()
 {
-    const std::vector<Layer *> layers = layerPointers();
+    const std::vector<Layer *> layers = pointersOf(m_layers);
     for (LayersUpdated *listener : std::vector<LayersUpdated *>(m_listeners))
         listener->resetLayers(layers);
 }
 
 void DigitalCanvas::addGuideLine(std::unique_ptr<GuideLine> guide)
 {
-    if (!guide)
-        return;
-    for (const std::unique_ptr<GuideLine> &held : m_guideLines) {
-        if (*held == *guide)
-            return;
-    }
-    m_guideLines.push_back(std::move(guide));
-}
-
-void DigitalCanvas::removeGuideLine(GuideLine *guide)
-{
-    if (m_selectedGuide == guide)
-        m_selectedGuide = nullptr;
-    std::erase_if(m_guideLines,
-                  [guide](const std::unique_ptr<GuideLine> &held) { return held.get() == guide; });
-}
-
-GuideLine *DigitalCanvas::getGuideLine(const QPointF &point) const
-{
-    const int x = static_cast<int>(point.x());
-    const int y = static_cast<int>(point.y());
-    for (const std::unique_ptr<GuideLine> &guide : m_guideLines) {
-        const int at = guide->getOrientation() == GuideLine::HORIZONTAL ? y : x;
-        if (std::abs(guide->getPosition() - at) <= GUIDE_CLICK_LENIENCY)
-            return guide.get();
-    }
-    return nullptr;
+    m_guides.addGuideLine(std::move(guide));
 }
 
 void DigitalCanvas::setSelectedGuide(GuideLine *guide)
 {
-    m_selectedGuide = guide;
+    m_guides.setSelectedGuide(guide);
     if (guide)
-        m_selectedLayers.clear();
+        m_selection.forgetAll();
+}
+
+// ---- Hit tests -----------------------------------------------------------------------------------
+
+Layer *DigitalCanvas::getLayer(const QPoint &point) const
+{
+    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
+        if ((*layer)->containsPt(point))
+            return layer->get();
+    }
+    return nullptr;
+}
+
+ImageArea *DigitalCanvas::getImageArea(const QPoint &point, bool placeholdersOnly) const
+{
+    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
+        if (ImageArea *area = (*layer)->getImage(point, placeholdersOnly))
+            return area;
+    }
+    return nullptr;
+}
+
+ImageArea *DigitalCanvas::getImageLocation(const QPoint &point) const
+{
+    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
+        ImageArea *area = (*layer)->getImage(point, true);
+        if (area && !area->isFrameImage())
+            return area;
+    }
+    return nullptr;
+}
+
+ImageArea *DigitalCanvas::getNonFrameImageArea(const QPoint &point) const
+{
+    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
+        ImageArea *area = (*layer)->getImageArea(point);
+        if (area && !area->isFrameImage())
+            return area;
+    }
+    return nullptr;
+}
+
+QString DigitalCanvas::getToolTipText(const QPoint &point) const
+{
+    const ImageArea *area = getNonFrameImageArea(point);
+    if (!area || !area->getImageData())
+        return QString();
+    return area->getImageData()->getName();
+}
+
+// ---- Measures ----------------------------------------------------------------------------------
+
+QSize DigitalCanvas::getCanvasDimension() const
+{
+    if (m_canvasHeight <= 0 || m_canvasWidth <= 0)
+        return QSize(0, 0);
+    QSizeF available = m_designer ? QSizeF(m_designer->getContainerSize()) : QSizeF(0, 0);
+    if (m_maxDimension != -1)
+        available = QSizeF(m_maxDimension, m_maxDimension);
+    if (m_designer && m_designer->isRulerShowing())
+        available = QSizeF(available.width() - available.width() * 0.03,
+                           available.height() - available.height() * 0.03);
+    if (available.height() <= 0)
+        return QSize(0, 0);
+    const double ratio = m_canvasWidth / m_canvasHeight;
+    const double areaRatio = available.width() / available.height();
+    if (areaRatio >= ratio)
+        return QSize(PageGeometry::nearest(ratio * available.height()),
+                     PageGeometry::nearest(available.height()));
+    return QSize(PageGeometry::nearest(available.width()), PageGeometry::nearest(available.width() / ratio));
+}
+
+float DigitalCanvas::getPixelStrokeSize(float width) const
+{
+    return static_cast<float>(m_size.height()) * width / 470.0f;
+}
+
+float DigitalCanvas::getInchStrokeSize(float width) const
+{
+    return static_cast<float>(m_canvasHeight) * width / 470.0f;
+}
+
+float DigitalCanvas::getScaleStrokeSize(float pixels) const
+{
+    return m_size.height() > 0 ? pixels * 470.0f / static_cast<float>(m_size.height()) : 0.0f;
 }
 
 void DigitalCanvas::repaint()
 {
-    if (m_designer && m_designer->getViews())
-        m_designer->getViews()->repaint(this);
+    if (m_designer && m_designer->windowLink().getViews())
+        m_designer->windowLink().getViews()->repaint(this);
 }
 
 void DigitalCanvas::showOutOfMemoryError()
@@ -463,7 +490,63 @@ void DigitalCanvas::showOutOfMemoryError()
 
 QString DigitalCanvas::getPrintSizeMarker() const
 {
-    return m_designer ? m_designer->getPrintSizeMarker() : QString();
+    return m_designer ? m_designer->switches().getPrintSizeMarker() : QString();
+}
+
+void DigitalCanvas::showPopUpMenu(const QPoint &point)
+{
+    showPopUpMenu(getLayer(point), getImageArea(point, false));
+}
+
+void DigitalCanvas::setAllShadowsModified(bool modified)
+{
+    for (const std::unique_ptr<Layer> &layer : m_layers) {
+        if (ImageShadow *shadow = layer->getShadow())
+            shadow->setShadowModified(modified);
+    }
+}
+
+void DigitalCanvas::rotateLayout90()
+{
+    m_editor.changeLayout([](Layer &layer) { layer.rotateLayout90(); });
+}
+
+void DigitalCanvas::rotateLayout180()
+{
+    m_editor.changeLayout([](Layer &layer) {
+        layer.rotateLayout90();
+        layer.rotateLayout90();
+    });
+}
+
+void DigitalCanvas::rotateLayout270()
+{
+    m_editor.changeLayout([](Layer &layer) {
+        for (int turn = 0; turn < 3; ++turn)
+            layer.rotateLayout90();
+    });
+}
+
+void DigitalCanvas::flipLayoutHorizontal()
+{
+    m_editor.changeLayout([](Layer &layer) { layer.flipLayoutHorizontally(); });
+}
+
+void DigitalCanvas::flipLayoutVertical()
+{
+    m_editor.changeLayout([](Layer &layer) { layer.flipLayoutVertically(); });
+}
+
+std::unique_ptr<pugi::xml_document> DigitalCanvas::toXML(bool identity, bool imageData)
+{
+    return m_record.toXML(identity, imageData);
+}
+
+IoStatus DigitalCanvas::writeDescriptionFile() const
+{
+    if (getCanvasDir().isEmpty())
+        return IoStatus::failure(QStringLiteral("The composite has no folder for its description"));
+    return writeDescriptionFile(getCanvasDescriptionFile());
 }
 
 } // namespace orvella

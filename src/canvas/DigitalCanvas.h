@@ -1,7 +1,14 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "canvas/CanvasEditor.h"
+#include "canvas/CanvasFolder.h"
+#include "canvas/CanvasGuides.h"
+#include "canvas/CanvasImageDrag.h"
 #include "canvas/CanvasPopupItem.h"
+#include "canvas/CanvasRecord.h"
+#include "canvas/CanvasRenderer.h"
+#include "canvas/CanvasSelection.h"
 
 #include <QImage>
 #include <QPoint>
@@ -30,7 +37,6 @@ class ImageData;
 class ImageProject;
 class ImageSize;
 class Layer;
-class ScaleJobBatch;
 class TemplateDesigner;
 
 // The page document of every composite and template: a print page in inches holding a stack of
@@ -38,7 +44,10 @@ class TemplateDesigner;
 // shown only in this program, guide lines, and the identity that ties it to its template, lab and
 // project image. It reads and writes its template.xml, measures and paints itself at any pixel
 // size, and names the side files of its folder. It is no widget: a designer's view shows it and
-// delivers its repaint notices.
+// delivers its repaint notices. Its jobs are done by the collaborators it owns: its folder's files
+// (CanvasFolder), its record (CanvasRecord), its guide lines (CanvasGuides), the layer selection
+// (CanvasSelection), the user's editing (CanvasEditor), image drags (CanvasImageDrag) and its
+// painting and rendering (CanvasRenderer); the calls on the canvas forward to them.
 //
 // Threads: no lock guards a canvas; one thread uses it at a time, from construction to flush (the
 // designer's canvas the GUI thread, an off-screen canvas the worker that made it). Its image
@@ -107,27 +116,27 @@ public:
     std::unique_ptr<pugi::xml_document> toXML(bool identity, bool imageData);
     // Rebuilds the canvas in place from a document toXML made (the designer's undo); listeners
     // are not told and the modified flag stays. On a failure the canvas holds what was read.
-    IoStatus undo(const pugi::xml_document &document);
+    IoStatus undo(const pugi::xml_document &document) { return m_record.undo(document); }
     // Takes another template's layout while keeping the placed images, handed out in order.
-    IoStatus setCanvasLayout(const pugi::xml_document &document);
+    IoStatus setCanvasLayout(const pugi::xml_document &document)
+    {
+        return m_record.setCanvasLayout(document);
+    }
     // The description file of the folder; fails without a folder.
     IoStatus writeDescriptionFile() const;
-    IoStatus writeDescriptionFile(const QString &file) const;
-    QString getDescriptionText() const;
+    IoStatus writeDescriptionFile(const QString &file) const { return m_record.writeDescriptionFile(file); }
     // Asks the designer to save; the canvas never writes template.xml itself.
     void saveCanvas();
     // Stops every image area's scale job and waits for it, then releases layers and listeners.
     void flush();
 
-    // The file a stored path names. A path inside the canvas folder, the project folder or the
-    // data home is used as it stands when it exists; any other is taken as the file of its last
-    // name inside the canvas folder ("\" separators of a Windows path included). Null for null.
-    QString getAttributeFileFromRootDir(const QString &path) const;
-    // A side file of the canvas a stored path names: the mapped file's name in the canvas folder,
-    // or the mapped file itself without a folder.
-    QString getFileInCanvasDir(const QString &path) const;
-    // Whether a file lies inside the canvas folder (links resolved); false without a folder.
-    bool isInsideCanvasDir(const QString &file) const;
+    // The file a stored path names (CanvasFolder).
+    QString getAttributeFileFromRootDir(const QString &path) const
+    {
+        return m_folder.getAttributeFileFromRootDir(path);
+    }
+    // The folder's files, the side files of the layers included.
+    const CanvasFolder &folder() const { return m_folder; }
 
     QString getCanvasXmlFile() const;
     QString getCanvasDescriptionFile() const;
@@ -143,8 +152,8 @@ public:
     void setCanvasWidth(double inches) { m_canvasWidth = inches; }
     double getCanvasHeight() const { return m_canvasHeight; }
     void setCanvasHeight(double inches) { m_canvasHeight = inches; }
-    const QString &getCanvasDir() const { return m_canvasDir; }
-    void setCanvasDir(const QString &folder) { m_canvasDir = folder; }
+    const QString &getCanvasDir() const { return m_folder.getCanvasDir(); }
+    void setCanvasDir(const QString &folder) { m_folder.setCanvasDir(folder); }
     const QString &getCanvasVersion() const { return m_version; }
     double getCanvasVersionValue() const;
     const std::shared_ptr<ImageSize> &getDefaultPrintSize() const { return m_defaultPrintSize; }
@@ -166,7 +175,7 @@ public:
 
     const std::vector<std::unique_ptr<Layer>> &getLayers() const { return m_layers; }
     const std::vector<std::unique_ptr<Layer>> &getClientOnlyLayers() const { return m_clientOnlyLayers; }
-    const std::vector<std::unique_ptr<GuideLine>> &getGuideLines() const { return m_guideLines; }
+    const std::vector<std::unique_ptr<GuideLine>> &getGuideLines() const { return m_guides.getGuideLines(); }
     int getNextLayerSequenceNum() const { return static_cast<int>(m_layers.size()); }
     bool hasClientOnlyLayers() const { return !m_clientOnlyLayers.empty(); }
     bool hasImages() const;
@@ -183,9 +192,9 @@ public:
     void removeLayer(Layer *layer, bool notify = true);
     // Moves by places when the new index lies inside the stack; otherwise nothing.
     void moveLayer(Layer *layer, int places);
-    bool isSelected(const Layer *layer) const;
-    const std::vector<Layer *> &getSelectedLayers() const { return m_selectedLayers; }
-    void setSelectedLayers(const std::vector<Layer *> &layers);
+    bool isSelected(const Layer *layer) const { return m_selection.isSelected(layer); }
+    const std::vector<Layer *> &getSelectedLayers() const { return m_selection.getSelectedLayers(); }
+    CanvasSelection &selection() { return m_selection; }
 
     void addLayersUpdatedListener(LayersUpdated *listener);
     // Every listener is given the layers now held.
@@ -195,27 +204,36 @@ public:
     // ---- Guide lines -------------------------------------------------------------------------
     // Added unless null or an equal guide line is there.
     void addGuideLine(std::unique_ptr<GuideLine> guide);
-    void removeGuideLine(GuideLine *guide);
-    GuideLine *getGuideLine(const QPointF &point) const;
-    GuideLine *getSelectedGuide() const { return m_selectedGuide; }
+    void removeGuideLine(GuideLine *guide) { m_guides.removeGuideLine(guide); }
+    GuideLine *getGuideLine(const QPointF &point) const { return m_guides.getGuideLine(point); }
+    GuideLine *getSelectedGuide() const { return m_guides.getSelectedGuide(); }
+    // A guide selected lets go of the selected layers.
     void setSelectedGuide(GuideLine *guide);
 
     // ---- Editing (the designer's view forwards its mouse here; the canvas's thread) -----------
     // Points are canvas pixels. A press or release that is the platform's pop-up trigger only
     // notes the pop-up's layer and area and answers true: the caller then shows getPopupMenu.
-    bool mousePressed(const QPoint &point, Qt::KeyboardModifiers modifiers, bool popupTrigger = false);
-    void mouseDragged(const QPoint &point, Qt::KeyboardModifiers modifiers);
-    bool mouseReleased(const QPoint &point, bool popupTrigger = false);
-    void mouseClicked(const QPoint &point, int clickCount);
+    bool mousePressed(const QPoint &point, Qt::KeyboardModifiers modifiers, bool popupTrigger = false)
+    {
+        return m_editor.mousePressed(point, modifiers, popupTrigger);
+    }
+    void mouseDragged(const QPoint &point, Qt::KeyboardModifiers modifiers)
+    {
+        m_editor.mouseDragged(point, modifiers);
+    }
+    bool mouseReleased(const QPoint &point, bool popupTrigger = false)
+    {
+        return m_editor.mouseReleased(point, popupTrigger);
+    }
+    void mouseClicked(const QPoint &point, int clickCount) { m_editor.mouseClicked(point, clickCount); }
     // A text layer of 100 x 14 pixels at the point, its editor opened at once; it joins the canvas
     // when the text tool is still on after the editor closed. The text tool goes off.
-    void addTextLayer(const QPoint &point);
-    void mouseEntered();
-    void mouseExited();
-    bool isMouseInCanvas() const { return m_inCanvas; }
-    // The cursor the canvas asks its view to show.
-    Qt::CursorShape getCursor() const { return m_cursor; }
-    void setCursor(Qt::CursorShape cursor) { m_cursor = cursor; }
+    void addTextLayer(const QPoint &point) { m_editor.addTextLayer(point); }
+    void mouseEntered() { m_editor.mouseEntered(); }
+    void mouseExited() { m_editor.mouseExited(); }
+    bool isMouseInCanvas() const { return m_editor.isMouseInCanvas(); }
+    // The cursor, the pop-up and the ignoring of commands.
+    CanvasEditor &editor() { return m_editor; }
 
     // Hit tests, from the top layer down, never of client-only layers.
     Layer *getLayer(const QPoint &point) const;
@@ -226,25 +244,25 @@ public:
     // The name of the image in the top image area under the point; null for an empty one or none.
     QString getToolTipText(const QPoint &point) const;
 
-    void addSelectedLayer(Layer *layer);
-    void removeSelectedLayer(Layer *layer);
-    void clearSelectedLayers();
-    void selectAllLayers();
-    void removeAllSelectedLayers();
+    void addSelectedLayer(Layer *layer) { m_selection.addSelectedLayer(layer); }
+    void removeSelectedLayer(Layer *layer) { m_selection.removeSelectedLayer(layer); }
+    void clearSelectedLayers() { m_selection.clearSelectedLayers(); }
+    void selectAllLayers() { m_selection.selectAllLayers(); }
+    void removeAllSelectedLayers() { m_editor.removeAllSelectedLayers(); }
 
     // Layer commands on the selection.
-    void nudgeLayersLeft(bool largeStep);
-    void nudgeLayersRight(bool largeStep);
-    void nudgeLayersUp(bool largeStep);
-    void nudgeLayersDown(bool largeStep);
+    void nudgeLayersLeft(bool largeStep) { m_editor.nudgeLayers(largeStep ? -5 : -1, 0); }
+    void nudgeLayersRight(bool largeStep) { m_editor.nudgeLayers(largeStep ? 5 : 1, 0); }
+    void nudgeLayersUp(bool largeStep) { m_editor.nudgeLayers(0, largeStep ? -5 : -1); }
+    void nudgeLayersDown(bool largeStep) { m_editor.nudgeLayers(0, largeStep ? 5 : 1); }
     // Lines the selection up with its first layer; nothing with fewer than two.
-    void alignSelectedLayers(int mode);
-    void rotateLayers(float degrees);
-    void setLayerRotation(float degrees);
-    void setLayerRotating(bool rotating);
-    void setImageAreaShape(const QString &type);
+    void alignSelectedLayers(int mode) { m_editor.alignSelectedLayers(mode); }
+    void rotateLayers(float degrees) { m_editor.rotateLayers(degrees); }
+    void setLayerRotation(float degrees) { m_editor.setLayerRotation(degrees); }
+    void setLayerRotating(bool rotating) { m_editor.setLayerRotating(rotating); }
+    void setImageAreaShape(const QString &type) { m_editor.setImageAreaShape(type); }
     void setAllShadowsModified(bool modified);
-    void duplicateSelectedLayer();
+    void duplicateSelectedLayer() { m_editor.duplicateSelectedLayer(); }
     void rotateLayout90();
     void rotateLayout180();
     void rotateLayout270();
@@ -253,36 +271,47 @@ public:
 
     // What a dragged layer snaps to: a row (x1, y1, x2, y2) for every other layer's pixel
     // bounds and every guide line; none with one layer and guide line together at most.
-    std::vector<std::array<int, 4>> getSnapPoints(const Layer *moving) const;
+    std::vector<std::array<int, 4>> getSnapPoints(const Layer *moving) const
+    {
+        return m_guides.getSnapPoints(moving);
+    }
 
     // Image drags between areas, only while layers are locked and the last drag is done: the
     // images of the area at the origin, which becomes the drag source; empty when no drag starts.
-    std::vector<std::shared_ptr<ImageData>> getDragData(const QPoint &point);
-    std::vector<std::shared_ptr<ImageData>> handleDragRecgonized(const QPoint &origin);
+    std::vector<std::shared_ptr<ImageData>> getDragData(const QPoint &point)
+    {
+        return m_imageDrag.getDragData(point);
+    }
+    std::vector<std::shared_ptr<ImageData>> handleDragRecgonized(const QPoint &origin)
+    {
+        return m_imageDrag.handleDragRecgonized(origin);
+    }
     // The drag source has ended its drag.
-    void dragDropEnd();
-    void dragOverNotify(const QPoint &point);
-    void dragExitNotify();
+    void dragDropEnd() { m_imageDrag.dragDropEnd(); }
+    void dragOverNotify(const QPoint &point) { m_imageDrag.dragOverNotify(point); }
+    void dragExitNotify() { m_imageDrag.dragExitNotify(); }
     // Images dropped at the point: the first goes into the area there, swapping with the drag
     // source's image; dropped beside every area, a dragged image leaves its area.
-    void setImageList(const std::vector<std::shared_ptr<ImageData>> &images, const QPoint &point);
-    ImageArea *getHighlightedArea() const { return m_imageAreaHighlight; }
-    ImageArea *getDragSource() const { return m_imageAreaDragSource; }
-    // Whether a new image drag may start: the last one's source and drop have both ended.
-    bool isImageDragDone() const { return m_threadEnd; }
+    void setImageList(const std::vector<std::shared_ptr<ImageData>> &images, const QPoint &point)
+    {
+        m_imageDrag.setImageList(images, point);
+    }
+    // The drag's source and highlighted area, and whether a new drag may start.
+    CanvasImageDrag &imageDrag() { return m_imageDrag; }
 
-    // The pop-up noted at the last trigger, and its menu for a layer and area (either null).
-    Layer *getPopUpLayer() const { return m_popUpLayer; }
-    ImageArea *getPopUpArea() const { return m_popUpArea; }
+    // Notes the pop-up's layer and area at the point.
     void showPopUpMenu(const QPoint &point);
     // The pop-up opened for a layer elsewhere (the layer panel): its layer and area (either null).
-    void showPopUpMenu(Layer *layer, ImageArea *area);
-    std::vector<CanvasPopupItem> getPopupMenu(const Layer *layer, const ImageArea *area) const;
+    void showPopUpMenu(Layer *layer, ImageArea *area) { m_editor.showPopUpMenu(layer, area); }
+    std::vector<CanvasPopupItem> getPopupMenu(const Layer *, const ImageArea *area) const
+    {
+        return m_editor.getPopupMenu(area);
+    }
     // A command of the pop-up; checked is the check item's new state.
-    void actionPerformed(const QString &command, bool checked = false);
-    // A canvas that ignores every command of its pop-up and of the layer list (the lab products').
-    bool areActionsIgnored() const { return m_actionsIgnored; }
-    void setActionsIgnored(bool ignored) { m_actionsIgnored = ignored; }
+    void actionPerformed(const QString &command, bool checked = false)
+    {
+        m_editor.actionPerformed(command, checked);
+    }
 
     // ---- Measures and rendering --------------------------------------------------------------
     // The fitted pixel size; 0 x 0 for a page of height 0.
@@ -297,60 +326,40 @@ public:
 
     // Paints as the designer shows it: layers (with layer guides when shown), guide lines, then
     // client-only layers.
-    void paint(QPainter &g);
+    void paint(QPainter &g) { m_renderer.paint(g); }
     // A change notice to the designer's views; nothing off screen.
     void repaint();
     // The designer's out-of-memory message for the operation under way; nothing without a
     // designer. Any thread that owns the canvas, the scale jobs included.
     void showOutOfMemoryError();
-    // The print size the designer marks a new crop mask of an image area with; null for none.
-    QString getPrintSizeMarker() const;
     // An opaque picture of the canvas at its pixel size; null when memory runs out (the designer
     // then shows its message) or for a page never sized.
-    QImage generateImage();
+    QImage generateImage() { return m_renderer.generateImage(); }
     // As generateImage, with the areas' pictures as they stand (only the shadows are made again).
-    QImage generateLowResImage();
-    // As generateLowResImage, with the shadows as the layers hold them too: for a caller that has
-    // just made every picture and shadow for this size. Waits for the pictures' jobs running at
-    // this thread's class, and starts none.
-    QImage generateImageFromHeldPictures();
-    bool isGeneratingLowRes() const { return m_generatingLowRes; }
-    // The batch that the scale jobs started during a render join; null outside a render.
-    ScaleJobBatch *getScaleJobBatch() const { return m_scaleJobBatch; }
-    bool isGeneratingTemplateThumb() const { return m_generatingTemplateThumb; }
-    void setGeneratingTemplateThumb(bool generating) { m_generatingTemplateThumb = generating; }
+    QImage generateLowResImage() { return m_renderer.generateLowResImage(); }
+    bool isGeneratingLowRes() const { return m_renderer.isGeneratingLowRes(); }
+    bool isGeneratingTemplateThumb() const { return m_renderer.isGeneratingTemplateThumb(); }
+    void setGeneratingTemplateThumb(bool generating) { m_renderer.setGeneratingTemplateThumb(generating); }
+    // The print size the designer marks a new crop mask of an image area with; null for none.
+    QString getPrintSizeMarker() const;
+    // The render's scale job batch and the render from held pictures.
+    CanvasRenderer &renderer() { return m_renderer; }
 
 private:
-    // Changes every layer, refits its first area, repaints and saves.
-    void changeLayout(const std::function<void(Layer &)> &change);
+    friend class CanvasEditor;
+    friend class CanvasRecord;
+    friend class CanvasSelection;
+
     DigitalCanvas(ImageProject *project, TemplateDesigner *designer);
 
-    IoStatus openDigitalTemplate(const pugi::xml_node &root, bool rendering, bool clientOnly);
-    IoStatus readLayers(const pugi::xml_node &root, bool rendering, bool clientOnly);
-    static bool clientOnlyWanted(const TemplateDesigner *designer, std::optional<bool> clientOnly);
-    static Result sized(Result canvas, double widthInches, double heightInches, int dpi);
-    void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);
-    void paintGuideLines(QPainter &g);
-    QImage render(bool rescale);
-    // Every layer's shadow job, and its areas' too when asked, started at once and run over the
-    // cores in the calling thread's scheduling class; returns when all are made.
-    void runScaleJobs(bool areas);
+    IoStatus openDigitalTemplate(const pugi::xml_node &root, bool rendering, bool clientOnly)
+    {
+        return m_record.openDigitalTemplate(root, rendering, clientOnly);
+    }
     void notifyLayerAdded(Layer *layer);
     void notifyLayerRemoved(Layer *layer);
     void notifyLayersSeqenceChanged();
-    std::vector<Layer *> layerPointers() const;
     void notifyLayersSelected();
-    void nudgeLayers(int dx, int dy);
-    // The pop-up's, the drag's and the highlight's layer and areas when they are the layer's, or
-    // all of them before the stack is rebuilt.
-    void forgetArea(const Layer *layer);
-    void forgetEditedLayers();
-    void moveSelectedUp();
-    void moveSelectedDown();
-    void moveSelectedToFront();
-    void moveSelectedToBack();
-    void makeSelectedClientOnly();
-    void placeImage(ImageArea *source, ImageArea *target, const std::shared_ptr<ImageData> &image);
 
     QString m_description;
     double m_canvasWidth = 0.0;
@@ -360,10 +369,6 @@ private:
     std::vector<std::unique_ptr<Layer>> m_clientOnlyLayers;
     std::shared_ptr<ImageSize> m_defaultPrintSize;
     QString m_version = QStringLiteral("1.0");
-    bool m_generatingLowRes = false;
-    ScaleJobBatch *m_scaleJobBatch = nullptr; // not owned: the running render's
-    bool m_generatingTemplateThumb = false;
-    std::vector<std::unique_ptr<GuideLine>> m_guideLines;
     ImageProject *m_project; // not owned
     QString m_imageDataId = QStringLiteral("");
     QString m_labOwnerId = QStringLiteral("");
@@ -371,23 +376,16 @@ private:
     std::vector<LayersUpdated *> m_listeners; // not owned
     int m_maxDimension = -1;
     QString m_originalTemplateId;
-    GuideLine *m_selectedGuide = nullptr;
-    std::vector<Layer *> m_selectedLayers;
     TemplateDesigner *m_designer; // not owned
     QString m_templateName;
-    QString m_canvasDir;
     QSize m_size;
-    bool m_mousePressed = false;
-    bool m_inCanvas = false;
-    Qt::CursorShape m_cursor = Qt::ArrowCursor;
-    Layer *m_popUpLayer = nullptr;              // not owned
-    ImageArea *m_popUpArea = nullptr;           // not owned
-    ImageArea *m_imageAreaHighlight = nullptr;  // not owned
-    ImageArea *m_imageAreaDragSource = nullptr; // not owned
-    bool m_dragFinished = true;
-    bool m_dropEnd = true;
-    bool m_threadEnd = true;
-    bool m_actionsIgnored = false;
+    CanvasFolder m_folder;
+    CanvasRecord m_record;
+    CanvasGuides m_guides;
+    CanvasSelection m_selection;
+    CanvasEditor m_editor;
+    CanvasImageDrag m_imageDrag;
+    CanvasRenderer m_renderer;
 };
 
 } // namespace orvella

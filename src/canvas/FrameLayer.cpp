@@ -77,7 +77,7 @@ void FrameLayer::deleteFrameImages()
         const auto *frame = dynamic_cast<const ImageFrame *>(area.get());
         // A document may name any file: only the canvas's own are deleted.
         if (!frame || frame->getImageFile().isEmpty()
-            || !getCanvas()->isInsideCanvasDir(frame->getImageFile()))
+            || !getCanvas()->folder().isInsideCanvasDir(frame->getImageFile()))
             continue;
         if (QFileInfo(frame->getImageFile()).isDir())
             FileUtils::deleteDir(frame->getImageFile());

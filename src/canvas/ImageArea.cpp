@@ -8,6 +8,7 @@
 #include "base/FloatFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
+#include "canvas/CanvasFolder.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
@@ -38,6 +39,27 @@
 namespace orvella {
 
 namespace {
+
+// The project's lab, or the program's without a project.
+std::shared_ptr<OrvelLab> areaLab(const ImageProject *project)
+{
+    return project ? project->getLab() : AppState::getLab();
+}
+
+// Marks the crop mask black-and-white or sepia when a crop service is the lab's.
+void markCropSetTone(CropSet *crop,
+                     const QList<QPair<QString, QString>> &cropServices,
+                     const std::shared_ptr<OrvelLab> &lab)
+{
+    if (!crop || !lab)
+        return;
+    for (const auto &[id, description] : cropServices) {
+        if (!lab->getBlackAndWhiteID().isNull() && id == lab->getBlackAndWhiteID())
+            crop->setIsBlackAndWhite(true);
+        else if (!lab->getSepiaID().isNull() && id == lab->getSepiaID())
+            crop->setIsSepia(true);
+    }
+}
 
 std::optional<double> areaReadDouble(const pugi::xml_node &element, const char *tag, QString *failure)
 {
@@ -114,7 +136,7 @@ void ImageArea::startScaleJob(std::function<QImage()> make,
                               int priority)
 {
     killScaleThread();
-    ScaleJobBatch *batch = getCanvas()->getScaleJobBatch();
+    ScaleJobBatch *batch = getCanvas()->renderer().getScaleJobBatch();
     bool queuedInBatch = false;
     {
         QMutexLocker lock(&m_lock);
@@ -212,7 +234,7 @@ ImageArea::fromXml(ImageProject *project, const pugi::xml_node &element, Layer *
                 services.append({XmlUtils::getNodeValue(service, QStringLiteral("id")),
                                  XmlUtils::getNodeValue(service, QStringLiteral("description"))});
         }
-        area->markCropSetTone();
+        markCropSetTone(area->m_crop.get(), area->m_cropServices, areaLab(area->m_project));
     }
 
     QString failure;
@@ -232,7 +254,7 @@ ImageArea::fromXml(ImageProject *project, const pugi::xml_node &element, Layer *
     area->m_imageMaskFile = resolve("ImageMaskFile");
     area->m_imageFrameFile = resolve("ImageFrameFile");
     const QString userMask = resolve("UserMaskFile");
-    area->m_userMaskFile = inMasksFolder(userMask);
+    area->m_userMaskFile = CanvasFolder::inMasksFolder(userMask);
     if (const std::optional<float> rotation
         = NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
         area->m_userMaskRotation = *rotation;
@@ -374,24 +396,6 @@ void ImageArea::cropSetSaved(const QString &, CropSet &crop)
     getCanvas()->repaint();
 }
 
-std::shared_ptr<OrvelLab> ImageArea::currentLab() const
-{
-    return m_project ? m_project->getLab() : AppState::getLab();
-}
-
-void ImageArea::markCropSetTone()
-{
-    const std::shared_ptr<OrvelLab> lab = currentLab();
-    if (!m_crop || !lab)
-        return;
-    for (const auto &[id, description] : std::as_const(m_cropServices)) {
-        if (!lab->getBlackAndWhiteID().isNull() && id == lab->getBlackAndWhiteID())
-            m_crop->setIsBlackAndWhite(true);
-        else if (!lab->getSepiaID().isNull() && id == lab->getSepiaID())
-            m_crop->setIsSepia(true);
-    }
-}
-
 std::shared_ptr<CropSet> ImageArea::createCropSet()
 {
     const QRectF r = getArea();
@@ -422,7 +426,7 @@ void ImageArea::resetAsNewImageArea()
     m_image->addCropSet(copy);
     observeCropSet(copy);
     Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    const std::shared_ptr<OrvelLab> lab = currentLab();
+    const std::shared_ptr<OrvelLab> lab = areaLab(m_project);
     if (!order || !lab || (!copy->isBlackAndWhite() && !copy->isSepia()))
         return;
     // A new copy has no prints ordered yet: the composite books its tone on the zero print size,
@@ -432,16 +436,6 @@ void ImageArea::resetAsNewImageArea()
         lab->orderBW(*m_image, *copy, sizes, *order, true);
     else
         lab->orderSepia(*m_image, *copy, sizes, *order, true);
-}
-
-QString ImageArea::inMasksFolder(const QString &file)
-{
-    if (file.isNull())
-        return QString();
-    const QFileInfo info(file);
-    if (info.dir().dirName() == QLatin1String("Masks"))
-        return file;
-    return QDir(info.path()).filePath(QStringLiteral("Masks/") + info.fileName());
 }
 
 void ImageArea::setUserMask(const QString &file, bool reload)
@@ -717,29 +711,17 @@ bool ImageArea::isImageLocation(const QPoint &point, bool placeholdersOnly)
     return m_layer->containsPt(point);
 }
 
-QString ImageArea::newHighResName() const
-{
-    const QString folder = getCanvas()->getCanvasDir();
-    if (folder.isEmpty())
-        return QString();
-    QString file;
-    do {
-        file = QDir(folder).filePath(QStringLiteral("HR_") + FileUtils::getUniqueFileName());
-    } while (QFileInfo::exists(file));
-    return file;
-}
-
 const QString &ImageArea::createImageMaskFile()
 {
     if (m_imageMaskFile.isEmpty())
-        m_imageMaskFile = newHighResName();
+        m_imageMaskFile = getCanvas()->folder().newHighResName();
     return m_imageMaskFile;
 }
 
 const QString &ImageArea::createImageFrameFile()
 {
     if (m_imageFrameFile.isEmpty())
-        m_imageFrameFile = newHighResName();
+        m_imageFrameFile = getCanvas()->folder().newHighResName();
     return m_imageFrameFile;
 }
 
@@ -752,9 +734,9 @@ QString ImageArea::getImageFrameMaskFile()
 void ImageArea::resetFileNames()
 {
     if (!m_imageFrameFile.isEmpty())
-        m_imageFrameFile = newHighResName();
+        m_imageFrameFile = getCanvas()->folder().newHighResName();
     if (!m_imageMaskFile.isEmpty())
-        m_imageMaskFile = newHighResName();
+        m_imageMaskFile = getCanvas()->folder().newHighResName();
 }
 
 void ImageArea::forgetFileNames()
@@ -774,9 +756,9 @@ IoStatus ImageArea::generateImageMasks()
     if (canvas->getCanvasDir().isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder for its mask files"));
     // A stored name outside the folder (a document may name any file) is never overwritten.
-    if (!m_imageMaskFile.isEmpty() && !canvas->isInsideCanvasDir(m_imageMaskFile))
+    if (!m_imageMaskFile.isEmpty() && !canvas->folder().isInsideCanvasDir(m_imageMaskFile))
         m_imageMaskFile.clear();
-    if (!m_imageFrameFile.isEmpty() && !canvas->isInsideCanvasDir(m_imageFrameFile))
+    if (!m_imageFrameFile.isEmpty() && !canvas->folder().isInsideCanvasDir(m_imageFrameFile))
         m_imageFrameFile.clear();
     return m_shape->generateMaskImages();
 }

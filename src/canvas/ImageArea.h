@@ -174,18 +174,8 @@ protected:
     void
     startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
 
-    // The project's lab, or the program's without a project.
-    std::shared_ptr<OrvelLab> currentLab() const;
-    // Marks the crop mask black-and-white or sepia when a crop service is the lab's.
-    void markCropSetTone();
     // Stores the crop mask and follows its saves instead of the previous one's.
     void observeCropSet(std::shared_ptr<CropSet> crop);
-
-    // The file inside a folder "Masks": itself when its folder is so named; null for null.
-    static QString inMasksFolder(const QString &file);
-
-    // A fresh "HR_" name in the canvas's folder; null without a folder.
-    QString newHighResName() const;
 
     Layer *m_layer;                    // not owned
     ImageProject *m_project = nullptr; // not owned

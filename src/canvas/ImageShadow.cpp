@@ -69,10 +69,10 @@ IoStatus ImageShadow::readShadowElement(const pugi::xml_node &element, bool rend
     DigitalCanvas *canvas = m_layer->getCanvas();
     const QString base = XmlUtils::getNodeValue(element, QStringLiteral("ImageMaskFile"));
     if (!base.isEmpty())
-        m_imageMaskFile = canvas->getFileInCanvasDir(base);
+        m_imageMaskFile = canvas->folder().getFileInCanvasDir(base);
     const QString userMask = XmlUtils::getNodeValue(element, QStringLiteral("UserMaskFile"));
     if (!userMask.isEmpty())
-        m_userMaskFile = inMasksFolder(canvas->getAttributeFileFromRootDir(userMask));
+        m_userMaskFile = CanvasFolder::inMasksFolder(canvas->getAttributeFileFromRootDir(userMask));
     if (const std::optional<float> rotation
         = NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
         m_userMaskRotation = *rotation;
@@ -428,7 +428,7 @@ void ImageShadow::renameShadowFiles()
     const QStringList from{oldHigh, oldMask, oldLow};
     const QStringList to{getHighResShadowFile(), getHighResShadowMaskFile(), getLowResShadowFile()};
     for (int i = 0; i < from.size(); ++i) {
-        if (!getCanvas()->isInsideCanvasDir(from[i]))
+        if (!getCanvas()->folder().isInsideCanvasDir(from[i]))
             continue;
         if (QFileInfo::exists(from[i]) && !QFile::rename(from[i], to[i])) {
             Console::errorLog(QStringLiteral(" THERE WAS AN ERROR RENAMING THE DROP SHADOW "));

@@ -152,7 +152,7 @@ IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
         return common;
     const QString mask = XmlUtils::getNodeValue(element, QStringLiteral("OpacityMaskFile"));
     if (!mask.isEmpty())
-        m_opacityMaskFile = m_canvas->getFileInCanvasDir(mask);
+        m_opacityMaskFile = m_canvas->folder().getFileInCanvasDir(mask);
 
     for (const pugi::xml_node &child : element.children()) {
         const std::string_view name = child.name();
@@ -395,12 +395,6 @@ bool Layer::canRotate(float degrees) const
            && turned.bottom() <= m_canvas->getHeight();
 }
 
-void Layer::resetFirstArea()
-{
-    if (ImageArea *first = getFirstImageArea())
-        first->resetImageArea();
-}
-
 void Layer::setLayerRotation(float degrees)
 {
     if (!canRotate(degrees))
@@ -408,7 +402,8 @@ void Layer::setLayerRotation(float degrees)
     m_rotation = degrees;
     if (m_shadow)
         m_shadow->setShadowModified(true);
-    resetFirstArea();
+    if (ImageArea *first = getFirstImageArea())
+        first->resetImageArea();
 }
 
 void Layer::rotateLayer(float degrees)
@@ -473,7 +468,7 @@ QString Layer::getOpacityMaskFile()
 IoStatus Layer::generateOpacityMask()
 {
     if (m_opacity == 1.0f) {
-        if (!m_opacityMaskFile.isEmpty() && m_canvas->isInsideCanvasDir(m_opacityMaskFile)) {
+        if (!m_opacityMaskFile.isEmpty() && m_canvas->folder().isInsideCanvasDir(m_opacityMaskFile)) {
             if (QFileInfo(m_opacityMaskFile).isDir())
                 FileUtils::deleteDir(m_opacityMaskFile);
             else
@@ -484,7 +479,7 @@ IoStatus Layer::generateOpacityMask()
         return IoStatus::success();
     }
     const QString old = m_opacityMaskFile;
-    if (!old.isEmpty() && !m_canvas->isInsideCanvasDir(old))
+    if (!old.isEmpty() && !m_canvas->folder().isInsideCanvasDir(old))
         m_opacityMaskFile.clear();
     const QString file = getOpacityMaskFile();
     if (file.isEmpty())
@@ -507,7 +502,7 @@ void Layer::renameOpacityMaskFile()
 {
     const QString file = m_opacityMaskFile;
     // A document may name any file: only the canvas's own are moved.
-    if (file.isEmpty() || !QFileInfo::exists(file) || !m_canvas->isInsideCanvasDir(file))
+    if (file.isEmpty() || !QFileInfo::exists(file) || !m_canvas->folder().isInsideCanvasDir(file))
         return;
     m_opacityMaskFile.clear();
     const QString renamed = getOpacityMaskFile();
@@ -536,8 +531,9 @@ void Layer::setImageAreaShape(const QString &type)
         return !area->getUserMaskFile().isEmpty();
     });
     if (type != QLatin1String("rectangle") && masked) {
-        if (TemplateDesigner *designer = m_canvas->getTemplateDesigner(); designer && designer->getViews())
-            designer->getViews()->showWarning(
+        if (TemplateDesigner *designer = m_canvas->getTemplateDesigner();
+            designer && designer->windowLink().getViews())
+            designer->windowLink().getViews()->showWarning(
                 QStringLiteral("Cannot Change Shape."),
                 QStringLiteral("<html>You cannot change the shape of a layer<p>while you have a mask "
                                "applied. To remove<p>the mask, select the layer, open the Mask<p>Settings "

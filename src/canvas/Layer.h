@@ -253,8 +253,6 @@ protected:
 private:
     IoStatus readElement(const pugi::xml_node &element, bool load);
     IoStatus openLocation(const pugi::xml_node &element);
-    void resetFirstArea();
-    bool isTextLayer() const;
     // The cursor of a corner resize.
     void setResizeCursor(int action) const;
 

@@ -54,12 +54,13 @@ int layerNearestFloat(float value)
     return static_cast<int>(std::floor(value + 0.5f));
 }
 
-} // namespace
-
-bool Layer::isTextLayer() const
+// A text layer may leave the canvas partly and keeps its aspect when resized.
+bool layerIsText(const Layer &layer)
 {
-    return getLayerType() == QLatin1String("type-text");
+    return layer.getLayerType() == QLatin1String("type-text");
 }
+
+} // namespace
 
 QPoint Layer::getRotatedPoint(const QPoint &point) const
 {
@@ -147,7 +148,7 @@ void Layer::setStartingPoint(const QPoint &point)
     }
     m_dragStart = point;
     // A text layer may be dragged partly off the canvas.
-    if (isTextLayer())
+    if (layerIsText(*this))
         m_restrictToCanvas = false;
 }
 
@@ -165,7 +166,7 @@ void Layer::mouseDragged(const QPoint &point, Qt::KeyboardModifiers modifiers)
         QPoint mapped = getRotatedPoint(point);
         adjustForSnapToGrid(mapped, getLayerPosition());
         // A text layer's corner always keeps the text's proportions.
-        resizeLayer(m_action, mapped, isTextLayer() || modifiers.testFlag(Qt::ShiftModifier));
+        resizeLayer(m_action, mapped, layerIsText(*this) || modifiers.testFlag(Qt::ShiftModifier));
     }
     if (designer)
         designer->updatedSelectedLayerPosition();
@@ -178,7 +179,7 @@ void Layer::moveLocation(QPoint point, bool limit, bool snap)
         moveRotatedLocation(point, limit);
         return;
     }
-    m_canvas->setCursor(Qt::SizeAllCursor);
+    m_canvas->editor().setCursor(Qt::SizeAllCursor);
     const QRect bounds = getLayerPosition();
     const double canvasW = m_canvas->getWidth();
     const double canvasH = m_canvas->getHeight();
@@ -187,7 +188,7 @@ void Layer::moveLocation(QPoint point, bool limit, bool snap)
     float dx = static_cast<float>(point.x() - m_dragStart.x());
     float dy = static_cast<float>(point.y() - m_dragStart.y());
     const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
-    if (designer && designer->isNudgeMode()) {
+    if (designer && designer->switches().isNudgeMode()) {
         dx /= 3.0f;
         dy /= 3.0f;
     }
@@ -220,11 +221,11 @@ void Layer::moveLocation(QPoint point, bool limit, bool snap)
 
 void Layer::moveRotatedLocation(const QPoint &point, bool limit)
 {
-    m_canvas->setCursor(Qt::SizeAllCursor);
+    m_canvas->editor().setCursor(Qt::SizeAllCursor);
     double dx = point.x() - m_dragStart.x();
     double dy = point.y() - m_dragStart.y();
     const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
-    if (designer && designer->isNudgeMode()) {
+    if (designer && designer->switches().isNudgeMode()) {
         dx /= 3.0;
         dy /= 3.0;
     }
@@ -288,12 +289,12 @@ void Layer::setResizeCursor(int action) const
     case ACTION_BOTTOM_RIGHT: {
         const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
         const bool drawing = action == ACTION_BOTTOM_RIGHT && designer && designer->addingLayer();
-        m_canvas->setCursor(drawing ? Qt::CrossCursor : Qt::SizeFDiagCursor);
+        m_canvas->editor().setCursor(drawing ? Qt::CrossCursor : Qt::SizeFDiagCursor);
         break;
     }
     case ACTION_TOP_RIGHT:
     case ACTION_BOTTOM_LEFT:
-        m_canvas->setCursor(Qt::SizeBDiagCursor);
+        m_canvas->editor().setCursor(Qt::SizeBDiagCursor);
         break;
     default:
         break;
@@ -457,8 +458,8 @@ void Layer::constrainRotatedLayer()
 void Layer::setLayerRotating(bool rotating)
 {
     m_layerRotating = rotating;
-    if (!rotating)
-        resetFirstArea();
+    if (ImageArea *first = getFirstImageArea(); !rotating && first)
+        first->resetImageArea();
 }
 
 } // namespace orvella

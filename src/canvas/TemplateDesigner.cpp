@@ -15,16 +15,19 @@
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
+#include "canvas/SavedComposite.h"
 #include "canvas/TextLayer.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
 #include "templates/CompositeSaveManager.h"
+#include "templates/CompositeUtils.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <pugixml.hpp>
 
@@ -34,8 +37,10 @@
 namespace orvella {
 
 TemplateDesigner::TemplateDesigner(QWidget *mainWindow, const QSize &viewSize)
-    : m_mainWindow(mainWindow)
-    , m_viewSize(viewSize)
+    : m_viewSize(viewSize)
+    , m_windowLink(*this, mainWindow)
+    , m_undoHistory(*this)
+    , m_layoutSwap(*this)
 {}
 
 std::unique_ptr<TemplateDesigner> TemplateDesigner::getRenderingInstance(QWidget *mainWindow,
@@ -48,69 +53,59 @@ std::unique_ptr<TemplateDesigner> TemplateDesigner::getRenderingInstance(QWidget
 
 QSize TemplateDesigner::getContainerSize() const
 {
-    return m_views ? m_views->getContainerSize() : m_viewSize;
-}
-
-double TemplateDesigner::getLabGuideLineValue() const
-{
-    return m_views ? m_views->getLabGuideLineValue() : -1.0;
+    return m_windowLink.getViews() ? m_windowLink.getViews()->getContainerSize() : m_viewSize;
 }
 
 void TemplateDesigner::setAddingLayer(bool adding)
 {
     m_addingLayer = adding;
-    if (m_views)
-        m_views->setAddingLayer(adding);
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->setAddingLayer(adding);
 }
 
 void TemplateDesigner::setEditText(bool editing)
 {
     m_editingText = editing;
-    if (m_views)
-        m_views->setEditText(editing);
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->setEditText(editing);
 }
 
 void TemplateDesigner::setToolsToLayerValues(Layer *layer)
 {
-    if (m_views)
-        m_views->setToolsToLayerValues(layer);
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->setToolsToLayerValues(layer);
 }
 
 void TemplateDesigner::setToolsToDefaultValues()
 {
-    if (m_views)
-        m_views->setToolsToDefaultValues();
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->setToolsToDefaultValues();
 }
 
 void TemplateDesigner::updatedSelectedLayerPosition()
 {
-    if (m_views)
-        m_views->updatedSelectedLayerPosition();
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->updatedSelectedLayerPosition();
 }
 
 void TemplateDesigner::removeTextFieldFocus()
 {
-    if (m_views)
-        m_views->removeTextFieldFocus();
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->removeTextFieldFocus();
 }
 
 void TemplateDesigner::closeEffectsMenu()
 {
-    if (m_views)
-        m_views->closeEffectsMenu();
-}
-
-bool TemplateDesigner::hasFocus() const
-{
-    return m_views && m_views->designerHasFocus();
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->closeEffectsMenu();
 }
 
 void TemplateDesigner::editImage(const std::shared_ptr<ImageData> &image,
                                  const std::shared_ptr<CropSet> &crop,
                                  ImageArea *area)
 {
-    if (m_views)
-        m_views->editImage(image, crop, area);
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->editImage(image, crop, area);
 }
 
 DesignerPreferences &TemplateDesigner::getPreferences()
@@ -218,7 +213,7 @@ IoStatus TemplateDesigner::saveCanvas(DigitalCanvas &canvas)
         return IoStatus::failure(QStringLiteral("The composite has no folder"));
     try {
         const std::shared_ptr<const pugi::xml_document> document(canvas.toXML(true, true));
-        if (&canvas == m_canvas && isInteractive())
+        if (&canvas == m_canvas && m_windowLink.isInteractive())
             addUndo(document);
         const IoStatus written = XmlDocumentWriter::write(*document, canvas.getCanvasXmlFile());
         if (!written)
@@ -242,7 +237,7 @@ bool TemplateDesigner::saveComposite(bool ask)
         return true;
     if (ask) {
         const IoResult<UserDialogs::Answer> answer
-            = Question(dialogParent(),
+            = Question(m_windowLink.dialogParent(),
                        QStringLiteral("Save Composite?"),
                        QStringLiteral(
                            "<html>Your composite image has been modified. <p>Would you like to save it now?"))
@@ -253,15 +248,15 @@ bool TemplateDesigner::saveComposite(bool ask)
                   .ask();
         const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
         if (option == 1) {
-            discardChanges();
+            SavedComposite::discardChanges(*this);
             return true;
         }
         if (option != 2)
             return false;
     }
     // Whatever the alignment check ends with, the save goes on.
-    if (m_views)
-        m_views->verifyBeforeSave();
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->verifyBeforeSave();
     struct Saving
     {
         Operation &operation;
@@ -305,8 +300,8 @@ bool TemplateDesigner::saveComposite(bool ask)
             outcome = Outcome::OutOfMemory;
         }
     };
-    if (isInteractive())
-        m_views->runWhileSaving(steps);
+    if (m_windowLink.isInteractive())
+        m_windowLink.getViews()->runWhileSaving(steps);
     else
         steps();
 
@@ -323,10 +318,11 @@ bool TemplateDesigner::saveComposite(bool ask)
         break;
     }
     UiUtils::showMessageAndWait(
-        dialogParent(),
-        QStringLiteral("<html>There was an error trying to update this composite's <p>thumbnail image. Please "
-                       "note that the composite information  <p>was saved successfully, so you should not "
-                       "loose any of <p>your modifications. Please try to close ")
+        m_windowLink.dialogParent(),
+        QStringLiteral(
+            "<html>There was an error trying to update this composite's <p>thumbnail image. Please "
+            "note that the composite information  <p>was saved successfully, so you should not "
+            "loose any of <p>your modifications. Please try to close ")
             + DataHome::getApplicationName() + QStringLiteral(", <p>")
             + QStringLiteral("re-open this composite image, and then save it again. If <p>")
             + QStringLiteral("this continues to be a problem, please report the following <p>")
@@ -334,13 +330,6 @@ bool TemplateDesigner::saveComposite(bool ask)
         QStringLiteral("Error Updating Thumbnail"),
         UserDialogs::WARNING_MESSAGE);
     return false;
-}
-
-bool TemplateDesigner::saveAndCloseComposite()
-{
-    const bool saved = saveComposite();
-    m_canvas = nullptr;
-    return saved;
 }
 
 IoStatus TemplateDesigner::updateProjectCompositeImage()
@@ -417,57 +406,6 @@ IoStatus TemplateDesigner::restoreBackupCanvasXml()
     return FileUtils::copyFile(getBackupCanvasXmlFile(), m_canvas->getCanvasXmlFile());
 }
 
-QWidget *TemplateDesigner::dialogParent() const
-{
-    QWidget *window = m_views ? m_views->getParentWindow() : nullptr;
-    return window ? window : m_mainWindow;
-}
-
-bool TemplateDesigner::isSavedInProject() const
-{
-    const ImageProject *project = m_canvas && m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject();
-    return project && m_canvas && !m_canvas->getImageDataID().isEmpty()
-           && project->getImageData(m_canvas->getImageDataID()) != nullptr;
-}
-
-void TemplateDesigner::restoreSavedState(bool writeBack)
-{
-    const IoStatus restored = restoreBackupCanvasXml();
-    if (!restored) {
-        Console::errorLog(QStringLiteral(" COULD NOT RESTORE COMPOSITE ") + restored.errorMessage());
-        return;
-    }
-    // The images' crop masks follow the saved composite again.
-    const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(600, 600));
-    DigitalCanvas::Result saved
-        = DigitalCanvas::open(offScreen.get(), m_canvas->getProject(), m_canvas->getCanvasXmlFile(), false);
-    if (!saved) {
-        Console::errorLog(QStringLiteral(" COULD NOT READ SAVED COMPOSITE ") + saved.errorMessage());
-        return;
-    }
-    for (ImageArea *area : saved.value()->getImageAreasList())
-        area->updateImageDataCropSet();
-    if (writeBack) {
-        const IoStatus written
-            = XmlDocumentWriter::write(*saved.value()->toXML(true, true), saved.value()->getCanvasXmlFile());
-        if (!written)
-            Console::errorLog(written.errorMessage());
-    }
-    saved.value()->flush();
-}
-
-void TemplateDesigner::discardChanges()
-{
-    m_canvas->removeAllImages();
-    const bool saved = isSavedInProject();
-    const QString folder = m_canvas->getCanvasDir();
-    if (saved)
-        restoreSavedState(false);
-    closeCanvas();
-    if (!saved && !folder.isEmpty())
-        FileUtils::deleteDir(folder);
-}
-
 void TemplateDesigner::addCompositeUpdatedListener(CompositeUpdatedListener *listener)
 {
     if (std::find(m_compositeUpdatedListeners.begin(), m_compositeUpdatedListeners.end(), listener)
@@ -520,8 +458,8 @@ void TemplateDesigner::showOutOfMemoryError()
                 "operation. The program will now try to free up more memory, so future <p>"
                 "attempts may work, but it is not guaranteed. <p>");
             m_zoom = m_previousZoom;
-            if (m_views)
-                m_views->revalidateCanvasSize();
+            if (m_windowLink.getViews())
+                m_windowLink.getViews()->revalidateCanvasSize();
         }
         break;
     case Operation::None:
@@ -529,8 +467,55 @@ void TemplateDesigner::showOutOfMemoryError()
     }
     m_operation = Operation::None;
     m_outOfMemory = true;
-    if (m_views && !title.isEmpty())
-        m_views->showOutOfMemoryError(title, message + OutOfMemoryText::allocateMoreMemory());
+    if (m_windowLink.getViews() && !title.isEmpty())
+        m_windowLink.getViews()->showOutOfMemoryError(title, message + OutOfMemoryText::allocateMoreMemory());
+}
+
+void TemplateDesigner::zoomIn()
+{
+    if (!m_canvas || m_zoom >= 4.0f)
+        return;
+    zoomTo(m_zoom * 2.0f);
+}
+
+void TemplateDesigner::zoomOut()
+{
+    if (!m_canvas || m_zoom <= 0.25f)
+        return;
+    zoomTo(m_zoom / 2.0f);
+}
+
+void TemplateDesigner::zoomTo(float zoom)
+{
+    m_previousZoom = m_zoom;
+    m_zoom = zoom;
+    if (!m_windowLink.getViews())
+        return;
+    try {
+        m_operation = Operation::Zooming;
+        m_windowLink.getViews()->revalidateCanvasSize();
+        m_operation = Operation::None;
+    } catch (const std::bad_alloc &) {
+        // The message puts the previous zoom back.
+        showOutOfMemoryError();
+    }
+    m_windowLink.getViews()->zoomChanged();
+}
+
+bool TemplateDesigner::setZoom(float zoom)
+{
+    if (!m_canvas || zoom < 0.25f || zoom > 4.0f || int(std::trunc(8.0 / zoom)) % 2 != 0)
+        return false;
+    m_zoom = zoom;
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->revalidateCanvasSize();
+    return true;
+}
+
+void TemplateDesigner::setWindowTitle(const QString &name)
+{
+    if (m_windowLink.isInteractive())
+        m_windowLink.getViews()->showWindowTitle(m_windowLink.getViews()->windowTitle(name));
 }
 
 } // namespace orvella

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "canvas/DesignerTemplateLibrary.h"
+#include "canvas/DesignerUndoHistory.h"
+#include "canvas/DesignerViewSwitches.h"
+#include "canvas/DesignerWindowLink.h"
+#include "canvas/TemplateLayoutSwap.h"
 
 #include <QSize>
 #include <QString>
@@ -18,21 +23,21 @@ class xml_document;
 
 namespace orvella {
 
-class AllTemplatesGroup;
 class CompositeSaveManager;
 class DesignerPreferences;
-class DesignerViews;
 class DigitalCanvas;
 class CropSet;
 class ImageArea;
 class ImageData;
-class ImageProject;
 class Layer;
 class TemplateGroup;
 
 // The composite designer's core: what a canvas asks of the designer that owns it, with no window.
 // The designer's panel is a view over it (DesignerViews); an off-screen designer has no views and
-// answers with its own switches and view size. The project comes from AppState.
+// answers with its own switches and view size. The project comes from AppState. Its tie to the
+// windows (DesignerWindowLink), its switches (DesignerViewSwitches), the undo history
+// (DesignerUndoHistory), the template library (DesignerTemplateLibrary) and the layout swap
+// (TemplateLayoutSwap) are collaborators it owns.
 //
 // Threads: a designer belongs to the thread that uses its canvases. An off-screen designer and its
 // canvases may live on a worker from construction to flush; the views are called from the
@@ -54,32 +59,26 @@ public:
     static std::unique_ptr<TemplateDesigner> getRenderingInstance(QWidget *mainWindow, const QSize &viewSize);
     bool isRenderingInstance() const { return m_renderingInstance; }
 
-    QWidget *getMainWindow() const { return m_mainWindow; }
-    // Not owned; null off screen.
-    DesignerViews *getViews() const { return m_views; }
-    void setViews(DesignerViews *views) { m_views = views; }
+    // The main window, the views and the window questions open over.
+    DesignerWindowLink &windowLink() { return m_windowLink; }
+    const DesignerWindowLink &windowLink() const { return m_windowLink; }
+    // The switches the menus set.
+    DesignerViewSwitches &switches() { return m_switches; }
+    const DesignerViewSwitches &switches() const { return m_switches; }
 
     // The size the canvas may take: the view's, or the view size given off screen.
     QSize getContainerSize() const;
     // The view size of a designer without views: what the next canvas it reads is fitted into.
     void setContainerSize(const QSize &viewSize) { m_viewSize = viewSize; }
-    bool isRulerShowing() const { return m_rulerShowing; }
-    void setRulerShowing(bool showing) { m_rulerShowing = showing; }
-    bool areLayerGuidesEnabled() const { return m_layerGuides; }
-    void setLayerGuidesEnabled(bool enabled) { m_layerGuides = enabled; }
-    bool areCustomGuidesEnabled() const { return m_customGuides; }
-    void setCustomGuidesEnabled(bool enabled) { m_customGuides = enabled; }
-    bool isSnapToGridEnabled() const { return m_snapToGrid; }
-    void setSnapToGridEnabled(bool enabled) { m_snapToGrid = enabled; }
+    bool isRulerShowing() const { return m_switches.isRulerShowing(); }
+    bool areLayerGuidesEnabled() const { return m_switches.areLayerGuidesEnabled(); }
+    bool areCustomGuidesEnabled() const { return m_switches.areCustomGuidesEnabled(); }
+    bool isSnapToGridEnabled() const { return m_switches.isSnapToGridEnabled(); }
     // Locked layers are neither moved nor resized; a drag moves images between areas instead.
     bool isLayersLocked() const { return m_layersLocked; }
     void setLayersLocked(bool locked) { m_layersLocked = locked; }
-    // In nudge mode a layer follows a third of the mouse's move.
-    bool isNudgeMode() const { return m_nudgeMode; }
-    void setNudgeMode(bool nudge) { m_nudgeMode = nudge; }
     // 1.0 shows the canvas at its actual size; the steps run from 0.25 to 4.0 by doubling.
     float getZoom() const { return m_zoom; }
-    float getPreviousZoom() const { return m_previousZoom; }
     // With a canvas shown and the zoom inside its steps: doubles or halves it, then the views fit
     // the canvas again and hear of the change.
     void zoomIn();
@@ -88,15 +87,6 @@ public:
     // the previous zoom stays and the views are not told of a change.
     bool setZoom(float zoom);
 
-    // A designer with views that is no rendering instance: it keeps undo snapshots, asks before
-    // dropping changes and sets window titles.
-    bool isInteractive() const { return m_views && !m_renderingInstance; }
-    // "Composite Designer", with ": name.comp" when the name is neither null nor empty.
-    static QString windowTitleFor(const QString &name);
-    // The library's thumbnail of a template: its template.xml opened again at the side given and
-    // rendered as a template thumbnail into thumb.jpg beside it. The designer and project may be
-    // null (off screen, outside a project).
-    static IoStatus writeTemplateThumb(TemplateDesigner *designer, ImageProject *project, const QString &xml, int side);
     // Shows the title in the views' window; nothing off screen.
     void setWindowTitle(const QString &name);
     // The new-layer tool: the user is drawing a new layer. Tells the views' tool button.
@@ -112,16 +102,9 @@ public:
     void updatedSelectedLayerPosition();
     void removeTextFieldFocus();
     void closeEffectsMenu();
-    bool hasFocus() const;
     // Hands an area's image to the host's image editor; nothing without a host.
     void
     editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop, ImageArea *area);
-    // -1.0 off screen: no lab guide lines are drawn while custom guides are hidden.
-    double getLabGuideLineValue() const;
-
-    // The print size a new crop mask of an image area is marked with; null for none.
-    const QString &getPrintSizeMarker() const { return m_printSizeMarker; }
-    void setPrintSizeMarker(const QString &imageSizeId) { m_printSizeMarker = imageSizeId; }
 
     static DesignerPreferences &getPreferences();
     static CompositeSaveManager &getSaveManager();
@@ -167,8 +150,6 @@ public:
     void saveCanvasAs();
     // backup.xml copied over template.xml; nothing without a backup.
     IoStatus restoreBackupCanvasXml();
-    // saveComposite, then the designer lets go of the canvas (which stays its owner's).
-    bool saveAndCloseComposite();
     // lowRes.jpg at the low-res-size setting, rendered from the saved template.xml; the project's
     // image of the composite made (importCanvasIntoProject) or refreshed; the composite-updated
     // listeners told; the canvas no longer modified.
@@ -202,12 +183,12 @@ public:
     // Every save step of the current canvas adds its snapshot; at most MAX_UNDO are kept, the last
     // being the state shown. A snapshot is skipped only when it is the very document last added.
     static constexpr int MAX_UNDO = 10;
-    bool undo();
-    bool redo();
+    bool undo() { return m_undoHistory.undo(); }
+    bool redo() { return m_undoHistory.redo(); }
     // Both lists emptied; the current canvas's state becomes the one snapshot.
-    void resetUndo();
-    std::size_t getUndoCount() const { return m_undo.size(); }
-    std::size_t getRedoCount() const { return m_redo.size(); }
+    void resetUndo() { m_undoHistory.resetUndo(); }
+    // The lists' counts.
+    const DesignerUndoHistory &undoHistory() const { return m_undoHistory; }
 
     // ---- Composites and the template library (TemplateDesigner_library.cpp) -----------------
     // The views open the New Composite dialog with these texts (null: the remembered size); it
@@ -225,13 +206,8 @@ public:
     // An interactive designer first asks "New or Swap?" when the composite shows images, then
     // "Different Aspect Ratios" when the shapes differ; the swap adds two undo snapshots.
     IoStatus swapCanvas(const QString &templateFile);
-    // The template's layout (read as the layout canvas, and its document) given to the current
-    // composite: its shadow and frame pictures and user masks copied into the composite's folder,
-    // then saved, repainted and fitted to the views again.
-    IoStatus applyTemplateLayout(const QString &templateFile, const DigitalCanvas &layout,
-                                 const pugi::xml_document &document);
-    // A template's side in inches as the new-composite dialog is offered it: "8", "8.5".
-    static QString swapSizeText(double inches);
+    // The layout given to the current composite.
+    TemplateLayoutSwap &layoutSwap() { return m_layoutSwap; }
     // True for the same width-to-height ratio, or when the person lets the layout fit.
     bool checkAR(const DigitalCanvas &layout, const DigitalCanvas &composite);
 
@@ -247,9 +223,12 @@ public:
 
     // The all-templates group of the lab of the main window and the user groups, in the path
     // order of their files, withdrawn group files left out; null and empty until opened.
-    void openTemplateGroups();
+    void openTemplateGroups() { m_templateLibrary.openTemplateGroups(); }
     // Drops the user groups and opens the groups again.
-    void resetTemplateGroups();
+    void resetTemplateGroups() { m_templateLibrary.resetTemplateGroups(); }
+    // The groups opened, and the thumbnails of the library's templates.
+    DesignerTemplateLibrary &templateLibrary() { return m_templateLibrary; }
+    const DesignerTemplateLibrary &templateLibrary() const { return m_templateLibrary; }
     // Lets go of the current canvas: the views drop it first, then it is flushed.
     void closeCanvas();
     // Four guides at the margin of the designer preferences ("Value", in inches when
@@ -257,60 +236,31 @@ public:
     void addDefaultGuideLines();
     // Guides x pixels in from the left and right and y from the top and bottom of the view.
     void addGuideLines(int x, int y);
-    AllTemplatesGroup *getAllTemplatesGroup() const { return m_allTemplates.get(); }
-    // Another library's groups in place of the photographer's (the lab products').
-    void setTemplateGroups(std::shared_ptr<AllTemplatesGroup> all, std::vector<std::shared_ptr<TemplateGroup>> groups);
-    // Every canvas the designer shows from now on ignores its pop-up's commands (the lab products').
-    void setCanvasActionsIgnored(bool ignored) { m_canvasActionsIgnored = ignored; }
-    const std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() const { return m_userGroups; }
-    std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() { return m_userGroups; }
 
 private:
-    using Snapshot = std::shared_ptr<const pugi::xml_document>;
-    void addUndo(const Snapshot &snapshot);
-    bool showSnapshot(const Snapshot &snapshot);
+    using Snapshot = DesignerUndoHistory::Snapshot;
+    void addUndo(const Snapshot &snapshot) { m_undoHistory.addUndo(snapshot); }
     // The zoom step to that zoom, the views fitted and told.
     void zoomTo(float zoom);
-    void updateUndoButtons();
-    // The views' window, else the main window: the owner of the designer's questions.
-    QWidget *dialogParent() const;
-    // The current composite's image is one of the project's.
-    bool isSavedInProject() const;
-    // "Don't Save": the composite's saved state comes back, or a never-saved one is deleted.
-    void discardChanges();
-    // backup.xml back over template.xml, read back so that each image area writes its crop mask
-    // into its record; with writeBack the read canvas's XML is written to its file again.
-    void restoreSavedState(bool writeBack);
-    IoStatus swapInteractively(const QString &templateFile, const pugi::xml_document &document);
-    // The question of saveCanvasAs until an accepted name; null when cancelled.
-    QString askCompositeName();
 
-    QWidget *m_mainWindow; // not owned
     QSize m_viewSize;
-    DesignerViews *m_views = nullptr;  // not owned
     DigitalCanvas *m_canvas = nullptr; // not owned
     bool m_renderingInstance = false;
-    bool m_rulerShowing = false;
-    bool m_layerGuides = false;
-    bool m_customGuides = false;
-    bool m_snapToGrid = false;
     bool m_layersLocked = false;
-    bool m_nudgeMode = false;
     bool m_addingLayer = false;
     bool m_editingText = false;
-    bool m_canvasActionsIgnored = false;
     float m_zoom = 1.0f;
     float m_previousZoom = 1.0f;
-    std::vector<Snapshot> m_undo; // oldest first
-    std::vector<Snapshot> m_redo; // most recent last
     Operation m_operation = Operation::None;
     std::mutex m_memoryMessage; // serialises showOutOfMemoryError
     std::atomic<bool> m_outOfMemory{false};
-    QString m_printSizeMarker;
     std::unique_ptr<DigitalCanvas> m_ownedCanvas;
-    std::shared_ptr<AllTemplatesGroup> m_allTemplates; // shared: complete only where the library is used
-    std::vector<std::shared_ptr<TemplateGroup>> m_userGroups;
     std::vector<CompositeUpdatedListener *> m_compositeUpdatedListeners; // not owned
+    DesignerWindowLink m_windowLink;
+    DesignerViewSwitches m_switches;
+    DesignerUndoHistory m_undoHistory;
+    DesignerTemplateLibrary m_templateLibrary;
+    TemplateLayoutSwap m_layoutSwap;
 };
 
 } // namespace orvella

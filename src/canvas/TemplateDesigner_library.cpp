@@ -4,7 +4,6 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/Question.h"
-#include "base/SaveFileLeftovers.h"
 #include "base/StagedFolder.h"
 #include "base/UiUtils.h"
 #include "base/XmlDocumentWriter.h"
@@ -15,11 +14,9 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
-#include "canvas/ImageFrame.h"
-#include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
+#include "canvas/SavedComposite.h"
 #include "image/ImageData.h"
-#include "image/ImageUtils.h"
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
 #include "project/ProjectRecords.h"
@@ -58,378 +55,12 @@ void renameBuiltFolderInLayout(pugi::xml_node node, const QString &built, const 
     }
 }
 
-} // namespace
-
-TemplateDesigner::~TemplateDesigner()
+// The question of saveCanvasAs until an accepted name; null when cancelled.
+QString askCompositeName(const TemplateDesigner &designer)
 {
-    if (m_ownedCanvas)
-        m_ownedCanvas->flush();
-}
-
-void TemplateDesigner::createNewDigitalCanvas(const QString &widthText, const QString &heightText)
-{
-    if (!m_views)
-        return;
-    if (!isInteractive()) {
-        m_views->openNewComposite(widthText, heightText);
-        return;
-    }
-    if (m_canvas) {
-        if (!saveCurrentCanvas())
-            return;
-        if (m_canvas)
-            m_canvas->clearSelectedLayers();
-    }
-    setToolsToDefaultValues();
-    const DigitalCanvas *before = m_canvas;
-    m_views->openNewComposite(widthText, heightText);
-    if (!m_canvas || m_canvas == before)
-        return;
-    if (getPreferences().getPreference(QStringLiteral("DefaultGuides")).toBool())
-        addDefaultGuideLines();
-    // The new composite's first file; its state is the one snapshot of a fresh canvas.
-    saveCanvas();
-    resetUndo();
-    m_views->templatesChanged();
-    setWindowTitle(m_canvas->getDescription());
-}
-
-void TemplateDesigner::setCanvas(std::unique_ptr<DigitalCanvas> canvas)
-{
-    std::unique_ptr<DigitalCanvas> old = std::move(m_ownedCanvas);
-    m_ownedCanvas = std::move(canvas);
-    m_canvas = m_ownedCanvas.get();
-    if (m_canvas && m_canvasActionsIgnored)
-        m_canvas->setActionsIgnored(true);
-    if (isInteractive()) {
-        if (m_canvas) {
-            const IoStatus backedUp = backupCanvasXml();
-            if (!backedUp)
-                Console::errorLog(backedUp.errorMessage());
-        }
-        m_views->canvasShown(m_canvas);
-        setWindowTitle(m_canvas ? m_canvas->getDescription() : QString());
-        resetUndo();
-    }
-    if (old)
-        old->flush();
-    if (m_views)
-        m_views->repaint(m_canvas);
-}
-
-void TemplateDesigner::addDefaultGuideLines()
-{
-    if (!m_canvas)
-        return;
-    const DesignerPreferences &preferences = getPreferences();
-    const double value = preferences.getPreference(QStringLiteral("Value")).toDouble();
-    double x = value * m_canvas->getWidth();
-    double y = value * m_canvas->getHeight();
-    // In inches the value is a margin on the page; otherwise a fraction of the view.
-    if (preferences.getPreference(QStringLiteral("InchesSelected")).toBool() && m_canvas->getCanvasWidth() > 0
-        && m_canvas->getCanvasHeight() > 0) {
-        x /= m_canvas->getCanvasWidth();
-        y /= m_canvas->getCanvasHeight();
-    }
-    addGuideLines(int(x), int(y));
-    m_canvas->repaint();
-}
-
-void TemplateDesigner::addGuideLines(int x, int y)
-{
-    const int width = m_canvas->getWidth();
-    const int height = m_canvas->getHeight();
-    for (const auto &[orientation, position] : {std::pair{GuideLine::VERTICAL, x},
-                                                std::pair{GuideLine::VERTICAL, width - x},
-                                                std::pair{GuideLine::HORIZONTAL, y},
-                                                std::pair{GuideLine::HORIZONTAL, height - y}})
-        m_canvas->addGuideLine(
-            std::make_unique<GuideLine>(m_canvas, orientation, position, GuideLine::TYPE_USER_DEFINED));
-}
-
-void TemplateDesigner::closeCanvas()
-{
-    setCanvas(std::unique_ptr<DigitalCanvas>());
-}
-
-IoStatus TemplateDesigner::setCanvas(const QString &templateFile)
-{
-    if (m_canvas && !saveCurrentCanvas())
-        return IoStatus::failure(m_canvas->getCanvasXmlFile(), QStringLiteral("could not be saved, so it stays open"));
-    DigitalCanvas::Result opened = DigitalCanvas::open(this, AppState::getProject(), templateFile);
-    if (!opened) {
-        if (isInteractive())
-            UiUtils::showMessageLater(dialogParent(),
-                                      QStringLiteral("There was an error loading your template:\n\n ")
-                                          + opened.status().errorMessage(),
-                                      QStringLiteral("Error"),
-                                      UserDialogs::ERROR_MESSAGE);
-        return opened.status();
-    }
-    setCanvas(std::move(opened).value());
-    return IoStatus::success();
-}
-
-IoStatus TemplateDesigner::swapCanvas(const QString &templateFile)
-{
-    const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(templateFile);
-    if (!document)
-        return document.status();
-    if (m_canvas && isInteractive())
-        return swapInteractively(templateFile, *document.value());
-    if (m_canvas) {
-        const IoStatus swapped = m_canvas->setCanvasLayout(*document.value());
-        m_canvas->setCanvasModified(true);
-        m_canvas->repaint();
-        return swapped;
-    }
-    DigitalCanvas::Result layout = DigitalCanvas::open(this, AppState::getProject(), templateFile);
-    if (!layout)
-        return layout.status();
-    DigitalCanvas::Result made = DigitalCanvas::newCanvas(AppState::getProject(), this);
-    if (!made) {
-        layout.value()->flush();
-        return made.status();
-    }
-    std::unique_ptr<DigitalCanvas> canvas = std::move(made).value();
-    const DigitalCanvas &source = *layout.value();
-    IoStatus status = canvas->setCanvasLayout(*document.value());
-    canvas->setCanvasWidth(source.getCanvasWidth());
-    canvas->setCanvasHeight(source.getCanvasHeight());
-    canvas->setDescription(source.getDescription());
-    canvas->setParentTemplateName(source.getDescription());
-    canvas->setLabOwnerID(source.getLabOwnerID());
-    canvas->setCanvasModified(true);
-    layout.value()->flush();
-    if (status)
-        status = canvas->writeDescriptionFile();
-    if (!status) {
-        FileUtils::deleteDir(canvas->getCanvasDir());
-        canvas->flush();
-        return status;
-    }
-    setCanvas(std::move(canvas));
-    return IoStatus::success();
-}
-
-QString TemplateDesigner::swapSizeText(double inches)
-{
-    return inches == std::floor(inches) ? QString::number(qint64(inches)) : QString::number(inches);
-}
-
-IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const pugi::xml_document &document)
-{
-    const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(600, 600));
-    DigitalCanvas::Result read = DigitalCanvas::open(offScreen.get(), AppState::getProject(), templateFile, false);
-    if (!read)
-        return read.status();
-    std::unique_ptr<DigitalCanvas> layout = std::move(read).value();
-    const auto done = [&layout](const IoStatus &status) {
-        layout->flush();
-        return status;
-    };
-    if (m_canvas->hasImages() || m_canvas->hasClientOnlyLayers()) {
-        const IoResult<UserDialogs::Answer> answer
-            = Question(
-                  dialogParent(),
-                  QStringLiteral("New or Swap?"),
-                  QStringLiteral(
-                      "<html>Do you want to swap the current template or <p>create a new Composite Image?"))
-                  .kind(UserDialogs::QUESTION_MESSAGE)
-                  .buttons({QStringLiteral("Cancel"),
-                            QStringLiteral("Swap Template"),
-                            QStringLiteral("Create New")})
-                  .defaultButton(1)
-                  .ask();
-        const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
-        if (option == 2) {
-            const QString width = swapSizeText(layout->getCanvasWidth());
-            const QString height = swapSizeText(layout->getCanvasHeight());
-            done(IoStatus::success());
-            createNewDigitalCanvas(width, height);
-            return IoStatus::success();
-        }
-        if (option != 1)
-            return done(IoStatus::success());
-    }
-    if (!checkAR(*layout, *m_canvas))
-        return done(IoStatus::success());
-
-    return done(applyTemplateLayout(templateFile, *layout, document));
-}
-
-IoStatus TemplateDesigner::applyTemplateLayout(const QString &templateFile,
-                                               const DigitalCanvas &layout,
-                                               const pugi::xml_document &document)
-{
-    // The layout's shadow and frame pictures come along into the composite's folder.
-    const QString templateFolder = QFileInfo(templateFile).absolutePath();
-    const QString compositeFolder = m_canvas->getCanvasDir();
-    for (const std::unique_ptr<Layer> &layer : layout.getLayers()) {
-        IoStatus copied = IoStatus::success();
-        if (ImageShadow *shadow = layer->getShadow())
-            copied = CompositeUtils::copyImageShadowAttributes(templateFolder, compositeFolder, *shadow, false, false);
-        if (auto *frame = dynamic_cast<ImageFrame *>(layer->getFirstImageArea()); frame && copied)
-            copied = CompositeUtils::copyImageFrameAttributes(templateFolder, compositeFolder, *frame, false, false);
-        if (!copied)
-            Console::errorLog(copied.errorMessage());
-    }
-
-    // The new layout's own save takes the first snapshot; the masks' copies the second.
-    const IoStatus swapped = m_canvas->setCanvasLayout(document);
-    if (!swapped)
-        return swapped;
-    for (const std::unique_ptr<Layer> &layer : m_canvas->getLayers()) {
-        ImageArea *area = layer->getFirstImageArea();
-        if (area && !area->getUserMaskFile().isEmpty() && QFileInfo::exists(area->getUserMaskFile())) {
-            const IoStatus copied = CompositeUtils::copyUserMaskAttributes(compositeFolder, area->getUserMaskFile(), *area);
-            if (!copied)
-                Console::errorLog(copied.errorMessage());
-        }
-    }
-    const IoStatus saved = saveCanvas();
-    m_canvas->repaint();
-    if (m_views)
-        m_views->revalidateCanvasSize();
-    return saved;
-}
-
-bool TemplateDesigner::checkAR(const DigitalCanvas &layout, const DigitalCanvas &composite)
-{
-    if (layout.getCanvasHeight() > 0 && composite.getCanvasHeight() > 0
-        && layout.getCanvasWidth() / layout.getCanvasHeight() == composite.getCanvasWidth() / composite.getCanvasHeight())
-        return true;
-    const IoResult<UserDialogs::Answer> answer
-        = Question(dialogParent(),
-                   QStringLiteral("Different Aspect Ratios"),
-                   QStringLiteral("<html>The layout you have selected has a different aspect ratio <p>than "
-                                  "the image composite you are designing. Do you want to <p>make the layout "
-                                  "fit the composite, or cancel?"))
-              .kind(UserDialogs::WARNING_MESSAGE)
-              .buttons({QStringLiteral("Cancel"), QStringLiteral("Make Template Fit")})
-              .ask();
-    return answer && answer.value().option == 1;
-}
-
-void TemplateDesigner::saveAsTemplate()
-{
-    // Over the designer's window, which stays above the main window once they close.
-    QWidget *parent = dialogParent();
-    const auto warn = [parent](const QString &message, const QString &title) {
-        UiUtils::showMessageAndWait(parent, message, title, UserDialogs::WARNING_MESSAGE);
-    };
-    if (!m_canvas) {
-        warn(QStringLiteral("<html>Please open a composite or template that you <p>would like to save as a new template."),
-             QStringLiteral("Open Something First"));
-        return;
-    }
-    if (m_canvas->isLabsTemplate()) {
-        warn(QStringLiteral("<html>This composite is based on a template provided from <p>your lab, and it cannot be "
-                            "saved as a new template."),
-             QStringLiteral("Lab's Template"));
-        return;
-    }
-    if (m_canvas->isCanvasModified() || getNumHighResFilesToUpdate() > 0) {
-        const IoResult<UserDialogs::Answer> answer
-            = Question(
-                  parent,
-                  QStringLiteral("Save Composite First"),
-                  QStringLiteral(
-                      "<html>You must save the changes to your current image composite before <p>you can "
-                      "save it as it as a template. Do you want to save your <p>image composite now?"))
-                  .kind(UserDialogs::QUESTION_MESSAGE)
-                  .buttons({QStringLiteral("Cancel"), QStringLiteral("Save Now")})
-                  .ask();
-        if (!answer || answer.value().option != 1 || !saveComposite())
-            return;
-    }
-    const IoResult<UserDialogs::Answer> named
-        = Question(
-              parent, QStringLiteral("Enter Name"), QStringLiteral("Please enter a name for the template"))
-              .kind(UserDialogs::QUESTION_MESSAGE)
-              .options(UserDialogs::OK_CANCEL_OPTION)
-              .checkBox(QStringLiteral("Add template to current group"))
-              .field()
-              .ask();
-    if (!named || named.value().option != 0 || named.value().text.trimmed().isEmpty())
-        return;
-    TemplateGroup *group = named.value().ticked && m_views ? m_views->getSelectedTemplateGroup() : nullptr;
-    const IoResult<QString> saved = saveAsTemplate(*m_canvas, named.value().text.trimmed(), group, true);
-    if (!saved)
-        warn(QStringLiteral("<html>There was an error saving the template :<p><p>") + saved.errorMessage().toHtmlEscaped(),
-             QStringLiteral("Error Saving Template"));
-}
-
-IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
-                                                   const QString &name,
-                                                   TemplateGroup *group,
-                                                   bool copyFiles)
-{
-    const QDir library(FileUtils::makeDirExist(DataHome::getDigitalTemplateDir()));
-    QString target;
-    do {
-        target = library.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
-    } while (QFileInfo::exists(target) || QFileInfo(target).isSymLink());
-    // Built beside the library's templates and renamed in whole: a kill midway lists no half template.
-    IoResult<StagedFolder> staged = StagedFolder::begin(target);
-    if (!staged)
-        return staged.status();
-    const QString folder = staged.value().path();
-    // The copy and the thumbnail are made by a designer without views, so no view hears of them.
-    const int thumbSize = ImagePreferences::getThumbSize();
-    const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(thumbSize, thumbSize));
-    const std::unique_ptr<pugi::xml_document> original = canvas.toXML(false, false);
-    std::unique_ptr<pugi::xml_document> copied;
-    std::unique_ptr<DigitalCanvas> copy;
-    if (copyFiles) {
-        DigitalCanvas::Result made
-            = DigitalCanvas::getRenderingInstance(original->document_element(), offScreen.get(), false);
-        if (!made)
-            return made.status();
-        copy = std::move(made).value();
-        // The template owns copies of its derived files, so editing or deleting the composite
-        // leaves it whole; its XML then names the copies.
-        const IoStatus attributes = CompositeUtils::copyTemplateAttributes(*copy, folder);
-        if (!attributes) {
-            copy->flush();
-            return attributes;
-        }
-        copied = copy->toXML(false, false);
-        renameBuiltFolderInLayout(*copied, folder, target);
-    }
-    DigitalCanvas &saved = copy ? *copy : canvas;
-    const QString xml = QDir(folder).filePath(QStringLiteral("template.xml"));
-    IoStatus status = XmlDocumentWriter::write(copied ? *copied : *original, xml);
-    if (status) {
-        saved.setDescription(name);
-        status = saved.writeDescriptionFile(QDir(folder).filePath(QStringLiteral("description.txt")));
-    }
-    if (copy)
-        copy->flush();
-    if (!status)
-        return status;
-
-    const IoStatus thumbnail = writeTemplateThumb(offScreen.get(), AppState::getProject(), xml, thumbSize);
-    if (!thumbnail)
-        return thumbnail;
-
-    const IoStatus published = staged.value().publish();
-    if (!published)
-        return published;
-    if (!m_allTemplates)
-        openTemplateGroups();
-    std::shared_ptr<DigitalTemplateThumb> record = m_allTemplates->add(target);
-    if (group && group != m_allTemplates.get())
-        group->addAll({record ? record : std::make_shared<DigitalTemplateThumb>(target)});
-    if (m_views)
-        m_views->templatesChanged();
-    return target;
-}
-
-QString TemplateDesigner::askCompositeName()
-{
-    QWidget *parent = dialogParent();
-    const ImageProject *project = m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject();
+    QWidget *parent = designer.windowLink().dialogParent();
+    const DigitalCanvas *canvas = designer.getDigitalCanvas();
+    const ImageProject *project = canvas->getProject() ? canvas->getProject() : AppState::getProject();
     static const QRegularExpression wordCharacter(QStringLiteral("\\w"));
     const auto withoutExtension = [](QString name) {
         if (name.contains(QLatin1Char('.')))
@@ -480,11 +111,301 @@ QString TemplateDesigner::askCompositeName()
     return named ? withoutExtension(named->text) : QString();
 }
 
+} // namespace
+
+TemplateDesigner::~TemplateDesigner()
+{
+    if (m_ownedCanvas)
+        m_ownedCanvas->flush();
+}
+
+void TemplateDesigner::createNewDigitalCanvas(const QString &widthText, const QString &heightText)
+{
+    if (!m_windowLink.getViews())
+        return;
+    if (!m_windowLink.isInteractive()) {
+        m_windowLink.getViews()->openNewComposite(widthText, heightText);
+        return;
+    }
+    if (m_canvas) {
+        if (!saveCurrentCanvas())
+            return;
+        if (m_canvas)
+            m_canvas->clearSelectedLayers();
+    }
+    setToolsToDefaultValues();
+    const DigitalCanvas *before = m_canvas;
+    m_windowLink.getViews()->openNewComposite(widthText, heightText);
+    if (!m_canvas || m_canvas == before)
+        return;
+    if (getPreferences().getPreference(QStringLiteral("DefaultGuides")).toBool())
+        addDefaultGuideLines();
+    // The new composite's first file; its state is the one snapshot of a fresh canvas.
+    saveCanvas();
+    resetUndo();
+    m_windowLink.getViews()->templatesChanged();
+    setWindowTitle(m_canvas->getDescription());
+}
+
+void TemplateDesigner::setCanvas(std::unique_ptr<DigitalCanvas> canvas)
+{
+    std::unique_ptr<DigitalCanvas> old = std::move(m_ownedCanvas);
+    m_ownedCanvas = std::move(canvas);
+    m_canvas = m_ownedCanvas.get();
+    if (m_canvas && m_switches.areCanvasActionsIgnored())
+        m_canvas->editor().setActionsIgnored(true);
+    if (m_windowLink.isInteractive()) {
+        if (m_canvas) {
+            const IoStatus backedUp = backupCanvasXml();
+            if (!backedUp)
+                Console::errorLog(backedUp.errorMessage());
+        }
+        m_windowLink.getViews()->canvasShown(m_canvas);
+        setWindowTitle(m_canvas ? m_canvas->getDescription() : QString());
+        resetUndo();
+    }
+    if (old)
+        old->flush();
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->repaint(m_canvas);
+}
+
+void TemplateDesigner::addDefaultGuideLines()
+{
+    if (!m_canvas)
+        return;
+    const DesignerPreferences &preferences = getPreferences();
+    const double value = preferences.getPreference(QStringLiteral("Value")).toDouble();
+    double x = value * m_canvas->getWidth();
+    double y = value * m_canvas->getHeight();
+    // In inches the value is a margin on the page; otherwise a fraction of the view.
+    if (preferences.getPreference(QStringLiteral("InchesSelected")).toBool() && m_canvas->getCanvasWidth() > 0
+        && m_canvas->getCanvasHeight() > 0) {
+        x /= m_canvas->getCanvasWidth();
+        y /= m_canvas->getCanvasHeight();
+    }
+    addGuideLines(int(x), int(y));
+    m_canvas->repaint();
+}
+
+void TemplateDesigner::addGuideLines(int x, int y)
+{
+    const int width = m_canvas->getWidth();
+    const int height = m_canvas->getHeight();
+    for (const auto &[orientation, position] : {std::pair{GuideLine::VERTICAL, x},
+                                                std::pair{GuideLine::VERTICAL, width - x},
+                                                std::pair{GuideLine::HORIZONTAL, y},
+                                                std::pair{GuideLine::HORIZONTAL, height - y}})
+        m_canvas->addGuideLine(
+            std::make_unique<GuideLine>(m_canvas, orientation, position, GuideLine::TYPE_USER_DEFINED));
+}
+
+void TemplateDesigner::closeCanvas()
+{
+    setCanvas(std::unique_ptr<DigitalCanvas>());
+}
+
+IoStatus TemplateDesigner::setCanvas(const QString &templateFile)
+{
+    if (m_canvas && !saveCurrentCanvas())
+        return IoStatus::failure(m_canvas->getCanvasXmlFile(), QStringLiteral("could not be saved, so it stays open"));
+    DigitalCanvas::Result opened = DigitalCanvas::open(this, AppState::getProject(), templateFile);
+    if (!opened) {
+        if (m_windowLink.isInteractive())
+            UiUtils::showMessageLater(m_windowLink.dialogParent(),
+                                      QStringLiteral("There was an error loading your template:\n\n ")
+                                          + opened.status().errorMessage(),
+                                      QStringLiteral("Error"),
+                                      UserDialogs::ERROR_MESSAGE);
+        return opened.status();
+    }
+    setCanvas(std::move(opened).value());
+    return IoStatus::success();
+}
+
+IoStatus TemplateDesigner::swapCanvas(const QString &templateFile)
+{
+    const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(templateFile);
+    if (!document)
+        return document.status();
+    if (m_canvas && m_windowLink.isInteractive())
+        return m_layoutSwap.swapInteractively(templateFile, *document.value());
+    if (m_canvas) {
+        const IoStatus swapped = m_canvas->setCanvasLayout(*document.value());
+        m_canvas->setCanvasModified(true);
+        m_canvas->repaint();
+        return swapped;
+    }
+    DigitalCanvas::Result layout = DigitalCanvas::open(this, AppState::getProject(), templateFile);
+    if (!layout)
+        return layout.status();
+    DigitalCanvas::Result made = DigitalCanvas::newCanvas(AppState::getProject(), this);
+    if (!made) {
+        layout.value()->flush();
+        return made.status();
+    }
+    std::unique_ptr<DigitalCanvas> canvas = std::move(made).value();
+    const DigitalCanvas &source = *layout.value();
+    IoStatus status = canvas->setCanvasLayout(*document.value());
+    canvas->setCanvasWidth(source.getCanvasWidth());
+    canvas->setCanvasHeight(source.getCanvasHeight());
+    canvas->setDescription(source.getDescription());
+    canvas->setParentTemplateName(source.getDescription());
+    canvas->setLabOwnerID(source.getLabOwnerID());
+    canvas->setCanvasModified(true);
+    layout.value()->flush();
+    if (status)
+        status = canvas->writeDescriptionFile();
+    if (!status) {
+        FileUtils::deleteDir(canvas->getCanvasDir());
+        canvas->flush();
+        return status;
+    }
+    setCanvas(std::move(canvas));
+    return IoStatus::success();
+}
+
+bool TemplateDesigner::checkAR(const DigitalCanvas &layout, const DigitalCanvas &composite)
+{
+    if (layout.getCanvasHeight() > 0 && composite.getCanvasHeight() > 0
+        && layout.getCanvasWidth() / layout.getCanvasHeight() == composite.getCanvasWidth() / composite.getCanvasHeight())
+        return true;
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_windowLink.dialogParent(),
+                   QStringLiteral("Different Aspect Ratios"),
+                   QStringLiteral("<html>The layout you have selected has a different aspect ratio <p>than "
+                                  "the image composite you are designing. Do you want to <p>make the layout "
+                                  "fit the composite, or cancel?"))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Cancel"), QStringLiteral("Make Template Fit")})
+              .ask();
+    return answer && answer.value().option == 1;
+}
+
+void TemplateDesigner::saveAsTemplate()
+{
+    // Over the designer's window, which stays above the main window once they close.
+    QWidget *parent = m_windowLink.dialogParent();
+    const auto warn = [parent](const QString &message, const QString &title) {
+        UiUtils::showMessageAndWait(parent, message, title, UserDialogs::WARNING_MESSAGE);
+    };
+    if (!m_canvas) {
+        warn(QStringLiteral("<html>Please open a composite or template that you <p>would like to save as a new template."),
+             QStringLiteral("Open Something First"));
+        return;
+    }
+    if (m_canvas->isLabsTemplate()) {
+        warn(QStringLiteral("<html>This composite is based on a template provided from <p>your lab, and it cannot be "
+                            "saved as a new template."),
+             QStringLiteral("Lab's Template"));
+        return;
+    }
+    if (m_canvas->isCanvasModified() || getNumHighResFilesToUpdate() > 0) {
+        const IoResult<UserDialogs::Answer> answer
+            = Question(
+                  parent,
+                  QStringLiteral("Save Composite First"),
+                  QStringLiteral(
+                      "<html>You must save the changes to your current image composite before <p>you can "
+                      "save it as it as a template. Do you want to save your <p>image composite now?"))
+                  .kind(UserDialogs::QUESTION_MESSAGE)
+                  .buttons({QStringLiteral("Cancel"), QStringLiteral("Save Now")})
+                  .ask();
+        if (!answer || answer.value().option != 1 || !saveComposite())
+            return;
+    }
+    const IoResult<UserDialogs::Answer> named
+        = Question(
+              parent, QStringLiteral("Enter Name"), QStringLiteral("Please enter a name for the template"))
+              .kind(UserDialogs::QUESTION_MESSAGE)
+              .options(UserDialogs::OK_CANCEL_OPTION)
+              .checkBox(QStringLiteral("Add template to current group"))
+              .field()
+              .ask();
+    if (!named || named.value().option != 0 || named.value().text.trimmed().isEmpty())
+        return;
+    TemplateGroup *group = named.value().ticked && m_windowLink.getViews()
+                               ? m_windowLink.getViews()->getSelectedTemplateGroup()
+                               : nullptr;
+    const IoResult<QString> saved = saveAsTemplate(*m_canvas, named.value().text.trimmed(), group, true);
+    if (!saved)
+        warn(QStringLiteral("<html>There was an error saving the template :<p><p>") + saved.errorMessage().toHtmlEscaped(),
+             QStringLiteral("Error Saving Template"));
+}
+
+IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
+                                                   const QString &name,
+                                                   TemplateGroup *group,
+                                                   bool copyFiles)
+{
+    const QDir library(FileUtils::makeDirExist(DataHome::getDigitalTemplateDir()));
+    QString target;
+    do {
+        target = library.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
+    } while (QFileInfo::exists(target) || QFileInfo(target).isSymLink());
+    // Built beside the library's templates and renamed in whole: a kill midway lists no half template.
+    IoResult<StagedFolder> staged = StagedFolder::begin(target);
+    if (!staged)
+        return staged.status();
+    const QString folder = staged.value().path();
+    // The copy and the thumbnail are made by a designer without views, so no view hears of them.
+    const int thumbSize = ImagePreferences::getThumbSize();
+    const std::unique_ptr<TemplateDesigner> offScreen
+        = getRenderingInstance(m_windowLink.getMainWindow(), QSize(thumbSize, thumbSize));
+    const std::unique_ptr<pugi::xml_document> original = canvas.toXML(false, false);
+    std::unique_ptr<pugi::xml_document> copied;
+    std::unique_ptr<DigitalCanvas> copy;
+    if (copyFiles) {
+        DigitalCanvas::Result made
+            = DigitalCanvas::getRenderingInstance(original->document_element(), offScreen.get(), false);
+        if (!made)
+            return made.status();
+        copy = std::move(made).value();
+        // The template owns copies of its derived files, so editing or deleting the composite
+        // leaves it whole; its XML then names the copies.
+        const IoStatus attributes = CompositeUtils::copyTemplateAttributes(*copy, folder);
+        if (!attributes) {
+            copy->flush();
+            return attributes;
+        }
+        copied = copy->toXML(false, false);
+        renameBuiltFolderInLayout(*copied, folder, target);
+    }
+    DigitalCanvas &saved = copy ? *copy : canvas;
+    const QString xml = QDir(folder).filePath(QStringLiteral("template.xml"));
+    IoStatus status = XmlDocumentWriter::write(copied ? *copied : *original, xml);
+    if (status) {
+        saved.setDescription(name);
+        status = saved.writeDescriptionFile(QDir(folder).filePath(QStringLiteral("description.txt")));
+    }
+    if (copy)
+        copy->flush();
+    if (!status)
+        return status;
+
+    const IoStatus thumbnail = DesignerTemplateLibrary::writeTemplateThumb(
+        offScreen.get(), AppState::getProject(), xml, thumbSize);
+    if (!thumbnail)
+        return thumbnail;
+
+    const IoStatus published = staged.value().publish();
+    if (!published)
+        return published;
+    if (!m_templateLibrary.getAllTemplatesGroup())
+        openTemplateGroups();
+    std::shared_ptr<DigitalTemplateThumb> record = m_templateLibrary.getAllTemplatesGroup()->add(target);
+    if (group && group != m_templateLibrary.getAllTemplatesGroup())
+        group->addAll({record ? record : std::make_shared<DigitalTemplateThumb>(target)});
+    if (m_windowLink.getViews())
+        m_windowLink.getViews()->templatesChanged();
+    return target;
+}
+
 void TemplateDesigner::saveCanvasAs()
 {
     if (!m_canvas)
         return;
-    const QString name = askCompositeName();
+    const QString name = askCompositeName(*this);
     if (name.isNull())
         return;
     IoStatus status = IoStatus::success();
@@ -493,8 +414,8 @@ void TemplateDesigner::saveCanvasAs()
             area->resetAsNewImageArea();
         QString oldFolder;
         if (m_canvas->isCanvasModified()) {
-            if (isSavedInProject())
-                restoreSavedState(true);
+            if (SavedComposite::isSavedInProject(m_canvas))
+                SavedComposite::restoreSavedState(*this, true);
             else
                 oldFolder = m_canvas->getCanvasDir();
         }
@@ -535,69 +456,11 @@ void TemplateDesigner::saveCanvasAs()
         showOutOfMemoryError();
         return;
     }
-    UiUtils::showMessageAndWait(dialogParent(),
+    UiUtils::showMessageAndWait(m_windowLink.dialogParent(),
                                 QStringLiteral("<html>There was an error saving the Composite :<p>")
                                     + status.errorMessage().toHtmlEscaped(),
                                 QStringLiteral("Error Saving Composite"),
                                 UserDialogs::ERROR_MESSAGE);
-}
-
-void TemplateDesigner::openTemplateGroups()
-{
-    m_allTemplates = std::make_shared<AllTemplatesGroup>(AppState::getLabID());
-    const QString groups
-        = FileUtils::makeDirExist(QDir(DataHome::getDigitalTemplateDir()).filePath(QStringLiteral("Groups")));
-    // A group's save that a kill cut short left a temporary, which is no group of its own.
-    SaveFileLeftovers::removeIn(groups, {QStringLiteral(".xml")});
-    QFileInfoList entries = QDir(groups).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return a.filePath() < b.filePath();
-    });
-    const QStringList withdrawn = AllTemplatesGroup::getWithdrawnGroupFiles();
-    for (const QFileInfo &entry : entries) {
-        if (withdrawn.contains(entry.fileName()))
-            continue;
-        IoResult<std::shared_ptr<TemplateGroup>> group = TemplateGroup::read(entry.filePath(), *m_allTemplates);
-        if (group)
-            m_userGroups.push_back(std::move(group).value());
-        else
-            Console::errorLog(group.errorMessage());
-    }
-}
-
-void TemplateDesigner::setTemplateGroups(std::shared_ptr<AllTemplatesGroup> all,
-                                         std::vector<std::shared_ptr<TemplateGroup>> groups)
-{
-    m_allTemplates = std::move(all);
-    m_userGroups = std::move(groups);
-}
-
-void TemplateDesigner::resetTemplateGroups()
-{
-    m_userGroups.clear();
-    openTemplateGroups();
-}
-
-IoStatus TemplateDesigner::writeTemplateThumb(TemplateDesigner *designer,
-                                              ImageProject *project,
-                                              const QString &xml,
-                                              int side)
-{
-    DigitalCanvas::Result thumbCanvas = DigitalCanvas::open(designer, project, xml, false, side);
-    if (!thumbCanvas)
-        return thumbCanvas.status();
-    DigitalCanvas &thumb = *thumbCanvas.value();
-    thumb.setSize(thumb.getCanvasDimension());
-    thumb.setGeneratingTemplateThumb(true);
-    const QImage picture = thumb.generateImage();
-    thumb.flush();
-    if (picture.isNull())
-        return IoStatus::failure(xml, QStringLiteral("no thumbnail could be rendered"));
-    const QString thumbFile = QFileInfo(xml).dir().filePath(QStringLiteral("thumb.jpg"));
-    const ImageStatus written = ImageUtils::saveJPEG(picture, thumbFile, 0.95f);
-    if (!written)
-        return IoStatus::failure(thumbFile, written.errorMessage());
-    return IoStatus::success();
 }
 
 } // namespace orvella

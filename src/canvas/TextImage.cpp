@@ -83,7 +83,7 @@ TextImage::fromXml(QWidget *parent, const pugi::xml_node &layerElement, TextLaye
     DigitalCanvas *canvas = layer->getCanvas();
     const QString file = XmlUtils::getNodeValue(layerElement.child("TextMaskFile"));
     if (!file.isEmpty())
-        image->m_imageFile = canvas->getFileInCanvasDir(file);
+        image->m_imageFile = canvas->folder().getFileInCanvasDir(file);
     if (const pugi::xml_node border = layerElement.child("Border")) {
         const std::optional<float> size = NumberText::toFloat(XmlUtils::getNodeValue(border));
         if (!size)
@@ -602,7 +602,7 @@ QString TextImage::getTextMaskFile()
 
 const QString &TextImage::createTextImageFile()
 {
-    m_imageFile = newHighResName();
+    m_imageFile = getCanvas()->folder().newHighResName();
     return m_imageFile;
 }
 
@@ -610,7 +610,7 @@ void TextImage::resetFileNames()
 {
     createTextImageFile();
     if (!m_imageFrameFile.isEmpty())
-        m_imageFrameFile = newHighResName();
+        m_imageFrameFile = getCanvas()->folder().newHighResName();
 }
 
 void TextImage::forgetFileNames()
@@ -647,8 +647,8 @@ void TextImage::showEditor()
 {
     updateFontSize();
     TemplateDesigner *designer = getCanvas()->getTemplateDesigner();
-    if (designer && designer->getViews())
-        designer->getViews()->showTextEditor(*this);
+    if (designer && designer->windowLink().getViews())
+        designer->windowLink().getViews()->showTextEditor(*this);
 }
 
 void TextImage::flush()

@@ -37,7 +37,7 @@ TextLayer::~TextLayer()
 QWidget *TextLayer::parentWindow() const
 {
     const TemplateDesigner *designer = getCanvas() ? getCanvas()->getTemplateDesigner() : nullptr;
-    return designer ? designer->getMainWindow() : nullptr;
+    return designer ? designer->windowLink().getMainWindow() : nullptr;
 }
 
 IoResult<std::unique_ptr<Layer>> TextLayer::fromXml(

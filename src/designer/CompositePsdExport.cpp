@@ -203,7 +203,8 @@ void CompositePsdExport::saveAsPSD(TemplateDesigner &designer, QWidget *parent)
     if (!designer.saveComposite())
         return;
     // The writer gets a copy of the saved composite: the open canvas stays the GUI thread's.
-    IoResult<std::unique_ptr<PsdCanvasSnapshot>> taken = PsdCanvasSnapshot::take(*canvas, designer.getMainWindow());
+    IoResult<std::unique_ptr<PsdCanvasSnapshot>> taken
+        = PsdCanvasSnapshot::take(*canvas, designer.windowLink().getMainWindow());
     if (!taken) {
         UiUtils::showMessageAndWait(parent,
                                     QStringLiteral("<html>There was an error saving as PSD :<p><p>")

@@ -301,7 +301,8 @@ void EditImage::openInExternalEditor()
 {
     if (!m_image)
         return;
-    QWidget *mainWindow = m_designer.getMainWindow() ? m_designer.getMainWindow() : window();
+    QWidget *mainWindow
+        = m_designer.windowLink().getMainWindow() ? m_designer.windowLink().getMainWindow() : window();
     // Without a chosen program the round trip opens its setup dialog first; it lives on in its
     // dialogs and its task.
     const OpenImageInEditor roundTrip(

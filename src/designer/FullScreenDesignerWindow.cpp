@@ -208,12 +208,12 @@ void FullScreenDesignerWindow::buildMenu()
     });
     connect(m_layerGuides, &QAction::toggled, this, [this](bool checked) {
         if (!m_settingChecks)
-            designer().setLayerGuidesEnabled(checked);
+            designer().switches().setLayerGuidesEnabled(checked);
         m_panel->repaint(designer().getDigitalCanvas());
     });
     connect(m_customGuides, &QAction::toggled, this, [this](bool checked) {
         if (!m_settingChecks)
-            designer().setCustomGuidesEnabled(checked);
+            designer().switches().setCustomGuidesEnabled(checked);
         m_panel->repaint(designer().getDigitalCanvas());
     });
     connect(m_snapToGrid, &QAction::toggled, this, [this](bool checked) { snapToGridChanged(checked); });
@@ -253,7 +253,7 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
     parts.designer = new TemplateDesignerPanel(*this, m_owner, content);
     const QString snap
         = DesignerSwitches::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
-    parts.designer->designer().setSnapToGridEnabled(snap == QLatin1String("true"));
+    parts.designer->designer().switches().setSnapToGridEnabled(snap == QLatin1String("true"));
     buildTemplatePanel(parts);
     setParts(parts);
     // The browser has opened the library's groups, which the dialog manages.
@@ -391,7 +391,7 @@ void FullScreenDesignerWindow::snapToGridChanged(bool checked)
     if (m_settingChecks)
         return;
     if (checked) {
-        designer().setSnapToGridEnabled(true);
+        designer().switches().setSnapToGridEnabled(true);
         return;
     }
     const IoResult<UserDialogs::Answer> answer
@@ -408,7 +408,7 @@ void FullScreenDesignerWindow::snapToGridChanged(bool checked)
         m_settingChecks = false;
         return;
     }
-    designer().setSnapToGridEnabled(false);
+    designer().switches().setSnapToGridEnabled(false);
 }
 
 void FullScreenDesignerWindow::gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides)
@@ -416,9 +416,9 @@ void FullScreenDesignerWindow::gridOptionsPressed(bool enabled, bool ruler, bool
     m_settingChecks = true;
     m_panel->showRuler(enabled && ruler);
     m_showRuler->setChecked(enabled && ruler);
-    designer().setLayerGuidesEnabled(enabled && layerGuides);
+    designer().switches().setLayerGuidesEnabled(enabled && layerGuides);
     m_layerGuides->setChecked(enabled && layerGuides);
-    designer().setCustomGuidesEnabled(enabled && customGuides);
+    designer().switches().setCustomGuidesEnabled(enabled && customGuides);
     m_customGuides->setChecked(enabled && customGuides);
     m_settingChecks = false;
     m_panel->repaint(designer().getDigitalCanvas());

@@ -93,8 +93,8 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container,
               return panel && panel->isDesignerActive() && !qobject_cast<QLineEdit *>(event.source);
           }))
 {
-    m_designer->setViews(this);
-    m_designer->setSnapToGridEnabled(true);
+    m_designer->windowLink().setViews(this);
+    m_designer->switches().setSnapToGridEnabled(true);
     m_container.enableDefaultGuidesButton(true);
     buildDisplay();
     setHotKeysBound(m_container.ownsFrameKeys());
@@ -108,7 +108,7 @@ TemplateDesignerPanel::~TemplateDesignerPanel()
     delete m_maskDialog.data();
     m_layerPanel->setCanvas(nullptr);
     m_ruler->setCanvas(nullptr);
-    m_designer->setViews(nullptr);
+    m_designer->windowLink().setViews(nullptr);
 }
 
 // ---- Layout --------------------------------------------------------------------------------------

@@ -103,7 +103,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
         const QAbstractButton *text = toolButton(command);
         m_designer->setEditText(text && text->isChecked());
         if (canvas)
-            canvas->setCursor(text && text->isChecked() ? Qt::IBeamCursor : Qt::ArrowCursor);
+            canvas->editor().setCursor(text && text->isChecked() ? Qt::IBeamCursor : Qt::ArrowCursor);
     } else if (command == QLatin1String("previouslayout") || command == QLatin1String("nextlayout")) {
         SavedCompositeThumbs *composites = m_container.getSavedCompositeThumbs();
         if (!composites)
@@ -139,7 +139,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
         }
     } else if (command == QLatin1String("movenudge") || command == QLatin1String("movelayer")) {
         const QAbstractButton *nudge = toolButton(QStringLiteral("movenudge"));
-        m_designer->setNudgeMode(nudge && nudge->isChecked());
+        m_designer->switches().setNudgeMode(nudge && nudge->isChecked());
         if (canvas)
             canvas->repaint();
     } else if (command == QLatin1String("movegridoptions")) {
@@ -419,7 +419,7 @@ void TemplateDesignerPanel::setAddingLayer(bool adding)
         add->setChecked(adding);
     setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
     if (DigitalCanvas *canvas = m_designer->getDigitalCanvas())
-        canvas->setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
+        canvas->editor().setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void TemplateDesignerPanel::setEditText(bool editing)
@@ -497,7 +497,7 @@ void TemplateDesignerPanel::updateGridOptions()
 void TemplateDesignerPanel::showRuler(bool show)
 {
     m_ruler->showRuler(show);
-    m_designer->setRulerShowing(show);
+    m_designer->switches().setRulerShowing(show);
     revalidateCanvasSize();
 }
 
@@ -528,7 +528,7 @@ void TemplateDesignerPanel::enableLayerGuidesCheckBox(bool enable)
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("LayerGuides")).toBool())
-        m_designer->setLayerGuidesEnabled(enable);
+        m_designer->switches().setLayerGuidesEnabled(enable);
     repaint(m_designer->getDigitalCanvas());
 }
 
@@ -539,7 +539,7 @@ void TemplateDesignerPanel::enableCustomGuidesCheckBox(bool enable)
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("CustomGuides")).toBool())
-        m_designer->setCustomGuidesEnabled(enable);
+        m_designer->switches().setCustomGuidesEnabled(enable);
     repaint(m_designer->getDigitalCanvas());
 }
 
@@ -550,7 +550,7 @@ void TemplateDesignerPanel::enableSnapToGridCheckBox(bool enable)
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("SnapToGrid")).toBool())
-        m_designer->setSnapToGridEnabled(enable);
+        m_designer->switches().setSnapToGridEnabled(enable);
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------

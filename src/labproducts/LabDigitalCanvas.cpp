@@ -5,7 +5,7 @@ namespace orvella {
 DigitalCanvas::Result LabDigitalCanvas::lab(DigitalCanvas::Result canvas)
 {
     if (canvas)
-        canvas.value()->setActionsIgnored(true);
+        canvas.value()->editor().setActionsIgnored(true);
     return canvas;
 }
 

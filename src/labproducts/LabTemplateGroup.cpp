@@ -51,7 +51,7 @@ void LabTemplateGroup::openLabTemplateGroups(TemplateDesigner &designer, const Q
         else if (!group.value()->getGroupList().empty())
             groups.push_back(std::move(group).value());
     }
-    designer.setTemplateGroups(std::move(all), std::move(groups));
+    designer.templateLibrary().setTemplateGroups(std::move(all), std::move(groups));
 }
 
 } // namespace orvella

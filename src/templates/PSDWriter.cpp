@@ -65,8 +65,9 @@ void PSDWriter::run()
 {
     const IoStatus written = process();
     if (!written)
-        UiUtils::showMessageLater(m_designer ? m_designer->getMainWindow() : nullptr,
-                                  QStringLiteral("<html>There was an error saving as PSD :<p><p>") + written.errorMessage(),
+        UiUtils::showMessageLater(m_designer ? m_designer->windowLink().getMainWindow() : nullptr,
+                                  QStringLiteral("<html>There was an error saving as PSD :<p><p>")
+                                      + written.errorMessage(),
                                   errorTitle(),
                                   UserDialogs::ERROR_MESSAGE);
 }

@@ -298,7 +298,7 @@ IoStatus PSDWriter::writeChannels()
         if (step == shadows) {
             for (qsizetype made = 0; made < shadows; ++made)
                 shadowsMade.acquire();
-            m_merged = m_canvas->generateImageFromHeldPictures();
+            m_merged = m_canvas->renderer().generateImageFromHeldPictures();
             return;
         }
         const qsizetype i = step - shadows - 1;

@@ -99,7 +99,7 @@ public:
 TEST_F(CanvasEditingTest, TheToolPanelFollowsTheSelectionAndTheNewLayerTool)
 {
     ToolPanelViews views;
-    m_designer->setViews(&views);
+    m_designer->windowLink().setViews(&views);
     layerAt(QStringLiteral("A"), QRect(100, 100, 200, 200));
     m_page->mousePressed({200, 200}, Qt::NoModifier);
     m_page->mouseDragged({210, 200}, Qt::NoModifier);
@@ -111,7 +111,7 @@ TEST_F(CanvasEditingTest, TheToolPanelFollowsTheSelectionAndTheNewLayerTool)
     m_page->mouseReleased({600, 600});
     EXPECT_EQ(views.calls,
               (QStringList{"layer 1", "position", "defaults", "adding 1", "layer 2", "adding 0"}));
-    m_designer->setViews(nullptr);
+    m_designer->windowLink().setViews(nullptr);
 }
 
 // Views whose text editor, when told to, is closed with the text tool switched off.
@@ -134,13 +134,13 @@ TEST_F(CanvasEditingTest, AClickWithTheTextToolAddsATextLayerUnlessTheEditorEnde
         SCOPED_TRACE(editorEndsTheTool);
         TextToolViews views;
         views.designer = editorEndsTheTool ? m_designer.get() : nullptr;
-        m_designer->setViews(&views);
+        m_designer->windowLink().setViews(&views);
         const std::size_t layers = m_page->getLayers().size();
         m_designer->setEditText(true);
         m_page->mouseClicked({300, 400}, 1);
         EXPECT_EQ(views.messages(), QStringList{QStringLiteral("text editor")});
         EXPECT_FALSE(m_designer->editingText());
-        EXPECT_EQ(m_page->getCursor(), Qt::ArrowCursor);
+        EXPECT_EQ(m_page->editor().getCursor(), Qt::ArrowCursor);
         if (editorEndsTheTool) {
             EXPECT_EQ(m_page->getLayers().size(), layers);
         } else {
@@ -151,7 +151,7 @@ TEST_F(CanvasEditingTest, AClickWithTheTextToolAddsATextLayerUnlessTheEditorEnde
             EXPECT_EQ(text.getColor(), QColor(Qt::white));
             m_names[m_page->getLayers().back().get()] = QStringLiteral("text");
         }
-        m_designer->setViews(nullptr);
+        m_designer->windowLink().setViews(nullptr);
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(CanvasEditingTest, LayoutCommandsTurnAndMirrorEveryLayerAndLayerCommandsT
         SCOPED_TRACE(c.command);
         m_page = canvas(10.0, 10.0, QSize(1000, 1000));
         Layer *a = layerAt(QStringLiteral("A"), QRect(100, 100, 100, 200));
-        m_page->setSelectedLayers({a});
+        m_page->selection().setSelectedLayers({a});
         m_page->actionPerformed(QString::fromLatin1(c.command));
         EXPECT_EQ(a->getLayerPosition(), c.a);
         ASSERT_EQ(m_page->getLayers().size(), static_cast<std::size_t>(c.layers));
@@ -288,22 +288,22 @@ TEST_F(CanvasEditingTest, ThePopUpsCommandsActOnTheLayerAndAreaUnderIt)
     Layer *b = layerAt(QStringLiteral("B"), QRect(500, 100, 200, 200));
     a->getFirstImageArea()->setImageData(image(QStringLiteral("placed"), QSize(300, 200), Qt::green));
     m_page->showPopUpMenu({200, 200});
-    EXPECT_EQ(m_page->getPopUpLayer(), a);
+    EXPECT_EQ(m_page->editor().getPopUpLayer(), a);
     m_page->actionPerformed(QStringLiteral("removeimage"));
     EXPECT_FALSE(a->getFirstImageArea()->hasImage());
     m_page->actionPerformed(QStringLiteral("setholdsimage"), false);
     EXPECT_FALSE(a->getFirstImageArea()->getHoldsImage());
     // The pop-up's area need not hold a placeholder.
     m_page->showPopUpMenu({200, 200});
-    EXPECT_EQ(m_page->getPopUpArea(), a->getFirstImageArea());
+    EXPECT_EQ(m_page->editor().getPopUpArea(), a->getFirstImageArea());
 
-    m_page->setSelectedLayers({b});
+    m_page->selection().setSelectedLayers({b});
     m_page->actionPerformed(QStringLiteral("shapeellipse"));
     EXPECT_EQ(b->getFirstImageArea()->getShapeObject().getShapeType(), QStringLiteral("ellipse"));
     EXPECT_EQ(a->getFirstImageArea()->getShapeObject().getShapeType(), QStringLiteral("rectangle"));
     m_page->actionPerformed(QStringLiteral("removelayer"));
     EXPECT_EQ(order(), (QStringList{"bg", "B"}));
-    EXPECT_EQ(m_page->getPopUpLayer(), nullptr);
+    EXPECT_EQ(m_page->editor().getPopUpLayer(), nullptr);
     m_page->actionPerformed(QStringLiteral("removelayer"));
     EXPECT_EQ(order(), (QStringList{"bg", "B"}));
 
@@ -349,11 +349,11 @@ protected:
     {
         const std::vector<std::shared_ptr<ImageData>> dragged = m_page->handleDragRecgonized(from);
         ASSERT_EQ(dragged.size(), 1u);
-        EXPECT_FALSE(m_page->isImageDragDone());
+        EXPECT_FALSE(m_page->imageDrag().isImageDragDone());
         m_page->dragOverNotify(to);
         m_page->setImageList(dragged, to);
         m_page->dragDropEnd();
-        EXPECT_TRUE(m_page->isImageDragDone());
+        EXPECT_TRUE(m_page->imageDrag().isImageDragDone());
     }
 
     std::shared_ptr<ImageData> m_first;
@@ -395,7 +395,7 @@ TEST_F(CanvasDropTest, WhereTheDropLandsDecidesWhatIsPlaced)
         EXPECT_EQ(m_a->hasImage(), c.sourceKeeps) << c.where;
         EXPECT_FALSE(text->getFirstImageArea()->hasImage()) << c.where;
         EXPECT_FALSE(m_b->hasImage()) << c.where;
-        EXPECT_EQ(m_page->getDragSource(), nullptr) << c.where;
+        EXPECT_EQ(m_page->imageDrag().getDragSource(), nullptr) << c.where;
     }
 }
 
@@ -421,7 +421,7 @@ TEST_F(CanvasDropTest, ATrashedImageIsRefusedWithRemoveFromTrash)
     EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Remove From Trash")).size(), 1u);
     EXPECT_FALSE(m_b->hasImage());
     EXPECT_FALSE(m_b->isHighlighted());
-    EXPECT_EQ(m_page->getHighlightedArea(), nullptr);
+    EXPECT_EQ(m_page->imageDrag().getHighlightedArea(), nullptr);
 }
 
 TEST_F(CanvasDropTest, TheToolTipNamesOnlyTheTopAreasImage)
@@ -440,11 +440,11 @@ TEST_F(CanvasDropTest, ARemovedLayerLeavesNoDragSourceOrHighlightBehind)
     m_page->dragOverNotify({600, 200});
     m_page->removeLayer(byName(QStringLiteral("A")));
     m_page->removeLayer(byName(QStringLiteral("B")));
-    EXPECT_EQ(m_page->getDragSource(), nullptr);
-    EXPECT_EQ(m_page->getHighlightedArea(), nullptr);
+    EXPECT_EQ(m_page->imageDrag().getDragSource(), nullptr);
+    EXPECT_EQ(m_page->imageDrag().getHighlightedArea(), nullptr);
     m_page->setImageList({m_first}, {900, 900});
     m_page->dragDropEnd();
-    EXPECT_TRUE(m_page->isImageDragDone());
+    EXPECT_TRUE(m_page->imageDrag().isImageDragDone());
 }
 
 } // namespace

@@ -33,14 +33,14 @@ protected:
     void SetUp() override
     {
         test::CanvasFixture::SetUp();
-        m_designer->setViews(&m_views);
+        m_designer->windowLink().setViews(&m_views);
         m_page = canvas(4.0, 4.0, QSize(400, 400));
     }
 
     void TearDown() override
     {
         m_page.reset();
-        m_designer->setViews(nullptr);
+        m_designer->windowLink().setViews(nullptr);
         test::CanvasFixture::TearDown();
     }
 
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(ImageAreaTest, ANewCropMaskTakesTheAreasShapeAndTheDesignersPrintSize)
 {
-    m_designer->setPrintSizeMarker(QStringLiteral("size-8x10"));
+    m_designer->switches().setPrintSizeMarker(QStringLiteral("size-8x10"));
     struct Case
     {
         QRectF fractions;
@@ -303,7 +303,7 @@ TEST_F(ImageAreaTest, TheOpacityMaskMovesToAFreshName)
     EXPECT_NE(after, before);
     EXPECT_FALSE(QFileInfo::exists(before));
     EXPECT_TRUE(QFileInfo::exists(after));
-    EXPECT_TRUE(m_page->isInsideCanvasDir(after));
+    EXPECT_TRUE(m_page->folder().isInsideCanvasDir(after));
 }
 
 } // namespace

@@ -64,7 +64,7 @@ protected:
                      std::initializer_list<QPoint> to,
                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        layer->getCanvas()->setSelectedLayers({layer});
+        layer->getCanvas()->selection().setSelectedLayers({layer});
         layer->setStartingPoint(from);
         for (const QPoint &point : to)
             layer->mouseDragged(point, modifiers);
@@ -133,7 +133,7 @@ TEST_F(LayerEditingTest, LimitBoundsKeepAMovedLayerInsideTheCanvas)
 TEST_F(LayerEditingTest, SnapsOnlyBelowHalfTheGridLessOne)
 {
     TemplateDesigner::getPreferences().setSnapToGridDefaultValue(20);
-    m_designer->setSnapToGridEnabled(true);
+    m_designer->switches().setSnapToGridEnabled(true);
     layerAt(QRect(500, 0, 100, 100));
     const struct
     {
@@ -177,10 +177,10 @@ TEST_F(LayerEditingTest, SizesStopAtTenPixelsTimesTheZoomRoundedUp)
 TEST_F(LayerEditingTest, NudgeModeMovesAThirdOfTheMouse)
 {
     Layer *layer = layerAt(QRect(100, 100, 200, 200));
-    m_designer->setNudgeMode(true);
+    m_designer->switches().setNudgeMode(true);
     drag(layer, {150, 150}, {{180, 120}});
     EXPECT_EQ(layer->getLayerPosition().topLeft(), QPoint(110, 90));
-    m_designer->setNudgeMode(false);
+    m_designer->switches().setNudgeMode(false);
     drag(layer, {150, 150}, {{180, 150}});
     EXPECT_EQ(layer->getLayerPosition().topLeft(), QPoint(140, 90));
 }
@@ -219,7 +219,7 @@ TEST_F(LayerEditingTest, LockedOrUnselectedLayersDoNotFollowTheMouse)
     drag(layer, {150, 150}, {{250, 250}});
     EXPECT_EQ(layer->getLayerPosition(), QRect(100, 100, 200, 200));
     m_designer->setLayersLocked(false);
-    m_page->setSelectedLayers({});
+    m_page->selection().setSelectedLayers({});
     layer->setStartingPoint({150, 150});
     layer->mouseDragged({250, 250}, Qt::NoModifier);
     EXPECT_EQ(layer->getLayerPosition(), QRect(100, 100, 200, 200));

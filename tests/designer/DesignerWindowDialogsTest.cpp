@@ -118,10 +118,10 @@ TEST_F(DesignerWindowDialogsTest, ASwitchInTheShadowDialogIsTheDesignersUndoStep
     const std::size_t layers = canvas()->getLayers().size();
 
     // Switching the shadow on in the dialog is the designer's undo step.
-    canvas()->setSelectedLayers({layer});
-    const std::size_t steps = designer().getUndoCount();
+    canvas()->selection().setSelectedLayers({layer});
+    const std::size_t steps = designer().undoHistory().getUndoCount();
     click(dialog->showShadowBox());
-    EXPECT_EQ(designer().getUndoCount(), std::min<std::size_t>(steps + 1, 10));
+    EXPECT_EQ(designer().undoHistory().getUndoCount(), std::min<std::size_t>(steps + 1, 10));
     EXPECT_TRUE(layer->getShadow() != nullptr);
 
     dialog->activateWindow();

@@ -87,13 +87,13 @@ TEST_F(FullScreenDesignerWindowTest, OpensCentredWithItsTitleMenusAndThreeIconTa
 
 TEST_F(FullScreenDesignerWindowTest, NewCompositeShowsItsNameInTheTitleAndEnablesTheEditMenu)
 {
-    EXPECT_EQ(TemplateDesigner::windowTitleFor(QString()), QStringLiteral("Composite Designer"));
-    EXPECT_EQ(TemplateDesigner::windowTitleFor(QStringLiteral("")), QStringLiteral("Composite Designer"));
+    EXPECT_EQ(DesignerWindowLink::windowTitleFor(QString()), QStringLiteral("Composite Designer"));
+    EXPECT_EQ(DesignerWindowLink::windowTitleFor(QStringLiteral("")), QStringLiteral("Composite Designer"));
     ASSERT_NE(newComposite(QStringLiteral("Family")), nullptr);
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Composite Designer: Family.comp"));
     EXPECT_TRUE(item({"Edit"})->isEnabled());
     EXPECT_TRUE(QFileInfo(canvas()->getCanvasXmlFile()).isFile());
-    EXPECT_EQ(designer().getUndoCount(), 1u);
+    EXPECT_EQ(designer().undoHistory().getUndoCount(), 1u);
     EXPECT_FALSE(window().undoItem()->isEnabled()) << "a fresh composite has nothing to undo";
 }
 
@@ -209,7 +209,7 @@ TEST_F(FullScreenDesignerWindowTest, UndoKeepsTenSnapshotsAndAnEditEmptiesRedo)
     EXPECT_FALSE(window().undoItem()->isEnabled());
     for (int k = 0; k < 12; ++k)
         addEditedLayer();
-    EXPECT_EQ(designer().getUndoCount(), 10u);
+    EXPECT_EQ(designer().undoHistory().getUndoCount(), 10u);
     EXPECT_TRUE(window().undoItem()->isEnabled());
     const std::size_t layers = canvas()->getLayers().size();
     chooseMenuItem(&window(), {QStringLiteral("Edit"), QStringLiteral("Undo")});
@@ -221,9 +221,9 @@ TEST_F(FullScreenDesignerWindowTest, UndoKeepsTenSnapshotsAndAnEditEmptiesRedo)
         EXPECT_TRUE(designer().undo()) << k;
     EXPECT_FALSE(designer().undo());
     EXPECT_FALSE(window().undoItem()->isEnabled());
-    EXPECT_EQ(designer().getRedoCount(), 9u);
+    EXPECT_EQ(designer().undoHistory().getRedoCount(), 9u);
     addEditedLayer();
-    EXPECT_EQ(designer().getRedoCount(), 0u);
+    EXPECT_EQ(designer().undoHistory().getRedoCount(), 0u);
     EXPECT_FALSE(designer().redo());
 }
 
@@ -257,7 +257,7 @@ TEST_F(FullScreenDesignerWindowTest, AnOffScreenDesignerOnAWorkerKeepsNoSnapshot
         EXPECT_TRUE(offScreen->saveCanvas().ok());
         offScreen->setWindowTitle(QStringLiteral("Family"));
         offScreen->resetUndo();
-        snapshots = offScreen->getUndoCount();
+        snapshots = offScreen->undoHistory().getUndoCount();
     });
     worker.join();
     EXPECT_EQ(snapshots, 0u);

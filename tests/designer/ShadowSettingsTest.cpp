@@ -60,7 +60,7 @@ protected:
 
     void select(std::vector<Layer *> layers)
     {
-        canvas().setSelectedLayers(layers);
+        canvas().selection().setSelectedLayers(layers);
         if (m_dialog)
             m_dialog->updateSettings();
     }

@@ -116,11 +116,11 @@ TEST_F(LabTemplateLibraryTest, TheDesignerOpensTheLabsGroupsInNameOrderWithoutEm
 
     LabTemplateGroup::openLabTemplateGroups(*m_designer, QString::fromLatin1(LAB_ID));
 
-    ASSERT_NE(m_designer->getAllTemplatesGroup(), nullptr);
-    EXPECT_EQ(names(m_designer->getAllTemplatesGroup()->getGroupList()),
+    ASSERT_NE(m_designer->templateLibrary().getAllTemplatesGroup(), nullptr);
+    EXPECT_EQ(names(m_designer->templateLibrary().getAllTemplatesGroup()->getGroupList()),
               (QStringList{QStringLiteral("Wrap"), QStringLiteral("Press Board")}));
     QStringList groups;
-    for (const std::shared_ptr<TemplateGroup> &group : m_designer->getUserGroups())
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer->templateLibrary().getUserGroups())
         groups.append(group->getGroupName());
     EXPECT_EQ(groups, (QStringList{QStringLiteral("Wraps"), QStringLiteral("Boards")}));
 }
@@ -136,7 +136,7 @@ TEST_F(LabTemplateLibraryTest, AGroupsSaveTemporaryGoesAndIsNeverReadAsAGroup)
     LabTemplateGroup::openLabTemplateGroups(*m_designer, QString::fromLatin1(LAB_ID));
 
     QStringList groups;
-    for (const std::shared_ptr<TemplateGroup> &group : m_designer->getUserGroups())
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer->templateLibrary().getUserGroups())
         groups.append(group->getGroupName());
     EXPECT_EQ(groups, QStringList{QStringLiteral("Wraps")});
     EXPECT_EQ(groupsFolder.entryList(QDir::Files), QStringList{QStringLiteral("a.xml")});
@@ -150,9 +150,9 @@ TEST_F(LabTemplateLibraryTest, ALabCanvasIgnoresThePopUpsCommands)
                                          : DigitalCanvas::newCanvas(m_project.get(), &designer);
         ASSERT_TRUE(made.ok()) << made.errorMessage().toStdString();
         DigitalCanvas &canvas = *made.value();
-        EXPECT_EQ(canvas.areActionsIgnored(), lab);
+        EXPECT_EQ(canvas.editor().areActionsIgnored(), lab);
         Layer *layer = canvas.addLayer(QRectF(0.1, 0.1, 0.3, 0.3), Qt::yellow);
-        canvas.setSelectedLayers({layer});
+        canvas.selection().setSelectedLayers({layer});
         const std::size_t before = canvas.getLayers().size();
         canvas.actionPerformed(QStringLiteral("duplicatelayer"));
         EXPECT_EQ(canvas.getLayers().size(), lab ? before : before + 1) << lab;
@@ -161,7 +161,7 @@ TEST_F(LabTemplateLibraryTest, ALabCanvasIgnoresThePopUpsCommands)
     const QString file = writeLabTemplate(QStringLiteral("100"), QStringLiteral("Wrap"), 16, 20, 2);
     DigitalCanvas::Result opened = LabDigitalCanvas::open(&designer, m_project.get(), file);
     ASSERT_TRUE(opened.ok()) << opened.errorMessage().toStdString();
-    EXPECT_TRUE(opened.value()->areActionsIgnored());
+    EXPECT_TRUE(opened.value()->editor().areActionsIgnored());
     EXPECT_EQ(opened.value()->getCanvasWidth(), 16.0);
     opened.value()->flush();
 }

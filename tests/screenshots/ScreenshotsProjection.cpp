@@ -162,7 +162,9 @@ QString ScreenshotsProjection::writeProjectionFrameForShots()
     // The photo over the frame's middle, so the ring's white inside does not hide it.
     const QString xml = test::writeProjectionFrame(*project, QStringLiteral("Gallery"), 10, 8, {Layer::Frame, Layer::Photo});
     // A frame saved by the designer carries its thumbnail, which the frames browser shows.
-    if (xml.isEmpty() || !TemplateDesigner::writeTemplateThumb(nullptr, project, xml, ImagePreferences::getThumbSize()))
+    if (xml.isEmpty()
+        || !DesignerTemplateLibrary::writeTemplateThumb(
+            nullptr, project, xml, ImagePreferences::getThumbSize()))
         return QString();
     return xml;
 }

@@ -139,7 +139,7 @@ IoStatus writeDemoTemplate(DigitalCanvas &canvas, const QString &folder, const Q
     if (!written)
         return written;
 
-    const IoStatus thumbnail = TemplateDesigner::writeTemplateThumb(nullptr, nullptr, xml, kThumbSide);
+    const IoStatus thumbnail = DesignerTemplateLibrary::writeTemplateThumb(nullptr, nullptr, xml, kThumbSide);
     if (!thumbnail)
         return thumbnail;
 

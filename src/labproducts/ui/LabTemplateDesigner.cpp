@@ -64,11 +64,11 @@ LabTemplateDesigner::LabTemplateDesigner(FullScreenDesigner &container, QWidget 
 {
     // The whole panel is the canvas area's light grey, whatever the theme.
     LightSurface::apply(this, kCanvasAreaColour);
-    designer().setCanvasActionsIgnored(true);
+    designer().switches().setCanvasActionsIgnored(true);
     designer().addCompositeUpdatedListener(this);
     setTopBar(buildLabTopBar());
     ruler()->showRuler(true);
-    designer().setRulerShowing(true);
+    designer().switches().setRulerShowing(true);
 }
 
 LabTemplateDesigner::~LabTemplateDesigner()
@@ -181,8 +181,8 @@ void LabTemplateDesigner::swapCanvas(const QString &templateFile)
         return fail(read.errorMessage());
     const std::unique_ptr<DigitalCanvas> layout = std::move(read).value();
     const QString before = core.getDigitalCanvas() ? core.getDigitalCanvas()->getCanvasDir() : QString();
-    core.createNewDigitalCanvas(TemplateDesigner::swapSizeText(layout->getCanvasWidth()),
-                                TemplateDesigner::swapSizeText(layout->getCanvasHeight()));
+    core.createNewDigitalCanvas(TemplateLayoutSwap::swapSizeText(layout->getCanvasWidth()),
+                                TemplateLayoutSwap::swapSizeText(layout->getCanvasHeight()));
     DigitalCanvas *made = core.getDigitalCanvas();
     if (!made || made->getCanvasDir() == before) {
         layout->flush();
@@ -191,7 +191,7 @@ void LabTemplateDesigner::swapCanvas(const QString &templateFile)
     frame->setCursor(Qt::WaitCursor);
     if (project)
         made->setDefaultPrintSize(DefaultSizeSax::getDefaultPrintSize(*project, QFileInfo(templateFile).absolutePath()));
-    const IoStatus applied = core.applyTemplateLayout(templateFile, *layout, *document.value());
+    const IoStatus applied = core.layoutSwap().applyTemplateLayout(templateFile, *layout, *document.value());
     layout->flush();
     frame->unsetCursor();
     refreshOrderInfo();

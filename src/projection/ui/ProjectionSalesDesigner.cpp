@@ -63,7 +63,7 @@ ProjectionSalesDesigner::ProjectionSalesDesigner(FullScreenProjection &window, Q
     , m_window(window)
     , m_designer(std::make_unique<TemplateDesigner>(&window, QSize()))
 {
-    m_designer->setViews(this);
+    m_designer->windowLink().setViews(this);
     new TemplateDropTarget(this, *this);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -74,7 +74,7 @@ ProjectionSalesDesigner::ProjectionSalesDesigner(FullScreenProjection &window, Q
 ProjectionSalesDesigner::~ProjectionSalesDesigner()
 {
     closeCanvas();
-    m_designer->setViews(nullptr);
+    m_designer->windowLink().setViews(nullptr);
 }
 
 void ProjectionSalesDesigner::setCanvas(std::unique_ptr<ProjectionCanvas> canvas)

@@ -128,7 +128,7 @@ TEST_F(DigitalCanvasViewTest, ShiftClickDeselectsAwayFromTheHandlesAndKeepsOnAHa
 
 TEST_F(DigitalCanvasViewTest, AClickThreePixelsFromAGuideGrabsItAndFourDoesNot)
 {
-    m_designer->setCustomGuidesEnabled(true);
+    m_designer->switches().setCustomGuidesEnabled(true);
     m_page->addGuideLine(
         std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
     GuideLine *guide = m_page->getGuideLines().front().get();
@@ -149,7 +149,7 @@ TEST_F(DigitalCanvasViewTest, AClickThreePixelsFromAGuideGrabsItAndFourDoesNot)
 
 TEST_F(DigitalCanvasViewTest, AGuideDraggedOffTheCanvasIsDeletedAndInsideItMoves)
 {
-    m_designer->setCustomGuidesEnabled(true);
+    m_designer->switches().setCustomGuidesEnabled(true);
     m_page->addGuideLine(
         std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
     dragMouse({400, 50}, {450, 50});
@@ -194,8 +194,8 @@ TEST_F(DigitalCanvasViewTest, WithLayersUnlockedADragInAnAreaMovesTheLayer)
     m_a->getFirstImageArea()->setImageData(image(QStringLiteral("placed"), QSize(300, 200), Qt::green));
     dragMouse({200, 200}, {230, 220});
     EXPECT_EQ(m_a->getLayerPosition(), QRect(130, 120, 200, 200));
-    EXPECT_EQ(m_page->getDragSource(), nullptr);
-    EXPECT_TRUE(m_page->isImageDragDone());
+    EXPECT_EQ(m_page->imageDrag().getDragSource(), nullptr);
+    EXPECT_TRUE(m_page->imageDrag().isImageDragDone());
 }
 
 TEST_F(DigitalCanvasViewTest, ThePopUpListsItsEntriesInOrder)
@@ -266,7 +266,7 @@ TEST_F(DigitalCanvasViewTest, AnImageDraggedOntoAFilledAreaSwapsThroughTheDropTa
     m_page->dragDropEnd();
     EXPECT_EQ(m_a->getFirstImageArea()->getImageData(), second);
     EXPECT_EQ(b->getFirstImageArea()->getImageData(), first);
-    EXPECT_TRUE(m_page->isImageDragDone());
+    EXPECT_TRUE(m_page->imageDrag().isImageDragDone());
     // Data of another process is refused whatever it claims to be.
     QMimeData foreign;
     foreign.setData(QString::fromLatin1(ImageArrayTransfer::MIME_TYPE), QByteArray("1\nfirst"));

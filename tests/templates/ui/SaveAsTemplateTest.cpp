@@ -37,9 +37,10 @@ TEST_F(SaveAsTemplateTest, TheButtonAsksForACompositeThenSavesIntoTheChosenGroup
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Open Something First")).size(), 1u);
 
     TemplateDesigner &designer = designerHost.designer();
-    IoResult<std::shared_ptr<TemplateGroup>> group = TemplateGroup::create(QStringLiteral("Cards"), *designer.getAllTemplatesGroup());
+    IoResult<std::shared_ptr<TemplateGroup>> group
+        = TemplateGroup::create(QStringLiteral("Cards"), *designer.templateLibrary().getAllTemplatesGroup());
     ASSERT_TRUE(group.ok());
-    designer.getUserGroups().push_back(group.value());
+    designer.templateLibrary().getUserGroups().push_back(group.value());
     designerHost.templates()->updateGroupCombo();
     designerHost.templates()->groupCombo()->setCurrentIndex(1);
     DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_project.get(), &designer);
