@@ -44,7 +44,7 @@ QString nameInHtml(const ImageData &image)
 
 // The person's reply to the question, asked on the GUI thread from any thread; none, with the
 // failure, when the wait failed.
-std::optional<UserDialogs::Answer> ask(const Question &question, QString &failure)
+std::optional<UserDialogs::Answer> askAboutTrash(const Question &question, QString &failure)
 {
     IoResult<UserDialogs::Answer> answer = question.ask();
     if (!answer) {
@@ -54,7 +54,7 @@ std::optional<UserDialogs::Answer> ask(const Question &question, QString &failur
     return answer.value();
 }
 
-Question question(const QString &title, const QString &text, const QStringList &buttons)
+Question trashQuestion(const QString &title, const QString &text, const QStringList &buttons)
 {
     return Question(nullptr, title, text)
         .kind(UserDialogs::WARNING_MESSAGE)
@@ -342,7 +342,7 @@ bool TrashGroup::checkAlbumAndOrders(const ImagePtr &image)
     }
     QString failure;
     const std::optional<UserDialogs::Answer> answer
-        = ask(question(QStringLiteral("Trash image and remove orders?"),
+        = askAboutTrash(trashQuestion(QStringLiteral("Trash image and remove orders?"),
                        text,
                        {QStringLiteral("Trash Image"), QStringLiteral("Cancel")}),
               failure);
@@ -482,7 +482,7 @@ void TrashGroup::deleteImage(const ImagePtr &image)
 {
     if (!image)
         return;
-    Question message = question(
+    Question message = trashQuestion(
         QStringLiteral("Delete image?"),
         QLatin1String(
             "<html>Are you sure you want to delete this image?<p><p>Pressing \"Delete Image\" below "
@@ -496,7 +496,7 @@ void TrashGroup::deleteImage(const ImagePtr &image)
         {QStringLiteral("Delete Image"), QStringLiteral("Cancel")});
     message.checkBox(QStringLiteral("Delete High-Res image as well"));
     QString failure;
-    const std::optional<UserDialogs::Answer> answer = ask(message, failure);
+    const std::optional<UserDialogs::Answer> answer = askAboutTrash(message, failure);
     if (!answer || answer->option != 0)
         return;
     const ImageList images{image};
@@ -513,7 +513,7 @@ void TrashGroup::deleteImages(const ImageList &images)
     }
     if (present.empty())
         return;
-    Question message = question(
+    Question message = trashQuestion(
         QStringLiteral("Delete images?"),
         QLatin1String(
             "<html>Are you sure you want to delete all of<p>the selected images?<p><p>Pressing \"Delete "
@@ -527,7 +527,7 @@ void TrashGroup::deleteImages(const ImageList &images)
         {QStringLiteral("Delete Images"), QStringLiteral("Cancel")});
     message.checkBox(QStringLiteral("Delete High-Res images as well"));
     QString failure;
-    const std::optional<UserDialogs::Answer> answer = ask(message, failure);
+    const std::optional<UserDialogs::Answer> answer = askAboutTrash(message, failure);
     if (!answer || answer->option != 0)
         return;
     if (deleteCheck(present))
@@ -543,7 +543,7 @@ void TrashGroup::emptyTrash()
     }
     if (images.empty())
         return;
-    Question message = question(
+    Question message = trashQuestion(
         QStringLiteral("Empty Trash?"),
         QStringLiteral(
             "<html>Are you sure you want to empty the trash?<p><p>Pressing \"Empty Trash\" below will "
@@ -555,7 +555,7 @@ void TrashGroup::emptyTrash()
         {QStringLiteral("Empty Trash"), QStringLiteral("Cancel")});
     message.checkBox(QStringLiteral("Delete High-Res image as well"));
     QString failure;
-    const std::optional<UserDialogs::Answer> answer = ask(message, failure);
+    const std::optional<UserDialogs::Answer> answer = askAboutTrash(message, failure);
     if (!answer || answer->option != 0)
         return;
     if (deleteCheck(images))
@@ -591,7 +591,7 @@ bool TrashGroup::deleteCheck(const ImageList &images)
                 + QLatin1String(many ? "their" : "its") + QLatin1String(" albums.");
         QString failure;
         const std::optional<UserDialogs::Answer> answer
-            = ask(question(QLatin1String("Trash image") + s + QLatin1String(" and remove from composites?"),
+            = askAboutTrash(trashQuestion(QLatin1String("Trash image") + s + QLatin1String(" and remove from composites?"),
                            text,
                            {QStringLiteral("Delete Image"), QStringLiteral("Cancel")}),
                   failure);
