@@ -166,7 +166,8 @@ double renderSeconds(ImageProject &project, const QList<std::shared_ptr<ImageDat
 }
 
 // The program's side beside vipsthumbnail making the same three sizes, in alternated pairs, with
-// the cores the program's side kept busy (its processor time over its wall time).
+// the cores each side kept busy (its processor time over its wall time): on a machine shared with
+// other work the anchor's figure shows how many cores there were to be had.
 void compareWithVips(const QString &list,
                      const QString &out,
                      const std::function<double()> &program,
@@ -175,6 +176,8 @@ void compareWithVips(const QString &list,
 {
     double cpu = 0;
     double wall = 0;
+    double anchorCpu = 0;
+    double anchorWall = 0;
     const bench::AlternatedPairs pairs = bench::alternate(
         3,
         [&] {
@@ -184,12 +187,19 @@ void compareWithVips(const QString &list,
             wall += std::max(0.0, seconds);
             return seconds;
         },
-        [&] { return bench::commandSeconds(QStringLiteral("sh"), vipsThreeSizes(list, out)); });
+        [&] {
+            const double before = bench::childrenCpuSeconds();
+            const double seconds = bench::commandSeconds(QStringLiteral("sh"), vipsThreeSizes(list, out));
+            anchorCpu += bench::childrenCpuSeconds() - before;
+            anchorWall += std::max(0.0, seconds);
+            return seconds;
+        });
     pairs.print(label, "vipsthumbnail under xargs -P", goal);
-    std::printf("  it kept %.1f of %d cores busy (goal at least %.1f)\n",
+    std::printf("  it kept %.1f of %d cores busy (goal at least %.1f), vipsthumbnail %.1f\n",
                 wall > 0 ? cpu / wall : 0.0,
                 QThread::idealThreadCount(),
-                0.7 * QThread::idealThreadCount());
+                0.7 * QThread::idealThreadCount(),
+                anchorWall > 0 ? anchorCpu / anchorWall : 0.0);
     std::fflush(stdout);
 }
 
