@@ -41,6 +41,7 @@ TEST_F(StorefrontRenderAheadTest, RendersOnSeveralThreadsBoundedAheadAndHandsThe
     std::atomic<int> handedOut = 0;
     std::atomic<int> beyondTheBound = 0;
     std::atomic<int> running = 0;
+    std::atomic<int> firstArrived = 0;
     std::atomic<int> mostAtOnce = 0;
     std::atomic<int> offThePool = 0;
     std::mutex threadsLock;
@@ -66,7 +67,9 @@ TEST_F(StorefrontRenderAheadTest, RendersOnSeveralThreadsBoundedAheadAndHandsThe
                 ++offThePool;
             // The first three renders wait for one another, so they run at once.
             const QDeadlineTimer deadline(30000);
-            while (index < 3 && running.load() < 3 && !deadline.hasExpired())
+            if (index < 3)
+                ++firstArrived;
+            while (index < 3 && firstArrived.load() < 3 && !deadline.hasExpired())
                 QThread::yieldCurrentThread();
             --running;
             StorefrontImageSizes sizes;
