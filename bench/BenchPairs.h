@@ -105,6 +105,16 @@ inline double processCpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The processor seconds (user and system) of this process's ended and waited-for children and
+// their own such descendants so far: what an outside tool run to its end used.
+inline double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // The loaded mode, asked by the argument "--load" or ORVELLA_BENCH_LOAD=1.
 inline bool loadAsked(int argc, char **argv)
 {

@@ -7,6 +7,7 @@
 //   orvella_invoicing_bench
 
 #include "base/AppState.h"
+#include "framework/MainWindowRoles.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/LabCatalogueReader.h"
@@ -110,7 +111,7 @@ int main(int argc, char **argv)
 
     QWidget window;
     window.resize(1600, 1000);
-    auto *panel = new orvella::InvoiceMain(nullptr);
+    auto *panel = new orvella::InvoiceMain(orvella::MainWindowRoles{});
     panel->setParent(&window);
     panel->resize(1600, 1000);
     window.show();

@@ -13,6 +13,7 @@
 #include "lighttable/SlideShow.h"
 #include "lighttable/SlideShowState.h"
 #include "lighttable/TransitionSetupThread.h"
+#include "shell/ImageMainSession.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -86,6 +87,8 @@ int main(int argc, char *argv[])
     config.close();
     qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + screens));
     QApplication application(argc, argv);
+    // The show holds the open project through the program's session, as the program's start sets it.
+    orvella::ImageMainSession::install();
 
     const auto images = benchImages(home.filePath(QStringLiteral("project")), runs + 1);
     orvella::SlideShowSettings settings;

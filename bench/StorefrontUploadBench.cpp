@@ -2,21 +2,24 @@
 // images at "good" from their 1000-pixel proxies, crop and watermark on (ms per image: rendered,
 // encoded and sent in three sizes, charged, crop mask kept), then 50 originals of 6000 x 4000 at
 // "better" with crop, watermark and sharpening (s per image), with the peak resident memory after
-// the first 10 and after all 50 of them: a few images' rasters at a time keep it flat. The run
-// at "good" is timed beside vipsthumbnail making the same three sizes (700, 420 and 125 pixels)
-// of the same proxies under xargs -P with a process a core, in alternated pairs, with the cores
-// the run kept busy; with --load (or ORVELLA_BENCH_LOAD=1) once more while stress-ng keeps every
-// core busy at normal priority.
+// the first 10 and after all 50 of them: a few images' rasters at a time keep it flat. The run's
+// own rendering of the three sizes of the 500 proxies at "good" (to the bytes it would send), and
+// then the whole run with its requests, are each timed beside vipsthumbnail making the same three
+// sizes (700, 420 and 125 pixels) of the same proxies under xargs -P with a process a core, in
+// alternated pairs, with the cores each kept busy; with --load (or ORVELLA_BENCH_LOAD=1) once
+// more while stress-ng keeps every core busy at normal priority.
 //
 //   orvella_storefront_upload_bench [proxy images] [originals] [--load]
 
 #include "base/AppState.h"
-#include "base/settings/PhotographerAccount.h"
 #include "base/settings/ImagePreferences.h"
+#include "base/settings/PhotographerAccount.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "storefront/ActiveUploads.h"
+#include "storefront/StorefrontImageSizes.h"
+#include "storefront/StorefrontRenderAhead.h"
 #include "storefront/UploadStorefrontImages.h"
 #include "storefront/WebAlbumPreferences.h"
 
@@ -33,6 +36,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -136,34 +141,92 @@ QString proxyList(const QList<std::shared_ptr<ImageData>> &images, const QTempor
     return path;
 }
 
-// The "good" run beside vipsthumbnail in alternated pairs, with the cores the run kept busy.
+// Seconds of the run's own rendering of the three sizes of the images at "good", as the run
+// renders them ahead of its uploads, to the JPEG bytes it would send, which are dropped.
+double renderSeconds(ImageProject &project, const QList<std::shared_ptr<ImageData>> &images)
+{
+    const UploadStorefrontImages upload(&project,
+                                        QStringLiteral("All Images"),
+                                        QStringLiteral("ev1"),
+                                        QStringLiteral("77"),
+                                        nullptr,
+                                        std::make_shared<ActiveUploads>(),
+                                        QStringLiteral("good"),
+                                        QStringLiteral("donotsharpen"));
+    QElapsedTimer clock;
+    clock.start();
+    const std::unique_ptr<StorefrontRenderAhead> ahead = upload.renderAhead(images);
+    for (qsizetype index = 0; index < images.size(); ++index) {
+        if (!ahead->take(index).rendered()) {
+            std::fprintf(stderr, "%s could not be rendered\n", qPrintable(images[index]->getName()));
+            return -1;
+        }
+    }
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// The program's side beside vipsthumbnail making the same three sizes, in alternated pairs, with
+// the cores each side kept busy (its processor time over its wall time): on a machine shared with
+// other work the anchor's figure shows how many cores there were to be had.
+void compareWithVips(const QString &list,
+                     const QString &out,
+                     const std::function<double()> &program,
+                     const char *label,
+                     const char *goal)
+{
+    double cpu = 0;
+    double wall = 0;
+    double anchorCpu = 0;
+    double anchorWall = 0;
+    const bench::AlternatedPairs pairs = bench::alternate(
+        3,
+        [&] {
+            const double before = bench::processCpuSeconds();
+            const double seconds = program();
+            cpu += bench::processCpuSeconds() - before;
+            wall += std::max(0.0, seconds);
+            return seconds;
+        },
+        [&] {
+            const double before = bench::childrenCpuSeconds();
+            const double seconds = bench::commandSeconds(QStringLiteral("sh"), vipsThreeSizes(list, out));
+            anchorCpu += bench::childrenCpuSeconds() - before;
+            anchorWall += std::max(0.0, seconds);
+            return seconds;
+        });
+    pairs.print(label, "vipsthumbnail under xargs -P", goal);
+    std::printf("  it kept %.1f of %d cores busy (goal at least %.1f), vipsthumbnail %.1f\n",
+                wall > 0 ? cpu / wall : 0.0,
+                QThread::idealThreadCount(),
+                0.7 * QThread::idealThreadCount(),
+                anchorWall > 0 ? anchorCpu / anchorWall : 0.0);
+    std::fflush(stdout);
+}
+
+// The rendering of the three sizes, then the whole run at "good" with its requests, each beside
+// vipsthumbnail.
 void compareGoodWithVips(ImageProject &project,
                          const QList<std::shared_ptr<ImageData>> &images,
                          const QTemporaryDir &home,
-                         const char *label)
+                         const char *load)
 {
     const QString list = proxyList(images, home);
     if (list.isNull())
         return;
     const QString out = home.filePath(QStringLiteral("vips"));
     QDir().mkpath(out);
-    double runCpu = 0;
-    double runWall = 0;
-    const bench::AlternatedPairs pairs = bench::alternate(
-        3,
-        [&] {
-            const double cpu = bench::processCpuSeconds();
-            const double seconds = run(project, QStringLiteral("good"), QStringLiteral("donotsharpen"));
-            runCpu += bench::processCpuSeconds() - cpu;
-            runWall += seconds;
-            return seconds;
-        },
-        [&] { return bench::commandSeconds(QStringLiteral("sh"), vipsThreeSizes(list, out)); });
-    pairs.print(label, "vipsthumbnail under xargs -P", "at most 0.7x");
-    std::printf("  the run kept %.1f of %d cores busy (goal at least %.1f)\n",
-                runWall > 0 ? runCpu / runWall : 0.0,
-                QThread::idealThreadCount(),
-                0.7 * QThread::idealThreadCount());
+    compareWithVips(
+        list,
+        out,
+        [&] { return renderSeconds(project, images); },
+        qPrintable(QStringLiteral("the three sizes of the proxies rendered at \"good\", ") + load),
+        "at most 0.7x");
+    compareWithVips(
+        list,
+        out,
+        [&] { return run(project, QStringLiteral("good"), QStringLiteral("donotsharpen")); },
+        qPrintable(QStringLiteral("the whole run at \"good\" with its requests, ") + load),
+        "none: its in-order requests to the service set its pace");
 }
 
 } // namespace
@@ -230,11 +293,10 @@ int main(int argc, char **argv)
 
     // Last, so that the peaks above are the runs' own.
     serve(web, proxyNames);
-    compareGoodWithVips(*project, proxyImages, home, "three sizes of the proxies at \"good\", quiet");
+    compareGoodWithVips(*project, proxyImages, home, "quiet");
     if (bench::loadAsked(argc, argv)) {
         const bench::MachineLoad load;
-        compareGoodWithVips(
-            *project, proxyImages, home, "three sizes of the proxies at \"good\", every core busy");
+        compareGoodWithVips(*project, proxyImages, home, "every core busy");
     }
     return 0;
 }

@@ -51,21 +51,12 @@ inline uchar areaAverageToByte(float sum)
     return uchar(std::min(int(double(sum) + 0.5), 255));
 }
 
-} // namespace
-
-QImage AreaAverageScaler::scale(const QImage &source, const QSize &size)
+// Scales pixels of Channels bytes each, every byte averaged on its own, into the target of the
+// same layout; opaque 32-bit targets get a full alpha byte.
+template<int Channels> void averageInto(const QImage &pixels, QImage &target, bool opaque)
 {
-    if (source.isNull() || size.width() <= 0 || size.height() <= 0)
-        return QImage();
-    const QImage::Format format
-        = source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    const QImage pixels = source.convertToFormat(format);
-    QImage target(size, format);
-    if (pixels.isNull() || target.isNull())
-        return QImage();
-
-    const int tw = size.width();
-    const int th = size.height();
+    const int tw = target.width();
+    const int th = target.height();
     const Contributions columns = contributions(pixels.width(), tw);
     // Which target rows each source row feeds, with what weight.
     std::vector<std::vector<Contribution>> rowTargets(size_t(pixels.height()));
@@ -75,41 +66,37 @@ QImage AreaAverageScaler::scale(const QImage &source, const QSize &size)
             rowTargets[size_t(rows.runs[size_t(r)].index)].push_back({t, rows.runs[size_t(r)].weight});
     }
 
-    std::vector<float> sums(size_t(tw) * size_t(th) * 4, 0.0f);
-    std::vector<float> reduced(size_t(tw) * 4);
+    const size_t rowValues = size_t(tw) * Channels;
+    std::vector<float> sums(rowValues * size_t(th), 0.0f);
+    std::vector<float> reduced(rowValues);
     for (int y = 0; y < pixels.height(); ++y) {
         if (rowTargets[size_t(y)].empty())
             continue;
         const uchar *line = pixels.constScanLine(y);
         float *out = reduced.data();
-        for (int t = 0; t < tw; ++t, out += 4) {
-            float acc0 = 0.0f, acc1 = 0.0f, acc2 = 0.0f, acc3 = 0.0f;
+        for (int t = 0; t < tw; ++t, out += Channels) {
+            float acc[Channels] = {};
             const Contribution *c = columns.runs.data() + columns.first[size_t(t)];
             const Contribution *end = columns.runs.data() + columns.first[size_t(t) + 1];
             for (; c != end; ++c) {
-                const uchar *p = line + size_t(c->index) * 4;
-                acc0 += p[0] * c->weight;
-                acc1 += p[1] * c->weight;
-                acc2 += p[2] * c->weight;
-                acc3 += p[3] * c->weight;
+                const uchar *p = line + size_t(c->index) * Channels;
+                for (int k = 0; k < Channels; ++k)
+                    acc[k] += p[k] * c->weight;
             }
-            out[0] = acc0;
-            out[1] = acc1;
-            out[2] = acc2;
-            out[3] = acc3;
+            for (int k = 0; k < Channels; ++k)
+                out[k] = acc[k];
         }
         for (const Contribution &targetRow : rowTargets[size_t(y)]) {
-            float *sum = sums.data() + size_t(targetRow.index) * size_t(tw) * 4;
+            float *sum = sums.data() + size_t(targetRow.index) * rowValues;
             const float weight = targetRow.weight;
-            for (size_t i = 0; i < reduced.size(); ++i)
+            for (size_t i = 0; i < rowValues; ++i)
                 sum[i] += reduced[i] * weight;
         }
     }
-    const bool opaque = format == QImage::Format_RGB32;
     for (int y = 0; y < th; ++y) {
         uchar *out = target.scanLine(y);
-        const float *sum = sums.data() + size_t(y) * size_t(tw) * 4;
-        for (int i = 0; i < tw * 4; ++i)
+        const float *sum = sums.data() + size_t(y) * rowValues;
+        for (size_t i = 0; i < rowValues; ++i)
             out[i] = areaAverageToByte(sum[i]);
         if (opaque) {
             auto *line = reinterpret_cast<QRgb *>(out);
@@ -117,6 +104,30 @@ QImage AreaAverageScaler::scale(const QImage &source, const QSize &size)
                 line[x] |= 0xFF000000u;
         }
     }
+}
+
+} // namespace
+
+QImage AreaAverageScaler::scale(const QImage &source, const QSize &size)
+{
+    if (source.isNull() || size.width() <= 0 || size.height() <= 0)
+        return QImage();
+    // Decoded JPEGs are read as they are: a whole-picture conversion would cost a pass more, and
+    // hands its parts to Qt's shared pool, which callers on many threads at once would queue on.
+    if (source.format() == QImage::Format_RGB888) {
+        QImage target(size, QImage::Format_RGB888);
+        if (target.isNull())
+            return QImage();
+        averageInto<3>(source, target, false);
+        return target;
+    }
+    const QImage::Format format
+        = source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage pixels = source.convertToFormat(format);
+    QImage target(size, format);
+    if (pixels.isNull() || target.isNull())
+        return QImage();
+    averageInto<4>(pixels, target, format == QImage::Format_RGB32);
     return target;
 }
 

@@ -10,8 +10,9 @@ namespace orvella {
 class AreaAverageScaler
 {
 public:
-    // In Format_ARGB32_Premultiplied for pictures with alpha, Format_RGB32 otherwise; null when
-    // a side is not positive or the memory is not there.
+    // In Format_RGB888 for Format_RGB888 pictures, Format_ARGB32_Premultiplied for other pictures
+    // with alpha, Format_RGB32 otherwise; null when a side is not positive or the memory is not
+    // there.
     static QImage scale(const QImage &source, const QSize &size);
 };
 

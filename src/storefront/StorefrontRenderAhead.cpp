@@ -2,7 +2,7 @@
 
 #include "storefront/StorefrontImageSizes.h"
 
-#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <utility>
@@ -15,25 +15,19 @@ StorefrontRenderAhead::StorefrontRenderAhead(QList<std::shared_ptr<ImageData>> i
                                              int inFlight)
     : m_images(std::move(images))
     , m_render(std::move(render))
+    , m_threads(std::max(1, threads))
     , m_inFlight(std::max(1, inFlight))
     , m_done(size_t(m_images.size()))
 {
-    const int helpers = int(std::min<qsizetype>(std::max(1, threads), m_images.size()));
-    for (int i = 0; i < helpers; ++i) {
-        m_threads.emplace_back(QThread::create([this] { renderNext(); }));
-        m_threads.back()->start();
-    }
+    const std::lock_guard lock(m_mutex);
+    startRenders();
 }
 
 StorefrontRenderAhead::~StorefrontRenderAhead()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
-    for (const std::unique_ptr<QThread> &thread : m_threads)
-        thread->wait();
+    std::unique_lock lock(m_mutex);
+    m_stopping = true;
+    m_changed.wait(lock, [&] { return m_running == 0; });
 }
 
 StorefrontImageSizes StorefrontRenderAhead::take(qsizetype index)
@@ -43,31 +37,29 @@ StorefrontImageSizes StorefrontRenderAhead::take(qsizetype index)
     StorefrontImageSizes sizes = std::move(*m_done[size_t(index)]);
     m_done[size_t(index)].reset();
     m_taken = index + 1;
-    lock.unlock();
-    m_changed.notify_all();
+    startRenders();
     return sizes;
 }
 
-void StorefrontRenderAhead::renderNext()
+void StorefrontRenderAhead::startRenders()
 {
-    for (;;) {
-        qsizetype index = 0;
-        {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] {
-                return m_stopping || m_next >= m_images.size() || m_next < m_taken + m_inFlight;
-            });
-            if (m_stopping || m_next >= m_images.size())
-                return;
-            index = m_next++;
-        }
-        StorefrontImageSizes sizes = m_render(*m_images[index]);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done[size_t(index)] = std::move(sizes);
-        }
-        m_changed.notify_all();
+    while (!m_stopping && m_running < m_threads && m_next < m_images.size()
+           && m_next < m_taken + m_inFlight) {
+        const qsizetype index = m_next++;
+        ++m_running;
+        QThreadPool::globalInstance()->start([this, index] { render(index); });
     }
+}
+
+void StorefrontRenderAhead::render(qsizetype index)
+{
+    StorefrontImageSizes sizes = m_render(*m_images[index]);
+    const std::lock_guard lock(m_mutex);
+    m_done[size_t(index)] = std::move(sizes);
+    --m_running;
+    startRenders();
+    // Told under the mutex: once the count is 0 the destructor may end the object.
+    m_changed.notify_all();
 }
 
 } // namespace orvella

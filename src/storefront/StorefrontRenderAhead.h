@@ -9,21 +9,23 @@
 #include <optional>
 #include <vector>
 
-class QThread;
-
 namespace orvella {
 
 class ImageData;
 struct StorefrontImageSizes;
 
-// Renders the images of a storefront upload ahead of their uploads, on several threads: at most
-// inFlight images are being rendered or wait to be taken at once, which bounds the memory to that
-// many images' sizes, and take hands them out strictly in the images' order.
+// Renders the images of a storefront upload ahead of their uploads, several at once: at most
+// `threads` renders run and at most inFlight images are being rendered or wait to be taken, which
+// bounds the memory to that many images' sizes, and take hands them out strictly in the images'
+// order.
 //
-// Threads: made, taken from and destroyed on the upload thread; the renders run on the helper
-// threads it starts, which inherit its scheduling class, and must not throw. The destructor stops
-// the helpers after the image each is rendering and waits for them. The images (not owned by the
-// helpers but shared) are read only through the render.
+// Threads: made, taken from and destroyed on the upload thread. Each render is a task of Qt's
+// shared thread pool: Qt's own image conversions and fills, which split large work over that
+// pool, then run in place on the task's thread instead of each waiting for the pool's other
+// threads, and a render holds a pool thread for one image only, so other work's tasks wait at
+// most that long. The renders must not throw. The destructor starts no more renders and waits
+// for those running. The images (not owned by the renders but shared) are read only through the
+// render.
 class StorefrontRenderAhead
 {
 public:
@@ -38,18 +40,21 @@ public:
     StorefrontImageSizes take(qsizetype index);
 
 private:
-    void renderNext();
+    // Starts the renders the bounds allow; under the mutex.
+    void startRenders();
+    void render(qsizetype index);
 
     const QList<std::shared_ptr<ImageData>> m_images;
     const Render m_render;
+    const int m_threads;
     const qsizetype m_inFlight;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::optional<StorefrontImageSizes>> m_done; // guarded by m_mutex
     qsizetype m_next = 0;                                    // guarded by m_mutex
     qsizetype m_taken = 0;                                   // guarded by m_mutex
+    int m_running = 0;                                       // guarded by m_mutex
     bool m_stopping = false;                                 // guarded by m_mutex
-    std::vector<std::unique_ptr<QThread>> m_threads;
 };
 
 } // namespace orvella

@@ -23,6 +23,7 @@ class CropSet;
 class ImageData;
 class ImageGroup;
 class ImageProject;
+class StorefrontRenderAhead;
 struct StorefrontImageSizes;
 class WaitClock;
 class WorkProgress;
@@ -125,6 +126,10 @@ public:
 
     void runEventUpload(bool clear, bool crop, bool watermark);
     void runQuickAlbum();
+    // The renderSizes of the images ahead of their uploads, to be taken in order: on every core
+    // from the proxies, a few images at once from the originals, so that the memory stays near a
+    // few images' rasters.
+    std::unique_ptr<StorefrontRenderAhead> renderAhead(QList<std::shared_ptr<ImageData>> images) const;
 
     // ---- Rendering (UploadStorefrontImages_rendering.cpp) -------------------------------------
     // The zoom member of the run's quality: exactly "good", "best", anything else "better".

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace orvella {
 
@@ -237,6 +239,20 @@ void UploadStorefrontImages::setProgressTitleForCount(int count)
     });
 }
 
+std::unique_ptr<StorefrontRenderAhead>
+UploadStorefrontImages::renderAhead(QList<std::shared_ptr<ImageData>> images) const
+{
+    const bool fromOriginals = m_quality != QLatin1String(QUALITY_GOOD);
+    // From the small proxies one image a core.
+    const int cores = QThread::idealThreadCount();
+    const int threads = fromOriginals ? std::min(cores, kOriginalsRenderedAtOnce) : cores;
+    return std::make_unique<StorefrontRenderAhead>(
+        std::move(images),
+        [this](ImageData &image) { return renderSizes(image); },
+        threads,
+        threads + kRenderedAhead);
+}
+
 bool UploadStorefrontImages::uploadImages(const QStringList &names,
                                           const QString &uploadAddress,
                                           bool showSuccess)
@@ -261,18 +277,13 @@ bool UploadStorefrontImages::uploadImages(const QStringList &names,
         if (image)
             present.append(image);
     }
-    const bool fromOriginals = m_quality != QLatin1String(QUALITY_GOOD);
-    // From the small proxies one image a core.
-    const int cores = QThread::idealThreadCount();
-    const int threads = fromOriginals ? std::min(cores, kOriginalsRenderedAtOnce) : cores;
-    StorefrontRenderAhead ahead(
-        present, [this](ImageData &image) { return renderSizes(image); }, threads, threads + kRenderedAhead);
+    const std::unique_ptr<StorefrontRenderAhead> ahead = renderAhead(present);
     for (qsizetype index = 0; index < present.size(); ++index) {
         ImageData &image = *present[index];
         if (stopHere())
             return false;
         setProgressString(image.getName());
-        StorefrontImageSizes sizes = ahead.take(index);
+        StorefrontImageSizes sizes = ahead->take(index);
         for (;;) {
             if (m_stop.load())
                 break;

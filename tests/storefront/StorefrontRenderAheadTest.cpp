@@ -7,12 +7,14 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace orvella {
 namespace {
@@ -39,7 +41,9 @@ TEST_F(StorefrontRenderAheadTest, RendersOnSeveralThreadsBoundedAheadAndHandsThe
     std::atomic<int> handedOut = 0;
     std::atomic<int> beyondTheBound = 0;
     std::atomic<int> running = 0;
+    std::atomic<int> firstArrived = 0;
     std::atomic<int> mostAtOnce = 0;
+    std::atomic<int> offThePool = 0;
     std::mutex threadsLock;
     std::set<QThread *> threads;
     const QList<std::shared_ptr<ImageData>> list = images(kCount);
@@ -58,9 +62,14 @@ TEST_F(StorefrontRenderAheadTest, RendersOnSeveralThreadsBoundedAheadAndHandsThe
                 const std::lock_guard lock(threadsLock);
                 threads.insert(QThread::currentThread());
             }
+            // On the shared pool Qt's own split conversions and fills run in place.
+            if (!QThreadPool::globalInstance()->contains(QThread::currentThread()))
+                ++offThePool;
             // The first three renders wait for one another, so they run at once.
             const QDeadlineTimer deadline(30000);
-            while (index < 3 && running.load() < 3 && !deadline.hasExpired())
+            if (index < 3)
+                ++firstArrived;
+            while (index < 3 && firstArrived.load() < 3 && !deadline.hasExpired())
                 QThread::yieldCurrentThread();
             --running;
             StorefrontImageSizes sizes;
@@ -75,8 +84,48 @@ TEST_F(StorefrontRenderAheadTest, RendersOnSeveralThreadsBoundedAheadAndHandsThe
     }
     EXPECT_EQ(beyondTheBound.load(), 0);
     EXPECT_EQ(mostAtOnce.load(), 3);
-    EXPECT_EQ(threads.size(), 3u);
+    EXPECT_GE(threads.size(), 3u);
     EXPECT_FALSE(threads.count(QThread::currentThread()));
+    EXPECT_EQ(offThePool.load(), 0);
+}
+
+// An upload that stops early destroys the renders untaken: the destructor returns only when the
+// running ones have ended, so none outlives what it renders into.
+TEST_F(StorefrontRenderAheadTest, DestroyedEarlyWaitsForTheRunningRenders)
+{
+    std::atomic<int> started = 0;
+    std::atomic<int> running = 0;
+    std::atomic<bool> destroying = false;
+    std::atomic<bool> release = false;
+    // Lets the renders end once the destructor is about to run, so that it has them to wait for.
+    std::thread releaser([&] {
+        const QDeadlineTimer deadline(30000);
+        while (!destroying.load() && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        release = true;
+    });
+    {
+        StorefrontRenderAhead ahead(
+            images(10),
+            [&](ImageData &) {
+                ++started;
+                ++running;
+                const QDeadlineTimer deadline(30000);
+                while (!release.load() && !deadline.hasExpired())
+                    QThread::yieldCurrentThread();
+                --running;
+                return StorefrontImageSizes();
+            },
+            2,
+            2);
+        const QDeadlineTimer deadline(30000);
+        while (running.load() < 2 && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        destroying = true;
+    }
+    EXPECT_EQ(running.load(), 0);
+    EXPECT_EQ(started.load(), 2);
+    releaser.join();
 }
 
 } // namespace
