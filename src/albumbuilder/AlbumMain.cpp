@@ -100,7 +100,13 @@ AlbumMain::AlbumMain(QWidget *mainWindow, const MainWindowRoles &roles)
     , m_desktop(new QMdiArea(m_columnPanel))
     , m_internalFrame(new QMdiSubWindow)
     , m_frame(new QMainWindow)
-    , m_fullScreenPages(std::make_unique<BuildAlbumFullScreen>(*this))
+    , m_fullScreenPages(std::make_unique<BuildAlbumFullScreen>(
+          BuildAlbumFullScreen::Owner{.albumOnStrip = [this] { return getBuildAlbum(); },
+                                      .designerOpen = [this] { return getFullScreenAlbumDesigner(); },
+                                      .isDesignerShown = [this] { return isInFullScreenAlbumDesigner(); },
+                                      .launchDesigner = [this] { launchFullScreenDesigner(); },
+                                      .parentForMessages = [this] { return getDialogParent(); },
+                                      .roles = m_roles.get()}))
 {
     auto *layout = new QVBoxLayout(m_columnPanel);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -39,12 +39,12 @@ struct MainWindowRoles;
 // designer's operations; AlbumMain_menus.cpp the menus and their commands; AlbumMain_summary.cpp the
 // album summary, its dialog and its file.
 //
-// The full-screen pages it keeps (BuildAlbumFullScreen) call back only through their Owner
-// interface, which this class implements: the two know each other, the pages not this class.
+// The full-screen pages it keeps (BuildAlbumFullScreen) call back only through the calls it
+// hands them as their Owner: the pages know those calls, not this class.
 //
 // GUI thread, except getLowResImage; the summary's file is written on a worker of its own, which
 // reaches the person only through UiUtils.
-class AlbumMain : public QObject, public AlbumViews, public BuildAlbumFullScreen::Owner
+class AlbumMain : public QObject, public AlbumViews
 {
 public:
     // Not counting the ".." that a longer title ends with.
@@ -56,7 +56,7 @@ public:
     // The main window's album builder, which hands its roles on to the strip, the full-screen
     // pages and the designer.
     AlbumMain(QWidget *mainWindow, const MainWindowRoles &roles);
-    const MainWindowRoles &mainWindowRoles() const override { return *m_roles; }
+    const MainWindowRoles &mainWindowRoles() const { return *m_roles; }
     ~AlbumMain() override;
     AlbumMain(const AlbumMain &) = delete;
     AlbumMain &operator=(const AlbumMain &) = delete;
@@ -86,7 +86,7 @@ public:
     // The same teardown without the title and the menu.
     void closeBuildAlbum();
     // The open album's strip, or null.
-    BuildAlbum *getBuildAlbum() const override { return m_buildAlbum.get(); }
+    BuildAlbum *getBuildAlbum() const { return m_buildAlbum.get(); }
     AlbumStripView *getStripView() const { return m_stripView; }
     ImageDragAutoScrollPane *getScrollPane() const;
     // The new-album action: the question about an order with prints, then the new-album wizard
@@ -107,9 +107,9 @@ public:
     // ---- The full-screen album designer ------------------------------------------------------
 
     // "Full Screen Designer": opens the designer with the open album's first spread.
-    void launchFullScreenDesigner() override;
+    void launchFullScreenDesigner();
     // The designer window, or null before it is opened and after it is gone.
-    FullScreenAlbumDesigner *getFullScreenAlbumDesigner() const override;
+    FullScreenAlbumDesigner *getFullScreenAlbumDesigner() const;
     bool isInFullScreenAlbumDesigner() const override { return m_inFullScreenAlbumDesigner; }
     // The open album's large page views.
     BuildAlbumFullScreen &getFullScreenPages() const { return *m_fullScreenPages; }

@@ -76,8 +76,8 @@ void addToView(AlbumFullScreen &view, const PageClone &page, const std::shared_p
 
 } // namespace
 
-BuildAlbumFullScreen::BuildAlbumFullScreen(Owner &albumMain)
-    : m_albumMain(albumMain)
+BuildAlbumFullScreen::BuildAlbumFullScreen(Owner albumMain)
+    : m_albumMain(std::move(albumMain))
 {}
 
 BuildAlbumFullScreen::~BuildAlbumFullScreen()
@@ -107,7 +107,7 @@ QSize BuildAlbumFullScreen::getPageSize(QSize albumSize, QSize area, bool bothSi
 FullScreenAlbumDesigner *BuildAlbumFullScreen::designer() const
 {
     // There is one designer at a time: the one the album builder opened, else the one there is.
-    if (FullScreenAlbumDesigner *open = m_albumMain.getFullScreenAlbumDesigner())
+    if (FullScreenAlbumDesigner *open = m_albumMain.designerOpen())
         return open;
     return FullScreenAlbumDesigner::getInstance();
 }
@@ -119,7 +119,7 @@ AlbumFullScreen *BuildAlbumFullScreen::getView() const
 
 bool BuildAlbumFullScreen::isInFullScreenAlbumDesigner() const
 {
-    return m_albumMain.isInFullScreenAlbumDesigner();
+    return m_albumMain.isDesignerShown();
 }
 
 std::shared_ptr<AlbumMat> BuildAlbumFullScreen::getFullScreenClone(const AlbumMat &side) const
@@ -134,7 +134,7 @@ std::shared_ptr<AlbumMat> BuildAlbumFullScreen::getFullScreenClone(const AlbumMa
 
 std::shared_ptr<AlbumMat> BuildAlbumFullScreen::findEntry(const AlbumMat &side, int &index) const
 {
-    BuildAlbum *album = m_albumMain.getBuildAlbum();
+    BuildAlbum *album = m_albumMain.albumOnStrip();
     index = album ? album->getPagePosition(&side) : -1;
     return index >= 0 ? album->getAlbumPage(index) : nullptr;
 }
@@ -256,10 +256,10 @@ void BuildAlbumFullScreen::addClones(BuildAlbum &album,
 void BuildAlbumFullScreen::showMatFullScreen(AlbumMat &side, bool bothSides)
 {
     if (!isInFullScreenAlbumDesigner())
-        m_albumMain.launchFullScreenDesigner();
+        m_albumMain.launchDesigner();
     int index = -1;
     const std::shared_ptr<AlbumMat> entry = findEntry(side, index);
-    BuildAlbum *album = m_albumMain.getBuildAlbum();
+    BuildAlbum *album = m_albumMain.albumOnStrip();
     if (!entry || !album)
         return;
     m_lastSide = entry;
@@ -281,7 +281,7 @@ void BuildAlbumFullScreen::showMatFullScreenNonDesigner(AlbumMat &side, bool bot
 {
     int index = -1;
     const std::shared_ptr<AlbumMat> entry = findEntry(side, index);
-    BuildAlbum *album = m_albumMain.getBuildAlbum();
+    BuildAlbum *album = m_albumMain.albumOnStrip();
     if (!entry || !album)
         return;
     const bool inDesigner = isInFullScreenAlbumDesigner();
@@ -326,7 +326,7 @@ void BuildAlbumFullScreen::showMatFullScreenNonDesigner(AlbumMat &side, bool bot
 
 QWidget *BuildAlbumFullScreen::createAlbumFullScreenContainer()
 {
-    QWidget *mainWindow = m_albumMain.getDialogParent();
+    QWidget *mainWindow = m_albumMain.parentForMessages();
     auto *window = new QWidget(mainWindow, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Album Full Screen"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 #include <QSize>
 
@@ -23,25 +25,23 @@ struct MainWindowRoles;
 class BuildAlbumFullScreen
 {
 public:
-    // What the pages ask of the album builder that keeps them (AlbumMain): the open album, the
-    // designer window and a parent for messages. The builder owns the pages and calls them; the
-    // pages reach back through this only.
-    class Owner
+    // What the pages ask of the album builder that keeps them (AlbumMain), handed over as calls
+    // when it makes them: the open album, the designer window and a parent for messages. The
+    // builder owns the pages and calls them; the pages reach back through these only, so nothing
+    // here names the builder's own operations.
+    struct Owner
     {
-    public:
         // The open album's strip, or null.
-        virtual BuildAlbum *getBuildAlbum() const = 0;
+        std::function<BuildAlbum *()> albumOnStrip;
         // The designer window, or null before it is opened and after it is gone.
-        virtual FullScreenAlbumDesigner *getFullScreenAlbumDesigner() const = 0;
-        virtual bool isInFullScreenAlbumDesigner() const = 0;
+        std::function<FullScreenAlbumDesigner *()> designerOpen;
+        std::function<bool()> isDesignerShown;
         // Opens the designer with the open album's first spread.
-        virtual void launchFullScreenDesigner() = 0;
-        virtual QWidget *getDialogParent() = 0;
-        // The main window's roles the builder was made with; none without a window.
-        virtual const MainWindowRoles &mainWindowRoles() const = 0;
-
-    protected:
-        ~Owner() = default;
+        std::function<void()> launchDesigner;
+        std::function<QWidget *()> parentForMessages;
+        // The main window's roles the builder was made with (none without a window); they
+        // outlive the pages.
+        const MainWindowRoles *roles = nullptr;
     };
 
     // The plain window's margins around its pages, across and down.
@@ -50,9 +50,9 @@ public:
     // The plain window's size before it is maximised.
     static constexpr int PLAIN_WINDOW_SIZE = 600;
 
-    explicit BuildAlbumFullScreen(Owner &albumMain);
+    explicit BuildAlbumFullScreen(Owner albumMain);
     ~BuildAlbumFullScreen();
-    const MainWindowRoles &mainWindowRoles() const { return m_albumMain.mainWindowRoles(); }
+    const MainWindowRoles &mainWindowRoles() const { return *m_albumMain.roles; }
     BuildAlbumFullScreen(const BuildAlbumFullScreen &) = delete;
     BuildAlbumFullScreen &operator=(const BuildAlbumFullScreen &) = delete;
 
@@ -105,7 +105,7 @@ private:
     void relayoutContainer() const;
     void clearContainer() const;
 
-    Owner &m_albumMain;
+    Owner m_albumMain;
     QPointer<AlbumFullScreen> m_view;
     QPointer<QWidget> m_container;
     QPointer<QWidget> m_plainWindow; // the plain window made last; deletes itself when closed
