@@ -11,17 +11,15 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 
 namespace orvella {
 
 namespace {
 
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// The network library's set-up reads the environment and is not safe beside other threads, and
+// a first connection on a worker could meet the GUI thread setting a variable (the web engine's):
+// it runs when the library is loaded, while the process has one thread.
+const CURLcode curlInitialised = curl_global_init(CURL_GLOBAL_DEFAULT);
 
 bool isPost(const QString &method)
 {
@@ -279,8 +277,7 @@ IoStatus URLConnector::connect()
     if (!body && post)
         body = genParameterList(m_args).toUtf8();
 
-    initialiseCurlOnce();
-    const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const std::unique_ptr<CURL, CurlDeleter> curl(curlInitialised == CURLE_OK ? curl_easy_init() : nullptr);
     if (!curl)
         return IoStatus::failure(shownAddress, QStringLiteral("the HTTP client could not start"));
     CURL *handle = curl.get();
