@@ -13,17 +13,23 @@ namespace orvella::test {
 // so it is long enough for a machine busy with other work.
 inline bool waitUntil(const std::function<bool()> &done, int deadlineMs = 30000)
 {
+    // The check that ended the wait is the answer: asked once more, a state that has moved on
+    // since would read as a wait that never came true.
+    bool met = done();
+    if (met)
+        return true;
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
+        if (!met && done()) {
+            met = true;
             loop.quit();
+        }
     });
     QTimer::singleShot(deadlineMs, &loop, &QEventLoop::quit);
     check.start(1);
-    if (!done())
-        loop.exec();
-    return done();
+    loop.exec();
+    return met || done();
 }
 
 // A thread of the test's own, joined when it goes.
