@@ -58,10 +58,7 @@ CanvasEditor::CanvasEditor(DigitalCanvas &canvas)
 
 std::vector<Layer *> CanvasEditor::layerPointers() const
 {
-    std::vector<Layer *> layers;
-    for (const std::unique_ptr<Layer> &layer : m_canvas.getLayers())
-        layers.push_back(layer.get());
-    return layers;
+    return layerPointersOf(m_canvas.getLayers());
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------------

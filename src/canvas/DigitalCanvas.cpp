@@ -20,7 +20,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cmath>
 
 namespace orvella {
 
@@ -46,14 +45,6 @@ DigitalCanvas::Result sized(DigitalCanvas::Result canvas, double widthInches, do
         page.getLayers().front()->setRoundedLocation(QRectF(0, 0, 1, 1));
     }
     return canvas;
-}
-
-std::vector<Layer *> pointersOf(const std::vector<std::unique_ptr<Layer>> &layers)
-{
-    std::vector<Layer *> pointers;
-    for (const std::unique_ptr<Layer> &layer : layers)
-        pointers.push_back(layer.get());
-    return pointers;
 }
 
 } // namespace
@@ -367,14 +358,14 @@ void DigitalCanvas::notifyLayersSelected()
 
 void DigitalCanvas::notifyLayersSeqenceChanged()
 {
-    const std::vector<Layer *> layers = pointersOf(m_layers);
+    const std::vector<Layer *> layers = layerPointersOf(m_layers);
     for (LayersUpdated *listener : std::vector<LayersUpdated *>(m_listeners))
         listener->updateLayersSequence(layers);
 }
 
 void DigitalCanvas::notifyResetLayers()
 {
-    const std::vector<Layer *> layers = pointersOf(m_layers);
+    const std::vector<Layer *> layers = layerPointersOf(m_layers);
     for (LayersUpdated *listener : std::vector<LayersUpdated *>(m_listeners))
         listener->resetLayers(layers);
 }

@@ -4,7 +4,6 @@
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
-#include "base/FileUtils.h"
 #include "base/FloatFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
@@ -25,7 +24,6 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTransform>

@@ -684,4 +684,13 @@ void Layer::flush()
         m_shadow->flush();
 }
 
+std::vector<Layer *> layerPointersOf(const std::vector<std::unique_ptr<Layer>> &layers)
+{
+    std::vector<Layer *> pointers;
+    pointers.reserve(layers.size());
+    for (const std::unique_ptr<Layer> &layer : layers)
+        pointers.push_back(layer.get());
+    return pointers;
+}
+
 } // namespace orvella

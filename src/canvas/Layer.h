@@ -275,4 +275,7 @@ private:
     bool m_mouseDragged = false;
 };
 
+// The layers of a stack as plain pointers, in the stack's order.
+std::vector<Layer *> layerPointersOf(const std::vector<std::unique_ptr<Layer>> &layers);
+
 } // namespace orvella

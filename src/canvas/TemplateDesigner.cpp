@@ -22,12 +22,10 @@
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
 #include "templates/CompositeSaveManager.h"
-#include "templates/CompositeUtils.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <pugixml.hpp>
 

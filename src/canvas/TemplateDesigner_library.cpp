@@ -33,7 +33,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 namespace orvella {

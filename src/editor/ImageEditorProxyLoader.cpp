@@ -97,8 +97,7 @@ void ImageEditorProxyLoader::follow(const std::shared_ptr<ImageData> &image)
         return;
     ImageProject *owner = image->getProject();
     const QMutexLocker lock(&image->getLock());
-    PassiveImageImporter *importer = owner ? owner->imports().getRunningImageImporter() : nullptr;
-    if (importer && importer->contains(*image)) {
+    if (isQueued(image.get(), owner)) {
         m_pending = true;
         std::make_shared<ImageEditorImagesProxyLoader>(image, *owner, &m_editor)->start();
     }

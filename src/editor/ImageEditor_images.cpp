@@ -17,7 +17,6 @@
 #include "lab/ProductGroup.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
-#include "project/PassiveImageImporter.h"
 #include "project/ProjectImports.h"
 
 #include <QPointer>

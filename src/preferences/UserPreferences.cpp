@@ -11,16 +11,13 @@
 #include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPlatform.h"
 #include "base/settings/ViewerPreferences.h"
-#include "editor/ImageEditor.h"
 #include "framework/EditorOrdering.h"
 #include "framework/InvoiceWork.h"
 #include "framework/LightTableWork.h"
 #include "framework/MessageParent.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
-#include "lighttable/LightTable.h"
 #include "order/QuillEx.h"
-#include "orderentry/InvoiceMain.h"
 #include "preferences/CompareImagesPrefs.h"
 #include "preferences/GroupPrefs.h"
 #include "preferences/ImageEditorPrefs.h"
@@ -37,7 +34,6 @@
 #include "widgets/spinner/SpinnerListModel.h"
 
 #include <QFile>
-#include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
 

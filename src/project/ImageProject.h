@@ -329,7 +329,6 @@ public:
     ProjectImports &imports() const { return *m_imports; }
     ProjectGroups &groups() const { return *m_groupRegistry; }
     ProjectOrders &orders() const { return *m_orders; }
-    ProjectLabBinding &labBinding() const { return *m_labBinding; }
     ProjectSaving &saving() const { return *m_saving; }
 
 private:

@@ -158,7 +158,6 @@ ImageResult<std::shared_ptr<ImageData>> ProjectImports::importImage(const QStrin
             Console::errorLog(QStringLiteral(" OUT OF MEMEORY Resulting in images being null "));
             return ImageFailure::outOfMemory(QStringLiteral("no record was made for ") + originalFile);
         }
-        m_rotationNoted = m_rotationNoted || record->isRotatedOnImport();
         PassiveImageImporter *importer = getImageImporter();
         if (loadNow)
             importer->byPassImporterload(record, originalFile);

@@ -82,8 +82,6 @@ public:
                                                         const ImportedFileFacts &facts);
     // True while the quick pass files its record.
     bool isImporting() const { return m_importing; }
-    // Some imported record was turned on import.
-    bool getRotationNoted() const { return m_rotationNoted; }
     bool attemptResumeImport();
     void showPassiveImporter();
 
@@ -138,7 +136,6 @@ private:
     std::condition_variable m_importerLoadsEnded;
     std::vector<std::shared_ptr<ImportInstance>> m_importInstances;
     bool m_importing = false;
-    bool m_rotationNoted = false;
 };
 
 } // namespace orvella

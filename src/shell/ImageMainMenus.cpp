@@ -96,18 +96,17 @@ ImageMainMenus::~ImageMainMenus() = default;
 
 void ImageMainMenus::run(const QString &command)
 {
+    const MainWindowRoles roles = m_window.roles();
     if (command == QLatin1String("newproject")) {
         // The dialog closes the open project itself, which may wait for a save: not on this thread.
-        const MainWindowRoles roles = m_window.roles();
         ProjectOpening::runInBackground(
             [window = ImageProjectCreateProject::Roles{
                  .menus = roles.menus, .layout = roles.layout, .messages = roles.messages}] {
                 ImageProjectCreateProject dialog(window, OrvellaHistory::buildHistory());
             });
     } else if (command == QLatin1String("openproject")) {
-        ProjectOpening::runInBackground([window = m_window.roles().messages] { OpenProject::open(window); });
+        ProjectOpening::runInBackground([window = roles.messages] { OpenProject::open(window); });
     } else if (command == QLatin1String("manageprojects")) {
-        const MainWindowRoles roles = m_window.roles();
         ProjectOpening::runInBackground(
             [window = ManageProjects::Roles{.menus = roles.menus,
                                             .layout = roles.layout,
@@ -147,7 +146,7 @@ void ImageMainMenus::run(const QString &command)
                 &m_window, lightTable ? lightTable->getCurrentGroup() : open->getCurrentGroup(), open);
         }
     } else if (command == QLatin1String("createlaborder")) {
-        CreateOrder::showLater({.lab = m_window.roles().lab, .messages = m_window.roles().messages});
+        CreateOrder::showLater({.lab = roles.lab, .messages = roles.messages});
     } else if (command == QLatin1String("viewtemplate")) {
         m_window.showTemplateDesigner();
     } else if (command == QLatin1String("saveaspsd") || command == QLatin1String("canvassize")) {
@@ -162,25 +161,22 @@ void ImageMainMenus::run(const QString &command)
             EditCanvasSize::open(*canvas, designerWindow->designer(), designerWindow);
     } else if (command == QLatin1String("compareimages")) {
         if (ImageProject *open = ImageMain::getProject())
-            new ImageCompare({}, open->getCurrentGroup(), LightTableRoles::of(m_window.roles()));
+            new ImageCompare({}, open->getCurrentGroup(), LightTableRoles::of(roles));
     } else if (command == QLatin1String("folio-designer")) {
         m_window.tools().openProofDesignTool();
     } else if (command == QLatin1String("proof-designer")) {
-        Proofing::open({.lab = m_window.roles().lab, .messages = m_window.roles().messages});
+        Proofing::open({.lab = roles.lab, .messages = roles.messages});
     } else if (command == QLatin1String("proofbatchorderingtool")) {
         if (ImageMain::getProject()) {
             // Shown modally: returns once the dialog has closed.
-            BatchOrder batch({.ordering = m_window.roles().ordering, .messages = m_window.roles().messages});
+            BatchOrder batch({.ordering = roles.ordering, .messages = roles.messages});
         }
     } else if (command == QLatin1String("setuppackages")) {
         if (ImageMain::getProject())
-            SetupPackages({.ordering = m_window.roles().ordering, .messages = m_window.roles().messages})
-                .setVisible(true);
+            SetupPackages({.ordering = roles.ordering, .messages = roles.messages}).setVisible(true);
     } else if (command == QLatin1String("setuppricing")) {
         if (ImageMain::getProject())
-            SetupPricing({.ordering = m_window.roles().ordering,
-                          .invoices = m_window.roles().invoices,
-                          .messages = m_window.roles().messages},
+            SetupPricing({.ordering = roles.ordering, .invoices = roles.invoices, .messages = roles.messages},
                          true)
                 .setVisible(true);
     } else if (command == QLatin1String("setuppreferences")) {

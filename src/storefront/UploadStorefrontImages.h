@@ -172,7 +172,7 @@ private:
     // The zoom of level "good" from the (cropped) low-resolution picture.
     static ImageResult<QImage> lowResZoomOf(const ImageData &image, const QImage &source);
     // The thumb from the cropped low-resolution picture, or the stored thumbnail without a crop.
-    static ImageResult<QImage> thumbOf(ImageData &image, const QImage &croppedLowRes);
+    static ImageResult<QImage> thumbOf(ImageData &image, const CropSet *crop, const QImage &croppedLowRes);
 
     void eventUploadSteps(bool clear, bool crop, bool watermark);
     void quickAlbumSteps();

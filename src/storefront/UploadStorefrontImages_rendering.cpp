@@ -188,13 +188,13 @@ QImage UploadStorefrontImages::getLowResAlbumImage(const QImage &zoom) const
 ImageResult<QImage> UploadStorefrontImages::getThumbAlbumImage(ImageData &image) const
 {
     const std::shared_ptr<CropSet> crop = chosenCropSet(image);
-    return thumbOf(image, crop ? image.getCroppedLowResImage(*crop) : QImage());
+    return thumbOf(image, crop.get(), crop ? image.getCroppedLowResImage(*crop) : QImage());
 }
 
-ImageResult<QImage> UploadStorefrontImages::thumbOf(ImageData &image, const QImage &croppedLowRes)
+ImageResult<QImage>
+UploadStorefrontImages::thumbOf(ImageData &image, const CropSet *crop, const QImage &croppedLowRes)
 {
-    const QImage thumb
-        = croppedLowRes.isNull() ? image.getThumbImage(false) : scaleToLongestSide(croppedLowRes, THUMB_SIDE);
+    const QImage thumb = crop ? scaleToLongestSide(croppedLowRes, THUMB_SIDE) : image.getThumbImage(false);
     if (thumb.isNull())
         return ImageFailure::inputOutput(QStringLiteral("The thumbnail of ") + image.getName()
                                          + QStringLiteral(" could not be read."));
@@ -212,7 +212,7 @@ StorefrontImageSizes UploadStorefrontImages::renderSizes(ImageData &image) const
         const QImage cropped = crop ? image.getCroppedLowResImage(*crop) : QImage();
         zoom = lowResZoomOf(image, crop ? cropped : image.getLowResImage(false));
         if (zoom)
-            thumb = thumbOf(image, cropped);
+            thumb = thumbOf(image, crop.get(), cropped);
     } else {
         zoom = getZoomImage(image);
         if (zoom)

@@ -40,8 +40,8 @@ bool isHostLabel(const QString &name)
     return label.match(name).hasMatch();
 }
 
-// Images rendered at once from their originals, each of which is decoded whole (a 24-megapixel
-// original takes about 100 MB): a few, so that the memory stays near one image's.
+// Images rendered at once from their originals (a JPEG decoded at a reduced scale, another format
+// whole: a 24-megapixel one takes about 100 MB): a few, so that the memory stays near one image's.
 constexpr int kOriginalsRenderedAtOnce = 3;
 // Images rendered and waiting beyond one a thread, so that an upload never waits on the render.
 constexpr int kRenderedAhead = 2;

@@ -29,9 +29,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -51,16 +49,6 @@ const QString looseCreated = QStringLiteral("Order Created Successfully");
 // The demo lab's 4x6 proofs, by their description and id.
 const QString looseSize = QStringLiteral("4x6?102");
 
-QImage loosePhoto(int index)
-{
-    QImage picture(900, 600, QImage::Format_RGB32);
-    picture.fill(QColor::fromHsv((index * 53 + 30) % 360, 120, 235));
-    QPainter painter(&picture);
-    painter.setBrush(QColor::fromHsv((index * 53 + 200) % 360, 170, 100));
-    painter.drawEllipse(QPointF(450, 650), 520, 300);
-    return picture;
-}
-
 class LooseProofOrderDesktopTest : public MainWindowFixture
 {
 protected:
@@ -76,7 +64,7 @@ protected:
         auto group = std::make_shared<ImageGroup>(looseGroup, m_project.get());
         for (int index = 0; index < loosePhotos; ++index) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(8401 + index);
-            const std::shared_ptr<ImageData> photo = importCardPhoto(*m_project, name, loosePhoto(index));
+            const std::shared_ptr<ImageData> photo = importCardPhoto(*m_project, name, cardLandscape(index));
             ASSERT_TRUE(photo);
             // Half the photos sit in a composite and on a portfolio page: each carries their masks.
             if (index % 2 == 0) {
@@ -90,10 +78,7 @@ protected:
         }
         m_project->addGroup(group, false);
         ASSERT_TRUE(openOnWorker(m_project).isNull());
-        window().createMenuBar();
-        window().setGeometry(QRect(40, 60, 1400, 1000));
-        window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), looseDeadlineMs));
+        ASSERT_TRUE(showForRealInput(looseDeadlineMs));
     }
 
     QString mediaFolder() const { return pathInHome(QStringLiteral("media")); }

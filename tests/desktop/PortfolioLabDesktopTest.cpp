@@ -30,10 +30,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -50,16 +48,6 @@ constexpr int portfolioPhotos = 9;
 const QString portfolioGroup = QStringLiteral("Ceremony");
 const QString portfolioName = QStringLiteral("Smith Wedding");
 const QString portfolioDesigner = QStringLiteral("Proofing Designer");
-
-QImage portfolioPhoto(int index)
-{
-    QImage picture(900, 600, QImage::Format_RGB32);
-    picture.fill(QColor::fromHsv((index * 41 + 20) % 360, 130, 235));
-    QPainter painter(&picture);
-    painter.setBrush(QColor::fromHsv((index * 41 + 180) % 360, 170, 100));
-    painter.drawEllipse(QPointF(450, 650), 520, 300);
-    return picture;
-}
 
 class PortfolioLabDesktopTest : public MainWindowFixture
 {
@@ -78,17 +66,14 @@ protected:
         auto group = std::make_shared<ImageGroup>(portfolioGroup, m_project.get());
         for (int index = 0; index < portfolioPhotos; ++index) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(7301 + index);
-            const std::shared_ptr<ImageData> photo = importCardPhoto(*m_project, name, portfolioPhoto(index));
+            const std::shared_ptr<ImageData> photo = importCardPhoto(*m_project, name, cardLandscape(index));
             ASSERT_TRUE(photo);
             group->addImage(photo, false);
             m_names << name;
         }
         m_project->addGroup(group, false);
         ASSERT_TRUE(openOnWorker(m_project).isNull());
-        window().createMenuBar();
-        window().setGeometry(QRect(40, 60, 1400, 1000));
-        window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), portfolioDeadlineMs));
+        ASSERT_TRUE(showForRealInput(portfolioDeadlineMs));
     }
 
     void TearDown() override

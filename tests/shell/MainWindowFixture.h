@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -85,6 +87,27 @@ protected:
         std::unique_ptr<ImageProject> project = ImageProject::createProject(name);
         EXPECT_NE(project, nullptr) << "could not create " << name.toStdString();
         return std::shared_ptr<ImageProject>(std::move(project));
+    }
+
+    // A landscape photo of 900 x 600 whose colours change with the index: a sky over a dark hill.
+    static QImage cardLandscape(int index)
+    {
+        QImage picture(900, 600, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv((index * 41 + 20) % 360, 130, 235));
+        QPainter painter(&picture);
+        painter.setBrush(QColor::fromHsv((index * 41 + 180) % 360, 170, 100));
+        painter.drawEllipse(QPointF(450, 650), 520, 300);
+        return picture;
+    }
+
+    // The main window with its menus, placed on the screen and active, as a person finds it
+    // before the first real click; false when it did not become active in time.
+    bool showForRealInput(int deadlineMs)
+    {
+        window().createMenuBar();
+        window().setGeometry(QRect(40, 60, 1400, 1000));
+        window().activateWindow();
+        return QTest::qWaitForWindowActive(&window(), deadlineMs);
     }
 
     // Writes the picture as card/<name> in the home and imports it into the project, as a photo
