@@ -332,7 +332,7 @@ void AlbumLightTablePanel::showCompareImages()
                                   QStringLiteral("Select images"), UserDialogs::WARNING_MESSAGE);
         return;
     }
-    new ImageCompare(selected, getSelectedGroup(), true, m_roles);
+    new ImageCompare(selected, getSelectedGroup(), true, {m_roles.lightTable, m_roles.edited});
 }
 
 } // namespace orvella

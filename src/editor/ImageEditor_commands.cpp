@@ -159,10 +159,7 @@ void ImageEditor::showCompareImages()
         return;
     ImageProject *project = m_project ? m_project : images.front()->getProject();
     new ImageCompare(
-        images,
-        project ? project->getCurrentGroup() : nullptr,
-        true,
-        LightTableRoles{m_roles.images, m_roles.lightTable, m_roles.edited, m_roles.albums, m_roles.layout});
+        images, project ? project->getCurrentGroup() : nullptr, true, {m_roles.lightTable, m_roles.edited});
 }
 
 void ImageEditor::rotateImage(bool clockwise)

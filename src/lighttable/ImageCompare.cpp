@@ -75,7 +75,7 @@ void imageCompareColour(QWidget *widget, const QColor &background, const QColor 
 
 } // namespace
 
-ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group, LightTableRoles roles)
+ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group, Roles roles)
     : QWidget(nullptr)
     , m_roles(std::move(roles))
 {
@@ -89,7 +89,7 @@ ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group, LightTabl
     init(images, group);
 }
 
-ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group, bool, LightTableRoles roles)
+ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group, bool, Roles roles)
     : ImageCompare(images, group, std::move(roles))
 {}
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "lighttable/LightTableRoles.h"
-
 #include <QColor>
 #include <QPoint>
 #include <QPointer>
@@ -18,16 +16,21 @@ class QToolButton;
 
 namespace orvella {
 
+class EditedImage;
 class ImageData;
 class ImageGroup;
 class ImageProject;
+class LightTableWork;
 class OvComboBox;
 
 // The full-screen window in which the photographer compares up to six images of the open project
 // side by side: a frameless frame the size of the screen holding this view, a top row (the count
 // of panes, the magnifier toggle, its zoom and the close button) over a grid of panes. Ranking,
 // trashing and group changes go through the project's groups, which store themselves; the view
-// saves nothing and reads its settings once, at opening.
+// saves nothing and reads its settings once, at opening. It opens from the main window's View menu
+// ("Compare Images", the current group), the light tables' " Compare " button and F5 (their
+// selection) and the editor (its image and the next); it asks the main window through its Roles and
+// tells the photographer through UiUtils why a photo with orders stays out of the trash.
 //
 // The view belongs to its frame, which is deleted when it closes; the six panes, their ranking
 // menus and the magnifier are owned by the frame too.
@@ -60,17 +63,24 @@ public:
         ~SurfaceHost() = default;
     };
 
+    // What the view asks of the main window, none without one: the light table's groups for the
+    // panes' menus, and the editor's letting go of a photo the view put in the trash.
+    struct Roles
+    {
+        std::shared_ptr<LightTableWork> lightTable;
+        std::shared_ptr<EditedImage> edited;
+    };
+
     static constexpr int PANE_COUNT = 6;
     // The magnifier window's width and height.
     static constexpr int MAGNIFIER_SIZE = 300;
 
     // Opens the view over the images (none: each pane starts on its group's first image) and the
     // group each pane lists at first (none: the panes' selectors start on their first group).
-    // The callers show their own message for an empty selection. The main window's roles, none
-    // without a window, hear of a trashed image and lend the panes the light table's groups.
-    ImageCompare(const ImageList &images, ImageGroup *group, LightTableRoles roles);
+    // The callers show their own message for an empty selection.
+    ImageCompare(const ImageList &images, ImageGroup *group, Roles roles);
     // The image views' form; the flag changes nothing.
-    ImageCompare(const ImageList &images, ImageGroup *group, bool unused, LightTableRoles roles);
+    ImageCompare(const ImageList &images, ImageGroup *group, bool unused, Roles roles);
     ~ImageCompare() override;
     // Closes every open compare view: they show the project that is closing.
     static void closeAll();
@@ -95,7 +105,7 @@ public:
 
     QWidget *getFrame() const { return m_frame; }
     ImageProject *getProject() const { return m_project; }
-    const LightTableRoles &roles() const { return m_roles; }
+    const Roles &roles() const { return m_roles; }
     QColor getBackgroundColor() const { return m_background; }
     QColor getTextColor() const { return m_text; }
     bool getCropImages() const { return m_cropImages; }
@@ -138,7 +148,7 @@ private:
     double m_zoomFactor = 2.0;
     QWidget *m_frame = nullptr;       // owns this view
     ImageProject *m_project = nullptr; // not owned
-    LightTableRoles m_roles;
+    Roles m_roles;
     OvComboBox *m_countSelector = nullptr;
     std::array<DisplayPanel *, PANE_COUNT> m_panes{};
     QColor m_background;

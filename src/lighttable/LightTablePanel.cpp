@@ -255,7 +255,7 @@ void LightTablePanel::showCompareImages()
         return;
     }
     setCursor(Qt::WaitCursor);
-    new ImageCompare(selected, getSelectedGroup(), m_roles.grid);
+    new ImageCompare(selected, getSelectedGroup(), {m_roles.grid.lightTable, m_roles.grid.edited});
     unsetCursor();
 }
 

@@ -13,7 +13,6 @@
 #include "framework/MenuText.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTablePanel.h"
-#include "lighttable/LightTableRoles.h"
 #include "orderentry/BatchOrder.h"
 #include "orderentry/CreateOrder.h"
 #include "orderentry/SetupPackages.h"
@@ -161,7 +160,7 @@ void ImageMainMenus::run(const QString &command)
             EditCanvasSize::open(*canvas, designerWindow->designer(), designerWindow);
     } else if (command == QLatin1String("compareimages")) {
         if (ImageProject *open = ImageMain::getProject())
-            new ImageCompare({}, open->getCurrentGroup(), LightTableRoles::of(roles));
+            new ImageCompare({}, open->getCurrentGroup(), {roles.lightTable, roles.edited});
     } else if (command == QLatin1String("folio-designer")) {
         m_window.tools().openProofDesignTool();
     } else if (command == QLatin1String("proof-designer")) {

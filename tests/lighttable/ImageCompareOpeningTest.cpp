@@ -7,9 +7,7 @@
 #include "support/ScriptedUser.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -28,16 +26,6 @@ protected:
         for (const ImageCompare::DisplayPanel *pane : panes)
             places.insert(rows ? pane->mapTo(pane->window(), QPoint()).y() : pane->mapTo(pane->window(), QPoint()).x());
         return places;
-    }
-
-    void triggerMenuItem(const QString &command)
-    {
-        for (QAction *item : window().menuBar()->findChildren<QAction *>(command)) {
-            ASSERT_TRUE(item->isEnabled());
-            item->trigger();
-            return;
-        }
-        FAIL() << "no menu item " << command.toStdString();
     }
 };
 
@@ -71,7 +59,7 @@ TEST_F(ImageCompareOpeningTest, OpensOnTheSelectionOrTheCurrentGroupInTheRightGr
             window().activateWindow();
             QTest::keyClick(panel()->getLightTable(), Qt::Key_F5);
         } else {
-            triggerMenuItem(QStringLiteral("compareimages"));
+            test::chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Compare Images")});
         }
         ImageCompare *view = openedCompare();
         if (c.panes == 0) {

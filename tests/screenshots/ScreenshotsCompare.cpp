@@ -100,10 +100,16 @@ ImageCompare *ScreenshotsCompare::waitForCompare(const QString &name, const QStr
 void ScreenshotsCompare::closeCompare(const QString &name, ImageCompare *view)
 {
     const QPointer<QWidget> frame = view->getFrame();
+    auto *close = frame->findChild<QToolButton *>(QStringLiteral("compareClose"));
+    if (!close) {
+        m_run.fail(name, QStringLiteral("the compare view has no close button"));
+        frame->close();
+        return;
+    }
     // In a loop of its own, so that the frame's deferred deletion runs once it is back.
-    screenshotInLoop([frame] { QTest::keyClick(frame, Qt::Key_Escape); });
+    screenshotInLoop([close] { test::click(close); });
     if (!test::waitUntil([frame] { return frame.isNull(); }, compareShotDeadlineMs))
-        m_run.fail(name, QStringLiteral("Escape did not close the compare view"));
+        m_run.fail(name, QStringLiteral("its close button did not close the compare view"));
 }
 
 // F5 on the grid with the first thumbnail selected.

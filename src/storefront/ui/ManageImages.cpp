@@ -140,7 +140,7 @@ void ManageImages::showCompareImages(QWidget *list,
                                   UserDialogs::WARNING_MESSAGE);
         return;
     }
-    new ImageCompare(selected, group, roles);
+    new ImageCompare(selected, group, {roles.lightTable, roles.edited});
 }
 
 void ManageImages::returnToManageAlbum()
