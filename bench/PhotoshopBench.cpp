@@ -23,6 +23,7 @@
 
 #include "BenchCompositeProject.h"
 #include "BenchMemory.h"
+#include "BenchPairs.h"
 #include "BenchProject.h"
 #include "support/PsdBuilder.h"
 #include "support/PsdWalker.h"
@@ -67,13 +68,6 @@ QByteArray uniformPlane(int width, int height, char value)
 
 // The alternated runs of the writer and of convert.
 constexpr int kPairs = 3;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -200,8 +194,8 @@ int main(int argc, char **argv)
         }
         rusage children {};
         getrusage(RUSAGE_CHILDREN, &children);
-        const double writer = median(writerSeconds);
-        const double anchor = median(convertSeconds);
+        const double writer = bench::medianOf(writerSeconds);
+        const double anchor = bench::medianOf(convertSeconds);
         const bool measured = !arguments.isEmpty()
                               && std::all_of(writerSeconds.begin(), writerSeconds.end(), [](double s) { return s > 0; })
                               && std::all_of(convertSeconds.begin(), convertSeconds.end(), [](double s) { return s > 0; });

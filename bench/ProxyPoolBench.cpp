@@ -20,6 +20,7 @@
 #include "base/UiUtils.h"
 
 #include "BenchEvents.h"
+#include "BenchPairs.h"
 #include "UnattendedUser.h"
 
 #include <QDir>
@@ -32,20 +33,9 @@
 #include <iomanip>
 #include <iostream>
 
-#include <sys/resource.h>
-
 namespace {
 
 using namespace orvella;
-
-// User and system time of the whole process so far.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 constexpr int kPhotoWidth = 6000;
 constexpr int kPhotoHeight = 4000;
@@ -103,7 +93,7 @@ int timeGenerator(const QDir &folder)
         records.push_back(record);
         generator->add(record, record->getOriginalFile());
     }
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::processCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     generator->resumeImport();
@@ -112,7 +102,7 @@ int timeGenerator(const QDir &folder)
         return 1;
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    const double busyCores = (cpuSeconds() - cpuBefore) / seconds;
+    const double busyCores = (bench::processCpuSeconds() - cpuBefore) / seconds;
     project->terminateImport();
 
     int built = 0;
