@@ -44,9 +44,10 @@ class Order;
 //
 // With a window (isOrderCheck: the order check was on, or it creates an album) it reads the GUI
 // thread's catalogue (AlbumCompany::getInstance), asks its questions through Question and writes
-// the page files "k.ap" (AlbumPageFile) as the sides change. Without one (order check off: the order-file
-// builder, later album hosting) it fills a catalogue of its own, writes nothing, changes no image's in-album
-// mark and shows nothing; a missing album folder is answered by folder().isFolderMissing().
+// the page files "k.ap" (AlbumPageFile) as the sides change. Without one (order check off: the
+// order-file builder, later album hosting) it fills a catalogue of its own, writes nothing, changes
+// no image's in-album mark and shows nothing; a missing album folder is answered by
+// folder().isFolderMissing().
 //
 // Threads: the page list is guarded by a mutex and every walk over it walks a copy (getMatList). The
 // rest is used by one thread at a time: the GUI thread with a window, the reading worker without.
