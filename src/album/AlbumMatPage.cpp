@@ -237,7 +237,7 @@ void AlbumMatPage::addImageData(const QString &locationId, const std::shared_ptr
     m_openings.getImageTable()[locationId] = image;
     if (m_identity.getBuildAlbum() && m_identity.getBuildAlbum()->isOrderCheck()) {
         image->setInAlbum(true);
-        m_identity.getBuildAlbum()->repaintImageViews();
+        m_identity.getBuildAlbum()->display().repaintImageViews();
     }
 }
 

@@ -91,7 +91,7 @@ void AlbumMatPagePanorama::addImageData(const QString &locationId, const std::sh
     if (m_opposite)
         m_opposite->addPanoImageData(locationId, image);
     if (identity().getBuildAlbum() && identity().getBuildAlbum()->isOrderCheck())
-        identity().getBuildAlbum()->repaintImageViews();
+        identity().getBuildAlbum()->display().repaintImageViews();
 }
 
 void AlbumMatPagePanorama::addPanoImageData(const QString &locationId, const std::shared_ptr<ImageData> &image)
@@ -105,7 +105,7 @@ void AlbumMatPagePanorama::addPanoImageData(const QString &locationId, const std
         image->setInAlbum(true);
     setUpPanImage(locationId);
     if (strip)
-        strip->repaintPage(*this);
+        strip->display().repaintPage(*this);
     updateClone();
 }
 
@@ -218,7 +218,7 @@ void AlbumMatPagePanorama::removeImage(const QString &locationId, bool save, std
     removeImageData(locationId);
     removeCropSet(locationId, image);
     if (strip)
-        strip->repaintPage(*this);
+        strip->display().repaintPage(*this);
     updateClone();
     if (save) {
         savePage();
@@ -272,7 +272,7 @@ void AlbumMatPagePanorama::replaceMatImages(const AlbumPlacing::ReplaceValues &v
     AlbumMatPage::replaceMatImages(values);
     if (m_opposite) {
         if (AlbumStrip *strip = identity().getBuildAlbum())
-            strip->repaintPage(*m_opposite);
+            strip->display().repaintPage(*m_opposite);
         m_opposite->updateClone();
         m_opposite->savePage();
     }
@@ -315,7 +315,7 @@ void AlbumMatPagePanorama::resetMatLayout(const AlbumMatLayout &matLayout,
     for (AlbumMatPagePanorama *half : {this, m_opposite}) {
         if (!half)
             continue;
-        strip->repaintPage(*half);
+        strip->display().repaintPage(*half);
         half->updateClone();
         half->savePage();
     }
@@ -348,7 +348,7 @@ void AlbumMatPagePanorama::mirrorFeedback()
     m_opposite->feedback().setHighlightLocation(feedback().getHighlightLocation());
     m_opposite->setBackground(getBackground());
     if (AlbumStrip *strip = identity().getBuildAlbum())
-        strip->repaintPage(*m_opposite);
+        strip->display().repaintPage(*m_opposite);
     m_opposite->updateClone();
 }
 

@@ -20,7 +20,7 @@ namespace orvella {
 void AlbumMatPage::repaint()
 {
     if (m_identity.getBuildAlbum())
-        m_identity.getBuildAlbum()->repaintPage(*this);
+        m_identity.getBuildAlbum()->display().repaintPage(*this);
     updateClone();
 }
 

@@ -192,7 +192,7 @@ void AlbumOrderBook::updateImagesInAlbum(const std::shared_ptr<ImageData> &image
     m_imagesInAlbum.removeOne(id);
     if (m_album.isOrderCheck() && !m_imagesInAlbum.contains(id)) {
         image->setInAlbum(false);
-        m_album.repaintImageViews();
+        m_album.display().repaintImageViews();
     }
 }
 
@@ -205,7 +205,7 @@ void AlbumOrderBook::setImagesNotInAlbum()
             for (const auto &[location, image] : side->openings().getImageTable())
                 if (image)
                     image->setInAlbum(false);
-    m_album.repaintImageViews();
+    m_album.display().repaintImageViews();
 }
 
 void AlbumOrderBook::updateUnorderedImages(const ImageData &image, const QString &size, int quantityChange)

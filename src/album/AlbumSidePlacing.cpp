@@ -135,7 +135,7 @@ void AlbumSidePlacing::dropUnbookedImage(AlbumMatPage &side, const QString &loca
     BuildAlbum *strip = album(side);
     if (image && strip && !strip->orders().getImagesInAlbum().contains(image->getID())) {
         image->setInAlbum(false);
-        strip->repaintImageViews();
+        strip->display().repaintImageViews();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "album/AlbumMatLayout.h"
+#include "album/AlbumStripDisplay.h"
 
 #include <QMap>
 #include <QString>
@@ -15,7 +16,8 @@ class ImageProject;
 
 // What a page side needs of the page strip that owns it. The strip implements it; a strip
 // without a window (the order-file builder) answers false to isOrderCheck, and its sides then
-// write nothing and change no image's marks. Called on the thread that works on the strip.
+// write nothing and change no image's marks. It holds the strip's display, through which the
+// sides have their views painted again. Called on the thread that works on the strip.
 class AlbumStrip
 {
 public:
@@ -28,10 +30,15 @@ public:
     // Number of openings to the default mat; one map shared by all sides of a strip.
     using DefaultMats = QMap<int, DefaultMat>;
 
+    AlbumStrip(const AlbumStrip &) = delete;
+    AlbumStrip &operator=(const AlbumStrip &) = delete;
     virtual ~AlbumStrip() = default;
 
-    // True while the strip checks the album against the open order (it has a window).
-    virtual bool isOrderCheck() const = 0;
+    // True while the strip checks the album against the open order (it has a window); fixed when
+    // the strip is made.
+    virtual bool isOrderCheck() const { return m_orderCheck; }
+    // What the window showing the strip is told; a strip without a window tells nothing.
+    AlbumStripDisplay &display() { return m_display; }
     // The project whose images fill the openings; none when no project is open.
     virtual ImageProject *getProject() const = 0;
     virtual const AlbumCompany &getAlbumCompany() const = 0;
@@ -44,12 +51,18 @@ public:
     virtual void updateImagesInAlbum(const QString &imageId) = 0;
     // The side's information label shows its tool tip again.
     virtual void updateLabel(AlbumMatPage &side) = 0;
-    // The side's view is painted again (queued to the GUI thread by the strip).
-    virtual void repaintPage(AlbumMatPage &side) = 0;
-    // The views that mark images placed in an album (the light table) are painted again.
-    virtual void repaintImageViews() = 0;
     // The strip's default mats, built on first use; none when the strip has none.
     virtual std::shared_ptr<const DefaultMats> getDefaultMats() = 0;
+
+protected:
+    explicit AlbumStrip(bool orderCheck)
+        : m_orderCheck(orderCheck)
+        , m_display(orderCheck)
+    {}
+
+private:
+    bool m_orderCheck;
+    AlbumStripDisplay m_display;
 };
 
 } // namespace orvella

@@ -15,7 +15,7 @@ class AlbumMatPage;
 // What the window showing an album's page strip (BuildAlbum) is told, and the strip's layout
 // figures it asks for: the thumbnails' size, the strip's preferred size, the inset of its rows and
 // the information line above each side; also the side whose pop-up menu is open. A strip without
-// a window tells nothing.
+// a window tells nothing. Every strip (AlbumStrip) holds one; its sides repaint through it.
 //
 // Threads: the display is called on the GUI thread only; a call from another thread is queued
 // there and dropped when the strip has gone meanwhile. The figures belong to the strip's thread.

@@ -151,7 +151,7 @@ std::optional<QMap<int, QString>> catalogueDefaultMats(const BuildAlbum &album, 
 } // namespace
 
 BuildAlbum::BuildAlbum(const QString &albumFolder)
-    : m_withWindow(true)
+    : AlbumStrip(true)
     , m_catalogue(&AlbumCompany::getInstance())
 {
     if (!albumFolder.isNull())
@@ -159,8 +159,8 @@ BuildAlbum::BuildAlbum(const QString &albumFolder)
 }
 
 BuildAlbum::BuildAlbum(const Record &record, const QString &albumFolder, bool orderCheck)
-    : m_record(record)
-    , m_withWindow(orderCheck)
+    : AlbumStrip(orderCheck)
+    , m_record(record)
 {
     if (orderCheck) {
         m_catalogue = &AlbumCompany::getInstance();
@@ -170,17 +170,17 @@ BuildAlbum::BuildAlbum(const Record &record, const QString &albumFolder, bool or
     }
     m_folder.rememberProject(getProject());
     if (albumFolder.isEmpty() || !QFileInfo(albumFolder).isDir() || !recordIsUsable(m_record)) {
-        reportUnopened(m_folder, m_withWindow);
+        reportUnopened(m_folder, isOrderCheck());
         return;
     }
     // What a kill between a save's write and its rename left beside the pages. Only the album
     // builder writes pages, on this thread, so no save is under way.
-    if (m_withWindow)
+    if (isOrderCheck())
         SaveFileLeftovers::removeIn(albumFolder, {QStringLiteral(".ap"), QStringLiteral(".album")});
     const std::optional<int> orderNumber
         = NumberText::toInt(m_record.value(QStringLiteral("OrderNumber")), NumberText::Whole::BlanksAround);
     const ImageProject *project = getProject();
-    if (m_withWindow && orderNumber && *orderNumber != -1 && project
+    if (isOrderCheck() && orderNumber && *orderNumber != -1 && project
         && *orderNumber != project->getCurrentOrderNumber()) {
         const OrderSwitch switched = switchToAlbumOrder(*orderNumber);
         if (switched != OrderSwitch::None)
@@ -193,13 +193,13 @@ BuildAlbum::BuildAlbum(const Record &record, const QString &albumFolder, bool or
 }
 
 BuildAlbum::BuildAlbum(const Record &record)
-    : m_record(record)
-    , m_withWindow(true)
+    : AlbumStrip(true)
+    , m_record(record)
     , m_catalogue(&AlbumCompany::getInstance())
 {
     m_folder.rememberProject(getProject());
     if (!recordIsUsable(m_record) || m_folder.getProjectFolder().isEmpty()) {
-        reportUnopened(m_folder, m_withWindow);
+        reportUnopened(m_folder, isOrderCheck());
         return;
     }
     QDir().mkpath(m_folder.getAlbumFolder());
@@ -224,7 +224,7 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
     changeCursor(3);
     // A change of the pages that a kill interrupted is finished, or dropped, first; a strip
     // without a window writes nothing and reads the album as the change left it.
-    if (m_withWindow) {
+    if (isOrderCheck()) {
         if (const IoStatus recovered = AlbumPageJournal::recover(albumFolder); !recovered)
             Console::log(QStringLiteral(" THE ALBUM'S LAST PAGE CHANGE COULD NOT BE FINISHED ")
                          + recovered.errorMessage());
@@ -262,8 +262,8 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
                 this,
                 matId,
                 layout,
-                m_display.getThumbnailSize(),
-                QSize(m_display.getThumbnailSize().width() / 2 + OFFSET_DIMENSION.width(),
+                display().getThumbnailSize(),
+                QSize(display().getThumbnailSize().width() / 2 + OFFSET_DIMENSION.width(),
                       OFFSET_DIMENSION.height()),
                 m_albumSize,
                 page,
@@ -281,7 +281,7 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
         pages.append(std::make_shared<AlbumMatPage>(this,
                                                     matId,
                                                     layout,
-                                                    m_display.getThumbnailSize(),
+                                                    display().getThumbnailSize(),
                                                     OFFSET_DIMENSION,
                                                     m_albumSize,
                                                     page,
@@ -294,7 +294,7 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
     m_pages.setOpened();
     redrawAllMats();
     changeCursor(0);
-    if (m_withWindow && renumbered)
+    if (isOrderCheck() && renumbered)
         m_changes.closeNumberingGaps(files);
     setMatDefaults();
     resetMatList();
@@ -306,10 +306,10 @@ bool BuildAlbum::buildAlbumInit()
     m_orders.load();
     loadCatalogue(*m_catalogue, m_record);
     if (!setAlbumDimension()) {
-        reportUnopened(m_folder, m_withWindow);
+        reportUnopened(m_folder, isOrderCheck());
         return false;
     }
-    m_matFavorites = m_withWindow ? loadMatFavorites() : QStringList();
+    m_matFavorites = isOrderCheck() ? loadMatFavorites() : QStringList();
     const std::optional<int> maxPages = NumberText::toInt(
         m_catalogue->getModelSizeAttribute(sizeKeyOf(m_record), QStringLiteral("MaxPages")),
         NumberText::Whole::BlanksAround);
@@ -320,7 +320,7 @@ bool BuildAlbum::buildAlbumInit()
     setMatColor();
     m_pages.setCover(std::make_shared<AlbumMatCover>(QString(),
                                                      AlbumMatLayout(),
-                                                     m_display.getThumbnailSize(),
+                                                     display().getThumbnailSize(),
                                                      m_albumSize,
                                                      getCoverColor(),
                                                      getCoverTextColor()));
@@ -339,7 +339,7 @@ bool BuildAlbum::setAlbumDimension()
     }
     m_albumSize = QSize(static_cast<int>(*width), static_cast<int>(*height));
     m_aspectRatio = *width >= *height ? QSizeF(1.0, *height / *width) : QSizeF(*width / *height, 1.0);
-    m_display.setThumbnailSize(QSize(static_cast<int>(THUMBNAIL_LONG_SIDE * m_aspectRatio.width()),
+    display().setThumbnailSize(QSize(static_cast<int>(THUMBNAIL_LONG_SIDE * m_aspectRatio.width()),
                                      static_cast<int>(THUMBNAIL_LONG_SIDE * m_aspectRatio.height())));
     return true;
 }
@@ -434,7 +434,7 @@ QString BuildAlbum::getAlbumPageFile(int index) const
     const QString folder = m_folder.getAlbumFolder();
     if (folder.isNull())
         return QString();
-    if (m_withWindow)
+    if (isOrderCheck())
         QDir().mkpath(folder);
     return folder + QLatin1Char('/') + QString::number(index) + QStringLiteral(".ap");
 }
@@ -463,7 +463,7 @@ void BuildAlbum::redrawAllMats()
     for (qsizetype i = 1; i < pages.size(); ++i)
         if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i)))
             side->setMatIndex(static_cast<int>(i));
-    m_display.tell([](Display &display) { display.pagesChanged(); });
+    display().tell([](Display &display) { display.pagesChanged(); });
 }
 
 void BuildAlbum::resetMatList()
@@ -474,28 +474,18 @@ void BuildAlbum::resetMatList()
 
 void BuildAlbum::resetPreferredSize(int entries)
 {
-    m_display.resetPreferredSize(entries);
+    display().resetPreferredSize(entries);
 }
 
 void BuildAlbum::updateLabel(AlbumMatPage &side)
 {
     const AlbumMat *page = &side;
-    m_display.tell([page](Display &display) { display.labelChanged(page); });
-}
-
-void BuildAlbum::repaintPage(AlbumMatPage &side)
-{
-    m_display.repaintPage(side);
-}
-
-void BuildAlbum::repaintImageViews()
-{
-    m_display.repaintImageViews();
+    display().tell([page](Display &display) { display.labelChanged(page); });
 }
 
 void BuildAlbum::changeCursor(int cursorType)
 {
-    m_display.tell([cursorType](Display &display) { display.cursorChanged(cursorType); });
+    display().tell([cursorType](Display &display) { display.cursorChanged(cursorType); });
 }
 
 // ---- Default mats and favourites ------------------------------------------------------------
@@ -505,7 +495,7 @@ std::shared_ptr<const BuildAlbum::DefaultMats> BuildAlbum::getDefaultMats()
     if (m_defaultMats)
         return m_defaultMats;
     std::optional<QMap<int, QString>> matIds;
-    if (m_withWindow)
+    if (isOrderCheck())
         matIds = AlbumFiling::openDefaultMats(getDefaultMatsFile());
     if (!matIds)
         matIds = catalogueDefaultMats(*this, *m_catalogue);
@@ -523,7 +513,7 @@ void BuildAlbum::setDefaultMats(const QMap<int, QString> &matIds)
 
 void BuildAlbum::setMatDefaults()
 {
-    if (!m_withWindow)
+    if (!isOrderCheck())
         return;
     auto give = [this] {
         const std::shared_ptr<const DefaultMats> mats = getDefaultMats();
@@ -532,7 +522,7 @@ void BuildAlbum::setMatDefaults()
             if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i)))
                 side->setDefaultMats(mats);
     };
-    m_display.onGuiThread(give);
+    display().onGuiThread(give);
 }
 
 QString BuildAlbum::getDefaultMatsFile() const

@@ -7,7 +7,6 @@
 #include "album/AlbumPageChanges.h"
 #include "album/AlbumPageList.h"
 #include "album/AlbumStrip.h"
-#include "album/AlbumStripDisplay.h"
 
 #include <QColor>
 #include <QList>
@@ -40,14 +39,15 @@ class Order;
 // Display to hear of layout changes.
 //
 // Its collaborators hold the jobs it leads: AlbumFolder where the files are, AlbumPageList the
-// sides, AlbumPageChanges the all-or-nothing changes of their files, AlbumStripDisplay what the
-// window is told, AlbumOrderBook the order bookkeeping.
+// sides, AlbumPageChanges the all-or-nothing changes of their files, AlbumOrderBook the order
+// bookkeeping; what the window is told is the strip's display (AlbumStrip::display).
 //
-// With a window (order check on) it reads the GUI thread's catalogue (AlbumCompany::getInstance),
-// asks its questions through Question and writes the page files "k.ap" (AlbumPageFile) as the sides change.
-// Without one (order check off: the order-file builder, later album hosting) it fills a catalogue of
-// its own, writes nothing, changes no image's in-album mark and shows nothing; a missing album
-// folder is answered by folder().isFolderMissing().
+// With a window (isOrderCheck: the order check was on, or it creates an album) it reads the GUI
+// thread's catalogue (AlbumCompany::getInstance), asks its questions through Question and writes
+// the page files "k.ap" (AlbumPageFile) as the sides change. Without one (order check off: the
+// order-file builder, later album hosting) it fills a catalogue of its own, writes nothing, changes
+// no image's in-album mark and shows nothing; a missing album folder is answered by
+// folder().isFolderMissing().
 //
 // Threads: the page list is guarded by a mutex and every walk over it walks a copy (getMatList). The
 // rest is used by one thread at a time: the GUI thread with a window, the reading worker without.
@@ -72,21 +72,16 @@ public:
     BuildAlbum(const Record &record, const QString &albumFolder, bool orderCheck);
     // Creates the new album of the record the new-album wizard wrote (with a window).
     explicit BuildAlbum(const Record &record);
-    BuildAlbum(const BuildAlbum &) = delete;
-    BuildAlbum &operator=(const BuildAlbum &) = delete;
 
     // ---- Loading and access --------------------------------------------------------------------
 
     // Reads every page file of the folder into the pages.
     void openAlbumMats(const QString &albumFolder);
-    // Whether it was made to be shown: the order check was on, or it creates an album.
-    bool isOrderCheck() const override { return m_withWindow; }
     ImageProject *getProject() const override;
 
     // The collaborators.
     const AlbumFolder &folder() const { return m_folder; }
     const AlbumPageList &pageList() const { return m_pages; }
-    AlbumStripDisplay &display() { return m_display; }
     const AlbumOrderBook &orders() const { return m_orders; }
 
     // Null for a negative or too large index (a negative one is logged).
@@ -125,8 +120,6 @@ public:
     void resetMatList();
     void resetPreferredSize(int entries);
     void updateLabel(AlbumMatPage &side) override;
-    void repaintPage(AlbumMatPage &side) override;
-    void repaintImageViews() override;
     void changeCursor(int cursorType);
 
     // ---- Pages (BuildAlbum_structure.cpp) --------------------------------------------------------
@@ -289,7 +282,6 @@ private:
     void setupStringOrderSizes();
 
     Record m_record;
-    bool m_withWindow = false;
     AlbumFolder m_folder{m_record.value(QStringLiteral("AlbumID"))};
     AlbumPageList m_pages;
     int m_readingPosition = -1; // the position of the side being read, while openAlbumMats reads
@@ -305,7 +297,6 @@ private:
     AlbumOrderBook m_orders{*this};
     QStringList m_matFavorites;
     std::shared_ptr<const DefaultMats> m_defaultMats;
-    AlbumStripDisplay m_display{m_withWindow};
 };
 
 } // namespace orvella

@@ -11,7 +11,7 @@ QStringList BuildAlbum::loadMatFavorites() const
 
 void BuildAlbum::saveMatFavorites() const
 {
-    if (!m_withWindow)
+    if (!isOrderCheck())
         return;
     AlbumFiling::saveMatFavorites(m_matFavorites, getMatFavoritesFile());
 }

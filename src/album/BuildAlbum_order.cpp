@@ -117,7 +117,7 @@ void BuildAlbum::updateImageEditorCropSets(const std::shared_ptr<ImageData> &ima
 void BuildAlbum::updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
                                            const std::shared_ptr<CropSet> &crop)
 {
-    if (!m_withWindow || !image || AppState::getEditorImage() != image)
+    if (!isOrderCheck() || !image || AppState::getEditorImage() != image)
         return;
     UiUtils::invokeLater([image, crop] {
         if (AlbumViews *views = AlbumViews::get())

@@ -54,7 +54,7 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
         changeCursor(0);
         return;
     }
-    const QSize thumb = m_display.getThumbnailSize();
+    const QSize thumb = display().getThumbnailSize();
     const QSize offset = OFFSET_DIMENSION;
     // The second half sits one whole panel to the left of the first, as when the album is read
     // again: with an odd panel width two halved offsets would leave a pixel's seam at the fold.
@@ -89,8 +89,8 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
     redrawAllMats();
     saveAllPages();
     change.finish();
-    repaintPage(*first);
-    m_display.showInDesigner(getAlbumPage(index), true);
+    display().repaintPage(*first);
+    display().showInDesigner(getAlbumPage(index), true);
     changeCursor(0);
 }
 
@@ -177,7 +177,7 @@ void BuildAlbum::removePanorama(AlbumMatPagePanorama &side,
     change.finish();
     resetPreferredSize(static_cast<int>(getMatList().size()));
     redrawAllMats();
-    m_display.showInDesigner(getAlbumPage(i), true);
+    display().showInDesigner(getAlbumPage(i), true);
     changeCursor(0);
 }
 

@@ -25,7 +25,7 @@ bool removeFromSide(BuildAlbum &album, AlbumMatPage &side, const std::function<b
         return true;
     for (const QString &location : locations)
         side.removeImage(location, false);
-    album.repaintPage(side);
+    album.display().repaintPage(side);
     return side.savePage().ok();
 }
 

@@ -100,7 +100,7 @@ std::shared_ptr<AlbumMatPage> BuildAlbum::addMat(const AlbumMat *position, std::
     const int index = position ? getPagePosition(position) : -1;
     addMatNoChecks(index < 0 ? static_cast<int>(getMatList().size()) : index, side);
     if (index >= 0)
-        m_display.showInDesigner(getAlbumPage(index), true);
+        display().showInDesigner(getAlbumPage(index), true);
     return side;
 }
 
@@ -109,7 +109,7 @@ std::shared_ptr<AlbumMatPage> BuildAlbum::addMatNoChecks(int index, std::shared_
     if (!side) {
         side = createAlbumMat();
         side->setDefaultMats(getDefaultMats());
-        repaintPage(*side);
+        display().repaintPage(*side);
         m_pages.setPageCount(m_pages.getPageCount() + 1);
     }
     m_pages.insert(index, side);
@@ -121,7 +121,7 @@ std::shared_ptr<AlbumMatPage> BuildAlbum::createAlbumMat()
     return std::make_shared<AlbumMatPage>(this,
                                           AlbumMatLayout(),
                                           QString(),
-                                          m_display.getThumbnailSize(),
+                                          display().getThumbnailSize(),
                                           OFFSET_DIMENSION,
                                           m_albumSize,
                                           m_matColor);
@@ -189,7 +189,7 @@ void BuildAlbum::showMovePageDialog()
 
 void BuildAlbum::moveMat(int target)
 {
-    const std::shared_ptr<AlbumMatPage> side = m_display.getPopUpMat();
+    const std::shared_ptr<AlbumMatPage> side = display().getPopUpMat();
     const int source = side ? getPagePosition(side.get()) : -1;
     if (source < 1)
         return;
@@ -257,7 +257,7 @@ void BuildAlbum::moveMat(int target)
 
 void BuildAlbum::movePanoramaMat(int target)
 {
-    const std::shared_ptr<AlbumMatPage> side = m_display.getPopUpMat();
+    const std::shared_ptr<AlbumMatPage> side = display().getPopUpMat();
     const auto *half = panoramaOf(side.get());
     if (!half || !half->getOppositePage())
         return;
@@ -287,7 +287,7 @@ void BuildAlbum::removeMat(AlbumMatPage &side, bool layOut)
             return;
         // The side now at the removed side's place, or the last one.
         const int entries = static_cast<int>(getMatList().size());
-        m_display.showInDesigner(getAlbumPage(std::min(index, entries - 1)),
+        display().showInDesigner(getAlbumPage(std::min(index, entries - 1)),
                                  entries % 2 == 0 || index < entries);
         return;
     }

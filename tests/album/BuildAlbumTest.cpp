@@ -667,7 +667,7 @@ TEST_F(BuildAlbumTest, TheViewHearsOnTheGuiThreadAndNotAfterTheStripIsGone)
     EXPECT_EQ(display.calls, (QStringList{"label", "cursor 3"}));
 
     display.calls.clear();
-    worker = QThread::create([&album, &side] { album->repaintPage(*side); });
+    worker = QThread::create([&album, &side] { album->display().repaintPage(*side); });
     worker->start();
     ASSERT_TRUE(worker->wait(QDeadlineTimer(30000)));
     delete worker;

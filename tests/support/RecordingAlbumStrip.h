@@ -23,10 +23,16 @@ rectangleOpening(double width, double height, double offsetX = 0, double offsetY
 }
 
 // A page strip for the tests of page sides: it answers from its fields and records what the sides
-// asked of it. Page files are given by mat id.
-class RecordingAlbumStrip : public AlbumStrip
+// asked of it, their repaints as its own display hears them. Page files are given by mat id.
+class RecordingAlbumStrip : public AlbumStrip, private AlbumStripDisplay::Display
 {
 public:
+    RecordingAlbumStrip()
+        : AlbumStrip(true)
+    {
+        display().setDisplay(this);
+    }
+
     bool isOrderCheck() const override { return orderCheck; }
     ImageProject *getProject() const override { return project; }
     const AlbumCompany &getAlbumCompany() const override { return catalogue; }
@@ -41,8 +47,6 @@ public:
     }
     void updateImagesInAlbum(const QString &imageId) override { imagesInAlbum.append(imageId); }
     void updateLabel(AlbumMatPage &) override { ++labelUpdates; }
-    void repaintPage(AlbumMatPage &) override { ++pageRepaints; }
-    void repaintImageViews() override { ++imageViewRepaints; }
     std::shared_ptr<const DefaultMats> getDefaultMats() override { return defaultMats; }
 
     bool orderCheck = true;
@@ -56,7 +60,13 @@ public:
     QStringList imagesInAlbum;
     int labelUpdates = 0;
     int pageRepaints = 0;
-    int imageViewRepaints = 0;
+
+private:
+    void pagesChanged() override {}
+    void labelChanged(const AlbumMat *) override {}
+    void pageChanged(const AlbumMat *) override { ++pageRepaints; }
+    void preferredSizeChanged(const QSize &) override {}
+    void cursorChanged(int) override {}
 };
 
 } // namespace orvella::test
