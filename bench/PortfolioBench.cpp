@@ -83,13 +83,13 @@ int main(int argc, char **argv)
     timer.start();
     const bool generated = generator.generatePrints(layout, *design, listener);
     const double generationSeconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!generated || layout.getCompositeImages().size() != 85) {
-        std::cerr << "the portfolio was not generated: " << layout.getCompositeImages().size() << " canvases"
+    if (!generated || layout.getKeyImageIterator().size() != 85) {
+        std::cerr << "the portfolio was not generated: " << layout.getKeyImageIterator().size() << " canvases"
                   << std::endl;
         return 1;
     }
     std::cout << "portfolio of " << images << " images at 12 a page with cover, "
-              << layout.getCompositeImages().size() << " canvases generated: " << generationSeconds << " s"
+              << layout.getKeyImageIterator().size() << " canvases generated: " << generationSeconds << " s"
               << std::endl;
 
     const QString large = QDir(home.path()).filePath(QStringLiteral("originals/large.jpg"));

@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     orvella::FolioOrder order(0, layout.getLayoutName(), layout.getOrderMethod(), &studio);
     bool sealed = order.populateMaximumImageLayerSizesMap(listener, layout, *design)
                   && order.loadOrderArchive(layout);
-    for (const auto &[iden, image] : layout.getComponentImages()) {
+    for (const auto &image : images) {
         if (!sealed)
             break;
         sealed = order.copyComponentToOrder(listener, layout, image);

@@ -3,6 +3,7 @@
 
 #include "base/PathContainment.h"
 #include "project/ImageProject.h"
+#include "proofing/PortfolioWorkFolder.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!folder.isNull() && !PathContainment::isInside(canvases, folder))
             fuzz::FuzzProcess::fail(QStringLiteral("a design canvas outside the canvas folder: ") + folder);
     }
-    const QString work = layout.getCompositeFolder();
+    const QString work = PortfolioWorkFolder::canvasesOf(&project, layout.getLayoutName());
     if (!work.isNull() && !PathContainment::isInside(QDir(project.getProjectDir()).filePath(QStringLiteral("layouts")), work))
         fuzz::FuzzProcess::fail(QStringLiteral("a work folder outside the layouts folder: ") + work);
     (void)layout.dropLayout();

@@ -4,10 +4,10 @@
 #include "base/Console.h"
 #include "base/TaskbarListener.h"
 #include "base/XmlDocumentWriter.h"
+#include "canvas/CaptionLayer.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
-#include "canvas/CaptionLayer.h"
 #include "canvas/TemplateDesigner.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -18,11 +18,13 @@
 #include "project/group/ImageGroup.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/FolioOrder.h"
+#include "proofing/PortfolioWorkFolder.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSize>
 
 #include <pugixml.hpp>
@@ -38,6 +40,12 @@ namespace {
 QSize hundredfold(double width, double height)
 {
     return QSize(int(std::floor(width * 100.0)), int(std::floor(height * 100.0)));
+}
+
+// The portfolio's work folder in the project.
+QString workFolder(const StudioProject &project, const ProofLayout &layout)
+{
+    return PortfolioWorkFolder::canvasesOf(project.getImageProject(), layout.getLayoutName());
 }
 
 } // namespace
@@ -62,9 +70,9 @@ int FolioGenerator::getDigitCount(int n)
     return count;
 }
 
-bool FolioGenerator::makeWorkFolder(const ProofLayout &layout)
+bool FolioGenerator::makeWorkFolder(const ProofLayout &layout) const
 {
-    const QString folder = layout.getCompositeFolder();
+    const QString folder = workFolder(m_project, layout);
     return !folder.isNull() && QDir().mkpath(folder);
 }
 
@@ -178,7 +186,7 @@ FolioGenerator::generateCover(ProofLayout &layout, ProofDesign &design, TaskbarL
     listener.updateProgressText(QStringLiteral("Cover"));
     std::unique_ptr<DigitalCanvas> cover = design.createCoverCanvas(m_designer.get(),
                                                                     m_project.getImageProject(),
-                                                                    layout.getCompositeFolder(),
+                                                                    workFolder(m_project, layout),
                                                                     generateCanvasName(0),
                                                                     generateCanvasIden(0));
     if (cover)
@@ -241,11 +249,12 @@ bool FolioGenerator::generatePrints(ProofLayout &layout, ProofDesign &design, Ta
 
 bool FolioGenerator::rotateFor(const ProofDesign &design, ImageData &image) const
 {
-    if (!design.isIndividualProduct() || design.getProductSize().getHeight() <= 0.0)
+    const ProductSize &page = design.designProduct().getProductSize();
+    if (!design.isIndividualProduct() || page.getHeight() <= 0.0)
         return false;
-    const double product = design.getProductSize().getWidth() / design.getProductSize().getHeight();
+    const double product = page.getWidth() / page.getHeight();
     double picture = image.getAspectRatio();
-    if (design.isUserCropSet()) {
+    if (design.imageOptions().isUserCropSet()) {
         const std::shared_ptr<CropSet> crop = image.getDefaultOrderCropSet();
         const QSize size = image.getHighResSize().value_or(QSize(1, 1));
         if (crop && crop->getHeight() > 0.0 && size.height() > 0)
@@ -267,8 +276,12 @@ FolioGenerator::CompositeItem FolioGenerator::generateSheet(const QString &name,
     const ComponentItem &first = *next++;
     sheet.rotate = rotateFor(design, *first.image);
     const QString canvasName = design.isIndividualProduct() ? first.image->getName() : name;
-    sheet.canvas = design.createSheetCanvas(
-        sheet.rotate, m_designer.get(), m_project.getImageProject(), layout.getCompositeFolder(), canvasName, iden);
+    sheet.canvas = design.createSheetCanvas(sheet.rotate,
+                                            m_designer.get(),
+                                            m_project.getImageProject(),
+                                            workFolder(m_project, layout),
+                                            canvasName,
+                                            iden);
     if (!sheet.canvas)
         return sheet;
     loadIntoDesigner(*sheet.canvas);
@@ -278,16 +291,17 @@ FolioGenerator::CompositeItem FolioGenerator::generateSheet(const QString &name,
     std::vector<Layer *> filled;
     const auto place = [&](Layer *layer, const ComponentItem &item) {
         addImageToLayer(design, *layer, item);
-        if (design.getImageBorders()) {
+        if (design.imageOptions().getImageBorders()) {
             if (ImageArea *area = layer->getFirstImageArea()) {
                 area->setBorderColor(design.getLineStyle().getLineTint());
                 area->setBorderSize(design.getLineStyle().getLineSize());
             }
         }
-        if (design.getImageCaption()) {
-            const int type = design.getGroupCaption() ? CaptionLayer::CAPTION_NAME_GROUP : CaptionLayer::CAPTION_NAME;
+        if (design.imageOptions().getImageCaption()) {
+            const int type = design.imageOptions().getGroupCaption() ? CaptionLayer::CAPTION_NAME_GROUP
+                                                                     : CaptionLayer::CAPTION_NAME;
             layer->addCaption(design.getTextStyle(), type);
-            if (design.getGroupCaption())
+            if (design.imageOptions().getGroupCaption())
                 layer->setCaptionData(item.image, item.group.get());
         }
         filled.push_back(layer);
@@ -309,12 +323,13 @@ FolioGenerator::CompositeItem FolioGenerator::generateSheet(const QString &name,
 void FolioGenerator::addImageToLayer(const ProofDesign &design, Layer &layer, const ComponentItem &item)
 {
     ImageData &image = *item.image;
-    const std::shared_ptr<CropSet> crop
-        = design.isUserCropSet() ? image.getDefaultOrderCropSet() : image.createDefaultCropSet(1, 5);
+    const std::shared_ptr<CropSet> crop = design.imageOptions().isUserCropSet()
+                                              ? image.getDefaultOrderCropSet()
+                                              : image.createDefaultCropSet(1, 5);
     const QRectF box = layer.getBounds();
     const QSize size = image.getHighResSize().value_or(QSize(1, 1));
     const double picture = size.height() > 0 ? double(size.width()) / size.height() : 1.0;
-    if (design.isCentreCropSet()) {
+    if (design.imageOptions().isCentreCropSet()) {
         if (crop && box.height() > 0.0)
             CropSet::resetCropSet(box.width() / box.height(), 1.0, QSizeF(size), *crop, true);
     } else if (picture < 1.0) {
@@ -369,8 +384,9 @@ QImage FolioGenerator::generateImage(TemplateDesigner &designer, DigitalCanvas &
 
 bool FolioGenerator::generateLayout(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener)
 {
-    // A portfolio read back from its folder has no working canvases yet to hold the pictures.
-    if (layout.getSheetCanvasFolder().isNull() && !layout.loadDesign())
+    // A portfolio read back from its folder has no working canvases yet to hold the pictures: its
+    // sheet thumbnail has no folder.
+    if (!QFileInfo(layout.getSheetCanvasPictPath()).isAbsolute() && !layout.loadDesign())
         return false;
     if (!prepGenerator(layout, design))
         return false;
@@ -437,7 +453,7 @@ bool FolioGenerator::generateOrders(ProofLayout &layout, ProofDesign &design, Ta
 
     listener.updateBriefingText(QStringLiteral("Creating order - compressing images"));
     listener.configProgressTick(layout.getComponentImageCnt());
-    for (const ProofLayout::CompositeEntry &entry : layout.getCompositeImages()) {
+    for (const ProofLayout::CompositeEntry &entry : layout.getKeyImageIterator()) {
         if (!listener.continueProcessing())
             break;
         if (const auto *document = std::get_if<std::shared_ptr<const pugi::xml_document>>(&entry.value)) {

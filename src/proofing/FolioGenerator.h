@@ -32,7 +32,7 @@ class TemplateDesigner;
 // one sample sheet); and builds the portfolio order once the photographer is logged into the lab.
 // Every long step reports through the listener and ends as soon as it says not to go on.
 //
-// Canvases are written into the portfolio's own work folder (ProofLayout::getCompositeFolder).
+// Canvases are written into the portfolio's own work folder (PortfolioWorkFolder).
 //
 // Threads: the portfolio designer's generator thread, one task at a time; the generator and its
 // hidden designer belong to it. It creates no widget: questions reach the person through the
@@ -114,7 +114,7 @@ public:
 private:
     void makePrefixes(const ProofLayout &layout);
     // The portfolio's work folder made to exist; false when it has none.
-    static bool makeWorkFolder(const ProofLayout &layout);
+    bool makeWorkFolder(const ProofLayout &layout) const;
     // The design's cover made into the work folder and loaded into the hidden designer, its masks
     // made; null when it failed.
     std::unique_ptr<DigitalCanvas> generateCover(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener);

@@ -183,7 +183,7 @@ bool FolioOrder::populateMaximumImageLayerSizesMap(TaskbarListener &listener,
                                                    ProofDesign &)
 {
     ImageProject *project = m_project ? m_project->getImageProject() : nullptr;
-    for (const ProofLayout::CompositeEntry &entry : layout.getCompositeImages()) {
+    for (const ProofLayout::CompositeEntry &entry : layout.getKeyImageIterator()) {
         if (!listener.continueProcessing())
             return false;
         const auto *document = std::get_if<std::shared_ptr<const pugi::xml_document>>(&entry.value);
@@ -498,7 +498,7 @@ void FolioOrder::writeMetadata(ProofLayout &layout, ProofDesign &design, Metadat
 
     // The entries of the order are the layout's pages; the images placed on them are described
     // inside their page's entry, so that none is counted as a print of its own.
-    for (const ProofLayout::CompositeEntry &entry : layout.getCompositeImages()) {
+    for (const ProofLayout::CompositeEntry &entry : layout.getKeyImageIterator()) {
         if (const auto *image = std::get_if<std::shared_ptr<ImageData>>(&entry.value)) {
             if (*image && !(*image)->isCompositeImage())
                 plainImageInfo(**image, quantity);

@@ -1,6 +1,5 @@
 #include "proofing/ProofDesign.h"
 
-#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
@@ -10,8 +9,6 @@
 #include "canvas/Layer.h"
 #include "canvas/PageGeometry.h"
 #include "image/ImageSize.h"
-#include "lab/OrvelLab.h"
-#include "proofing/BasicProofCatalog.h"
 #include "proofing/CatalogException.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/FolioTemplate.h"
@@ -55,6 +52,103 @@ QImage folderThumb(const QString &folder)
     return picture;
 }
 
+// The design's working folders in its canvas path: "design.<iden>.sheet", ".cover", ".copy".
+QString workingFolder(const ProofDesign &design, const char *suffix)
+{
+    if (design.getCanvasPath().isNull())
+        return QString();
+    return QDir(design.getCanvasPath())
+        .filePath(QStringLiteral("design.") + design.getDesignIden() + QLatin1String(suffix));
+}
+
+// The plain child name of a design or portfolio folder: "<iden>.sheet", "<iden>.cover".
+QString childFolderName(const ProofDesign &design, const char *suffix)
+{
+    return design.getDesignIden() + QLatin1String(suffix);
+}
+
+// Every service list of the catalogue that the design has no choice for gets its first item.
+void fillUnchosenServices(const FolioProofCatalog *catalog, ProofDesign &design)
+{
+    if (!catalog)
+        return;
+    for (const FolioProofCatalog::FolioServiceList &service : catalog->getServices()) {
+        const bool chosen
+            = std::any_of(design.getServices().begin(),
+                          design.getServices().end(),
+                          [&service](const auto &entry) { return entry.first == service.group; });
+        if (!chosen && !service.options.empty())
+            design.setServiceItem(service.group, service.options.front());
+    }
+}
+
+// Sizes an opened canvas to the product: pixel size x 100, rounded, keeping the unscaled size.
+void sizeToProduct(DigitalCanvas &canvas, double width, double height)
+{
+    canvas.setCanvasWidth(width);
+    canvas.setCanvasHeight(height);
+    canvas.setSize(QSize(PageGeometry::nearest(width * 100.0), PageGeometry::nearest(height * 100.0)));
+}
+
+// A canvas copied from the source folder into parent folder + name, its first layer over the
+// whole page and its text cleared; null without a source or when the copy cannot be opened.
+std::unique_ptr<DigitalCanvas> createCanvas(const QString &source,
+                                            const ProductSize &size,
+                                            bool rotate,
+                                            TemplateDesigner *designer,
+                                            ImageProject *project,
+                                            const QString &parentFolder,
+                                            const QString &name,
+                                            const QString &iden)
+{
+    if (source.isNull() || !PathContainment::isSafeName(name))
+        return nullptr;
+    const QString target = QDir(parentFolder).filePath(name);
+    if (!CatalogManager::wipeSystemFile(target) || !ProofDesign::copy(source, target))
+        return nullptr;
+    DigitalCanvas::Result opened
+        = DigitalCanvas::open(designer, project, QDir(target).filePath(kTemplateFile));
+    if (!opened) {
+        Console::errorLog(QStringLiteral("FolioDesign: ") + opened.errorMessage());
+        return nullptr;
+    }
+    std::unique_ptr<DigitalCanvas> canvas = std::move(opened).value();
+    if (!canvas->getLayers().empty()) {
+        canvas->getLayers().front()->setLayerPercentageLocation(QRectF(0, 0, 1, 1));
+        canvas->getLayers().front()->setRoundedLocation(QRectF(0, 0, 1, 1));
+    }
+    double width = size.getWidth();
+    double height = size.getHeight();
+    if (rotate)
+        std::swap(width, height);
+    sizeToProduct(*canvas, width, height);
+    canvas->setDescription(name);
+    canvas->setCanvasId(iden);
+    return canvas;
+}
+
+// The folder's template.xml opened where it is, named "design." + the design's name + suffix.
+std::unique_ptr<DigitalCanvas> openInPlace(const ProofDesign &design,
+                                           const QString &folder,
+                                           const char *suffix,
+                                           TemplateDesigner *designer,
+                                           ImageProject *project)
+{
+    if (!hasTemplateXml(folder))
+        return nullptr;
+    DigitalCanvas::Result opened
+        = DigitalCanvas::open(designer, project, QDir(folder).filePath(kTemplateFile));
+    if (!opened) {
+        Console::errorLog(QStringLiteral("FolioDesign: ") + opened.errorMessage());
+        return nullptr;
+    }
+    std::unique_ptr<DigitalCanvas> canvas = std::move(opened).value();
+    sizeToProduct(*canvas, design.getTemplateWdt(), design.getTemplateHgt());
+    canvas->setDescription(QStringLiteral("design.") + design.getDesignName() + QLatin1String(suffix));
+    canvas->setCanvasId(QStringLiteral("design.") + design.getDesignIden() + QLatin1String(suffix));
+    return canvas;
+}
+
 } // namespace
 
 ProofDesign::ProofDesignReader::ProofDesignReader(ProofDesign &design, MetadataReader *parent)
@@ -74,9 +168,13 @@ void ProofDesign::ProofDesignReader::handleNodeTop(const QString &name, const At
         }
         m_design.setDesignName(plainValue(attributes, QStringLiteral("name")));
         m_design.setDesignIden(iden);
-        m_design.m_imageBorders = attributes.getValue(QStringLiteral("image-borders")) == QLatin1String("true");
-        m_design.m_imageCaption = attributes.getValue(QStringLiteral("image-caption")) == QLatin1String("true");
-        m_design.m_groupCaption = attributes.getValue(QStringLiteral("group-caption")) == QLatin1String("true");
+        DesignImageOptions &options = m_design.m_options;
+        options.setImageBorders(attributes.getValue(QStringLiteral("image-borders"))
+                                == QLatin1String("true"));
+        options.setImageCaption(attributes.getValue(QStringLiteral("image-caption"))
+                                == QLatin1String("true"));
+        options.setGroupCaption(attributes.getValue(QStringLiteral("group-caption"))
+                                == QLatin1String("true"));
         m_design.setCropSet(attributeValue(attributes, QStringLiteral("image-cropset"), 0));
         m_design.m_templateLoaded = false;
     } else if (name == QLatin1String(LineStyle::LINE_STYLE)) {
@@ -86,14 +184,14 @@ void ProofDesign::ProofDesignReader::handleNodeTop(const QString &name, const At
     } else if (name == QLatin1String("template")) {
         loadTemplateItem(attributes);
     } else if (name == QLatin1String("cover")) {
-        m_design.m_coverCanvasFolder = m_design.workingFolder(".cover");
-        m_design.m_copyFolder = m_design.workingFolder(".copy");
+        m_design.m_coverCanvasFolder = workingFolder(m_design, ".cover");
+        m_design.m_copyFolder = workingFolder(m_design, ".copy");
         m_design.m_coverTemplateFolder = loadCanvasItem(
             m_design.getLayoutPath(), plainValue(attributes, QStringLiteral("path")), m_design.m_coverCanvasFolder);
         if (!m_design.m_coverTemplateFolder.isNull())
             m_design.m_coverPicture = folderThumb(m_design.m_coverTemplateFolder);
     } else if (name == QLatin1String("sheet")) {
-        m_design.m_sheetCanvasFolder = m_design.workingFolder(".sheet");
+        m_design.m_sheetCanvasFolder = workingFolder(m_design, ".sheet");
         m_design.m_sheetTemplateFolder = loadCanvasItem(
             m_design.getDesignPath(), plainValue(attributes, QStringLiteral("path")), m_design.m_sheetCanvasFolder);
         if (!m_design.m_sheetTemplateFolder.isNull())
@@ -118,7 +216,7 @@ void ProofDesign::ProofDesignReader::handleNodeEnd(const QString &name, const QS
 {
     if (name != kDigitalDesign)
         return;
-    m_design.fillUnchosenServices();
+    fillUnchosenServices(m_design.m_folioCatalog, m_design);
     // A design is usable only once its template part was read and its sheet is there.
     m_design.m_templateLoaded = getLoadStatus() == 0 && !m_design.m_sheetTemplateFolder.isNull();
     loadMetadataParent(name, text);
@@ -144,9 +242,9 @@ void ProofDesign::ProofDesignReader::loadTemplateItem(const AttributeList &attri
         Console::errorLog(QStringLiteral("FolioDesign: the template element has a value that is not a number"));
         return;
     }
-    m_design.m_templateName = templateName;
+    m_design.m_product.setTemplateName(templateName);
     m_design.setProductType(type);
-    m_design.m_templatePath = path;
+    m_design.m_product.setTemplatePath(path);
     m_design.setProductSpan(span);
     m_design.setProductSize(size, width, height);
     m_design.setProductTint(QColor::fromRgb(QRgb(tint) | 0xff000000u));
@@ -174,23 +272,6 @@ ProofDesign::ProofDesign(const QString &name, const SystemCatalog *catalog)
 
 ProofDesign::~ProofDesign() = default;
 
-QString ProofDesign::workingFolder(const char *suffix) const
-{
-    if (getCanvasPath().isNull())
-        return QString();
-    return QDir(getCanvasPath()).filePath(QStringLiteral("design.") + getDesignIden() + QLatin1String(suffix));
-}
-
-QString ProofDesign::childFolderName(const char *suffix) const
-{
-    return getDesignIden() + QLatin1String(suffix);
-}
-
-void ProofDesign::setCropSet(int cropSet)
-{
-    m_cropSet = cropSet < 0 || cropSet > 3 ? CROP_FULL_FRAME : cropSet;
-}
-
 std::optional<int> ProofDesign::getTemplteDPI() const
 {
     return m_folioCatalog ? m_folioCatalog->getImageQuality() : std::nullopt;
@@ -201,15 +282,21 @@ bool ProofDesign::loadTemplate(const FolioTemplate &folio)
     if (!m_folioCatalog || getCanvasPath().isNull())
         return false;
     bool success = false;
+    const auto clearCover = [this] {
+        m_copyFolder = QString();
+        m_coverTemplateFolder = QString();
+        m_coverPicture = QImage();
+        m_coverCanvasFolder = QString();
+    };
     try {
-        m_sheetCanvasFolder = workingFolder(".sheet");
+        m_sheetCanvasFolder = workingFolder(*this, ".sheet");
         const QString sheet = m_folioCatalog->copyFolioTemplateSheet(m_sheetCanvasFolder, folio.getFile());
         m_sheetTemplateFolder = !sheet.isNull() && hasTemplateXml(m_sheetCanvasFolder) ? m_sheetCanvasFolder : QString();
         m_sheetPicture = folio.getSheetPicture();
         success = !m_sheetTemplateFolder.isNull() && !m_sheetPicture.isNull();
         if (folio.hasCover()) {
-            m_coverCanvasFolder = workingFolder(".cover");
-            m_copyFolder = workingFolder(".copy");
+            m_coverCanvasFolder = workingFolder(*this, ".cover");
+            m_copyFolder = workingFolder(*this, ".copy");
             const QString cover = m_folioCatalog->copyFolioTemplateCover(m_coverCanvasFolder, folio.getFile());
             m_coverTemplateFolder
                 = !cover.isNull() && hasTemplateXml(m_coverCanvasFolder) ? m_coverCanvasFolder : QString();
@@ -219,22 +306,26 @@ bool ProofDesign::loadTemplate(const FolioTemplate &folio)
             clearCover();
         }
         setProductIden(folio.getProductId());
-        success = success && m_product != nullptr;
+        success = success && m_product.getProduct() != nullptr;
         if (success) {
-            if (m_productType && m_productType != folio.getProductType())
-                resetDesignOptions();
-            m_productType = folio.getProductType();
-            m_templateName = folio.getName();
-            m_templatePath = folio.getFile();
+            if (getProductType() && getProductType() != folio.getProductType()) {
+                m_services.clear();
+                m_options.clearDecorations();
+                m_lineStyle = LineStyle();
+                m_textStyle = TextStyle();
+            }
+            m_product.setProductType(folio.getProductType());
+            m_product.setTemplateName(folio.getName());
+            m_product.setTemplatePath(folio.getFile());
             if (folio.getSpan())
-                m_productSpan = *folio.getSpan();
+                m_product.setProductSpan(*folio.getSpan());
             if (folio.getSize())
-                m_productSize = *folio.getSize();
+                m_product.setProductSize(*folio.getSize());
             setProductTint(folio.getTint().value_or(QColor(Qt::white)));
         }
     } catch (const CatalogException &failure) {
         Console::errorLog(QStringLiteral("FolioDesign::loadTemplate: ") + failure.getMessage());
-        m_product.reset();
+        m_product.clearProduct();
         m_sheetTemplateFolder = QString();
         m_sheetCanvasFolder = QString();
         clearCover();
@@ -245,56 +336,24 @@ bool ProofDesign::loadTemplate(const FolioTemplate &folio)
     return success;
 }
 
-void ProofDesign::clearCover()
-{
-    m_copyFolder = QString();
-    m_coverTemplateFolder = QString();
-    m_coverPicture = QImage();
-    m_coverCanvasFolder = QString();
-}
-
-void ProofDesign::resetDesignOptions()
-{
-    m_services.clear();
-    m_imageBorders = false;
-    m_imageCaption = false;
-    m_groupCaption = false;
-    m_lineStyle = LineStyle();
-    m_textStyle = TextStyle();
-}
-
 void ProofDesign::setProductIden(const QString &iden)
 {
-    m_productIden = iden;
-    const std::shared_ptr<OrvelLab> lab = AppState::getLab();
-    m_product = lab ? lab->getImageSize(iden) : nullptr;
-    if (m_product || !m_proofCatalog)
-        return;
-    const std::optional<std::vector<BasicProofCatalog::ProofSize>> sizes = m_proofCatalog->getProofSizes();
-    if (!sizes)
-        return;
-    for (const BasicProofCatalog::ProofSize &size : *sizes) {
-        if (size.id != iden)
-            continue;
-        m_product = std::make_shared<ImageSize>(
-            size.width, size.height, 0.0, size.description, 1, size.id, true, QStringLiteral("Standard Products"));
-        return;
-    }
+    m_product.resolveProduct(iden, m_proofCatalog);
 }
 
 void ProofDesign::setProductSize(const QString &tag, double width, double height)
 {
-    m_productSize = ProductSize(tag, width, height);
+    m_product.setProductSize(ProductSize(tag, width, height));
 }
 
 void ProofDesign::setProductType(int value)
 {
-    m_productType = m_folioCatalog ? m_folioCatalog->getProductType(value) : std::nullopt;
+    m_product.setProductType(m_folioCatalog ? m_folioCatalog->getProductType(value) : std::nullopt);
 }
 
 void ProofDesign::setProductTint(const QColor &tint)
 {
-    m_tint = tint;
+    m_product.setProductTint(tint);
     m_lineStyle.setViewColor(tint);
     m_textStyle.setViewTint(tint);
 }
@@ -310,55 +369,43 @@ void ProofDesign::setServiceItem(const QString &serviceList, const FolioProofCat
     m_services.emplace_back(serviceList, item);
 }
 
-void ProofDesign::fillUnchosenServices()
-{
-    if (!m_folioCatalog)
-        return;
-    for (const FolioProofCatalog::FolioServiceList &service : m_folioCatalog->getServices()) {
-        const bool chosen = std::any_of(m_services.begin(), m_services.end(), [&service](const auto &entry) {
-            return entry.first == service.group;
-        });
-        if (!chosen && !service.options.empty())
-            setServiceItem(service.group, service.options.front());
-    }
-}
-
 void ProofDesign::saveMetadata(MetadataWriter &writer) const
 {
     AttributeList design;
     design.addAttribute(QStringLiteral("name"), getDesignName());
     design.addAttribute(QStringLiteral("iden"), getDesignIden());
-    design.addAttribute(QStringLiteral("image-borders"), boolText(m_imageBorders));
-    design.addAttribute(QStringLiteral("image-caption"), boolText(m_imageCaption));
-    design.addAttribute(QStringLiteral("group-caption"), boolText(m_groupCaption));
-    design.addAttribute(QStringLiteral("image-cropset"), QString::number(m_cropSet));
+    design.addAttribute(QStringLiteral("image-borders"), boolText(m_options.getImageBorders()));
+    design.addAttribute(QStringLiteral("image-caption"), boolText(m_options.getImageCaption()));
+    design.addAttribute(QStringLiteral("group-caption"), boolText(m_options.getGroupCaption()));
+    design.addAttribute(QStringLiteral("image-cropset"), QString::number(m_options.getCropSet()));
     writer.renderElementTop(kDigitalDesign, design);
 
     AttributeList folio;
-    folio.addAttribute(QStringLiteral("type"), QString::number(m_productType ? m_productType->getIden() : 0));
-    folio.addAttribute(QStringLiteral("iden"), m_productIden);
-    folio.addAttribute(QStringLiteral("name"), m_templateName);
-    folio.addAttribute(QStringLiteral("path"), m_templatePath);
-    folio.addAttribute(QStringLiteral("size"), m_productSize.getSize());
-    folio.addAttribute(QStringLiteral("span"), m_productSpan.toString());
-    folio.addAttribute(QStringLiteral("tint"), QString::number(qint32(m_tint.rgba())));
-    folio.addAttribute(QStringLiteral("width"), DoubleFormat::toText(m_productSize.getWidth()));
-    folio.addAttribute(QStringLiteral("height"), DoubleFormat::toText(m_productSize.getHeight()));
+    folio.addAttribute(QStringLiteral("type"),
+                       QString::number(getProductType() ? getProductType()->getIden() : 0));
+    folio.addAttribute(QStringLiteral("iden"), m_product.getProductIden());
+    folio.addAttribute(QStringLiteral("name"), m_product.getTemplateName());
+    folio.addAttribute(QStringLiteral("path"), m_product.getTemplatePath());
+    folio.addAttribute(QStringLiteral("size"), getProductSizeXTag());
+    folio.addAttribute(QStringLiteral("span"), m_product.getProductSpan().toString());
+    folio.addAttribute(QStringLiteral("tint"), QString::number(qint32(m_product.getProductTint().rgba())));
+    folio.addAttribute(QStringLiteral("width"), DoubleFormat::toText(getTemplateWdt()));
+    folio.addAttribute(QStringLiteral("height"), DoubleFormat::toText(getTemplateHgt()));
     writer.renderElementTop(QStringLiteral("template"), folio);
     if (hasCover()) {
         AttributeList cover;
-        cover.addAttribute(QStringLiteral("path"), childFolderName(".cover"));
+        cover.addAttribute(QStringLiteral("path"), childFolderName(*this, ".cover"));
         writer.renderElement(QStringLiteral("cover"), cover);
     }
     if (!m_sheetTemplateFolder.isNull()) {
         AttributeList sheet;
-        sheet.addAttribute(QStringLiteral("path"), childFolderName(".sheet"));
+        sheet.addAttribute(QStringLiteral("path"), childFolderName(*this, ".sheet"));
         writer.renderElement(QStringLiteral("sheet"), sheet);
     }
     writer.renderElementEnd(QStringLiteral("template"));
-    if (m_imageBorders)
+    if (m_options.getImageBorders())
         m_lineStyle.saveMetadata(writer);
-    if (m_imageCaption)
+    if (m_options.getImageCaption())
         m_textStyle.saveMetadata(writer);
     for (const auto &[list, item] : m_services) {
         AttributeList service;
@@ -383,9 +430,10 @@ bool ProofDesign::saveDesign(const QString &folder)
     }
     bool copied = true;
     if (!m_sheetCanvasFolder.isNull() && QFileInfo(m_sheetCanvasFolder).isDir())
-        copied = copy(m_sheetCanvasFolder, QDir(folder).filePath(childFolderName(".sheet")));
+        copied = copy(m_sheetCanvasFolder, QDir(folder).filePath(childFolderName(*this, ".sheet")));
     if (!m_coverTemplateFolder.isNull())
-        copied = copy(m_coverTemplateFolder, QDir(folder).filePath(childFolderName(".cover"))) && copied;
+        copied
+            = copy(m_coverTemplateFolder, QDir(folder).filePath(childFolderName(*this, ".cover"))) && copied;
     return copied;
 }
 
@@ -443,48 +491,14 @@ bool ProofDesign::copy(const QString &source, const QString &destination)
     return copied.ok();
 }
 
-std::unique_ptr<DigitalCanvas> ProofDesign::createCanvas(const QString &source,
-                                                         bool rotate,
-                                                         TemplateDesigner *designer,
-                                                         ImageProject *project,
-                                                         const QString &parentFolder,
-                                                         const QString &name,
-                                                         const QString &iden)
-{
-    if (source.isNull() || !PathContainment::isSafeName(name))
-        return nullptr;
-    const QString target = QDir(parentFolder).filePath(name);
-    if (!CatalogManager::wipeSystemFile(target) || !copy(source, target))
-        return nullptr;
-    DigitalCanvas::Result opened = DigitalCanvas::open(designer, project, QDir(target).filePath(kTemplateFile));
-    if (!opened) {
-        Console::errorLog(QStringLiteral("FolioDesign: ") + opened.errorMessage());
-        return nullptr;
-    }
-    std::unique_ptr<DigitalCanvas> canvas = std::move(opened).value();
-    if (!canvas->getLayers().empty()) {
-        canvas->getLayers().front()->setLayerPercentageLocation(QRectF(0, 0, 1, 1));
-        canvas->getLayers().front()->setRoundedLocation(QRectF(0, 0, 1, 1));
-    }
-    double width = m_productSize.getWidth();
-    double height = m_productSize.getHeight();
-    if (rotate)
-        std::swap(width, height);
-    canvas->setCanvasWidth(width);
-    canvas->setCanvasHeight(height);
-    canvas->setSize(QSize(PageGeometry::nearest(width * 100.0), PageGeometry::nearest(height * 100.0)));
-    canvas->setDescription(name);
-    canvas->setCanvasId(iden);
-    return canvas;
-}
-
 std::unique_ptr<DigitalCanvas> ProofDesign::createCoverCanvas(TemplateDesigner *designer,
                                                               ImageProject *project,
                                                               const QString &parentFolder,
                                                               const QString &name,
                                                               const QString &iden)
 {
-    return createCanvas(m_coverCanvasFolder, false, designer, project, parentFolder, name, iden);
+    return createCanvas(
+        m_coverCanvasFolder, m_product.getProductSize(), false, designer, project, parentFolder, name, iden);
 }
 
 std::unique_ptr<DigitalCanvas> ProofDesign::createSheetCanvas(bool rotate,
@@ -494,39 +508,18 @@ std::unique_ptr<DigitalCanvas> ProofDesign::createSheetCanvas(bool rotate,
                                                               const QString &name,
                                                               const QString &iden)
 {
-    return createCanvas(m_sheetCanvasFolder, rotate, designer, project, parentFolder, name, iden);
-}
-
-std::unique_ptr<DigitalCanvas> ProofDesign::openInPlace(const QString &folder,
-                                                        const char *suffix,
-                                                        TemplateDesigner *designer,
-                                                        ImageProject *project)
-{
-    if (!hasTemplateXml(folder))
-        return nullptr;
-    DigitalCanvas::Result opened = DigitalCanvas::open(designer, project, QDir(folder).filePath(kTemplateFile));
-    if (!opened) {
-        Console::errorLog(QStringLiteral("FolioDesign: ") + opened.errorMessage());
-        return nullptr;
-    }
-    std::unique_ptr<DigitalCanvas> canvas = std::move(opened).value();
-    canvas->setCanvasWidth(m_productSize.getWidth());
-    canvas->setCanvasHeight(m_productSize.getHeight());
-    canvas->setSize(QSize(PageGeometry::nearest(m_productSize.getWidth() * 100.0),
-                          PageGeometry::nearest(m_productSize.getHeight() * 100.0)));
-    canvas->setDescription(QStringLiteral("design.") + getDesignName() + QLatin1String(suffix));
-    canvas->setCanvasId(QStringLiteral("design.") + getDesignIden() + QLatin1String(suffix));
-    return canvas;
+    return createCanvas(
+        m_sheetCanvasFolder, m_product.getProductSize(), rotate, designer, project, parentFolder, name, iden);
 }
 
 std::unique_ptr<DigitalCanvas> ProofDesign::getCoverCanvas(ImageProject *project, TemplateDesigner *designer)
 {
-    return hasCover() ? openInPlace(m_coverTemplateFolder, ".cover", designer, project) : nullptr;
+    return hasCover() ? openInPlace(*this, m_coverTemplateFolder, ".cover", designer, project) : nullptr;
 }
 
 std::unique_ptr<DigitalCanvas> ProofDesign::getSheetCanvas(ImageProject *project, TemplateDesigner *designer)
 {
-    return openInPlace(m_sheetTemplateFolder, ".sheet", designer, project);
+    return openInPlace(*this, m_sheetTemplateFolder, ".sheet", designer, project);
 }
 
 std::unique_ptr<DigitalCanvas> ProofDesign::editCopyOfCoverCanvas(TemplateDesigner *designer, ImageProject *project)
@@ -534,7 +527,7 @@ std::unique_ptr<DigitalCanvas> ProofDesign::editCopyOfCoverCanvas(TemplateDesign
     if (!hasCover() || m_copyFolder.isNull() || !CatalogManager::wipeSystemFile(m_copyFolder)
         || !copy(m_coverCanvasFolder, m_copyFolder))
         return nullptr;
-    return openInPlace(m_copyFolder, ".cover", designer, project);
+    return openInPlace(*this, m_copyFolder, ".cover", designer, project);
 }
 
 bool ProofDesign::saveCopyOfCoverCanvas()

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "base/metadata/MetadataReader.h"
+#include "proofing/DesignImageOptions.h"
+#include "proofing/DesignProduct.h"
 #include "proofing/DigitalDesign.h"
 #include "proofing/FolioProofCatalog.h"
 #include "proofing/LineStyle.h"
-#include "proofing/ProductSize.h"
-#include "proofing/ProductSpan.h"
-#include "proofing/ProductType.h"
 #include "proofing/TextStyle.h"
 
-#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -40,14 +38,14 @@ class TemplateDesigner;
 // path; a design folder or portfolio folder holds "<iden>.sheet" and "<iden>.cover", the plain
 // child names its "path" attributes give.
 //
+// The image options and the chosen template with its product are values of their own
+// (DesignImageOptions, DesignProduct); the design owns them and sets the product through its own
+// setters, which also keep the styles' tint and resolve the print size.
+//
 // Not thread-safe: the wizard and the generator thread use a design one task at a time.
 class ProofDesign : public DigitalDesign
 {
 public:
-    static constexpr int CROP_FULL_FRAME = 0;
-    static constexpr int CROP_CENTRE = 1;
-    static constexpr int CROP_USER_SET = 2;
-
     // Reads one "digital-design" element (attributes as they are, no decoding) and gives the
     // events back to its parent when that element closes.
     class ProofDesignReader : public MetadataReader
@@ -77,10 +75,10 @@ public:
     bool loadTemplate(const FolioTemplate &folio);
 
     void setProductIden(const QString &iden);
-    void setProductSize(const ProductSize &size) { m_productSize = size; }
+    void setProductSize(const ProductSize &size) { m_product.setProductSize(size); }
     void setProductSize(const QString &tag, double width, double height);
-    void setProductSpan(const ProductSpan &span) { m_productSpan = span; }
-    void setProductSpan(int span) { m_productSpan = ProductSpan(span); }
+    void setProductSpan(const ProductSpan &span) { m_product.setProductSpan(span); }
+    void setProductSpan(int span) { m_product.setProductSpan(ProductSpan(span)); }
     // The type of that value from the portfolio catalogue; none when it has no such type.
     void setProductType(int value);
     // Also the view colour of the line and text styles.
@@ -134,35 +132,23 @@ public:
     bool wipeGeneratedDesign();
 
     bool isTemplateLoaded() const { return m_templateLoaded; }
-    bool getImageBorders() const { return m_imageBorders; }
-    void setImageBorders(bool on) { m_imageBorders = on; }
-    bool getGroupCaption() const { return m_groupCaption; }
-    void setGroupCaption(bool on) { m_groupCaption = on; }
-    bool getImageCaption() const { return m_imageCaption; }
-    void setImageCaption(bool on) { m_imageCaption = on; }
-    int getCropSet() const { return m_cropSet; }
+    DesignImageOptions &imageOptions() { return m_options; }
+    const DesignImageOptions &imageOptions() const { return m_options; }
+    int getCropSet() const { return m_options.getCropSet(); }
     // A value outside 0 to 3 becomes 0.
-    void setCropSet(int cropSet);
-    bool isFullFrameCropSet() const { return m_cropSet == CROP_FULL_FRAME; }
-    bool isCentreCropSet() const { return m_cropSet == CROP_CENTRE; }
-    bool isUserCropSet() const { return m_cropSet == CROP_USER_SET; }
+    void setCropSet(int cropSet) { m_options.setCropSet(cropSet); }
 
     const FolioProofCatalog *getFolioCatalog() const { return m_folioCatalog; }
     const std::vector<std::pair<QString, FolioProofCatalog::ServiceItem>> &getServices() const
     {
         return m_services;
     }
+    const DesignProduct &designProduct() const { return m_product; }
     // Null when the product could not be resolved.
-    const std::shared_ptr<ImageSize> &getProduct() const { return m_product; }
-    const QString &getProductIden() const { return m_productIden; }
-    const QString &getTemplateName() const { return m_templateName; }
-    const QString &getTemplatePath() const { return m_templatePath; }
-    const std::optional<ProductType> &getProductType() const { return m_productType; }
-    const ProductSize &getProductSize() const { return m_productSize; }
-    const ProductSpan &getProductSpan() const { return m_productSpan; }
-    const QColor &getProductTint() const { return m_tint; }
-    bool isPortfolioProduct() const { return m_productType && m_productType->isPortfolioProduct(); }
-    bool isIndividualProduct() const { return m_productType && m_productType->isIndividualProduct(); }
+    const std::shared_ptr<ImageSize> &getProduct() const { return m_product.getProduct(); }
+    const std::optional<ProductType> &getProductType() const { return m_product.getProductType(); }
+    bool isPortfolioProduct() const { return getProductType() && getProductType()->isPortfolioProduct(); }
+    bool isIndividualProduct() const { return getProductType() && getProductType()->isIndividualProduct(); }
 
     bool hasCover() const { return !m_coverTemplateFolder.isNull(); }
     const QString &getCopyFolder() const { return m_copyFolder; }
@@ -181,51 +167,21 @@ public:
     const TextStyle &getTextStyle() const { return m_textStyle; }
 
     // The product size x 95.
-    double getOriginalWdt() const { return m_productSize.getWidth() * 95.0; }
-    double getOriginalHgt() const { return m_productSize.getHeight() * 95.0; }
-    double getTemplateWdt() const { return m_productSize.getWidth(); }
-    double getTemplateHgt() const { return m_productSize.getHeight(); }
+    double getOriginalWdt() const { return getTemplateWdt() * 95.0; }
+    double getOriginalHgt() const { return getTemplateHgt() * 95.0; }
+    double getTemplateWdt() const { return m_product.getProductSize().getWidth(); }
+    double getTemplateHgt() const { return m_product.getProductSize().getHeight(); }
     // The portfolio catalogue's template resolution; none without a catalogue or resolution.
     std::optional<int> getTemplteDPI() const;
-    const QString &getProductSizeXTag() const { return m_productSize.getSize(); }
-
-    // The working folders in the canvas path.
-    QString workingFolder(const char *suffix) const;
-    // The plain child name of a design or portfolio folder: "<iden>.sheet", "<iden>.cover".
-    QString childFolderName(const char *suffix) const;
+    const QString &getProductSizeXTag() const { return m_product.getProductSize().getSize(); }
 
 private:
-    void clearCover();
-    void resetDesignOptions();
-    std::unique_ptr<DigitalCanvas> createCanvas(const QString &source,
-                                                bool rotate,
-                                                TemplateDesigner *designer,
-                                                ImageProject *project,
-                                                const QString &parentFolder,
-                                                const QString &name,
-                                                const QString &iden);
-    std::unique_ptr<DigitalCanvas> openInPlace(const QString &folder,
-                                               const char *suffix,
-                                               TemplateDesigner *designer,
-                                               ImageProject *project);
-    void fillUnchosenServices();
-
     FolioProofCatalog *m_folioCatalog;        // not owned
     const BasicProofCatalog *m_proofCatalog;  // not owned
     bool m_templateLoaded = false;
-    bool m_imageBorders = false;
-    bool m_groupCaption = false;
-    bool m_imageCaption = false;
+    DesignImageOptions m_options;
     std::vector<std::pair<QString, FolioProofCatalog::ServiceItem>> m_services;
-    std::shared_ptr<ImageSize> m_product;
-    int m_cropSet = CROP_FULL_FRAME;
-    QString m_productIden;
-    QString m_templateName;
-    QString m_templatePath;
-    std::optional<ProductType> m_productType;
-    ProductSize m_productSize{QString(), 0.0, 0.0};
-    ProductSpan m_productSpan{0};
-    QColor m_tint;
+    DesignProduct m_product;
     QString m_copyFolder;
     QString m_sheetTemplateFolder;
     QString m_coverTemplateFolder;

@@ -2,7 +2,6 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
-#include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/SaveFileLeftovers.h"
 #include "base/StagedFolder.h"
@@ -15,13 +14,14 @@
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "proofing/CatalogManager.h"
+#include "proofing/PortfolioCrop.h"
+#include "proofing/PortfolioWorkFolder.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/SystemOrder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace orvella {
 
@@ -34,6 +34,43 @@ QString preferenceText(const QString &key)
 {
     const QString value = PreferencesFile::getPreference(key);
     return value.isNull() ? QStringLiteral("") : value;
+}
+
+// A missing value leaves the field as it is.
+void setPresent(QString &field, const QString &value)
+{
+    if (!value.isNull())
+        field = value;
+}
+
+// The project's group of that name, or null.
+std::shared_ptr<ImageGroup> projectGroup(ImageProject *project, const QString &name)
+{
+    const ImageGroup *named = project ? project->getGroupObjectByName(name) : nullptr;
+    if (!named)
+        return nullptr;
+    for (const std::shared_ptr<ImageGroup> &group : project->getGroups()) {
+        if (group.get() == named)
+            return group;
+    }
+    return nullptr;
+}
+
+// Writes the picture as JPEG of quality 0.95 to the path; it becomes the thumbnail, which is
+// cleared when the writing fails.
+bool writeCanvasPict(const QString &path, const QImage &picture, QImage &thumbnail)
+{
+    thumbnail = QImage();
+    // Without its folder the thumbnail would land in the working folder.
+    if (!QFileInfo(path).isAbsolute())
+        return false;
+    const ImageStatus saved = ImageUtils::saveJPEG(picture, path, 0.95f);
+    if (!saved) {
+        Console::errorLog(QStringLiteral("FolioLayout: ") + saved.errorMessage());
+        return false;
+    }
+    thumbnail = picture;
+    return true;
 }
 
 } // namespace
@@ -70,7 +107,7 @@ void ProofLayout::FolioLayoutReader::handleNodeEnd(const QString &name, const QS
 void ProofLayout::FolioLayoutReader::loadLayoutItem(const AttributeList &attributes)
 {
     const QString name = decode(attributes.getValue(QStringLiteral("name")));
-    if (!isValidLayoutName(name)) {
+    if (!PortfolioWorkFolder::isValidName(name)) {
         failLoad(QStringLiteral("FolioLayout: the portfolio name is not a valid name: ") + name);
         return;
     }
@@ -94,7 +131,7 @@ void ProofLayout::FolioLayoutReader::loadLayoutGroupList()
 void ProofLayout::FolioLayoutReader::loadLayoutGroupItem(const AttributeList &attributes)
 {
     const QString name = decode(attributes.getValue(QStringLiteral("name")));
-    const std::shared_ptr<ImageGroup> group = m_layout.projectGroup(m_project, name);
+    const std::shared_ptr<ImageGroup> group = projectGroup(m_project, name);
     if (!group) {
         // The group was deleted from the project: the portfolio goes on without it, and the
         // later groups and orders are kept.
@@ -183,13 +220,6 @@ void ProofLayout::construct(ImageProject *project)
     m_notesToLab = QStringLiteral("");
 }
 
-bool ProofLayout::isValidLayoutName(const QString &name)
-{
-    static const QRegularExpression wordCharacter(QStringLiteral("\\w"));
-    return !name.isEmpty() && PathContainment::isSafeName(name) && !FileUtils::containsSpecialCharacter(name)
-           && name.contains(wordCharacter);
-}
-
 IoStatus ProofLayout::openLayout(ImageProject *project, const QString &portfolioFolder, const QString &canvasFolder)
 {
     QFile file(QDir(portfolioFolder).filePath(kLayoutFile));
@@ -206,11 +236,8 @@ IoStatus ProofLayout::openLayout(ImageProject *project, const QString &portfolio
         design->setCanvasPath(canvasFolder);
     }
     FolioLayoutReader reader(*this, project);
-    if (!file.open(QIODevice::ReadOnly) || !reader.loadMetadata(&file)) {
-        m_loadStatus = -1;
+    if (!file.open(QIODevice::ReadOnly) || !reader.loadMetadata(&file))
         return IoStatus::failure(file.fileName(), QStringLiteral("cannot be read"));
-    }
-    m_loadStatus = 0;
     setLayoutPath(portfolioFolder);
     setCanvasPath(canvasFolder);
     if (design && design->isTemplateLoaded()) {
@@ -240,7 +267,7 @@ bool ProofLayout::saveLayout(const QString &folder)
     // A portfolio saved again gets each copy beside the earlier one, swapped with it whole: a
     // kill midway leaves the earlier copy and never a half one.
     const auto copyCanvas = [&](const QString &source, const char *suffix) {
-        const QString target = QDir(folder).filePath(design->childFolderName(suffix));
+        const QString target = QDir(folder).filePath(design->getDesignIden() + QLatin1String(suffix));
         if (QFileInfo(target).isFile() || QFileInfo(target).isSymLink())
             copied = CatalogManager::wipeSystemFile(target) && copied;
         IoResult<StagedFolder> staged = StagedFolder::begin(target, StagedFolder::Existing::Replaced);
@@ -305,37 +332,24 @@ bool ProofLayout::loadDesign()
     const QDir canvases(getCanvasPath());
     m_sheetThumbnail = QImage();
     m_sheetCanvasFolder = canvases.filePath(QStringLiteral("layout.") + getLayoutIden() + QStringLiteral(".sheet"));
-    m_sheetCanvasCopied = design->copySheetDesignToCanvas(m_sheetCanvasFolder);
-    m_sheetThumbnail = m_sheetCanvasCopied ? loadCanvasPict(getSheetCanvasPictPath()) : QImage();
-    bool success = m_sheetCanvasCopied && !m_sheetThumbnail.isNull();
+    const bool sheetCopied = design->copySheetDesignToCanvas(m_sheetCanvasFolder);
+    m_sheetThumbnail = sheetCopied ? loadCanvasPict(getSheetCanvasPictPath()) : QImage();
+    bool success = sheetCopied && !m_sheetThumbnail.isNull();
     if (success && design->hasCover()) {
         m_coverCanvasFolder
             = canvases.filePath(QStringLiteral("layout.") + getLayoutIden() + QStringLiteral(".cover"));
-        m_coverCanvasCopied = design->copyCoverDesignToCanvas(m_coverCanvasFolder);
-        m_coverThumbnail = m_coverCanvasCopied ? loadCanvasPict(getCoverCanvasPictPath()) : QImage();
-        success = m_coverCanvasCopied && !m_coverThumbnail.isNull();
+        const bool coverCopied = design->copyCoverDesignToCanvas(m_coverCanvasFolder);
+        m_coverThumbnail = coverCopied ? loadCanvasPict(getCoverCanvasPictPath()) : QImage();
+        success = coverCopied && !m_coverThumbnail.isNull();
     } else {
         m_coverThumbnail = QImage();
         m_coverCanvasFolder = QString();
-        m_coverCanvasCopied = false;
     }
     if (success) {
         updateImageCnt();
         updateCropSet();
     }
     return success;
-}
-
-std::shared_ptr<ImageGroup> ProofLayout::projectGroup(ImageProject *project, const QString &name) const
-{
-    const ImageGroup *named = project ? project->getGroupObjectByName(name) : nullptr;
-    if (!named)
-        return nullptr;
-    for (const std::shared_ptr<ImageGroup> &group : project->getGroups()) {
-        if (group.get() == named)
-            return group;
-    }
-    return nullptr;
 }
 
 void ProofLayout::addLayoutGroup(const std::shared_ptr<ImageGroup> &group)
@@ -417,7 +431,7 @@ bool ProofLayout::isLayoutValid() const
 void ProofLayout::updateImageCnt()
 {
     const ProofDesign *design = folioDesign();
-    const int span = design ? design->getProductSpan().span() : 0;
+    const int span = design ? design->designProduct().getProductSpan().span() : 0;
     if (!design || !design->isTemplateLoaded() || span == 0) {
         m_compositeImageCnt = 0;
         return;
@@ -426,28 +440,11 @@ void ProofLayout::updateImageCnt()
     m_compositeImageCnt = pages + (design->hasCover() ? 1 : 0);
 }
 
-int ProofLayout::cropTypeOf(double ratio)
-{
-    if (ratio <= 0.95)
-        return 2;
-    if (ratio >= 1.05)
-        return 1;
-    return 3;
-}
-
 void ProofLayout::updateCropSet()
 {
     const ProofDesign *design = folioDesign();
-    if (!design || design->getOriginalHgt() <= 0.0) {
-        m_cropSet.reset();
-        return;
-    }
-    const double width = design->getOriginalWdt();
-    const double height = design->getOriginalHgt();
-    const double ratio = width / height;
-    auto crop = std::make_shared<CropSet>(std::make_shared<QRectF>(0.0, 0.0, 1.0, 1.0), cropTypeOf(ratio), 3, -1);
-    CropSet::resetCropSet(ratio, 1.0, QSizeF(width, height), *crop, true);
-    m_cropSet = crop;
+    m_cropSet
+        = design ? PortfolioCrop::forProduct(design->getOriginalWdt(), design->getOriginalHgt()) : nullptr;
 }
 
 std::shared_ptr<ImageSize> ProofLayout::getFolioProduct() const
@@ -461,17 +458,9 @@ ProofDesign *ProofLayout::folioDesign() const
     return dynamic_cast<ProofDesign *>(getDesign().get());
 }
 
-QString ProofLayout::getCompositeFolder() const
-{
-    if (!m_project || !isValidLayoutName(getLayoutName()))
-        return QString();
-    return QDir(m_project->getProjectDir())
-        .filePath(QStringLiteral("layouts/") + getLayoutName() + QStringLiteral("/canvases"));
-}
-
 QString ProofLayout::getLayoutFile(const QString &canvasName) const
 {
-    const QString folder = getCompositeFolder();
+    const QString folder = PortfolioWorkFolder::canvasesOf(m_project, getLayoutName());
     if (folder.isNull() || !PathContainment::isSafeName(canvasName))
         return QString();
     const QString file = QDir(folder).filePath(canvasName + QStringLiteral("/template.xml"));
@@ -480,7 +469,7 @@ QString ProofLayout::getLayoutFile(const QString &canvasName) const
 
 bool ProofLayout::dropLayout()
 {
-    const QString folder = getCompositeFolder();
+    const QString folder = PortfolioWorkFolder::canvasesOf(m_project, getLayoutName());
     if (folder.isNull())
         return true;
     bool wiped = true;
@@ -504,21 +493,6 @@ QString ProofLayout::getCoverCanvasPictPath() const
                                         : QDir(m_coverCanvasFolder).filePath(QStringLiteral("thumb.jpg"));
 }
 
-bool ProofLayout::writeCanvasPict(const QString &path, const QImage &picture, QImage &thumbnail)
-{
-    thumbnail = QImage();
-    // Without its folder the thumbnail would land in the working folder.
-    if (!QFileInfo(path).isAbsolute())
-        return false;
-    const ImageStatus saved = ImageUtils::saveJPEG(picture, path, 0.95f);
-    if (!saved) {
-        Console::errorLog(QStringLiteral("FolioLayout: ") + saved.errorMessage());
-        return false;
-    }
-    thumbnail = picture;
-    return true;
-}
-
 bool ProofLayout::setSheetCanvasPict(const QImage &picture)
 {
     return writeCanvasPict(getSheetCanvasPictPath(), picture, m_sheetThumbnail);
@@ -527,6 +501,36 @@ bool ProofLayout::setSheetCanvasPict(const QImage &picture)
 bool ProofLayout::setCoverCanvasPict(const QImage &picture)
 {
     return writeCanvasPict(getCoverCanvasPictPath(), picture, m_coverThumbnail);
+}
+
+void ProofLayout::setStudioAccountIden(const QString &value)
+{
+    setPresent(m_studioAccountIden, value);
+}
+
+void ProofLayout::setStudioOrderNumber(const QString &value)
+{
+    setPresent(m_studioOrderNumber, value);
+}
+
+void ProofLayout::setStudioContactName(const QString &value)
+{
+    setPresent(m_studioContactName, value);
+}
+
+void ProofLayout::setStudioContactPhone(const QString &value)
+{
+    setPresent(m_studioContactPhone, value);
+}
+
+void ProofLayout::setStudioContactEmail(const QString &value)
+{
+    setPresent(m_studioContactEmail, value);
+}
+
+void ProofLayout::setNotesToLab(const QString &value)
+{
+    setPresent(m_notesToLab, value);
 }
 
 QImage ProofLayout::loadCanvasPict(const QString &file)

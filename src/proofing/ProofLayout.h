@@ -37,8 +37,8 @@ class SystemOrder;
 // placed. Stored as a portfolio folder in the project's "layouts" folder: digital-layout.xml and
 // the design's canvases as "<design iden>.sheet" and ".cover".
 //
-// The generated canvases live in the portfolio's own work folder, "layouts/<name>/canvases", so
-// that deleting them never reaches another portfolio's folder.
+// The generated canvases live in the portfolio's own work folder (PortfolioWorkFolder), so that
+// deleting them never reaches another portfolio's folder; its crop comes from PortfolioCrop.
 //
 // No locks: the wizard (GUI thread) and the generator thread use a portfolio one task at a time;
 // the group set and its tree model change only on the GUI thread.
@@ -88,15 +88,9 @@ public:
     ProofLayout(ImageProject *project, std::shared_ptr<ProofDesign> design, const QString &name);
     ~ProofLayout() override;
 
-    // Portfolio names follow the rules of composite names: not empty, at least one letter or
-    // digit, none of the characters files cannot carry; so never "." or "..".
-    static bool isValidLayoutName(const QString &name);
-
     // Reads the folder's digital-layout.xml. Fails with the folder's path when the file is
-    // missing, and when it cannot be read (the load status is then -1).
+    // missing, and with "cannot be read" when it cannot be read (the reader's load status -1).
     IoStatus openLayout(ImageProject *project, const QString &portfolioFolder, const QString &canvasFolder);
-    // -1 after an unreadable file, else 0.
-    int getLoadStatus() const { return m_loadStatus; }
     bool saveLayout(const QString &folder) override;
     void writeMetadata(MetadataWriter &writer) const;
 
@@ -118,15 +112,10 @@ public:
     void fireTreeStructureChanged() { m_groups.getModel().fireTreeStructureChanged(); }
 
     void addComponentImage(const QString &iden, const std::shared_ptr<ImageData> &image);
-    // In the order they were added.
-    const std::vector<std::pair<QString, std::shared_ptr<ImageData>>> &getComponentImages() const
-    {
-        return m_componentImages;
-    }
     int getComponentImageCnt() const { return int(m_componentImages.size()); }
     void addCompositeImage(const QString &name, const CompositeValue &composite, bool rotate);
-    // In the order they were added.
-    const std::vector<CompositeEntry> &getCompositeImages() const { return m_composites; }
+    // The recorded canvases, name and value (with the rotate flag), in the order they were added.
+    const std::vector<CompositeEntry> &getKeyImageIterator() const { return m_composites; }
     // None for a name never recorded.
     std::optional<bool> getCompositeRotate(const QString &name) const;
     // The identifiers of the recorded image records.
@@ -146,9 +135,6 @@ public:
     std::shared_ptr<ImageSize> getFolioProduct() const;
     ProofDesign *folioDesign() const;
 
-    // The folder the generator writes this portfolio's canvases into; null while the portfolio
-    // has no valid name or no project.
-    QString getCompositeFolder() const;
     // template.xml of that canvas in the work folder when it exists, else null.
     QString getLayoutFile(const QString &canvasName) const;
     // Deletes the recorded canvases' entries from the work folder, nothing outside it; the maps
@@ -156,13 +142,10 @@ public:
     bool dropLayout() override;
     bool wipeGeneratedLayout() { return dropLayout(); }
 
-    const QString &getSheetCanvasFolder() const { return m_sheetCanvasFolder; }
-    const QString &getCoverCanvasFolder() const { return m_coverCanvasFolder; }
-    bool isSheetCanvasCopied() const { return m_sheetCanvasCopied; }
-    bool isCoverCanvasCopied() const { return m_coverCanvasCopied; }
     const QImage &getSheetCanvasNail() const { return m_sheetThumbnail; }
     const QImage &getCoverCanvasNail() const { return m_coverThumbnail; }
-    // The folder's thumb.jpg, or a bare "thumb.jpg" without a folder.
+    // The sheet (cover) canvas folder's thumb.jpg, or a bare "thumb.jpg" before loadDesign made
+    // that folder.
     QString getSheetCanvasPictPath() const;
     QString getCoverCanvasPictPath() const;
     // Written as JPEG of quality 0.95 to the path; the image becomes the thumbnail.
@@ -173,17 +156,17 @@ public:
 
     // Missing values leave the five studio texts and the notes as they are.
     const QString &getStudioAccountIden() const { return m_studioAccountIden; }
-    void setStudioAccountIden(const QString &value) { setPresent(m_studioAccountIden, value); }
+    void setStudioAccountIden(const QString &value);
     const QString &getStudioOrderNumber() const { return m_studioOrderNumber; }
-    void setStudioOrderNumber(const QString &value) { setPresent(m_studioOrderNumber, value); }
+    void setStudioOrderNumber(const QString &value);
     const QString &getStudioContactName() const { return m_studioContactName; }
-    void setStudioContactName(const QString &value) { setPresent(m_studioContactName, value); }
+    void setStudioContactName(const QString &value);
     const QString &getStudioContactPhone() const { return m_studioContactPhone; }
-    void setStudioContactPhone(const QString &value) { setPresent(m_studioContactPhone, value); }
+    void setStudioContactPhone(const QString &value);
     const QString &getStudioContactEmail() const { return m_studioContactEmail; }
-    void setStudioContactEmail(const QString &value) { setPresent(m_studioContactEmail, value); }
+    void setStudioContactEmail(const QString &value);
     const QString &getNotesToLab() const { return m_notesToLab; }
-    void setNotesToLab(const QString &value) { setPresent(m_notesToLab, value); }
+    void setNotesToLab(const QString &value);
     const QString &getShipToName() const { return m_shipToName; }
     void setShipToName(const QString &value) { m_shipToName = value; }
     const QString &getShipToAddress1() const { return m_shipToAddress1; }
@@ -197,19 +180,8 @@ public:
     const QString &getShipToZip() const { return m_shipToZip; }
     void setShipToZip(const QString &value) { m_shipToZip = value; }
 
-    // The crop type of a width-to-height ratio: 2 up to 0.95, 1 from 1.05, 3 between.
-    static int cropTypeOf(double ratio);
-
 private:
     void construct(ImageProject *project);
-    static void setPresent(QString &field, const QString &value)
-    {
-        if (!value.isNull())
-            field = value;
-    }
-    // The project's group of that name, or null.
-    std::shared_ptr<ImageGroup> projectGroup(ImageProject *project, const QString &name) const;
-    bool writeCanvasPict(const QString &path, const QImage &picture, QImage &thumbnail);
 
     ImageProject *m_project; // not owned
     std::vector<std::pair<QString, std::shared_ptr<ImageData>>> m_componentImages;
@@ -221,12 +193,9 @@ private:
     int m_compositeImageCnt = 0;
     QString m_sheetCanvasFolder;
     QString m_coverCanvasFolder;
-    bool m_sheetCanvasCopied = false;
-    bool m_coverCanvasCopied = false;
     QImage m_sheetThumbnail;
     QImage m_coverThumbnail;
     int m_loadCode = LOAD_PASSED;
-    int m_loadStatus = 0;
     QString m_studioAccountIden;
     QString m_studioOrderNumber;
     QString m_studioContactName;

@@ -11,6 +11,7 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/group/ImageGroup.h"
+#include "proofing/PortfolioWorkFolder.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
@@ -58,7 +59,7 @@ protected:
     ProofLayout &portfolio(const QString &name,
                            const QString &templateFile,
                            const std::vector<std::shared_ptr<ImageGroup>> &groups,
-                           int cropSet = ProofDesign::CROP_FULL_FRAME)
+                           int cropSet = DesignImageOptions::CROP_FULL_FRAME)
     {
         m_layout = std::make_unique<ProofLayout>(&project(), newDesign(name), name);
         m_layout->setCanvasPath(canvasFolder());
@@ -132,7 +133,7 @@ TEST_F(FolioGeneratorTest, APortfolioGetsACoverAndSheetsAndTheLastSheetLosesItsE
     const std::shared_ptr<ImageGroup> second = addGroup(QStringLiteral("Party"), 12);
     second->addImage(addComposite(QStringLiteral("Collage")), false);
     ProofLayout &layout = portfolio(QStringLiteral("Book"), QStringLiteral("Book12"), {first, second});
-    layout.folioDesign()->setImageCaption(true);
+    layout.folioDesign()->imageOptions().setImageCaption(true);
     // The composite counts among its group's images but is never placed.
     ASSERT_EQ(layout.getCompositeImageCnt(), 4);
 
@@ -149,7 +150,7 @@ TEST_F(FolioGeneratorTest, APortfolioGetsACoverAndSheetsAndTheLastSheetLosesItsE
     for (const bool outcome : listener.outcomes())
         EXPECT_TRUE(outcome);
 
-    const std::vector<ProofLayout::CompositeEntry> &pages = layout.getCompositeImages();
+    const std::vector<ProofLayout::CompositeEntry> &pages = layout.getKeyImageIterator();
     ASSERT_EQ(pages.size(), 4u);
     const QStringList names{"Book00", "Book01", "Book02", "Book03"};
     const int placed[] = {0, 12, 12, 1};
@@ -161,12 +162,14 @@ TEST_F(FolioGeneratorTest, APortfolioGetsACoverAndSheetsAndTheLastSheetLosesItsE
         ASSERT_NE(document, nullptr);
         EXPECT_EQ(placedImages(*document), placed[i]);
         EXPECT_EQ(layout.getLayoutFile(names[int(i)]),
-                  layout.getCompositeFolder() + QLatin1Char('/') + names[int(i)] + QStringLiteral("/template.xml"));
+                  PortfolioWorkFolder::canvasesOf(&project(), layout.getLayoutName()) + QLatin1Char('/')
+                      + names[int(i)] + QStringLiteral("/template.xml"));
     }
     // The last sheet keeps its background, its one image layer and that image's caption.
     EXPECT_EQ(documentOf(pages[3])->first_child().select_nodes("Layer").size(), 3u);
     EXPECT_EQ(layout.getComponentImageCnt(), 25);
-    EXPECT_EQ(layout.getCompositeFolder(), layoutsFolder() + QStringLiteral("/Book/canvases"));
+    EXPECT_EQ(PortfolioWorkFolder::canvasesOf(&project(), layout.getLayoutName()),
+              layoutsFolder() + QStringLiteral("/Book/canvases"));
 }
 
 TEST_F(FolioGeneratorTest, AnIndividualProductGetsOneCanvasPerImageTurnedWhenTheOrientationsDiffer)
@@ -186,18 +189,18 @@ TEST_F(FolioGeneratorTest, AnIndividualProductGetsOneCanvasPerImageTurnedWhenThe
         ProofLayout &layout = portfolio(QStringLiteral("Prints"), QString::fromLatin1(each.templateFile), {wide, tall, square});
         RecordingTaskbarListener listener;
         ASSERT_TRUE(generator().generatePrints(layout, *layout.folioDesign(), listener));
-        ASSERT_EQ(layout.getCompositeImages().size(), 3u);
+        ASSERT_EQ(layout.getKeyImageIterator().size(), 3u);
         const QString wideName = wide->getImageDataList().front()->getName();
         const QString tallName = tall->getImageDataList().front()->getName();
         const QString squareName = square->getImageDataList().front()->getName();
-        EXPECT_EQ(layout.getCompositeImages()[0].name, wideName);
+        EXPECT_EQ(layout.getKeyImageIterator()[0].name, wideName);
         EXPECT_EQ(layout.getCompositeRotate(wideName), each.wideTurned);
         EXPECT_EQ(layout.getCompositeRotate(tallName), each.tallTurned);
         EXPECT_EQ(layout.getCompositeRotate(squareName), each.squareTurned);
-        const pugi::xml_node tallPage = documentOf(layout.getCompositeImages()[1])->first_child();
+        const pugi::xml_node tallPage = documentOf(layout.getKeyImageIterator()[1])->first_child();
         const double tallWidth = each.tallTurned || QLatin1String(each.templateFile) == QLatin1String("Square") ? 8.0 : 10.0;
         EXPECT_EQ(QString::fromUtf8(tallPage.child_value("TemplateWidth")).toDouble(), tallWidth);
-        for (const auto &entry : layout.getCompositeImages())
+        for (const auto &entry : layout.getKeyImageIterator())
             EXPECT_EQ(placedImages(*documentOf(entry)), 1);
     }
 }
@@ -244,8 +247,8 @@ TEST_F(FolioGeneratorTest, StoppingDuringTheSheetsEndsAfterTheCurrentSheet)
     });
     EXPECT_FALSE(generator().generatePrints(layout, *layout.folioDesign(), listener));
     EXPECT_EQ(listener.progressTexts(), QStringList({QStringLiteral("Sheet 1"), QStringLiteral("Sheet 2")}));
-    ASSERT_EQ(layout.getCompositeImages().size(), 1u);
-    EXPECT_EQ(layout.getCompositeImages()[0].name, QStringLiteral("Stop00"));
+    ASSERT_EQ(layout.getKeyImageIterator().size(), 1u);
+    EXPECT_EQ(layout.getKeyImageIterator()[0].name, QStringLiteral("Stop00"));
 }
 
 TEST_F(FolioGeneratorTest, ThePipelineRunsOnAWorkerWithoutTouchingWidgets)
@@ -271,9 +274,10 @@ TEST_F(FolioGeneratorTest, ThePipelineRunsOnAWorkerWithoutTouchingWidgets)
     }
     EXPECT_FALSE(layout.folioDesign()->getCoverPicture().isNull());
     EXPECT_FALSE(layout.folioDesign()->getSheetPicture().isNull());
-    EXPECT_EQ(layout.getCompositeImages().size(), 3u);
-    EXPECT_EQ(test::namesIn(layout.getCompositeFolder()),
-              QStringList({QStringLiteral("Preview00"), QStringLiteral("Preview01"), QStringLiteral("Preview02")}));
+    EXPECT_EQ(layout.getKeyImageIterator().size(), 3u);
+    EXPECT_EQ(
+        test::namesIn(PortfolioWorkFolder::canvasesOf(&project(), layout.getLayoutName())),
+        QStringList({QStringLiteral("Preview00"), QStringLiteral("Preview01"), QStringLiteral("Preview02")}));
 }
 
 TEST_F(FolioGeneratorTest, AnOrderNeedsGeneratedPagesAndAnOrderSavedToFilesAsksForNoLogin)
@@ -319,7 +323,7 @@ TEST_F(FolioGeneratorTest, AnOriginalThatCannotBeFoundEndsTheTaskBeforeAnySheet)
     EXPECT_FALSE(generator().generatePrints(layout, *layout.folioDesign(), listener));
     EXPECT_EQ(listener.progressTexts(), QStringList({lost->getName()}));
     EXPECT_EQ(listener.outcomes(), QList<bool>({false}));
-    EXPECT_TRUE(layout.getCompositeImages().empty());
+    EXPECT_TRUE(layout.getKeyImageIterator().empty());
     EXPECT_EQ(listener.briefingTexts(), QStringList({QStringLiteral("Preparing portfolio - collecting images")}));
 }
 

@@ -7,6 +7,7 @@
 #include "lab/PhotographerLabPrefs.h"
 #include "project/ImageProject.h"
 #include "proofing/FolioProofCatalog.h"
+#include "proofing/PortfolioWorkFolder.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
@@ -86,7 +87,9 @@ protected:
             layer.append_child("LayerType").text() = "type-layer";
             layer.append_child("ImageArea").append_child("Image").text() = iden.toUtf8().constData();
         }
-        const QString folder = QDir(m_layout->getCompositeFolder()).filePath(name);
+        const QString folder
+            = QDir(PortfolioWorkFolder::canvasesOf(m_kit->project.get(), m_layout->getLayoutName()))
+                  .filePath(name);
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(document->save_file(QDir(folder).filePath("template.xml").toUtf8().constData()));
         m_layout->addCompositeImage(name, ProofLayout::CompositeValue(document), false);
@@ -101,7 +104,7 @@ protected:
         if (!m_order->populateMaximumImageLayerSizesMap(m_listener, *m_layout, *m_design)
             || !m_order->loadOrderArchive(*m_layout))
             return false;
-        for (const ProofLayout::CompositeEntry &entry : m_layout->getCompositeImages()) {
+        for (const ProofLayout::CompositeEntry &entry : m_layout->getKeyImageIterator()) {
             if (const auto *image = std::get_if<std::shared_ptr<ImageData>>(&entry.value))
                 m_order->copyComponentToOrder(m_listener, *m_layout, *image);
             else
@@ -264,12 +267,12 @@ TEST_F(FolioOrderTest, WithoutAnExistingOrderFolderSettingTheOrderGoesToTheDeskt
 
 TEST_F(FolioOrderTest, AWipedOrderLeavesNoFolder)
 {
-    addImage(QStringLiteral("a.jpg"), 3000);
+    const std::shared_ptr<ImageData> image = addImage(QStringLiteral("a.jpg"), 3000);
     m_layout->setOrderMethod(DigitalLayout::ORDER_METHOD_SEND);
     m_order = std::make_unique<FolioOrder>(
         0, m_layout->getLayoutName(), DigitalLayout::ORDER_METHOD_SEND, m_studio.get());
     ASSERT_TRUE(m_order->loadOrderArchive(*m_layout));
-    m_order->copyComponentToOrder(m_listener, *m_layout, m_layout->getComponentImages().front().second);
+    m_order->copyComponentToOrder(m_listener, *m_layout, image);
     const QString folder = m_order->getOrderPath(*m_layout);
     EXPECT_EQ(QFileInfo(QFileInfo(folder).absolutePath()).absolutePath(), pathInHome("Orvella/Uploads"));
 

@@ -121,7 +121,7 @@ TEST_F(PortfolioOrderRoadTest, AStoredPortfolioIsGeneratedAndOrderedIntoSealedPa
     ProofLayout &layout = storedPortfolio(60000);
     ASSERT_TRUE(generatePages(layout)) << m_listener.progressTexts().join(QLatin1Char(',')).toStdString();
     const QStringList pages{"Smith Wedding00", "Smith Wedding01", "Smith Wedding02", "Smith Wedding03"};
-    ASSERT_EQ(layout.getCompositeImages().size(), 4u);
+    ASSERT_EQ(layout.getKeyImageIterator().size(), 4u);
 
     ASSERT_TRUE(generator().generateOrders(layout, *layout.folioDesign(), m_listener))
         << m_listener.briefingTexts().join(QLatin1Char(',')).toStdString();
@@ -138,10 +138,17 @@ TEST_F(PortfolioOrderRoadTest, AStoredPortfolioIsGeneratedAndOrderedIntoSealedPa
 
     // Measured on the pages at 100 pixels an inch, every 120 x 80 original is needed whole:
     // its 2-inch area wants about 200 pixels.
-    for (const auto &[iden, image] : layout.getComponentImages()) {
-        EXPECT_GT(order->getImageScale(iden).value_or(0.0), 1.5) << image->getName().toStdString();
-        EXPECT_FALSE(order->isImageToBeReduced(*image));
+    // The groups' images are every image placed: the cover places none.
+    int placed = 0;
+    for (const std::shared_ptr<ImageGroup> &group : layout.getGroups()) {
+        for (const std::shared_ptr<ImageData> &image : group->getImageDataList()) {
+            ++placed;
+            EXPECT_GT(order->getImageScale(image->getID()).value_or(0.0), 1.5)
+                << image->getName().toStdString();
+            EXPECT_FALSE(order->isImageToBeReduced(*image));
+        }
     }
+    EXPECT_EQ(placed, layout.getComponentImageCnt());
 
     const QStringList parts = order->getPartFiles();
     ASSERT_GE(parts.size(), 2) << "the images must fill more than one part";
@@ -204,7 +211,7 @@ TEST_F(PortfolioOrderRoadTest, AnOrderMissingAPageFileIsWipedAndItsFailureShown)
 {
     ProofLayout &layout = storedPortfolio(DigitalLayout::DEFAULT_ORDER_PART_SIZE);
     ASSERT_TRUE(generatePages(layout));
-    const QString lost = layout.getCompositeImages().at(2).name;
+    const QString lost = layout.getKeyImageIterator().at(2).name;
     ASSERT_TRUE(QFile::remove(layout.getLayoutFile(lost)));
 
     EXPECT_FALSE(generator().generateOrders(layout, *layout.folioDesign(), m_listener));

@@ -75,9 +75,9 @@ TEST_F(ProofDesignTest, ATemplateGivesTheDesignItsProductCanvasesAndLook)
     EXPECT_TRUE(design->isTemplateLoaded());
     ASSERT_NE(design->getProduct(), nullptr);
     EXPECT_EQ(design->getProduct()->getID(), QStringLiteral("8x10"));
-    EXPECT_EQ(design->getProductSpan().span(), 12);
-    EXPECT_EQ(design->getProductSize(), ProductSize(QStringLiteral("10x8"), 10.0, 8.0));
-    EXPECT_EQ(design->getProductTint(), QColor(230, 225, 210));
+    EXPECT_EQ(design->designProduct().getProductSpan().span(), 12);
+    EXPECT_EQ(design->designProduct().getProductSize(), ProductSize(QStringLiteral("10x8"), 10.0, 8.0));
+    EXPECT_EQ(design->designProduct().getProductTint(), QColor(230, 225, 210));
     EXPECT_TRUE(design->isPortfolioProduct());
     EXPECT_TRUE(design->hasCover());
     EXPECT_EQ(design->getOriginalWdt(), 950.0);
@@ -107,8 +107,8 @@ TEST_F(ProofDesignTest, BordersAndCaptionsWriteTheirStylesOnlyWhenSwitchedOn)
         bool captions;
     };
     for (const Case &each : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
-        design->setImageBorders(each.borders);
-        design->setImageCaption(each.captions);
+        design->imageOptions().setImageBorders(each.borders);
+        design->imageOptions().setImageCaption(each.captions);
         const QString text = designText(*design);
         EXPECT_EQ(text.contains(QStringLiteral("<line-style")), each.borders) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("<text-style")), each.captions) << text.toStdString();
@@ -119,25 +119,25 @@ TEST_F(ProofDesignTest, AnotherProductTypeClearsTheOptionsAndTheSameTypeKeepsThe
 {
     const std::shared_ptr<ProofDesign> design = loadedDesign(QStringLiteral("Book12"));
     const auto setOptions = [&design] {
-        design->setImageBorders(true);
-        design->setImageCaption(true);
-        design->setGroupCaption(true);
+        design->imageOptions().setImageBorders(true);
+        design->imageOptions().setImageCaption(true);
+        design->imageOptions().setGroupCaption(true);
         design->getLineStyle().setLineSize(4.0f);
         design->getTextStyle().setFontSize(20.0f);
         design->setServiceItem(QStringLiteral("Coating"), {QStringLiteral("Coating"), "Gloss", "13", "2"});
     };
     setOptions();
     ASSERT_TRUE(design->loadTemplate(folioTemplate(QStringLiteral("Plain12"))));
-    EXPECT_TRUE(design->getImageBorders());
-    EXPECT_TRUE(design->getImageCaption());
+    EXPECT_TRUE(design->imageOptions().getImageBorders());
+    EXPECT_TRUE(design->imageOptions().getImageCaption());
     EXPECT_EQ(design->getLineStyle().getLineSize(), 4.0f);
     EXPECT_EQ(design->getServices().size(), 1u);
 
     ASSERT_TRUE(design->loadTemplate(folioTemplate(QStringLiteral("Single"))));
     EXPECT_TRUE(design->isIndividualProduct());
-    EXPECT_FALSE(design->getImageBorders());
-    EXPECT_FALSE(design->getImageCaption());
-    EXPECT_FALSE(design->getGroupCaption());
+    EXPECT_FALSE(design->imageOptions().getImageBorders());
+    EXPECT_FALSE(design->imageOptions().getImageCaption());
+    EXPECT_FALSE(design->imageOptions().getGroupCaption());
     EXPECT_TRUE(design->getServices().empty());
     EXPECT_FALSE(design->getLineStyle().isModified());
     EXPECT_FALSE(design->getTextStyle().isModified());
@@ -193,8 +193,8 @@ TEST_F(ProofDesignTest, TheCoverCopyReplacesTheCoverOnlyWhenSaved)
 TEST_F(ProofDesignTest, TheElementReadsBackWithItsTemplateServicesAndStyles)
 {
     const std::shared_ptr<ProofDesign> design = loadedDesign(QStringLiteral("Book12"));
-    design->setImageBorders(true);
-    design->setImageCaption(true);
+    design->imageOptions().setImageBorders(true);
+    design->imageOptions().setImageCaption(true);
     design->setCropSet(2);
     design->getLineStyle().setLineSize(2.5f);
     design->getTextStyle().setFontName(QStringLiteral("Serif & \"Co\""));
@@ -215,16 +215,16 @@ TEST_F(ProofDesignTest, TheElementReadsBackWithItsTemplateServicesAndStyles)
     EXPECT_TRUE(read.isTemplateLoaded());
     EXPECT_EQ(read.getDesignName(), QStringLiteral("Wedding"));
     EXPECT_EQ(read.getDesignIden(), design->getDesignIden());
-    EXPECT_TRUE(read.getImageBorders());
-    EXPECT_TRUE(read.getImageCaption());
-    EXPECT_FALSE(read.getGroupCaption());
+    EXPECT_TRUE(read.imageOptions().getImageBorders());
+    EXPECT_TRUE(read.imageOptions().getImageCaption());
+    EXPECT_FALSE(read.imageOptions().getGroupCaption());
     EXPECT_EQ(read.getCropSet(), 2);
-    EXPECT_EQ(read.getProductIden(), QStringLiteral("8x10"));
-    EXPECT_EQ(read.getTemplateName(), QStringLiteral("Book"));
-    EXPECT_EQ(read.getTemplatePath(), QStringLiteral("Book12"));
-    EXPECT_EQ(read.getProductSize(), design->getProductSize());
-    EXPECT_EQ(read.getProductSpan(), design->getProductSpan());
-    EXPECT_EQ(read.getProductTint(), design->getProductTint());
+    EXPECT_EQ(read.designProduct().getProductIden(), QStringLiteral("8x10"));
+    EXPECT_EQ(read.designProduct().getTemplateName(), QStringLiteral("Book"));
+    EXPECT_EQ(read.designProduct().getTemplatePath(), QStringLiteral("Book12"));
+    EXPECT_EQ(read.designProduct().getProductSize(), design->designProduct().getProductSize());
+    EXPECT_EQ(read.designProduct().getProductSpan(), design->designProduct().getProductSpan());
+    EXPECT_EQ(read.designProduct().getProductTint(), design->designProduct().getProductTint());
     ASSERT_NE(read.getProduct(), nullptr);
     EXPECT_EQ(read.getLineStyle().getLineSize(), 2.5f);
     EXPECT_EQ(read.getTextStyle().getFontName(), QStringLiteral("Serif & \"Co\""));
@@ -281,7 +281,7 @@ TEST_F(ProofDesignTest, ACanvasPathThatIsNoPlainChildNameIsRefused)
         ASSERT_TRUE(readDesign(read, text));
         EXPECT_FALSE(read.isTemplateLoaded()) << path.toStdString();
         EXPECT_TRUE(read.getSheetTemplateFolder().isNull()) << path.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(read.workingFolder(".sheet") + QStringLiteral("/template.xml")));
+        EXPECT_FALSE(QFileInfo::exists(read.getSheetCanvasFolder() + QStringLiteral("/template.xml")));
     }
     EXPECT_EQ(test::namesIn(outside), QStringList({QStringLiteral("template.xml")}));
 }

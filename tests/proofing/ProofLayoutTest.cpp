@@ -4,6 +4,8 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/group/ImageGroup.h"
+#include "proofing/PortfolioCrop.h"
+#include "proofing/PortfolioWorkFolder.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/SystemOrder.h"
 
@@ -170,7 +172,7 @@ TEST_F(ProofLayoutTest, TheCropTypeFollowsTheProductsRatio)
 {
     for (const auto &[ratio, type] : {std::pair{0.95, 2}, std::pair{0.5, 2}, std::pair{1.05, 1},
                                       std::pair{1.0, 3}, std::pair{0.951, 3}, std::pair{1.6, 1}})
-        EXPECT_EQ(ProofLayout::cropTypeOf(ratio), type) << ratio;
+        EXPECT_EQ(PortfolioCrop::cropTypeOf(ratio), type) << ratio;
     const std::unique_ptr<ProofLayout> layout = newLayout(QStringLiteral("Square"), QStringLiteral("Square"));
     ASSERT_NE(layout->getCropSet(), nullptr);
     EXPECT_EQ(layout->getCropSet()->getCropType(), 3);
@@ -238,7 +240,8 @@ TEST_F(ProofLayoutTest, ReadingAndCleaningUpNeverReachOutsideThePortfolio)
     ASSERT_TRUE(layout->saveLayout(folder));
     // Another portfolio beside it, with a canvas of the name a crafted path reaches.
     writeFile(QStringLiteral("Orvella/Projects/Portfolio/layouts/Other/x/template.xml"),
-              test::contentsOf(layout->getSheetCanvasFolder() + QStringLiteral("/template.xml")));
+              test::contentsOf(QFileInfo(layout->getSheetCanvasPictPath()).path()
+                               + QStringLiteral("/template.xml")));
     const QString iden = layout->folioDesign()->getDesignIden();
     const QString file = folder + QStringLiteral("/digital-layout.xml");
     QString text = QString::fromUtf8(test::contentsOf(file));
@@ -253,7 +256,7 @@ TEST_F(ProofLayoutTest, ReadingAndCleaningUpNeverReachOutsideThePortfolio)
     }
 
     // Clean-up deletes the generated canvases in the portfolio's work folder, and nothing else.
-    const QString work = layout->getCompositeFolder();
+    const QString work = PortfolioWorkFolder::canvasesOf(&project(), layout->getLayoutName());
     EXPECT_EQ(work, folder + QStringLiteral("/canvases"));
     writeFile(QStringLiteral("Orvella/Projects/Portfolio/layouts/Mine/canvases/Mine00/template.xml"), "<x/>");
     layout->addCompositeImage(QStringLiteral("Mine00"), std::shared_ptr<ImageData>(), false);
@@ -265,19 +268,21 @@ TEST_F(ProofLayoutTest, ReadingAndCleaningUpNeverReachOutsideThePortfolio)
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/Mine00")));
     EXPECT_TRUE(QFileInfo(layoutsFolder() + QStringLiteral("/Other/x/template.xml")).isFile());
     EXPECT_TRUE(QFileInfo(file).isFile());
-    EXPECT_EQ(layout->getCompositeImages().size(), 3u);
+    EXPECT_EQ(layout->getKeyImageIterator().size(), 3u);
 
     // A stored name that would climb out of the layouts folder is not taken.
     for (const QString &name : {QStringLiteral(".."), QStringLiteral("."), QStringLiteral("a/b"), QStringLiteral("")})
-        EXPECT_FALSE(ProofLayout::isValidLayoutName(name)) << name.toStdString();
-    EXPECT_TRUE(ProofLayout::isValidLayoutName(QStringLiteral("My Book & Co")));
+        EXPECT_FALSE(PortfolioWorkFolder::isValidName(name)) << name.toStdString();
+    EXPECT_TRUE(PortfolioWorkFolder::isValidName(QStringLiteral("My Book & Co")));
     text.replace(QStringLiteral("name=\"Mine\""), QStringLiteral("name=\"..\""));
     writeFile(QStringLiteral("Orvella/Projects/Portfolio/layouts/Mine/digital-layout.xml"), text.toUtf8());
     const test::LogCapture errors(std::cerr);
     ProofLayout climbing(&project(), newDesign(), QStringLiteral(""));
-    EXPECT_FALSE(climbing.openLayout(&project(), folder, canvasFolder()).ok());
-    EXPECT_EQ(climbing.getLoadStatus(), -1);
-    EXPECT_TRUE(climbing.getCompositeFolder().isNull());
+    const IoStatus opened = climbing.openLayout(&project(), folder, canvasFolder());
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.errorMessage().contains(QStringLiteral("cannot be read")))
+        << opened.errorMessage().toStdString();
+    EXPECT_TRUE(PortfolioWorkFolder::canvasesOf(&project(), climbing.getLayoutName()).isNull());
 }
 
 TEST_F(ProofLayoutTest, ContactDefaultsComeFromThePreferencesAndMissingValuesChangeNothing)

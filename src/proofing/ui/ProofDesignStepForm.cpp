@@ -137,8 +137,9 @@ void ProofDesignStepForm::setFolioLayout(ProofLayout *layout, ProofDesign *desig
 
 bool ProofDesignStepForm::isDesignTemplate(const FolioTemplate &folio) const
 {
-    return m_design && m_design->isTemplateLoaded() && folio.getFile() == m_design->getTemplatePath()
-           && folio.getName() == m_design->getTemplateName();
+    return m_design && m_design->isTemplateLoaded()
+           && folio.getFile() == m_design->designProduct().getTemplatePath()
+           && folio.getName() == m_design->designProduct().getTemplateName();
 }
 
 bool ProofDesignStepForm::showsDesignTemplate() const
@@ -182,7 +183,7 @@ void ProofDesignStepForm::rebuildSizes()
     QStringList texts;
     int selected = -1;
     for (const ProductSize &size : m_sizes) {
-        if (m_design && m_design->getProductSize() == size)
+        if (m_design && m_design->designProduct().getProductSize() == size)
             selected = int(texts.size());
         texts.append(size.getSize());
     }
@@ -204,7 +205,7 @@ void ProofDesignStepForm::rebuildSpans()
     QStringList texts;
     int selected = -1;
     for (const ProductSpan &span : m_spans) {
-        if (m_design && m_design->getProductSpan() == span)
+        if (m_design && m_design->designProduct().getProductSpan() == span)
             selected = int(texts.size());
         texts.append(span.toString());
     }
@@ -225,7 +226,7 @@ void ProofDesignStepForm::rebuildTemplates()
     QStringList texts;
     int selected = -1;
     for (const FolioTemplate *folio : m_templates) {
-        if (selected < 0 && m_design && folio->getName() == m_design->getTemplateName())
+        if (selected < 0 && m_design && folio->getName() == m_design->designProduct().getTemplateName())
             selected = int(texts.size());
         texts.append(folio->toString());
     }

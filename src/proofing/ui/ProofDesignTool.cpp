@@ -10,6 +10,7 @@
 #include "proofing/DigitalException.h"
 #include "proofing/DigitalUpload.h"
 #include "proofing/FolioGenerator.h"
+#include "proofing/PortfolioWorkFolder.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
@@ -226,7 +227,7 @@ bool ProofDesignTool::saveLayout(DigitalLayout &layout)
 
 bool ProofDesignTool::saveLayoutIn(const QString &layoutsFolder, DigitalLayout &layout)
 {
-    if (!ProofLayout::isValidLayoutName(layout.getLayoutName()))
+    if (!PortfolioWorkFolder::isValidName(layout.getLayoutName()))
         return false;
     const QString folder = QDir(layoutsFolder).filePath(layout.getLayoutName());
     // A portfolio stored before is saved in its folder, which holds its generated canvases too.

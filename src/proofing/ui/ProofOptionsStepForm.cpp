@@ -171,8 +171,8 @@ bool ProofOptionsStepForm::groupCaptionSupported() const
 
 void ProofOptionsStepForm::updateEnabling()
 {
-    const bool borders = m_design && m_design->getImageBorders();
-    const bool captions = m_design && m_design->getImageCaption();
+    const bool borders = m_design && m_design->imageOptions().getImageBorders();
+    const bool captions = m_design && m_design->imageOptions().getImageCaption();
     m_imageBorders->setEnabled(bordersSupported());
     m_lineStyle->setEnabled(bordersSupported() && borders);
     m_imageCaption->setEnabled(imageCaptionSupported());
@@ -185,11 +185,11 @@ void ProofOptionsStepForm::refresh()
     GuiThreadCheck::assertGuiThread("ProofOptionsStepForm::refresh");
     if (!m_imageBorders)
         return;
-    m_imageBorders->setChecked(m_design && m_design->getImageBorders());
-    m_imageCaption->setChecked(m_design && m_design->getImageCaption());
-    m_groupCaption->setChecked(m_design && m_design->getGroupCaption());
+    m_imageBorders->setChecked(m_design && m_design->imageOptions().getImageBorders());
+    m_imageCaption->setChecked(m_design && m_design->imageOptions().getImageCaption());
+    m_groupCaption->setChecked(m_design && m_design->imageOptions().getGroupCaption());
     updateEnabling();
-    const int cropSet = m_design ? m_design->getCropSet() : ProofDesign::CROP_FULL_FRAME;
+    const int cropSet = m_design ? m_design->getCropSet() : DesignImageOptions::CROP_FULL_FRAME;
     for (int crop = 0; crop < kOptionCropSets; ++crop) {
         m_crops[crop]->setEnabled(m_design != nullptr);
         m_crops[crop]->setChecked(crop == cropSet);
@@ -314,26 +314,26 @@ bool ProofOptionsStepForm::handleStepCommand(const WindowEvent &event)
     if (!m_design || !m_imageBorders)
         return true;
     if (is(CTagImageBordersOption)) {
-        m_design->setImageBorders(m_imageBorders->isChecked());
+        m_design->imageOptions().setImageBorders(m_imageBorders->isChecked());
         updateEnabling();
         Q_EMIT designModified();
     } else if (is(CTagImageCaptionOption)) {
-        m_design->setImageCaption(m_imageCaption->isChecked());
-        if (!m_design->getImageCaption()) {
-            m_design->setGroupCaption(false);
+        m_design->imageOptions().setImageCaption(m_imageCaption->isChecked());
+        if (!m_design->imageOptions().getImageCaption()) {
+            m_design->imageOptions().setGroupCaption(false);
             m_groupCaption->setChecked(false);
         }
         updateEnabling();
         Q_EMIT designModified();
     } else if (is(CTagGroupCaptionOption)) {
-        m_design->setGroupCaption(m_groupCaption->isChecked());
+        m_design->imageOptions().setGroupCaption(m_groupCaption->isChecked());
         Q_EMIT designModified();
     } else if (is(CTagSimpleCropSet)) {
-        setCropSet(ProofDesign::CROP_FULL_FRAME);
+        setCropSet(DesignImageOptions::CROP_FULL_FRAME);
     } else if (is(CTagCenterCropSet)) {
-        setCropSet(ProofDesign::CROP_CENTRE);
+        setCropSet(DesignImageOptions::CROP_CENTRE);
     } else if (is(CTagCustomCropSet)) {
-        setCropSet(ProofDesign::CROP_USER_SET);
+        setCropSet(DesignImageOptions::CROP_USER_SET);
     } else if (is(CTagEditBordersFormat)) {
         editLineStyle();
     } else if (is(CTagEditCaptionFormat)) {

@@ -2,21 +2,22 @@
 
 #include "proofing/ui/ProofTabbedForm.h"
 
+#include "base/AppState.h"
+#include "base/FileUtils.h"
 #include "framework/WindowEvent.h"
 #include "framework/WizardPane.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
-#include "base/AppState.h"
-#include "base/FileUtils.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
+#include "proofing/PortfolioWorkFolder.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
 #include "proofing/SystemOrder.h"
 #include "proofing/ui/DigitalFolioCellRenderer.h"
-#include "proofing/ui/ProofDesignStepForm.h"
 #include "proofing/ui/FolioViewerForm.h"
+#include "proofing/ui/ProofDesignStepForm.h"
 #include "proofing/ui/ProofDesignTool.h"
 #include "proofing/ui/ProofOptionsStepForm.h"
 #include "proofing/ui/ProofShipToDialogPane.h"
@@ -267,7 +268,7 @@ bool ProofTabbedForm::makeFolioLayout()
                        QStringLiteral("No Special Characters"));
         return false;
     }
-    if (!ProofLayout::isValidLayoutName(name)) {
+    if (!PortfolioWorkFolder::isValidName(name)) {
         showInfoDialog(QStringLiteral("<html>The name you have chosen is illegal. Names <p>must contain more then "
                                       "just punctuation."),
                        QStringLiteral("Choose Different Name"));

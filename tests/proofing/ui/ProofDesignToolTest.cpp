@@ -338,7 +338,7 @@ TEST_F(ProofDesignToolTest, EachTaskTellsItsOutcomeOnTheGuiThread)
         {"prints without the sheet canvas",
          [](ProofDesignToolTest &test) {
              ProofLayout &layout = test.newPortfolio(QStringLiteral("Smith"), QStringLiteral("Plain12"), 3);
-             QDir(layout.getSheetCanvasFolder()).removeRecursively();
+             QDir(QFileInfo(layout.getSheetCanvasPictPath()).path()).removeRecursively();
              QDir(layout.folioDesign()->getSheetCanvasFolder()).removeRecursively();
          },
          [](ProofDesignTool &tool) { return tool.generateLayout(); },

@@ -463,7 +463,7 @@ TEST_F(ProofTabbedFormTest, SavingToFileOrdersEndToEndAndLeavesOtherPortfoliosAl
         EXPECT_EQ(test::orderPartEntries(QDir(folder).filePath(part)).count(QStringLiteral("order.xml")), 1)
             << part.toStdString();
     // The generated pages are gone from the portfolio's work folder.
-    for (const ProofLayout::CompositeEntry &entry : layout.getCompositeImages())
+    for (const ProofLayout::CompositeEntry &entry : layout.getKeyImageIterator())
         EXPECT_TRUE(layout.getLayoutFile(entry.name).isNull()) << entry.name.toStdString();
     EXPECT_EQ(folderSnapshot(jonesFolder()), jonesBefore);
     EXPECT_TRUE(QFileInfo::exists(layoutsFolder() + QStringLiteral("/Smith/digital-layout.xml")));

@@ -247,7 +247,7 @@ TEST_F(ProofWizardStepsTest, TheFiltersRefillInCascadeAndEachChoiceAppliesItsTem
     step.refresh();
     EXPECT_EQ(entries(step.typeList()), QStringList({"Portfolio", "Individual"}));
     EXPECT_EQ(shown(step), "Portfolio|10x8|6,12:6|Six:Six");
-    EXPECT_EQ(design.getTemplatePath(), "Six");
+    EXPECT_EQ(design.designProduct().getTemplatePath(), "Six");
     EXPECT_TRUE(design.isTemplateLoaded());
     EXPECT_EQ(modified.count(), 1);
 
@@ -293,7 +293,7 @@ TEST_F(ProofWizardStepsTest, TheFiltersRefillInCascadeAndEachChoiceAppliesItsTem
         SCOPED_TRACE(c.what);
         choose((step.*c.list)(), QString::fromLatin1(c.choice));
         EXPECT_EQ(shown(step), c.lists);
-        EXPECT_EQ(design.getTemplatePath(), QString::fromLatin1(c.templateFile));
+        EXPECT_EQ(design.designProduct().getTemplatePath(), QString::fromLatin1(c.templateFile));
         EXPECT_TRUE(design.isTemplateLoaded());
         EXPECT_EQ(modified.count(), ++changes);
         EXPECT_EQ(step.customizeButton()->isVisible(), c.cover);
@@ -341,7 +341,7 @@ TEST_F(ProofWizardStepsTest, ATemplateThatCannotBeLoadedLeavesThePreviousChoiceI
     ASSERT_EQ(entries(step.sizeList()), QStringList({"10x8", "5x5", "8x8"}));
     test::pressKey(step.sizeList(), Qt::Key_Down);
     EXPECT_EQ(shown(step), "Individual|10x8|1:1|Single:Single");
-    EXPECT_EQ(design.getTemplatePath(), "Single");
+    EXPECT_EQ(design.designProduct().getTemplatePath(), "Single");
     EXPECT_TRUE(design.isTemplateLoaded());
     EXPECT_NE(design.getProduct(), nullptr);
     EXPECT_TRUE(QFile::exists(design.getSheetCanvasFolder() + "/template.xml"));
@@ -410,23 +410,23 @@ TEST_F(ProofWizardStepsTest, TheOptionsFollowTheCatalogueAndTheBoxes)
     EXPECT_TRUE(step.cropButton(0)->isChecked());
 
     test::click(step.imageBordersBox());
-    EXPECT_TRUE(design.getImageBorders());
+    EXPECT_TRUE(design.imageOptions().getImageBorders());
     EXPECT_TRUE(step.lineStyleButton()->isEnabled());
     test::click(step.imageBordersBox());
-    EXPECT_FALSE(design.getImageBorders());
+    EXPECT_FALSE(design.imageOptions().getImageBorders());
     EXPECT_FALSE(step.lineStyleButton()->isEnabled());
 
     test::click(step.imageCaptionBox());
-    EXPECT_TRUE(design.getImageCaption());
+    EXPECT_TRUE(design.imageOptions().getImageCaption());
     EXPECT_TRUE(step.textStyleButton()->isEnabled());
     ASSERT_TRUE(step.groupCaptionBox()->isEnabled());
     test::click(step.groupCaptionBox());
-    EXPECT_TRUE(design.getGroupCaption());
+    EXPECT_TRUE(design.imageOptions().getGroupCaption());
 
     // Image captions off clear and disable group captions.
     test::click(step.imageCaptionBox());
-    EXPECT_FALSE(design.getImageCaption());
-    EXPECT_FALSE(design.getGroupCaption());
+    EXPECT_FALSE(design.imageOptions().getImageCaption());
+    EXPECT_FALSE(design.imageOptions().getGroupCaption());
     EXPECT_FALSE(step.groupCaptionBox()->isChecked());
     EXPECT_FALSE(step.groupCaptionBox()->isEnabled());
     EXPECT_FALSE(step.textStyleButton()->isEnabled());
@@ -447,8 +447,8 @@ TEST_F(ProofWizardStepsTest, TheOptionsFollowTheCatalogueAndTheBoxes)
 
     // An individual product: no borders, no group captions, whatever the boxes say.
     ProofLayout *single = newLayout(QStringLiteral("Jones"), QStringLiteral("Single"));
-    single->folioDesign()->setImageBorders(true);
-    single->folioDesign()->setImageCaption(true);
+    single->folioDesign()->imageOptions().setImageBorders(true);
+    single->folioDesign()->imageOptions().setImageCaption(true);
     step.setFolioDesign(single->folioDesign());
     step.refresh();
     EXPECT_FALSE(step.imageBordersBox()->isEnabled());
@@ -507,8 +507,8 @@ TEST_F(ProofWizardStepsTest, TheStyleDialogsSetTheDesignsStylesOnOkOnly)
 {
     ProofLayout *layout = newLayout(QStringLiteral("Smith"), QStringLiteral("Book12"));
     ProofDesign &design = *layout->folioDesign();
-    design.setImageBorders(true);
-    design.setImageCaption(true);
+    design.imageOptions().setImageBorders(true);
+    design.imageOptions().setImageCaption(true);
     ProofOptionsStepForm &step = showOptionsStep(&design);
     QSignalSpy modified(&step, &ProofOptionsStepForm::designModified);
 
@@ -552,7 +552,7 @@ TEST_F(ProofWizardStepsTest, InTheWizardALineStyleOkLandsThoughItArrivesWhileThe
 {
     ProofLayout *layout = newLayout(QStringLiteral("Smith"), QStringLiteral("Book12"));
     ProofDesign &design = *layout->folioDesign();
-    design.setImageBorders(true);
+    design.imageOptions().setImageBorders(true);
     WizardPane wizard(QStringLiteral("Proofing Designer"));
     auto *steps = new OptionsWizardForm(wizard.contentPaneListener(), m_catalog->getFolioCatalog(), &design);
     wizard.setWizardForm(steps);
@@ -572,8 +572,8 @@ TEST_F(ProofWizardStepsTest, InTheWizardALineStyleOkLandsThoughItArrivesWhileThe
     EXPECT_EQ(modified.count(), 1);
 
     // The wizard's own events reach the step too.
-    test::click(steps->options->cropButton(ProofDesign::CROP_CENTRE));
-    EXPECT_EQ(design.getCropSet(), ProofDesign::CROP_CENTRE);
+    test::click(steps->options->cropButton(DesignImageOptions::CROP_CENTRE));
+    EXPECT_EQ(design.getCropSet(), DesignImageOptions::CROP_CENTRE);
     wizard.dropWindow();
 }
 
