@@ -162,9 +162,7 @@ public:
     void setImageDataID(const QString &id) { m_imageDataId = id; }
     const QString &getParentTemplateName() const { return m_templateName; }
     void setParentTemplateName(const QString &name) { m_templateName = name; }
-    const QString &getLabOwnerID() const { return m_labOwnerId; }
     void setLabOwnerID(const QString &id) { m_labOwnerId = id; }
-    const QString &getOriginalTemplateID() const { return m_originalTemplateId; }
     bool isLabsTemplate() const { return !m_labOwnerId.isEmpty(); }
     QString getImageDataName() const { return m_description + QStringLiteral(".comp"); }
     ImageProject *getProject() const { return m_project; }

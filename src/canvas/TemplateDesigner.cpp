@@ -34,6 +34,26 @@
 
 namespace orvella {
 
+namespace {
+
+// A zoom step taken: the views fit the canvas again and hear of the change. Running out of memory
+// meanwhile shows the designer's message, which puts the previous zoom back.
+void fitViewsToZoom(TemplateDesigner &designer, DesignerViews *views, TemplateDesigner::Operation &operation)
+{
+    if (!views)
+        return;
+    try {
+        operation = TemplateDesigner::Operation::Zooming;
+        views->revalidateCanvasSize();
+        operation = TemplateDesigner::Operation::None;
+    } catch (const std::bad_alloc &) {
+        designer.showOutOfMemoryError();
+    }
+    views->zoomChanged();
+}
+
+} // namespace
+
 TemplateDesigner::TemplateDesigner(QWidget *mainWindow, const QSize &viewSize)
     : m_viewSize(viewSize)
     , m_windowLink(*this, mainWindow)
@@ -473,31 +493,18 @@ void TemplateDesigner::zoomIn()
 {
     if (!m_canvas || m_zoom >= 4.0f)
         return;
-    zoomTo(m_zoom * 2.0f);
+    m_previousZoom = m_zoom;
+    m_zoom *= 2.0f;
+    fitViewsToZoom(*this, m_windowLink.getViews(), m_operation);
 }
 
 void TemplateDesigner::zoomOut()
 {
     if (!m_canvas || m_zoom <= 0.25f)
         return;
-    zoomTo(m_zoom / 2.0f);
-}
-
-void TemplateDesigner::zoomTo(float zoom)
-{
     m_previousZoom = m_zoom;
-    m_zoom = zoom;
-    if (!m_windowLink.getViews())
-        return;
-    try {
-        m_operation = Operation::Zooming;
-        m_windowLink.getViews()->revalidateCanvasSize();
-        m_operation = Operation::None;
-    } catch (const std::bad_alloc &) {
-        // The message puts the previous zoom back.
-        showOutOfMemoryError();
-    }
-    m_windowLink.getViews()->zoomChanged();
+    m_zoom /= 2.0f;
+    fitViewsToZoom(*this, m_windowLink.getViews(), m_operation);
 }
 
 bool TemplateDesigner::setZoom(float zoom)

@@ -206,8 +206,6 @@ public:
     // An interactive designer first asks "New or Swap?" when the composite shows images, then
     // "Different Aspect Ratios" when the shapes differ; the swap adds two undo snapshots.
     IoStatus swapCanvas(const QString &templateFile);
-    // The layout given to the current composite.
-    TemplateLayoutSwap &layoutSwap() { return m_layoutSwap; }
     // True for the same width-to-height ratio, or when the person lets the layout fit.
     bool checkAR(const DigitalCanvas &layout, const DigitalCanvas &composite);
 
@@ -240,8 +238,6 @@ public:
 private:
     using Snapshot = DesignerUndoHistory::Snapshot;
     void addUndo(const Snapshot &snapshot) { m_undoHistory.addUndo(snapshot); }
-    // The zoom step to that zoom, the views fitted and told.
-    void zoomTo(float zoom);
 
     QSize m_viewSize;
     DigitalCanvas *m_canvas = nullptr; // not owned

@@ -250,7 +250,6 @@ IoStatus TemplateDesigner::swapCanvas(const QString &templateFile)
     canvas->setCanvasHeight(source.getCanvasHeight());
     canvas->setDescription(source.getDescription());
     canvas->setParentTemplateName(source.getDescription());
-    canvas->setLabOwnerID(source.getLabOwnerID());
     canvas->setCanvasModified(true);
     layout.value()->flush();
     if (status)

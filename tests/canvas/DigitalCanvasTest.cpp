@@ -134,7 +134,7 @@ TEST_F(DigitalCanvasTest, IdentityFollowsTheFlag)
     DigitalCanvas::Result read
         = openText(documentText(QStringLiteral("1.5"), QStringLiteral("<OrigTempID></OrigTempID>")));
     ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
-    EXPECT_EQ(read.value()->getOriginalTemplateID(), QStringLiteral("111"));
+    EXPECT_STREQ(read.value()->toXML(true, false)->child("DigitalTemplate").child("OrigTempID").text().get(), "111");
 
     // A canvas whose original id is still empty takes the new id there too.
     const std::unique_ptr<DigitalCanvas> blank = canvas(4.0, 6.0, QSize(400, 600));

@@ -12,6 +12,7 @@
 #include "base/settings/PreferencesFile.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
+#include "canvas/TemplateLayoutSwap.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
 #include "designer/FullScreenDesigner.h"
@@ -191,7 +192,7 @@ void LabTemplateDesigner::swapCanvas(const QString &templateFile)
     frame->setCursor(Qt::WaitCursor);
     if (project)
         made->setDefaultPrintSize(DefaultSizeSax::getDefaultPrintSize(*project, QFileInfo(templateFile).absolutePath()));
-    const IoStatus applied = core.layoutSwap().applyTemplateLayout(templateFile, *layout, *document.value());
+    const IoStatus applied = TemplateLayoutSwap(core).applyTemplateLayout(templateFile, *layout, *document.value());
     layout->flush();
     frame->unsetCursor();
     refreshOrderInfo();
