@@ -192,7 +192,7 @@ int main(int argc, char **argv)
     bar->setValue(bar->minimum());
     table.setGroup(host.group);
     const orvella::ImageArrayTransfer transfer(moved);
-    const QPoint rightHalf(table.getCellSize() * 3 / 4, table.getCellSize() / 2);
+    const QPoint rightHalf(table.look().getCellSize() * 3 / 4, table.look().getCellSize() / 2);
     timer.restart();
     orvella::test::dragMoveTo(table.viewport(), rightHalf, &transfer);
     const bool dropped = orvella::test::dropAt(table.viewport(), rightHalf, &transfer);

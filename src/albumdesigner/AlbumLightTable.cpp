@@ -64,7 +64,7 @@ QSize AlbumLightTable::sizeHint() const
 
 void AlbumLightTable::fitRowTo(int height)
 {
-    const int row = std::clamp(height, 1, getCellSize());
+    const int row = std::clamp(height, 1, look().getCellSize());
     if (verticalHeader()->defaultSectionSize() == row)
         return;
     verticalHeader()->setDefaultSectionSize(row);

@@ -80,6 +80,11 @@ IoResult<std::shared_ptr<OrvelLab>> LabCatalogueReader::read(const pugi::xml_doc
     return lab;
 }
 
+const LabCatalogueReader::Source &LabCatalogueReader::sourceOf(const OrvelLab &lab)
+{
+    return lab.m_source;
+}
+
 void LabCatalogueReader::addToSizeMaps(OrvelLab &lab,
                                        const std::shared_ptr<ImageSize> &size,
                                        const QString &id)

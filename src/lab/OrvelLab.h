@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "lab/LabCatalogueReader.h"
 #include "lab/ProductGroup.h"
 
 #include <QHash>
@@ -168,15 +169,6 @@ public:
     // By name as case-sensitive text, a null name ordering as the empty text.
     int compareTo(const OrvelLab &other) const;
 
-    // Where the catalogue was read from.
-    struct Source
-    {
-        // The file the catalogue was read from, or the archive that holds it.
-        QString path;
-        // The archive entry of the catalogue; null when it was a plain file.
-        QString entry;
-    };
-    const Source &source() const { return m_source; }
     // The photographer's account at this lab and the order management tool's settings, read
     // from the preferences file of the installation's own lab at the first access of the run
     // (PhotographerLabPrefs holds the rules and the thread contract). The texts are empty when
@@ -264,7 +256,7 @@ private:
     QHash<QString, std::shared_ptr<const Service>> m_orderServicesById;
     std::vector<ProductGroup> m_productGroups;
 
-    Source m_source;
+    LabCatalogueReader::Source m_source;
     std::optional<QMap<QString, QString>> m_photographerPrefs;
     double m_subTotalThreshold = 0;
     bool m_autoImport = false;

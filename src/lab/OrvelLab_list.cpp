@@ -202,17 +202,18 @@ IoResult<std::shared_ptr<pugi::xml_document>> OrvelLab::getXMLDoc(const QString 
         const std::shared_ptr<OrvelLab> lab = loadLabList().value(labId);
         if (!lab)
             return IoStatus::failure(QStringLiteral("No lab catalogue of the id ") + labId);
-        if (lab->source().entry.isNull()) {
+        const LabCatalogueReader::Source &source = LabCatalogueReader::sourceOf(*lab);
+        if (source.entry.isNull()) {
             IoResult<std::unique_ptr<pugi::xml_document>> file
-                = XmlUtils::getDocument(lab->source().path, ArchiveBudget::kMaxDocumentBytes);
+                = XmlUtils::getDocument(source.path, ArchiveBudget::kMaxDocumentBytes);
             if (!file)
                 return file.status();
             return std::shared_ptr<pugi::xml_document>(std::move(file).value());
         }
-        const IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(lab->source().path);
+        const IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(source.path);
         if (!archive)
             return archive.status();
-        return readArchiveEntry(*archive.value(), lab->source().entry);
+        return readArchiveEntry(*archive.value(), source.entry);
     }
     if (archiveFile.isFile()) {
         const IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(archivePath);

@@ -1,8 +1,5 @@
 #include "lighttable/LightTable.h"
 
-#include "base/SystemResources.h"
-#include "base/settings/ImagePreferences.h"
-#include "base/settings/ViewerPreferences.h"
 #include "framework/GuiThreadCheck.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTableCellDelegate.h"
@@ -19,17 +16,6 @@
 
 namespace orvella {
 
-namespace {
-
-constexpr int kCellPadding = 31;
-
-QColor lightTableOpaque(int rgb)
-{
-    return QColor::fromRgb(QRgb(rgb) | 0xFF000000u);
-}
-
-} // namespace
-
 LightTable::LightTable(LightTableDisplay *host, QWidget *parent, LightTableRoles roles)
     : QTableView(parent)
     , m_host(host)
@@ -37,7 +23,7 @@ LightTable::LightTable(LightTableDisplay *host, QWidget *parent, LightTableRoles
     , m_cache(std::make_unique<ThumbnailCache>())
     , m_loader(std::make_unique<ThumbnailLoader>())
 {
-    readSettings();
+    m_look.readSizes();
     m_model = new MyTableModel(*this);
     setModel(m_model);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -60,28 +46,18 @@ LightTable::LightTable(LightTableDisplay *host, QWidget *parent, LightTableRoles
 
 LightTable::~LightTable() = default;
 
-void LightTable::readSettings()
-{
-    m_cellSize = ImagePreferences::getThumbSize() + kCellPadding;
-    m_showNames = ViewerPreferences::getLightTableShowNames();
-    m_nameToolTip = ViewerPreferences::getLightTableNameToolTips();
-}
-
 void LightTable::applyCellSize()
 {
     horizontalHeader()->setDefaultSectionSize(getCellWidth());
-    verticalHeader()->setDefaultSectionSize(m_cellSize);
+    verticalHeader()->setDefaultSectionSize(m_look.getCellSize());
 }
 
 void LightTable::setupColorAttributes()
 {
-    m_backgroundColor = lightTableOpaque(ViewerPreferences::getLightTableBackgroundColor());
-    m_textColor = lightTableOpaque(ViewerPreferences::getLightTableTextColor());
-    m_showShadow = ViewerPreferences::getShowLightTableThumbShadow();
-    m_shadowImage = SystemResources::getImageIcon(QStringLiteral("shadow_thumb.png"));
+    m_look.readColours();
     QPalette colours = palette();
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Text})
-        colours.setColor(role, m_backgroundColor);
+        colours.setColor(role, m_look.getBackgroundColor());
     setPalette(colours);
     // The grid lines would be painted in the background colour: the cells simply touch.
     setShowGrid(false);
@@ -89,7 +65,7 @@ void LightTable::setupColorAttributes()
 
 void LightTable::resetLightTableSettings()
 {
-    readSettings();
+    m_look.readSizes();
     applyCellSize();
     setupColorAttributes();
     static_cast<LightTableCellRenderer *>(itemDelegate())->clearScaled();
@@ -315,10 +291,11 @@ void LightTable::paintEvent(QPaintEvent *event)
     if (!m_insertionPoint || m_columns <= 0)
         return;
     QPainter painter(viewport());
-    painter.setPen(QPen(getSelectionColor(), 2));
+    painter.setPen(QPen(m_look.getSelectionColor(), 2));
+    const int cellSize = m_look.getCellSize();
     const int x = columnViewportPosition(0) + m_insertionPoint->x() * columnWidth(0);
-    const int y = m_insertionPoint->y() * m_cellSize - verticalOffset();
-    painter.drawLine(x, y, x, y + m_cellSize);
+    const int y = m_insertionPoint->y() * cellSize - verticalOffset();
+    painter.drawLine(x, y, x, y + cellSize);
 }
 
 } // namespace orvella

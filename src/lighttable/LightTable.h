@@ -1,10 +1,9 @@
 #pragma once
 
+#include "lighttable/LightTableLook.h"
 #include "lighttable/LightTableRoles.h"
 
-#include <QColor>
 #include <QHash>
-#include <QImage>
 #include <QSet>
 #include <QTableView>
 
@@ -62,17 +61,8 @@ public:
     // The image of a cell; none for an empty cell or one outside the layout.
     ImagePtr imageAt(int row, int column) const;
 
-    // Row height and column width: thumb-size + 31.
-    int getCellSize() const { return m_cellSize; }
-    bool getShowNames() const { return m_showNames; }
-    bool getNameToolTip() const { return m_nameToolTip; }
-    bool getShowShadow() const { return m_showShadow; }
-    QColor getBackgroundColor() const { return m_backgroundColor; }
-    QColor getTextColor() const { return m_textColor; }
-    // The border of selected cells and the insertion marker: the text colour.
-    QColor getSelectionColor() const { return m_textColor; }
-    // shadow_thumb.png; null when the picture is missing.
-    const QImage &getShadowImage() const { return m_shadowImage; }
+    // The cell size, name switches, colours and shadow the cells are drawn with.
+    const LightTableLook &look() const { return m_look; }
 
     // The cached pixmap of the record's thumbnail of that proxy version; on a miss none, and the
     // thumbnail is asked of the loader for the cell at that list index, which repaints the cell
@@ -119,8 +109,8 @@ protected:
     // ---- What the light tables of other modules build on ------------------------------------------
     // The column count the viewport's width gives.
     virtual int computeColumns() const;
-    // The width of a column; the row height stays getCellSize().
-    virtual int getCellWidth() const { return m_cellSize; }
+    // The width of a column; the row height stays the look's cell size.
+    virtual int getCellWidth() const { return m_look.getCellSize(); }
     // Applies the cell width and height to the headers (after a subclass changed the width).
     void applyCellSize();
     // Replaces the table's model (owned by the table from then on) and lays the list out in it.
@@ -149,7 +139,6 @@ protected:
 private:
     class LightTableCellRenderer;
 
-    void readSettings();
     void setupColorAttributes();
     // Installs the pending list, or the same list in a new column count, from the event loop;
     // the cell of the list index kept stays the current one.
@@ -169,14 +158,8 @@ private:
     bool m_imagesPending = false;
     bool m_layoutPosted = false;
     MyTableModel *m_model = nullptr; // owned by the table
-    int m_cellSize = -1;
     int m_columns = 0;
-    bool m_showNames = true;
-    bool m_nameToolTip = false;
-    bool m_showShadow = true;
-    QColor m_backgroundColor;
-    QColor m_textColor;
-    QImage m_shadowImage;
+    LightTableLook m_look;
     // The selection in selection order, and its members for quick tests.
     ImageList m_selection;
     QSet<const ImageData *> m_selected;

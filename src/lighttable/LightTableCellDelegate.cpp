@@ -39,7 +39,8 @@ LightTable::LightTableCellRenderer::LightTableCellRenderer(LightTable &table)
 
 QSize LightTable::LightTableCellRenderer::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return QSize(m_table.getCellSize(), m_table.getCellSize());
+    const int size = m_table.look().getCellSize();
+    return QSize(size, size);
 }
 
 void LightTable::LightTableCellRenderer::clearScaled()
@@ -56,7 +57,7 @@ const QPixmap &LightTable::LightTableCellRenderer::shadowFor(const QSize &thumbS
         const QSize scaled(thumbSize.width() + kCellShadowOffset + kCellShadowMargin,
                            thumbSize.height() + kCellShadowOffset + kCellShadowMargin);
         found = m_shadows.insert(key,
-                                 QPixmap::fromImage(m_table.getShadowImage().scaled(
+                                 QPixmap::fromImage(m_table.look().getShadowImage().scaled(
                                      scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     }
     return *found;
@@ -89,10 +90,11 @@ void LightTable::LightTableCellRenderer::paintCell(QPainter &painter,
                                                    const QPixmap *thumb,
                                                    const Look &look) const
 {
+    const LightTableLook &shown = m_table.look();
     painter.fillRect(
-        cell, look.highlighted ? QColor::fromRgb(kCellHighlightBackground) : m_table.getBackgroundColor());
+        cell, look.highlighted ? QColor::fromRgb(kCellHighlightBackground) : shown.getBackgroundColor());
     if (look.selected) {
-        QPen border(m_table.getSelectionColor(), kCellSelectionBorder);
+        QPen border(shown.getSelectionColor(), kCellSelectionBorder);
         border.setJoinStyle(Qt::MiterJoin);
         painter.setPen(border);
         painter.setBrush(Qt::NoBrush);
@@ -104,8 +106,8 @@ void LightTable::LightTableCellRenderer::paintCell(QPainter &painter,
         const int th = thumb->height();
         const int x = cell.x() + (cell.width() - tw) / 2;
         const int y = cell.y() + (cell.height() - th) / 2;
-        if (m_table.getShowShadow()) {
-            if (!m_table.getShadowImage().isNull())
+        if (shown.getShowShadow()) {
+            if (!shown.getShadowImage().isNull())
                 painter.drawPixmap(x - kCellFrameWidth - kCellShadowOffset,
                                    y - kCellThumbLift - kCellFrameWidth - kCellShadowOffset,
                                    shadowFor(thumb->size()));
@@ -114,9 +116,9 @@ void LightTable::LightTableCellRenderer::paintCell(QPainter &painter,
         painter.drawPixmap(x, y - kCellThumbLift, *thumb);
     }
 
-    if (m_table.getShowNames()) {
+    if (shown.getShowNames()) {
         painter.setFont(m_table.font());
-        const QColor text = m_table.getTextColor().isValid() ? m_table.getTextColor() : QColor(Qt::black);
+        const QColor text = shown.getTextColor().isValid() ? shown.getTextColor() : QColor(Qt::black);
         painter.setPen(look.highlighted ? QColor(Qt::black) : text);
         const QFontMetrics metrics(m_table.font());
         // The descenders stay above the selection border, which would otherwise cross the name.
@@ -164,7 +166,7 @@ void LightTable::LightTableCellRenderer::paint(QPainter *painter,
     painter->setClipRect(cell, Qt::IntersectClip);
     const ImagePtr image = m_table.imageAt(index.row(), index.column());
     if (!image) {
-        painter->fillRect(cell, m_table.getBackgroundColor());
+        painter->fillRect(cell, m_table.look().getBackgroundColor());
         painter->restore();
         return;
     }

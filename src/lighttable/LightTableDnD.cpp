@@ -68,7 +68,7 @@ private:
 std::optional<int> LightTableDnDHandler::insertionIndexAt(const QPoint &point) const
 {
     const std::optional<int> cell = m_table.cellIndexAt(point);
-    const int width = m_table.getCellSize();
+    const int width = m_table.look().getCellSize();
     if (!cell || width <= 0)
         return std::nullopt;
     // The columns fit the viewport's width, so the grid never scrolls sideways.
@@ -77,7 +77,8 @@ std::optional<int> LightTableDnDHandler::insertionIndexAt(const QPoint &point) c
 
 int LightTableDnDHandler::scrollUnit() const
 {
-    return m_table.verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? 1 : m_table.getCellSize();
+    return m_table.verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? 1
+                                                                             : m_table.look().getCellSize();
 }
 
 void LightTableDnDHandler::scrollIntoView(const QRect &content)
@@ -106,7 +107,7 @@ void LightTableDnDHandler::dragOverNotify(const QPoint &point)
     }
     const int index = *insertionIndexAt(point);
     const QPoint marker(index % columns, index / columns);
-    const int size = m_table.getCellSize();
+    const int size = m_table.look().getCellSize();
     QRect cellRect(marker.x() * size, marker.y() * size, size, size);
     if (marker != m_table.getInsertionPoint()) {
         scrollIntoView(cellRect);

@@ -39,7 +39,7 @@ int LightTable::MyTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant LightTable::MyTableModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::ToolTipRole || !m_table.getNameToolTip())
+    if (role != Qt::ToolTipRole || !m_table.look().getNameToolTip())
         return QVariant();
     const ImagePtr image = imageAt(index.row(), index.column());
     return image ? QVariant(image->getName()) : QVariant();

@@ -42,9 +42,10 @@ Order::Order(const QString &orderName, ImageProject *project)
 
 Order::~Order() = default;
 
-std::shared_ptr<OrvelLab> Order::lab() const
+std::shared_ptr<OrvelLab> labOfOrder(const Order &order)
 {
-    return m_project ? m_project->getLab() : nullptr;
+    ImageProject *project = order.getProject();
+    return project ? project->getLab() : nullptr;
 }
 
 QString orderImageKey(const ImageData &image)
@@ -166,7 +167,7 @@ std::vector<std::shared_ptr<ImageData>> Order::getOrderedImagesList() const
 Order::SizeTotals Order::getSizeTotals(bool expandPackages) const
 {
     SizeTotals totals;
-    const std::shared_ptr<OrvelLab> orderLab = lab();
+    const std::shared_ptr<OrvelLab> orderLab = labOfOrder(*this);
     if (!orderLab)
         return totals;
     const std::vector<std::shared_ptr<ImageOrder>> orders = m_imageOrders.snapshot();

@@ -75,9 +75,6 @@ public:
     // The project form.
     std::unique_ptr<pugi::xml_document> toXml(const ImageProject &project) const;
 
-    // The form file the order was read from: its dropped lines and its backup before the first
-    // write.
-    OrderFormFile &formFile() const { return *m_formFile; }
     // ---- Header -----------------------------------------------------------------------------
 
     int getOrderNumber() const { return m_orderNumber; }
@@ -233,7 +230,6 @@ public:
 private:
     friend class OrderFormFile;
 
-    std::shared_ptr<OrvelLab> lab() const;
     // Project form parts (Order_form.cpp).
     void appendBillingShippingInfo(pugi::xml_node root) const;
     void openBillingShippingInfo(const pugi::xml_node &root);
@@ -276,6 +272,8 @@ private:
 // The key under which the project and the order documents name the image: its id, or its name for
 // an image without one.
 QString orderImageKey(const ImageData &image);
+// The lab of the order's project; none for an order without a project.
+std::shared_ptr<OrvelLab> labOfOrder(const Order &order);
 // Whether the crop mask is one of the order's: by order number, and in orders below 2.12 also by a
 // quantity on it. The one rule for the image's masks of an order.
 bool orderOwnsCropSet(const Order &order, const ImageData &image, const CropSet &crop);

@@ -20,7 +20,7 @@ IoResult<std::unique_ptr<Order>> OrderFormFile::read(const QString &orderFile, I
     const IoStatus read = order->init(*document.value());
     if (!read)
         return IoStatus::failure(orderFile, read.errorMessage());
-    OrderFormFile &form = order->formFile();
+    OrderFormFile &form = *order->m_formFile;
     if (!form.m_removedLines.isEmpty()) {
         QFile file(orderFile);
         if (file.open(QIODevice::ReadOnly)) {
@@ -46,17 +46,23 @@ IoStatus OrderFormFile::check(const QString &orderFile)
     return IoStatus::success();
 }
 
-IoStatus OrderFormFile::backupBeforeFirstWrite(const QString &orderFile)
+IoStatus OrderFormFile::backupBeforeFirstWrite(Order &order, const QString &orderFile)
 {
-    if (!m_backupPending)
+    OrderFormFile &form = *order.m_formFile;
+    if (!form.m_backupPending)
         return IoStatus::success();
     const QString backup = orderFile + QStringLiteral(".bak");
-    const IoStatus written = FileUtils::writePrivateFile(backup, m_droppedLinesFile);
+    const IoStatus written = FileUtils::writePrivateFile(backup, form.m_droppedLinesFile);
     if (!written)
         return written;
-    m_backupPending = false;
-    m_droppedLinesFile.clear();
+    form.m_backupPending = false;
+    form.m_droppedLinesFile.clear();
     return IoStatus::success();
+}
+
+const QStringList &OrderFormFile::removedLines(const Order &order)
+{
+    return order.m_formFile->m_removedLines;
 }
 
 } // namespace orvella

@@ -23,8 +23,9 @@ class OrvelLab;
 // reading dropped because the project's lab no longer has their size, and the file as it was read
 // while such an order has not been written since, so that its first write keeps a copy.
 //
-// Owned by its order (Order::formFile); the project reads and writes its orders through it. Used
-// where the order is: opening a project on its worker, saving on the GUI thread.
+// One is owned by each order, which reading fills; the project reads, checks and backs up its
+// orders' files through the functions below. Used where the order is: opening a project on its
+// worker, saving on the GUI thread.
 class OrderFormFile
 {
 public:
@@ -43,11 +44,10 @@ public:
     // For an order that dropped lines while being read: the first call copies the file as read
     // to <orderFile>.bak (replacing an older copy). Afterwards, and for other orders, it does
     // nothing and succeeds. The project calls it before it writes the order's file.
-    IoStatus backupBeforeFirstWrite(const QString &orderFile);
+    static IoStatus backupBeforeFirstWrite(Order &order, const QString &orderFile);
 
-    // One line per order line dropped while reading, for the project's report.
-    const QStringList &removedLines() const { return m_removedLines; }
-    void addRemovedLine(const QString &line) { m_removedLines.append(line); }
+    // One line per order line the order's reading dropped, for the project's report.
+    static const QStringList &removedLines(const Order &order);
 
 private:
     friend class Order;

@@ -72,7 +72,7 @@ IoStatus Order::init(const pugi::xml_document &document)
 
     openBillingShippingInfo(root);
 
-    const std::shared_ptr<OrvelLab> orderLab = lab();
+    const std::shared_ptr<OrvelLab> orderLab = labOfOrder(*this);
     const bool markColour
         = orderLab && !orderLab->getBlackAndWhiteID().isNull() && !orderLab->getSepiaID().isNull();
     const bool printLevel = !orderLab || orderLab->getAllowPrintLevelServices();
@@ -144,7 +144,7 @@ void OrderFormFile::readImageInfo(
         if (!productRead || !qtyRead) {
             Console::log(QStringLiteral("An order line of ") + key + QStringLiteral(" could not be read: ")
                          + NumberText::forInputString(productRead ? qtyText : productText));
-            order.m_formFile->addRemovedLine(
+            order.m_formFile->m_removedLines.append(
                 order.m_orderName + QStringLiteral(" - ") + (image ? image->getName() : key)
                 + QStringLiteral(", ") + orEmpty(description) + QStringLiteral(" x ") + orEmpty(qtyText));
             continue;
@@ -179,7 +179,7 @@ void OrderFormFile::readImageInfo(
                          + QStringLiteral("x") + orEmpty(height)
                          + (sizeId.isNull() ? QString() : QStringLiteral(" lab id: ") + sizeId)
                          + QStringLiteral("\n") + QStringLiteral("is no longer available."));
-            order.m_formFile->addRemovedLine(
+            order.m_formFile->m_removedLines.append(
                 order.m_orderName + QStringLiteral(" - ") + (image ? image->getName() : key)
                 + QStringLiteral(", ") + orEmpty(description) + QStringLiteral(" x ") + QString::number(qty));
             continue;
@@ -282,7 +282,7 @@ std::unique_ptr<pugi::xml_document> Order::toXml(const ImageProject &project) co
     XmlUtils::createNode(root, QStringLiteral("master-paper-type-id"), orEmpty(m_masterPaperTypeId));
     appendBillingShippingInfo(root);
 
-    const std::shared_ptr<OrvelLab> orderLab = lab();
+    const std::shared_ptr<OrvelLab> orderLab = labOfOrder(*this);
     for (const QString &key : project.getAllImageNames()) {
         const auto [image, ordered, composite] = OrderDocumentImage::of(*this, project, key);
         if (!image)

@@ -145,7 +145,7 @@ void Order::removeNonMasterPaperTypes()
 {
     if (m_masterPaperTypeId.isEmpty())
         return;
-    const std::shared_ptr<OrvelLab> orderLab = lab();
+    const std::shared_ptr<OrvelLab> orderLab = labOfOrder(*this);
     QSet<QString> exclusive;
     if (const std::shared_ptr<const Service> master
         = orderLab ? orderLab->getLabOrderService(m_masterPaperTypeId) : nullptr) {

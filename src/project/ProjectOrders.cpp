@@ -20,7 +20,7 @@ namespace {
 // An order names its buyers, their addresses, phones and e-mails: its files are the owner's alone.
 IoStatus writeProjectOrderFile(Order &order, const ImageProject &project, const QString &file)
 {
-    const IoStatus kept = order.formFile().backupBeforeFirstWrite(file);
+    const IoStatus kept = OrderFormFile::backupBeforeFirstWrite(order, file);
     if (!kept) {
         Console::log(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
         return kept;
@@ -133,7 +133,7 @@ IoStatus ProjectOrders::saveOrder(const pugi::xml_document &document)
 {
     const QString file = m_project.getOrderFile(m_currentOrderNumber);
     if (m_currentOrder) {
-        const IoStatus kept = m_currentOrder->formFile().backupBeforeFirstWrite(file);
+        const IoStatus kept = OrderFormFile::backupBeforeFirstWrite(*m_currentOrder, file);
         if (!kept) {
             Console::log(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
             return kept;
@@ -235,7 +235,7 @@ IoStatus ProjectOrders::loadOrders()
             return IoStatus::failure(QStringLiteral("There was an error loading your order: \n")
                                      + order.errorMessage());
         }
-        removed.append(order.value()->formFile().removedLines());
+        removed.append(OrderFormFile::removedLines(*order.value()));
         loaded.push_back(std::move(order).value());
     }
     m_orders = std::move(loaded);

@@ -190,7 +190,7 @@ TEST_F(AlbumLightTableTest, TheWholeRowShowsInAPaneLowerThanACell)
     openProject(3);
     showPanel(false);
     QScrollArea *pane = m_panel->getScrollPane();
-    ASSERT_LT(pane->viewport()->height(), strip().getCellSize());
+    ASSERT_LT(pane->viewport()->height(), strip().look().getCellSize());
     EXPECT_EQ(pane->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(strip().rowHeight(0), pane->viewport()->height());
     EXPECT_EQ(strip().sizeHint().height(), pane->viewport()->height());

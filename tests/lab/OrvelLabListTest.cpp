@@ -1,7 +1,8 @@
 #include "lab/OrvelLab.h"
 
-#include "image/ImageSize.h"
 #include "base/settings/DataHome.h"
+#include "image/ImageSize.h"
+#include "lab/LabCatalogueReader.h"
 
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
@@ -183,7 +184,7 @@ TEST_F(OrvelLabListTest, TheDemoLabZipLoadsTheDemoLab)
     const OrvelLab &lab = *loaded.value();
     EXPECT_EQ(lab.getLabID(), QString("1"));
     EXPECT_FALSE(lab.getLabName().isEmpty());
-    EXPECT_EQ(lab.source().entry, QString("lab.xml"));
+    EXPECT_EQ(LabCatalogueReader::sourceOf(lab).entry, QString("lab.xml"));
 
     const auto &sizes = lab.getAvailableSizes();
     ASSERT_GE(sizes.size(), 6u);

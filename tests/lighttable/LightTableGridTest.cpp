@@ -45,7 +45,7 @@ TEST_F(LightTableGridTest, CellsFillTheViewportWidthRowByRow)
                 + "</System-Preference>");
         PreferencesFile::reloadPrefs();
         LightTable &table = showTable(records(c.images), QSize(c.width, 700));
-        EXPECT_EQ(table.getCellSize(), c.cellSize);
+        EXPECT_EQ(table.look().getCellSize(), c.cellSize);
         EXPECT_EQ(table.getColumnCount(), c.columns);
         EXPECT_EQ(table.model()->columnCount(), c.columns);
         EXPECT_EQ(table.model()->rowCount(), c.rows);
@@ -215,7 +215,7 @@ TEST_F(LightTableGridTest, RowsFollowTheNewCellSizeAfterTheSettingsChange)
     ImagePreferences::setThumbSize(219);
     table.resetLightTableSettings();
     settle();
-    EXPECT_EQ(table.getCellSize(), 250);
+    EXPECT_EQ(table.look().getCellSize(), 250);
     EXPECT_EQ(table.getColumnCount(), 2);
     EXPECT_EQ(table.rowHeight(0), 250);
     EXPECT_EQ(table.columnWidth(0), 250);

@@ -145,7 +145,8 @@ TEST_F(LightTableGridThumbnailTest, RankedImagesCarryTheirRankingsMark)
         int differing = 0;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x)
-                differing += shown.pixelColor(corner + QPoint(x, y)) != table.getBackgroundColor() ? 1 : 0;
+                differing
+                    += shown.pixelColor(corner + QPoint(x, y)) != table.look().getBackgroundColor() ? 1 : 0;
         }
         return differing;
     };

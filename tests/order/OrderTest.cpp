@@ -166,7 +166,7 @@ TEST_F(OrderTest, AnOrderWithLinesOnTwoCropMasksAndTwoSizesReadsBackEqual)
     EXPECT_EQ(read->getPrintLevelServices(
                   QStringLiteral("id-a.jpg"), QString::number(first->getId()), QStringLiteral("5x7")),
               QStringLiteral("30"));
-    EXPECT_TRUE(read->formFile().removedLines().isEmpty());
+    EXPECT_TRUE(OrderFormFile::removedLines(*read).isEmpty());
 }
 
 TEST_F(OrderTest, AnOrderWithoutLinesWritesTheHeaderAndTheRecipientsOnly)
@@ -254,7 +254,7 @@ TEST_F(OrderTest, ALineOfASizeTheLabDroppedIsListedAndTheFileStaysUntilTheOrderI
     IoResult<std::unique_ptr<Order>> read = OrderFormFile::read(kit().orderFile(), kit().project.get());
     ASSERT_TRUE(read.ok());
     Order &order = *read.value();
-    EXPECT_EQ(order.formFile().removedLines(), QStringList{QStringLiteral("Order1 - a.jpg, 5x7 x 3")});
+    EXPECT_EQ(OrderFormFile::removedLines(order), QStringList{QStringLiteral("Order1 - a.jpg, 5x7 x 3")});
     EXPECT_NE(
         log.text().find("A print size that previously existed : \n5.5x7.0 lab id: 5x7-old\nis no longer "
                         "available."),
@@ -264,10 +264,10 @@ TEST_F(OrderTest, ALineOfASizeTheLabDroppedIsListedAndTheFileStaysUntilTheOrderI
     EXPECT_EQ(fileBytes(kit().orderFile()), bytes) << "reading never writes the file";
 
     const QString backup = kit().orderFile() + QStringLiteral(".bak");
-    ASSERT_TRUE(order.formFile().backupBeforeFirstWrite(kit().orderFile()));
+    ASSERT_TRUE(OrderFormFile::backupBeforeFirstWrite(order, kit().orderFile()));
     EXPECT_EQ(fileBytes(backup), bytes);
     QFile::remove(backup);
-    ASSERT_TRUE(order.formFile().backupBeforeFirstWrite(kit().orderFile()));
+    ASSERT_TRUE(OrderFormFile::backupBeforeFirstWrite(order, kit().orderFile()));
     EXPECT_FALSE(QFile::exists(backup)) << "only the first write keeps a copy";
 }
 
@@ -310,7 +310,7 @@ TEST_F(OrderTest, ALineWhoseQuantityOrKindCannotBeReadIsListedAndTheOtherLinesSt
 
         Order order(QStringLiteral(""), kit().project.get());
         ASSERT_TRUE(order.init(document));
-        EXPECT_EQ(order.formFile().removedLines(), QStringList{c.removed});
+        EXPECT_EQ(OrderFormFile::removedLines(order), QStringList{c.removed});
         EXPECT_EQ(order.getQty(*image, *crop, *kit().size("4x6")), 2);
         EXPECT_EQ(order.getQty(*image, *crop, *kit().size("5x7")), 0);
         EXPECT_EQ(order.getPrintLevelServices(image->getID(), QString::number(crop->getId()), "4x6"),
@@ -362,7 +362,7 @@ TEST_F(OrderTest, AnOrderReadWithoutALabKeepsItsHeaderAndDropsItsLines)
     ASSERT_TRUE(order.init(*document));
     EXPECT_EQ(order.getOrderName(), QStringLiteral("Order1"));
     EXPECT_FALSE(order.hasOrders(*image));
-    EXPECT_EQ(order.formFile().removedLines().size(), 1);
+    EXPECT_EQ(OrderFormFile::removedLines(order).size(), 1);
 }
 
 TEST_F(OrderTest, CheckingAFileReadsItsHeaderOnly)

@@ -59,7 +59,7 @@ std::optional<int> SelectedImagesLightTable::insertionIndex() const
 void SelectedImagesLightTable::scrollBy(int direction)
 {
     QScrollBar *bar = verticalScrollBar();
-    const int step = verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? getCellSize() / 2 : 1;
+    const int step = verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? look().getCellSize() / 2 : 1;
     bar->setValue(bar->value() + direction * step);
 }
 
@@ -71,7 +71,7 @@ void SelectedImagesLightTable::dragOverNotify(const QPoint &point)
     // Only over one of the group's images; elsewhere the last mark stays.
     if (!cell || columns <= 0 || *cell >= int(getImages().size()))
         return;
-    const int size = getCellSize();
+    const int size = look().getCellSize();
     const int index = point.x() % size > size / 2 ? *cell + 1 : *cell;
     const QPoint mark(index % columns, index / columns);
     if (mark != getInsertionPoint()) {

@@ -96,7 +96,7 @@ protected:
     // A point in the middle of the cell of that list index, x pixels from its left edge.
     static QPoint inCell(const LightTable &table, int index, int x = -1)
     {
-        const int size = table.getCellSize();
+        const int size = table.look().getCellSize();
         const int columns = std::max(1, table.getColumnCount());
         return QPoint(index % columns * size + (x < 0 ? size / 2 : x), index / columns * size + size / 2);
     }

@@ -141,7 +141,7 @@ TEST_F(SelectedImagesTest, TheArrowButtonAppendsAndADropInsertsAtTheMark)
     waitForLayout();
 
     // Inside the group: e dragged onto b's right half lands right after b.
-    dragAndDrop(*eventTable(), {4}, inCell(*eventTable(), 0, eventTable()->getCellSize() - 10));
+    dragAndDrop(*eventTable(), {4}, inCell(*eventTable(), 0, eventTable()->look().getCellSize() - 10));
     EXPECT_EQ(currentImages(), QStringList({"b.jpg", "e.jpg", "f.jpg", "a.jpg", "d.jpg"}));
     waitForLayout();
 
