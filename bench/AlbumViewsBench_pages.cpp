@@ -20,7 +20,6 @@
 
 #include "AlbumViewsBench.h"
 #include "BenchAlbum.h"
-#include "image/ImageCropMasks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,10 +68,10 @@ QList<AlbumPageFile::Content> albumPages(const ImageProject &project)
             QStringLiteral("bench-%1").arg(side), bench::kAlbumSizeKey + QStringLiteral("_1"), QString(), {}};
         for (int opening = 1; opening <= 2; ++opening) {
             const std::shared_ptr<ImageData> &image = images.at(size_t(2 * side + opening) % images.size());
-            if (!image->cropMasks().list().isEmpty())
+            if (!image->getCropSets().isEmpty())
                 page.images.append({image->getID(),
                                     bench::kAlbumSizeKey + QStringLiteral("_1_%1").arg(opening),
-                                    image->cropMasks().list().first()->getId(),
+                                    image->getCropSets().first()->getId(),
                                     {}});
         }
         pages.append(page);

@@ -2,7 +2,6 @@
 
 #include "base/XmlUtils.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageRecordFile.h"
 
@@ -32,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)record.value()->getEvents();
         // The pixel forms of every crop mask, as the editor and the order build compute them.
         const QSize pixels = record.value()->getHighResSize().value_or(QSize(3000, 2000));
-        for (const std::shared_ptr<CropSet> &crop : record.value()->cropMasks().list()) {
+        for (const std::shared_ptr<CropSet> &crop : record.value()->getCropSets()) {
             (void)crop->getCropSetDimension(pixels);
             (void)crop->getRotatedCropSetPolygon(pixels);
             (void)crop->getCropSetRotationText();

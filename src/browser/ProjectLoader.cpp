@@ -81,12 +81,13 @@ void ProjectLoader::run()
 
     const Host previous = DataHome::getCurrentHost();
     ProjectOpening::switchHost(DataHome::LOCAL_HOST());
-    ImageProject::OpenResult found = ImageProject::getProjectByID(m_projectId, waiting.get());
+    ImageProject::OpenResult found
+        = ImageProject::getProject(ImageProject::ProjectId{m_projectId}, waiting.get());
     if (!found && found.kind == ImageProject::OpenResult::Kind::Failed && found.message.isEmpty()) {
         for (const RemoteHost &host : SystemPreferences::getRemoteHosts()) {
             if (!ProjectOpening::switchHost(host))
                 continue;
-            found = ImageProject::getProjectByID(m_projectId, waiting.get());
+            found = ImageProject::getProject(ImageProject::ProjectId{m_projectId}, waiting.get());
             if (found || found.kind != ImageProject::OpenResult::Kind::Failed || !found.message.isEmpty())
                 break;
         }

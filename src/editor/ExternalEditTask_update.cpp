@@ -11,7 +11,6 @@
 #include "framework/EditedImage.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
 #include "image/ImageSize.h"
@@ -218,7 +217,7 @@ void ExternalEditTask::refitCropSets(const QRectF &currentLocation, double curre
     QMutexLocker lock(&image->getLock());
     const QSize highRes = image->getHighResSize().value_or(QSize());
     const double imageRatio = image->getAspectRatio();
-    const QList<std::shared_ptr<CropSet>> crops = image->cropMasks().list();
+    const QList<std::shared_ptr<CropSet>> crops = image->getCropSets();
     for (const std::shared_ptr<CropSet> &crop : crops) {
         const auto orders = order ? order->getCropsOrders(*image, *crop)
                                   : std::vector<std::pair<std::shared_ptr<ImageSize>, int>>();

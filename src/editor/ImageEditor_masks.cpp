@@ -12,7 +12,6 @@
 #include "editor/PackageCropSetCropper.h"
 #include "framework/AlbumWork.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -69,8 +68,7 @@ QList<std::shared_ptr<CropSet>> ImageEditor::getCropListNoComposites() const
     if (!m_image)
         return crops;
     Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    const QList<std::shared_ptr<CropSet>> all
-        = order ? m_image->getCropSets(*order) : m_image->cropMasks().list();
+    const QList<std::shared_ptr<CropSet>> all = order ? m_image->getCropSets(*order) : m_image->getCropSets();
     for (const std::shared_ptr<CropSet> &crop : all) {
         if (crop->getParent() != CropSet::PARENT_COMPOSITE)
             crops.append(crop);

@@ -67,18 +67,6 @@ QString lastDotToUnderscore(const QString &text)
 
 } // namespace
 
-const QStringList &ImageData::EXIF_SORT_KEYS()
-{
-    static const QStringList keys{QStringLiteral("DateTimeOriginal")};
-    return keys;
-}
-
-const QStringList &ImageData::EXIF_SORT_KEY_NAMES()
-{
-    static const QStringList names{QStringLiteral("Date and Time Shot")};
-    return names;
-}
-
 ImageData::ImageData(const QString &projectFolder,
                      const QString &name,
                      const QString &originalFile,
@@ -97,11 +85,6 @@ ImageData::ImageData(const QString &projectFolder,
 }
 
 ImageData::~ImageData() = default;
-
-const ImageCropMasks &ImageData::cropMasks() const
-{
-    return *m_cropMasks;
-}
 
 const ImageEvents &ImageData::events() const
 {
@@ -319,6 +302,11 @@ void ImageData::addCropSet(const std::shared_ptr<CropSet> &crop, bool save)
 std::shared_ptr<CropSet> ImageData::getCropSet(qint64 id) const
 {
     return m_cropMasks->find(id);
+}
+
+const QList<std::shared_ptr<CropSet>> &ImageData::getCropSets() const
+{
+    return m_cropMasks->list();
 }
 
 QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order)

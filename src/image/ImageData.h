@@ -59,10 +59,6 @@ public:
     // The project file version from which records have ids and files of their own.
     static constexpr double RECORD_FILE_VERSION = 1.3;
 
-    // EXIF keys the groups sort by, and their display names.
-    static const QStringList &EXIF_SORT_KEYS();
-    static const QStringList &EXIF_SORT_KEY_NAMES();
-
     // A record with its fields set and nothing read; project may be none (the current project
     // is then asked where one is needed).
     ImageData(const QString &projectFolder, const QString &name, const QString &originalFile,
@@ -72,7 +68,6 @@ public:
     ImageData &operator=(const ImageData &) = delete;
 
     // ---- The record's collaborators ------------------------------------------------------------
-    const ImageCropMasks &cropMasks() const;
     const ImageEvents &events() const;
     const ImageFileNames &fileNames() const;
     // A cache of pictures, usable on a const record; guarded by the record's lock.
@@ -166,6 +161,8 @@ public:
     double getImageRotation() const;
 
     // ---- Crop masks ----------------------------------------------------------------------------
+    // Every crop mask, in the order added.
+    const QList<std::shared_ptr<CropSet>> &getCropSets() const;
     void addCropSet(const std::shared_ptr<CropSet> &crop, bool save = true);
     std::shared_ptr<CropSet> getCropSet(qint64 id) const;
     // The masks of the order, in list order; never empty. When none belongs, a copy of the first

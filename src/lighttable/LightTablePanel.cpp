@@ -10,6 +10,7 @@
 #include "editor/ImageEditor.h"
 #include "framework/EditedImage.h"
 #include "framework/ImageOpening.h"
+#include "image/ExifSortKeys.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTable.h"
@@ -19,6 +20,7 @@
 #include "lighttable/LightTableToolBox.h"
 #include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"
+#include "project/ProjectGroups.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/OrderedImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
@@ -194,7 +196,7 @@ LightTablePanel::ImageList LightTablePanel::getImageList()
     if (!m_project || !viewed)
         return {};
     listenToViewedGroup(viewed);
-    m_project->setCurrentGroup(viewed);
+    m_project->groups().setCurrentGroup(viewed);
     if (m_roles.grid.images) {
         if (ImagePreferences::getShowAllImagesInEditOrder())
             m_roles.grid.images->stepThroughImages(m_project->getList());
@@ -234,7 +236,7 @@ void LightTablePanel::refreshGrid()
 QStringList LightTablePanel::getSortList()
 {
     QStringList keys{QStringLiteral("Image Name")};
-    keys << ImageData::EXIF_SORT_KEY_NAMES();
+    keys << ExifSortKeys::names();
     return keys;
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/BackgroundWorker.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "order/Order.h"
@@ -83,7 +82,7 @@ BatchOrderBooking::Shape BatchOrderBooking::squareShape()
 std::shared_ptr<CropSet>
 BatchOrderBooking::findBatchMask(const ImageData &image, const Order &order, double ratio, const QSize &d)
 {
-    for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
+    for (const std::shared_ptr<CropSet> &crop : image.getCropSets()) {
         if (isBatchMaskOf(image, order, *crop) && crop->getCropSetLocation() && crop->getHeight() > 0
             && std::abs(crop->getCropSetAspectRatio(d) - ratio) <= kBatchSameRatio)
             return crop;
@@ -109,7 +108,7 @@ std::shared_ptr<CropSet> BatchOrderBooking::createBatchMask(
 bool BatchOrderBooking::hasBatchLine(const ImageData &image, const Order &order, const Sizes &sizes)
 {
     QMutexLocker lock(&image.getLock());
-    for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
+    for (const std::shared_ptr<CropSet> &crop : image.getCropSets()) {
         if (!isBatchMaskOf(image, order, *crop))
             continue;
         for (const std::shared_ptr<ImageSize> &size : {sizes.rectangular, sizes.square}) {
@@ -135,9 +134,9 @@ bool BatchOrderBooking::bookMasks(const std::shared_ptr<ImageData> &image)
     if (d.isEmpty())
         return false;
     // Never empty: an image without a mask of the order gets its default one here.
-    const qsizetype masksBefore = image->cropMasks().list().size();
+    const qsizetype masksBefore = image->getCropSets().size();
     const std::shared_ptr<CropSet> base = image->getCropSets(m_order, false).first();
-    const bool baseMade = image->cropMasks().list().size() != masksBefore;
+    const bool baseMade = image->getCropSets().size() != masksBefore;
     if (!base->getCropSetLocation())
         return baseMade;
     const bool square

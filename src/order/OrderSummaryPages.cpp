@@ -2,7 +2,6 @@
 
 #include "base/SystemUtils.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -126,7 +125,7 @@ OrderSummaryPages::OrderSummaryPages(const Order &order, const ImageProject &pro
             const QMutexLocker lock(&image->getLock());
             block.name = image->getName();
             block.thumbnailFile = image->getThumbFile();
-            masks = image->cropMasks().list();
+            masks = image->getCropSets();
         }
         const std::shared_ptr<ImageOrder> imageOrder = order.getImageOrder(*image);
         block.inOrder = bool(imageOrder);

@@ -10,7 +10,6 @@
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -238,7 +237,7 @@ std::vector<std::shared_ptr<CropSet>> compositeCropSets(const Order &order, cons
     // The image's composite crop masks of this order. Writing an order never adds a crop mask to
     // the image: an image with none of this order lists none.
     std::vector<std::shared_ptr<CropSet>> crops;
-    for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
+    for (const std::shared_ptr<CropSet> &crop : image.getCropSets()) {
         if (crop && crop->getParent() == CropSet::PARENT_COMPOSITE && orderOwnsCropSet(order, image, *crop))
             crops.push_back(crop);
     }

@@ -10,7 +10,6 @@
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/StudioPreferences.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageFileNames.h"
 #include "image/ImageSize.h"
@@ -183,7 +182,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
             XmlUtils::createNode(info, QStringLiteral("image-notes"), notes);
 
         pugi::xml_node cropList = info.append_child("crop-set-list");
-        for (const std::shared_ptr<CropSet> &crop : image->cropMasks().list()) {
+        for (const std::shared_ptr<CropSet> &crop : image->getCropSets()) {
             if (crop
                 && (cropSetHasOrders(*image, *crop)
                     || (!proofs && crop->getParent() == CropSet::PARENT_COMPOSITE)))

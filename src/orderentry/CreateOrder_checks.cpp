@@ -11,7 +11,6 @@
 #include "framework/MessageParent.h"
 #include "framework/OpenLab.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -138,7 +137,7 @@ bool CreateOrder::checkVelmoraAlbumInfo()
         const std::shared_ptr<ImageData> image = m_project->getImageData(imageName);
         if (!image || !m_order->hasOrders(*image))
             continue;
-        for (const std::shared_ptr<CropSet> &crop : image->cropMasks().list()) {
+        for (const std::shared_ptr<CropSet> &crop : image->getCropSets()) {
             if (crop->getParent() == CropSet::PARENT_ALBUM || !m_order->cropSetHasOrders(*image, *crop))
                 continue;
             for (const auto &[size, quantity] : m_order->getCropsOrders(*image, *crop)) {

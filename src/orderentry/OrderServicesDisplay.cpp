@@ -6,7 +6,6 @@
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -325,7 +324,7 @@ OrderServicesDisplay::getExclusiveOrderedPrintLevelServices(const QStringList &e
         const std::shared_ptr<ImageData> image = project->getImageData(entry.key());
         if (!image)
             continue;
-        for (const std::shared_ptr<CropSet> &crop : image->cropMasks().list()) {
+        for (const std::shared_ptr<CropSet> &crop : image->getCropSets()) {
             const QString cropIdText = QString::number(crop->getId());
             for (const std::shared_ptr<ImageSize> &size : m_lab.getAvailableSizes()) {
                 if (!sizeName.isNull() && size->getZeroPrecisionName() != sizeName)

@@ -10,7 +10,6 @@
 #include "framework/EditorOrdering.h"
 #include "framework/WidgetUtils.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
@@ -193,7 +192,7 @@ void SetupPackages::updateOrders()
     for (Order *order : m_project->getAllOrders()) {
         for (const std::shared_ptr<ImageData> &image : order->getOrderedImagesList()) {
             for (const std::shared_ptr<Package> &package : m_removed) {
-                for (const std::shared_ptr<CropSet> &crop : image->cropMasks().list())
+                for (const std::shared_ptr<CropSet> &crop : image->getCropSets())
                     order->updateQty(image, crop, package, 0);
             }
         }

@@ -5,7 +5,6 @@
 #include "base/FileUtils.h"
 #include "base/settings/StudioPreferences.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -57,7 +56,7 @@ void TarrowsProofIniFile::setOrderSize()
 
 std::shared_ptr<CropSet> TarrowsProofIniFile::getCropSet(ImageData &image)
 {
-    for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
+    for (const std::shared_ptr<CropSet> &crop : image.getCropSets()) {
         if (crop->getParent() != CropSet::PARENT_COMPOSITE)
             return crop;
     }

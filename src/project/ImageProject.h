@@ -133,9 +133,14 @@ public:
     static OpenResult getProject(const QString &projectFolder, TaskbarListener *progress);
     // The same with the mismatch warning switched to the flag for this opening.
     static OpenResult getProject(const QString &projectFolder, TaskbarListener *progress, bool showMismatch);
+    // A project id (project.xml's project-id), told apart from a folder.
+    struct ProjectId
+    {
+        QString text;
+    };
     // The registered project whose project.xml carries that project id, opened with the mismatch
     // warning off; Failed with an empty message when none matches.
-    static OpenResult getProjectByID(const QString &projectId, TaskbarListener *progress);
+    static OpenResult getProject(const ProjectId &projectId, TaskbarListener *progress);
 
     static void setShowMismatchLabError(bool show);
 
@@ -221,7 +226,6 @@ public:
     CompositeImagesGroup *getCompositeImagesGroup() const;
     OrderedImagesGroup *getOrderedImagesGroup() const;
     ImageGroup *getCurrentGroup() const;
-    void setCurrentGroup(ImageGroup *group);
     // Ungrouped recomputes itself.
     void groupUpdated();
     void addListener(ImageGroupListChanged *listener);

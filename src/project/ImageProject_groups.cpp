@@ -79,11 +79,6 @@ ImageGroup *ImageProject::getCurrentGroup() const
     return m_groupRegistry->getCurrentGroup();
 }
 
-void ImageProject::setCurrentGroup(ImageGroup *group)
-{
-    m_groupRegistry->setCurrentGroup(group);
-}
-
 void ImageProject::groupUpdated()
 {
     m_groupRegistry->groupUpdated();

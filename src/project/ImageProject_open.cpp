@@ -207,7 +207,7 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
     return result;
 }
 
-ImageProject::OpenResult ImageProject::getProjectByID(const QString &projectId, TaskbarListener *progress)
+ImageProject::OpenResult ImageProject::getProject(const ProjectId &projectId, TaskbarListener *progress)
 {
     const QDir registry(DataHome::getProjectNameFileDirectory());
     const QDir projects(DataHome::getProjectDirectory());
@@ -231,7 +231,7 @@ ImageProject::OpenResult ImageProject::getProjectByID(const QString &projectId, 
             continue;
         }
         const QString id = XmlUtils::getNodeValue(document.value()->document_element(), QStringLiteral("project-id"));
-        if (!id.isNull() && id == projectId)
+        if (!id.isNull() && id == projectId.text)
             return getProject(folder, progress, false);
     }
     OpenResult none;
@@ -276,7 +276,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     if (attributes.checkResolution)
         m_checkResolution = *attributes.checkResolution;
     m_preferences = std::make_unique<ProjectPreferences>(this);
-    setCurrentGroup(m_groupRegistry->allImages());
+    m_groupRegistry->setCurrentGroup(m_groupRegistry->allImages());
 
     // Every record and order file is read before anything of the project is written, so that an
     // opening that fails leaves the folder as it was, and its message names every file at fault.

@@ -10,6 +10,7 @@
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "project/ImageProject_internal.h"
+#include "project/PassiveImageImporter.h"
 #include "project/ProjectImports.h"
 #include "project/ProjectSaving.h"
 #include "project/group/AlbumGroup.h"
@@ -78,7 +79,11 @@ void ProjectGroups::createBuiltInGroups()
 {
     m_listeners = std::make_unique<ImageProject::GroupListeners>(m_project);
     m_allImages = std::make_shared<ImageGroup>(QString::fromLatin1(ImageGroup::ALL_IMAGES_NAME), &m_project);
-    m_trash = std::make_shared<TrashGroup>(&m_project);
+    m_trash = std::make_shared<TrashGroup>(
+        &m_project, [&project = m_project](const std::shared_ptr<ImageData> &image) {
+            if (PassiveImageImporter *importer = project.imports().getRunningImageImporter())
+                importer->remove(image);
+        });
     m_ungrouped = std::make_shared<UnGroupedImageGroup>(&m_project);
     m_currentGroup = m_allImages.get();
 }

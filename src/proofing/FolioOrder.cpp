@@ -16,7 +16,6 @@
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -488,7 +487,7 @@ void FolioOrder::writeMetadata(ProofLayout &layout, ProofDesign &design, Metadat
         leaf(QStringLiteral("rotated-size-width"), sizeText(image.getHighResSize(), true));
         leaf(QStringLiteral("rotated-size-height"), sizeText(image.getHighResSize(), false));
         inOrder(image.getName());
-        imageSizes(image.cropMasks().list(), qty);
+        imageSizes(image.getCropSets(), qty);
         writer.renderElementTop(QStringLiteral("events"));
         for (const QString &event : image.getEvents())
             leaf(QStringLiteral("event"), event);

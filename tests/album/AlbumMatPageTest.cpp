@@ -6,7 +6,6 @@
 #include "base/settings/DataHome.h"
 #include "image/ImageUtils.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/LogCapture.h"
 #include "support/OrderTestProject.h"
 #include "support/RecordingAlbumStrip.h"
@@ -144,12 +143,12 @@ TEST_F(AlbumMatPageTest, FittingWithoutACropMaskMakesOneOfThePrintsProportions)
         m_strip.orderSize = c.orderSize;
         std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangleOpening(2, 3)}});
         const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("b.jpg"), QSize(150, 100));
-        const qsizetype before = image->cropMasks().list().size();
+        const qsizetype before = image->getCropSets().size();
 
         side->setImageDimensions(location(1), image);
 
-        ASSERT_EQ(image->cropMasks().list().size(), before + 1);
-        const std::shared_ptr<CropSet> made = image->cropMasks().list().last();
+        ASSERT_EQ(image->getCropSets().size(), before + 1);
+        const std::shared_ptr<CropSet> made = image->getCropSets().last();
         EXPECT_EQ(made->getParent(), CropSet::PARENT_ALBUM);
         EXPECT_NEAR(made->getCropSetAspectRatio(image->loadDefaultHighResDim()), c.ratio, 0.01);
         EXPECT_EQ(side->openings().getCropSetTable().value(location(1)), made->getId());
@@ -160,7 +159,7 @@ TEST_F(AlbumMatPageTest, FittingWithoutACropMaskMakesOneOfThePrintsProportions)
         // Asked again, the opening's crop mask is the one it already has.
         side->addImageData(location(1), image);
         side->setImageDimensions(location(1), image);
-        EXPECT_EQ(image->cropMasks().list().size(), before + 1);
+        EXPECT_EQ(image->getCropSets().size(), before + 1);
         EXPECT_EQ(side->getCropSet(location(1)), made);
     }
 }
@@ -436,11 +435,11 @@ TEST_F(AlbumMatPageTest, ANewPanoramaHalfAdoptsTheCropMaskTheOtherHalfMade)
     left.setOppositePage(&right);
     right.setOppositePage(&left);
     const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("g.jpg"), QSize(200, 100));
-    const qsizetype before = image->cropMasks().list().size();
+    const qsizetype before = image->getCropSets().size();
 
     right.addImageData(location(1), image);
 
-    EXPECT_EQ(image->cropMasks().list().size(), before + 1);
+    EXPECT_EQ(image->getCropSets().size(), before + 1);
     ASSERT_NE(left.getCropSet(location(1)), nullptr);
     EXPECT_EQ(left.getCropSet(location(1)), right.getCropSet(location(1)));
     EXPECT_TRUE(image->isInAlbum());

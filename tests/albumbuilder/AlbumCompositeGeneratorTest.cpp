@@ -29,7 +29,6 @@
 #include "templates/CompositeUtils.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
-#include "image/ImageCropMasks.h"
 #include "support/ColorChooserAnswer.h"
 #include "support/EventWait.h"
 #include "support/FakeLabUploadServer.h"
@@ -105,14 +104,14 @@ protected:
         const std::shared_ptr<ImageData> a = kit->images.at(0);
         const std::shared_ptr<ImageData> b = kit->images.at(1);
         b->setIsCompositeImage(true);
-        a->cropMasks().list().first()->setIsBlackAndWhite(true);
+        a->getCropSets().first()->setIsBlackAndWhite(true);
         const QList<AlbumPageFile::Image> first{{a->getID(),
                                                  AlbumFixture::matKey("10") + QStringLiteral("_1"),
-                                                 a->cropMasks().list().first()->getId(),
+                                                 a->getCropSets().first()->getId(),
                                                  {}},
                                                 {b->getID(),
                                                  AlbumFixture::matKey("10") + QStringLiteral("_2"),
-                                                 b->cropMasks().list().first()->getId(),
+                                                 b->getCropSets().first()->getId(),
                                                  {}}};
         const QString recordFile = writeAlbum(
             record(QStringLiteral("1700000000021"), QStringLiteral("Wedding")),

@@ -8,7 +8,6 @@
 #include "order/Order.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
-#include "image/ImageCropMasks.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -66,7 +65,7 @@ protected:
         AlbumPageFile::Content page{QStringLiteral("m1"), QStringLiteral("C1_M2_S3_7"), {}, {}};
         for (const std::shared_ptr<ImageData> &image : placed)
             page.images.append(AlbumPageFile::Image{
-                image->getID(), QStringLiteral("1"), image->cropMasks().list().first()->getId(), {}});
+                image->getID(), QStringLiteral("1"), image->getCropSets().first()->getId(), {}});
         const QString recordFile = writeAlbum(record(albumId, name), {{QStringLiteral("1.ap"), page}});
         AlbumFiling::addAlbum(*kit->project, albumId, name);
         listener.created.clear();
@@ -77,7 +76,7 @@ protected:
     void orderPrint(const std::shared_ptr<ImageData> &image, const QString &sizeId)
     {
         kit->project->getCurrentOrder()->updateQty(
-            image, image->cropMasks().list().first(), kit->lab->getImageSize(sizeId), 1, false);
+            image, image->getCropSets().first(), kit->lab->getImageSize(sizeId), 1, false);
     }
 
     QString openAlbumName() const

@@ -8,7 +8,6 @@
 #include "shell/ImageMain.h"
 
 #include "editor/ImageEditorFixture.h"
-#include "image/ImageCropMasks.h"
 #include "shell/ImageMainState.h"
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
@@ -81,7 +80,7 @@ protected:
               {QStringLiteral("m1"),
                QStringLiteral("C1_M2_S3_7"),
                {},
-               {{a->getID(), QStringLiteral("C1_M2_S3_7_1"), a->cropMasks().list().first()->getId(), {}}}}},
+               {{a->getID(), QStringLiteral("C1_M2_S3_7_1"), a->getCropSets().first()->getId(), {}}}}},
              {QStringLiteral("2.ap"), {QStringLiteral("m2"), QStringLiteral("C1_M2_S3_7"), {}, {}}},
              {QStringLiteral("3.ap"), {QStringLiteral("m3"), QString(), {}, {}}}});
     }

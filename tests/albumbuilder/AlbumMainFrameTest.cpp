@@ -19,7 +19,6 @@
 #include "shell/ImageMainToolbar.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
-#include "image/ImageCropMasks.h"
 #include "shell/ImageMainMenus.h"
 #include "shell/ImageMainTools.h"
 #include "support/EventWait.h"
@@ -218,7 +217,7 @@ TEST_F(AlbumMainFrameTest, OpeningAnAlbumClosesTheOpenOneFirst)
                        {QStringLiteral("m1"),
                         QStringLiteral("C1_M2_S3_7"),
                         {},
-                        {{b->getID(), QStringLiteral("1"), b->cropMasks().list().first()->getId(), {}}}}}});
+                        {{b->getID(), QStringLiteral("1"), b->getCropSets().first()->getId(), {}}}}}});
     ASSERT_NO_FATAL_FAILURE(showColumn());
     ASSERT_NO_FATAL_FAILURE(openAlbum(first));
     ASSERT_TRUE(a->isInAlbum());
@@ -263,7 +262,7 @@ TEST_F(AlbumMainFrameTest, NewAlbumAsksAboutAnOrderWithPrintsAndOnlyContinueGoes
         const std::shared_ptr<ImageData> b = kit->images.at(1);
         if ((order.getTotalNumOrderedPrints() > 0) != c.prints) {
             ASSERT_TRUE(order.updateQty(
-                b, b->cropMasks().list().first(), kit->size(QStringLiteral("4x6")), c.prints ? 1 : 0));
+                b, b->getCropSets().first(), kit->size(QStringLiteral("4x6")), c.prints ? 1 : 0));
         }
         ASSERT_EQ(order.getTotalNumOrderedPrints() > 0, c.prints);
         MessageSwitches::setNoNewAlbumReminder(c.reminderOff);

@@ -7,7 +7,6 @@
 #include "image/ImageData.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
-#include "image/ImageCropMasks.h"
 
 #include <QTest>
 
@@ -27,7 +26,7 @@ protected:
     {
         const std::shared_ptr<ImageData> a = kit->images.front();
         const QList<AlbumPageFile::Image> images{
-            {a->getID(), kOpening, a->cropMasks().list().first()->getId(), {}}};
+            {a->getID(), kOpening, a->getCropSets().first()->getId(), {}}};
         const QString recordFile = writeAlbum(
             record(QStringLiteral("1700000000007"), QStringLiteral("Harbour")),
             {{QStringLiteral("1.ap"), {QStringLiteral("p1"), QString(), {}, {}}},

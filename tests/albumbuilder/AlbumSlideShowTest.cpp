@@ -11,7 +11,6 @@
 #include "image/ImageData.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
-#include "image/ImageCropMasks.h"
 #include "support/EventWait.h"
 #include "support/QtThreadWarnings.h"
 
@@ -65,7 +64,7 @@ protected:
             if (i == 0 && laidOut[i])
                 content.images = {{a->getID(),
                                    AlbumFixture::matKey("7") + QStringLiteral("_1"),
-                                   a->cropMasks().list().first()->getId(),
+                                   a->getCropSets().first()->getId(),
                                    {}}};
             pages.push_back({QStringLiteral("%1.ap").arg(i + 1), content});
         }

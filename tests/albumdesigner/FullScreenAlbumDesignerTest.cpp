@@ -21,7 +21,6 @@
 #include "lighttable/SlideShowState.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
-#include "image/ImageCropMasks.h"
 #include "shell/ImageMainState.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
@@ -208,7 +207,7 @@ TEST_F(FullScreenAlbumDesignerTest, ClosingGivesTheFrameBackAlsoWhileEditing)
         ASSERT_NE(designer, nullptr);
         if (editing) {
             const std::shared_ptr<ImageData> a = kit->images.front();
-            album().showEditImage(*side(1), a->cropMasks().list().first(), a);
+            album().showEditImage(*side(1), a->getCropSets().first(), a);
             ASSERT_TRUE(designer->isEditing());
             ASSERT_EQ(designer->centralWidget(), &designer->getEditPane());
         }
@@ -263,7 +262,7 @@ TEST_F(FullScreenAlbumDesignerTest, TheEditPaneTakesTheWindowOnceAndGivesItBack)
     const int stored = scroll->value();
 
     const std::shared_ptr<ImageData> a = kit->images.front();
-    album().showEditImage(*side(1), a->cropMasks().list().first(), a);
+    album().showEditImage(*side(1), a->getCropSets().first(), a);
     EXPECT_TRUE(designer->isEditing());
     EXPECT_EQ(designer->centralWidget(), &designer->getEditPane());
     EXPECT_FALSE(mainPanel->isVisible());
@@ -271,7 +270,7 @@ TEST_F(FullScreenAlbumDesignerTest, TheEditPaneTakesTheWindowOnceAndGivesItBack)
     // A second double click while the pane shows is ignored: the scroll position stored by the
     // first is the one the strip goes back to.
     scroll->setValue(scroll->maximum());
-    album().showEditImage(*side(2), a->cropMasks().list().first(), a);
+    album().showEditImage(*side(2), a->getCropSets().first(), a);
     EXPECT_EQ(designer->centralWidget(), &designer->getEditPane());
 
     designer->showFullScreenAlbumDesigner();
@@ -290,7 +289,7 @@ TEST_F(FullScreenAlbumDesignerTest, RestoredFromAnIconItShowsThePagesWithTheAlbu
     ASSERT_NE(designer, nullptr);
     QWidget *mainPanel = designer->centralWidget();
     const std::shared_ptr<ImageData> a = kit->images.front();
-    album().showEditImage(*side(1), a->cropMasks().list().first(), a);
+    album().showEditImage(*side(1), a->getCropSets().first(), a);
     QWidget *oldColumn = designer->getAlbumColumn();
 
     designer->setWindowState(Qt::WindowMinimized);

@@ -17,7 +17,6 @@
 #include "order/Order.h"
 #include "orderentry/ImageServices.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/DesignerHost.h"
 #include "support/EditorTestProject.h"
 #include "support/EventWait.h"
@@ -49,7 +48,7 @@ protected:
         ASSERT_TRUE(m_kit->project);
         AppState::setProject(m_kit->project.get());
         m_image = m_kit->images.front();
-        m_crop = m_image->cropMasks().list().first();
+        m_crop = m_image->getCropSets().first();
         m_host = std::make_unique<DesignerHost>(*m_kit->project);
         DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_kit->project.get(), &m_host->designer());
         ASSERT_TRUE(made.ok()) << made.errorMessage().toStdString();
@@ -253,7 +252,7 @@ TEST_F(EditImageTest, TheCropperResizesFromAHandleAndWarnsOfSmallCropsOncePerPic
 
     // Another picture warns again.
     const std::shared_ptr<ImageData> other = m_kit->images.back();
-    const std::shared_ptr<CropSet> otherCrop = other->cropMasks().list().first();
+    const std::shared_ptr<CropSet> otherCrop = other->getCropSets().first();
     *otherCrop->getCropSetLocation() = QRectF(0.1, 0.1, 0.4, 0.4);
     m_panel->setImage(other, otherCrop, m_area);
     ASSERT_TRUE(waitUntil([this] { return display().getCurrentImageDim().has_value(); }));

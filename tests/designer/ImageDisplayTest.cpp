@@ -4,7 +4,6 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/EditorTestProject.h"
 #include "support/EventWait.h"
 #include "support/TempHomeTest.h"
@@ -28,7 +27,7 @@ protected:
         m_kit = std::make_unique<EditorTestProject>(QStringList{QStringLiteral("a.jpg")});
         ASSERT_TRUE(m_kit->project);
         m_image = m_kit->images.front();
-        m_crop = m_image->cropMasks().list().first();
+        m_crop = m_image->getCropSets().first();
         m_display.resize(600, 400);
     }
     void TearDown() override

@@ -13,7 +13,6 @@
 #include "lab/Package.h"
 #include "shell/ImageMain.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/EventWait.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectFixture.h"
@@ -444,7 +443,7 @@ TEST_F(ImageDisplayPaneTest, AnUnreadableProxyOrThumbnailIsToldOncePerImageShown
         // Ordered, so that the strip shows the thumbnail.
         const std::shared_ptr<CropSet> crop = orders->firstCrop(*broken);
         ASSERT_TRUE(orders->order().updateQty(broken, crop, orders->size(QStringLiteral("4x6")), 2, false));
-        const qsizetype masks = broken->cropMasks().list().size();
+        const qsizetype masks = broken->getCropSets().size();
 
         show(broken);
         for (int paint = 0; paint < 3; ++paint) {
@@ -471,7 +470,7 @@ TEST_F(ImageDisplayPaneTest, AnUnreadableProxyOrThumbnailIsToldOncePerImageShown
         EXPECT_EQ(shownWithTitle(paneTestErrorTitle), told + 2) << "told again once the image is shown again";
         told = shownWithTitle(paneTestErrorTitle);
 
-        EXPECT_EQ(broken->cropMasks().list().size(), masks);
+        EXPECT_EQ(broken->getCropSets().size(), masks);
         EXPECT_EQ(orders->firstCrop(*broken), crop);
         EXPECT_EQ(orders->order().getQty(*broken, *crop, *orders->size(QStringLiteral("4x6"))), 2);
     }

@@ -8,7 +8,6 @@
 #include "image/CropSet.h"
 
 #include "editor/ImageEditorFixture.h"
-#include "image/ImageCropMasks.h"
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
 
@@ -61,7 +60,7 @@ TEST_F(ImageEditorAlbumMasksTest, RemovingAnAlbumMaskTakesTheImageOutOfTheOpenAl
 {
     ASSERT_NO_FATAL_FAILURE(openAlbumHolding());
     ASSERT_NO_FATAL_FAILURE(edit(m_image));
-    const int row = int(m_image->cropMasks().list().indexOf(m_albumCrop));
+    const int row = int(m_image->getCropSets().indexOf(m_albumCrop));
     ASSERT_EQ(row, 1);
 
     editor()->removeCropSet(row);

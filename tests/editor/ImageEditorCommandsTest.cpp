@@ -11,7 +11,6 @@
 
 #include "base/settings/ImagePreferences.h"
 #include "editor/ImageEditorFixture.h"
-#include "image/ImageCropMasks.h"
 #include "support/EditorTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/ScriptedUser.h"
@@ -56,7 +55,7 @@ protected:
     }
 
     std::shared_ptr<ImageData> image() const { return kit->images.front(); }
-    std::shared_ptr<CropSet> crop() const { return image()->cropMasks().list().first(); }
+    std::shared_ptr<CropSet> crop() const { return image()->getCropSets().first(); }
     QString cropKey() const { return image()->getID() + QString::number(crop()->getId()); }
     Order &order() const { return kit->order(); }
 

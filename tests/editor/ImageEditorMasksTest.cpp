@@ -12,7 +12,6 @@
 #include "order/Order.h"
 #include "project/PassiveImageImporter.h"
 
-#include "image/ImageCropMasks.h"
 #include "editor/ImageEditorProxyLoader.h"
 #include "editor/ImageEditorTones.h"
 #include "support/EditorTestProject.h"
@@ -262,7 +261,7 @@ TEST_F(ImageEditorMasksTest, ChoosesTheMaskToShowAndNeverListsCompositeMasks)
         const std::shared_ptr<ImageData> image = addImage(c.crops);
         if (c.ordered >= 0)
             m_kit->order().updateQty(
-                image, image->cropMasks().list().at(c.ordered), m_kit->size(QStringLiteral("4x6")), 2);
+                image, image->getCropSets().at(c.ordered), m_kit->size(QStringLiteral("4x6")), 2);
         show(image);
 
         EXPECT_EQ(rows(), c.rows);
@@ -295,12 +294,12 @@ TEST_F(ImageEditorMasksTest, AnImageStillQueuedGetsNoMaskFromTheScreen)
     m_editor->setImageData(image);
     m_editor->updateCropSetList();
 
-    EXPECT_TRUE(image->cropMasks().list().isEmpty());
+    EXPECT_TRUE(image->getCropSets().isEmpty());
     EXPECT_EQ(list()->count(), 0);
     EXPECT_EQ(m_editor->getCurrentCropSet(), nullptr);
     EXPECT_EQ(m_editor->getCropSetCropper(), nullptr);
     click("addCropSet");
-    EXPECT_TRUE(image->cropMasks().list().isEmpty());
+    EXPECT_TRUE(image->getCropSets().isEmpty());
     importer->terminateAndJoin(false);
 }
 
@@ -348,7 +347,7 @@ TEST_F(ImageEditorMasksTest, TheTogglesFollowTheMaskShown)
         const std::shared_ptr<ImageData> image = showImage({c.crop});
         image->setIsCompositeImage(c.composite);
         if (c.sizeId)
-            image->cropMasks().list().first()->setImageSizeID(QString::fromLatin1(c.sizeId));
+            image->getCropSets().first()->setImageSizeID(QString::fromLatin1(c.sizeId));
         m_editor->updateCropSetList();
         QString checked;
         QString enabled;
@@ -399,10 +398,10 @@ TEST_F(ImageEditorMasksTest, ClickingARowMakesItsMaskCurrent)
 {
     const std::shared_ptr<ImageData> image = showImage({{}, {CropSet::PARENT_ALBUM}});
     clickRow(1);
-    EXPECT_EQ(m_editor->getCurrentCropSet(), image->cropMasks().list().at(1));
-    EXPECT_EQ(m_editor->getCropSetCropper()->getCropSet(), image->cropMasks().list().at(1));
+    EXPECT_EQ(m_editor->getCurrentCropSet(), image->getCropSets().at(1));
+    EXPECT_EQ(m_editor->getCropSetCropper()->getCropSet(), image->getCropSets().at(1));
     clickRow(0);
-    EXPECT_EQ(m_editor->getCurrentCropSet(), image->cropMasks().list().at(0));
+    EXPECT_EQ(m_editor->getCurrentCropSet(), image->getCropSets().at(0));
 }
 
 TEST_F(ImageEditorMasksTest, EachChangeOnThePanelRewritesTheRecord)
@@ -631,7 +630,7 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
         ScriptedUser::current().answer(QString::fromLatin1(c.question ? c.question : "-"), reply(c.reply));
         replaceProject(QString::fromLatin1(c.name));
         const std::shared_ptr<ImageData> image = showImage({c.crop});
-        const std::shared_ptr<CropSet> first = image->cropMasks().list().first();
+        const std::shared_ptr<CropSet> first = image->getCropSets().first();
         if (c.orderedQuantity > 0) {
             m_kit->order().updateQty(image, first, m_kit->size(QStringLiteral("4x6")), c.orderedQuantity);
             m_editor->updateCropSetList();
@@ -693,7 +692,7 @@ TEST_F(ImageEditorMasksTest, RemovingAnOrderedMaskAsksOnlyWhenOtherOrdersHoldIt)
             m_kit->project->setCurrentOrder(first);
         }
         const std::shared_ptr<ImageData> image = showImage({{}, {}});
-        const std::shared_ptr<CropSet> ordered = image->cropMasks().list().at(1);
+        const std::shared_ptr<CropSet> ordered = image->getCropSets().at(1);
         first->updateQty(image, ordered, m_kit->size(QStringLiteral("4x6")), 1);
         if (second)
             second->updateQty(image, ordered, m_kit->size(QStringLiteral("5x7")), 1);
@@ -710,7 +709,7 @@ TEST_F(ImageEditorMasksTest, RemovingAnOrderedMaskAsksOnlyWhenOtherOrdersHoldIt)
             EXPECT_TRUE(shown[0].message.text.contains(QStringLiteral("<p>Wedding &lt;Smith&gt;</p>")));
             EXPECT_EQ(shown[0].buttons, (QStringList{"Cancel", "OK"}));
         }
-        EXPECT_EQ(image->cropMasks().list().contains(ordered), !c.removed);
+        EXPECT_EQ(image->getCropSets().contains(ordered), !c.removed);
         if (c.removed) {
             EXPECT_EQ(savedCrops(*image).size(), 1u);
         }
@@ -735,7 +734,7 @@ TEST_F(ImageEditorMasksTest, RemoveIsDisabledForTheOnlyMask)
 TEST_F(ImageEditorMasksTest, BlackAndWhiteOrdersItsServiceAndTellsOnce)
 {
     const std::shared_ptr<ImageData> image = showImage({{}});
-    const std::shared_ptr<CropSet> crop = image->cropMasks().list().first();
+    const std::shared_ptr<CropSet> crop = image->getCropSets().first();
     m_kit->order().updateQty(image, crop, m_kit->size(QStringLiteral("4x6")), 1);
     m_kit->order().updateQty(image, crop, m_kit->size(QStringLiteral("8x10")), 1);
     ScriptedUser::current().answer(QStringLiteral("Will Preview and Order"), reply(0, true));
@@ -818,7 +817,7 @@ TEST_F(ImageEditorMasksTest, APackageMaskGetsThePackageCropperWhoseFitKeepsItsCr
     const std::shared_ptr<Package> package = m_kit->addPackage(
         QStringLiteral("Portrait Package"), QStringLiteral("P1"), {{"4x6", 1}, {"5x7", 2}});
     const std::shared_ptr<ImageData> image = showImage({{}});
-    image->cropMasks().list().first()->setImageSizeID(QStringLiteral("P1"));
+    image->getCropSets().first()->setImageSizeID(QStringLiteral("P1"));
     m_editor->updateCropSetList();
     auto *installed = dynamic_cast<PackageCropSetCropper *>(m_editor->getCropSetCropper());
     ASSERT_NE(installed, nullptr);

@@ -6,7 +6,6 @@
 #include "order/OrderData.h"
 
 #include "editor/ImageEditorFixture.h"
-#include "image/ImageCropMasks.h"
 #include "support/OrderDataBuilder.h"
 #include "support/QuantityEntry.h"
 #include "support/UiDriver.h"
@@ -131,7 +130,7 @@ TEST_F(ImageEditorOrderDocumentTest, AMovedCropStaysAsPlacedWhenAnotherPrintAndI
     const std::shared_ptr<ImageData> image = kit->images.front();
     ASSERT_NO_FATAL_FAILURE(edit(image));
     // The first mask, chosen in the list of masks.
-    const std::shared_ptr<CropSet> crop = image->cropMasks().list().first();
+    const std::shared_ptr<CropSet> crop = image->getCropSets().first();
     auto *masks = editor()->findChild<QListWidget *>(QStringLiteral("cropSetList"));
     ASSERT_NE(masks, nullptr);
     ASSERT_EQ(masks->count(), 2);

@@ -6,7 +6,6 @@
 #include "framework/GuiThreadCheck.h"
 #include "image/CropSet.h"
 
-#include "image/ImageCropMasks.h"
 #include "editor/ImageEditorProxyLoader.h"
 #include "project/ImportTestKit.h"
 #include "support/EventWait.h"
@@ -116,7 +115,7 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImageShowsAtOnceWhileTheLoaderBuildsIt
     EXPECT_FALSE(importer().contains(*image));
     EXPECT_TRUE(QFileInfo::exists(lowResOf(*image)));
     EXPECT_EQ(image->getLowResImage().size(), QSize(200, 133));
-    EXPECT_EQ(image->cropMasks().list().size(), 1) << "the generator gave the image its mask";
+    EXPECT_EQ(image->getCropSets().size(), 1) << "the generator gave the image its mask";
     EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);
     EXPECT_EQ(threadWarnings.seen(), 0);
 }

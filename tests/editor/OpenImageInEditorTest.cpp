@@ -5,12 +5,11 @@
 #include "image/ImageSize.h"
 #include "order/Order.h"
 
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 #include "editor/OpenImageInEditorFixture.h"
 #include "project/ProjectSaving.h"
 #include "support/QtThreadWarnings.h"
-#include "base/settings/DataHome.h"
-#include "base/settings/ImagePreferences.h"
-#include "image/ImageCropMasks.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -289,7 +288,7 @@ TEST_F(OpenImageInEditorTest, ASizeChangedOutsideRefitsTheMasksFromTheFilesHeade
     ASSERT_NO_FATAL_FAILURE(openProject(
         [&](test::EditorTestProject &project) {
             const std::shared_ptr<ImageData> &record = project.images.front();
-            unordered = record->cropMasks().list().first();
+            unordered = record->getCropSets().first();
             for (std::shared_ptr<CropSet> *crop : {&squareAt4x6, &squareAt8x8}) {
                 *crop = std::make_shared<CropSet>(CropSet::getNewId(), std::make_shared<QRectF>(0.2, 0.2, 0.5, 0.5),
                                                   CropSet::CROP_SQUARE, CropSet::PARENT_EDIT_ORDER, 0.0, 1);
@@ -336,7 +335,7 @@ TEST_P(OpenImageInEditorBadReadTest, AnEditThatCannotBeReadChangesNothingAndTheN
     if (c.decode)
         OpenImageInEditor::setImageDecoder(c.decode);
     const QByteArray proxies = proxyBytes(*image());
-    const QRectF mask = *image()->cropMasks().list().first()->getCropSetLocation();
+    const QRectF mask = *image()->getCropSets().first()->getCropSetLocation();
     answer(pleaseWaitTitle(), 1);
     whileEditing([this, corrupt = c.corruptFile] {
         if (corrupt) {
@@ -351,7 +350,7 @@ TEST_P(OpenImageInEditorBadReadTest, AnEditThatCannotBeReadChangesNothingAndTheN
     EXPECT_EQ(countTitled(QStringLiteral("Image Size Changed")), 0u);
     EXPECT_EQ(proxyBytes(*image()), proxies);
     EXPECT_EQ(image()->getHighResOriginalSize(), kOriginalSize);
-    EXPECT_EQ(*image()->cropMasks().list().first()->getCropSetLocation(), mask);
+    EXPECT_EQ(*image()->getCropSets().first()->getCropSetLocation(), mask);
 
     // The program carries on: the next round trip with a good file updates the image.
     OpenImageInEditor::setImageDecoder({});

@@ -13,7 +13,6 @@
 
 #include "editor/ImageEditorFixture.h"
 #include "editor/ToolBarWalk.h"
-#include "image/ImageCropMasks.h"
 #include "support/EditorTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/QtThreadWarnings.h"
@@ -307,7 +306,7 @@ TEST_F(StandaloneTDImageEditorTest, ThePaneShowsTheBlackAndWhiteProxyOnlyForABla
         {"sepia", false, true, false},
         {"both", true, true, true},
     };
-    const std::shared_ptr<CropSet> crop = kit->images[0]->cropMasks().list().first();
+    const std::shared_ptr<CropSet> crop = kit->images[0]->getCropSets().first();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         crop->setIsBlackAndWhite(c.blackAndWhite);
@@ -333,7 +332,7 @@ TEST_F(StandaloneTDImageEditorTest, TheCropMaskCallsOfTheEditorChangeNothing)
 {
     view->setImageList(kit->images);
     const std::shared_ptr<ImageData> image = kit->images[0];
-    const std::shared_ptr<CropSet> crop = image->cropMasks().list().first();
+    const std::shared_ptr<CropSet> crop = image->getCropSets().first();
     const std::vector<std::pair<const char *, std::function<void()>>> calls = {
         {"addCropSet", [&] { view->addCropSet(); }},
         {"setCurrentCropSet with a mask", [&] { view->setCurrentCropSet(crop); }},
@@ -345,7 +344,7 @@ TEST_F(StandaloneTDImageEditorTest, TheCropMaskCallsOfTheEditorChangeNothing)
     for (const auto &[name, call] : calls) {
         SCOPED_TRACE(name);
         call();
-        EXPECT_EQ(image->cropMasks().list().size(), 1);
+        EXPECT_EQ(image->getCropSets().size(), 1);
         EXPECT_EQ(view->getCurrentCropSet(), nullptr);
         EXPECT_EQ(test::ScriptedUser::current().shownCount(), 0u);
     }

@@ -4,7 +4,6 @@
 #include "order/Order.h"
 #include "order/OrderFormFile.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/OrderTestProject.h"
 #include "support/TempHomeTest.h"
 #include "support/TestFileReading.h"
@@ -76,11 +75,11 @@ TEST_F(ImageDataCropSetsTest, TheOrdersMasksAreFoundOrOneIsAddedAndSaved)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::shared_ptr<ImageData> image = imageWith(c.crops);
-        const QList<std::shared_ptr<CropSet>> before = image->cropMasks().list();
+        const QList<std::shared_ptr<CropSet>> before = image->getCropSets();
         const QList<std::shared_ptr<CropSet>> answer = c.askedParent == 0
                                                            ? image->getCropSets(m_kit->order())
                                                            : image->getCropSets(m_kit->order(), c.askedParent);
-        const QList<std::shared_ptr<CropSet>> &after = image->cropMasks().list();
+        const QList<std::shared_ptr<CropSet>> &after = image->getCropSets();
         ASSERT_EQ(after.size(), before.size() + qsizetype(c.added.size()));
         ASSERT_EQ(answer.size(), qsizetype(c.answer.size()));
         for (std::size_t i = 0; i < c.answer.size(); ++i)
@@ -123,8 +122,8 @@ TEST_F(ImageDataCropSetsTest, AQuantityMakesAMaskOfAnotherNumberTheOrdersOnlyInO
         Order &order = *read.value();
         const std::shared_ptr<ImageData> image
             = imageWith({{CropSet::PARENT_EDIT_ORDER, 1}, {CropSet::PARENT_EDIT_ORDER, 7}});
-        const std::shared_ptr<CropSet> first = image->cropMasks().list()[0];
-        const std::shared_ptr<CropSet> ordered = image->cropMasks().list()[1];
+        const std::shared_ptr<CropSet> first = image->getCropSets()[0];
+        const std::shared_ptr<CropSet> ordered = image->getCropSets()[1];
         EXPECT_EQ(image->getDefaultCropSet(order), first);
 
         ASSERT_TRUE(order.updateQty(image, ordered, m_kit->size("4x6"), 2, false));
@@ -132,7 +131,7 @@ TEST_F(ImageDataCropSetsTest, AQuantityMakesAMaskOfAnotherNumberTheOrdersOnlyInO
             = c.byQuantity ? QList<std::shared_ptr<CropSet>>{first, ordered} : QList<std::shared_ptr<CropSet>>{first};
         EXPECT_EQ(image->getCropSets(order), expected);
         EXPECT_EQ(image->getDefaultCropSet(order), c.byQuantity ? ordered : first);
-        EXPECT_EQ(image->cropMasks().list().size(), 2);
+        EXPECT_EQ(image->getCropSets().size(), 2);
     }
 }
 

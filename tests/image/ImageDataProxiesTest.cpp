@@ -6,7 +6,6 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/XmlUtils.h"
 
-#include "image/ImageCropMasks.h"
 #include "image/ImageEvents.h"
 #include "image/ImageFileNames.h"
 #include "image/ImageProxies.h"
@@ -294,8 +293,8 @@ TEST_F(ImageDataProxiesTest, QuarterTurnRefitsTheCropMasksAndRewritesTheRecord)
     ASSERT_TRUE(back.ok()) << back.errorMessage().toStdString();
     EXPECT_EQ(back.value()->events().rotationCount(), 1);
     EXPECT_EQ(back.value()->getHighResSize(), QSize(2000, 3000));
-    ASSERT_EQ(back.value()->cropMasks().list().size(), 2);
-    EXPECT_EQ(back.value()->cropMasks().list()[0]->toSaveToken(), horizontal->toSaveToken());
+    ASSERT_EQ(back.value()->getCropSets().size(), 2);
+    EXPECT_EQ(back.value()->getCropSets()[0]->toSaveToken(), horizontal->toSaveToken());
 }
 
 TEST_F(ImageDataProxiesTest, CompositeImagesAreNeverTurned)

@@ -7,7 +7,6 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/XmlUtils.h"
 
-#include "image/ImageCropMasks.h"
 #include "image/ImageEvents.h"
 #include "image/ImageFileNames.h"
 #include "image/ImageRecordFile.h"
@@ -129,14 +128,14 @@ TEST_F(ImageDataTest, RecordFileHoldsEveryFieldInOrderAndReadsBackEqual)
     EXPECT_EQ(back->getExifData(), record->getExifData());
     EXPECT_EQ(back->getExif(QStringLiteral("Make")), QLatin1String("Camera"));
     EXPECT_EQ(back->getExif(QStringLiteral("Absent")), QLatin1String(""));
-    ASSERT_EQ(back->cropMasks().list().size(), 2);
+    ASSERT_EQ(back->getCropSets().size(), 2);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const CropSet &expected = *record->cropMasks().list()[i];
-        const CropSet &actual = *back->cropMasks().list()[i];
+        const CropSet &expected = *record->getCropSets()[i];
+        const CropSet &actual = *back->getCropSets()[i];
         EXPECT_EQ(actual.toSaveToken(), expected.toSaveToken());
     }
-    EXPECT_EQ(back->getCropSet(11), back->cropMasks().list()[0]);
+    EXPECT_EQ(back->getCropSet(11), back->getCropSets()[0]);
     EXPECT_TRUE(back->isUsedInComposite());
 }
 
@@ -162,8 +161,8 @@ TEST_F(ImageDataTest, UnreadableCropMaskIsSkippedAndWrittenBackUnchanged)
                   "CANNOT READ CROPSET FROM IMAGEDATA XML FILE! BAD cSET VALUE!"),
               std::string::npos);
     ASSERT_TRUE(record);
-    ASSERT_EQ(record->cropMasks().list().size(), 1);
-    EXPECT_EQ(record->cropMasks().list()[0]->getId(), 8);
+    ASSERT_EQ(record->getCropSets().size(), 1);
+    EXPECT_EQ(record->getCropSets()[0]->getId(), 8);
     EXPECT_EQ(record->events().rotationCount(), -2);
     EXPECT_FALSE(record->getHighResOriginalSize().has_value());
 
@@ -175,7 +174,7 @@ TEST_F(ImageDataTest, UnreadableCropMaskIsSkippedAndWrittenBackUnchanged)
     EXPECT_GT(kept, good) << saved.constData();
     const std::unique_ptr<ImageData> again = readBack(file);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->cropMasks().list().size(), 1);
+    EXPECT_EQ(again->getCropSets().size(), 1);
     again->saveData();
     EXPECT_EQ(readAll(file), saved);
 }
@@ -362,8 +361,8 @@ TEST_F(ImageDataTest, SavingTheCropMasksAnswersWhetherTheyWereWritten)
         } else {
             const std::unique_ptr<ImageData> back = readBack(record->getDataFile());
             ASSERT_NE(back, nullptr);
-            ASSERT_EQ(back->cropMasks().list().size(), 1);
-            EXPECT_EQ(back->cropMasks().list().first()->getId(), 21);
+            ASSERT_EQ(back->getCropSets().size(), 1);
+            EXPECT_EQ(back->getCropSets().first()->getId(), 21);
         }
     }
 }
@@ -402,7 +401,7 @@ TEST_F(ImageDataTest, DefaultCropMaskFollowsTheSettingAndIsSaved)
     record->setHighResSize(QSize(3000, 2000));
     const std::shared_ptr<CropSet> first = record->getFirstCropSet();
     ASSERT_TRUE(first);
-    EXPECT_EQ(record->cropMasks().list().size(), 1);
+    EXPECT_EQ(record->getCropSets().size(), 1);
     EXPECT_EQ(first->getCropType(), CropSet::CROP_HORIZONTAL);
     EXPECT_DOUBLE_EQ(first->getWidth(), 1.0);
     EXPECT_DOUBLE_EQ(first->getHeight(), 1.0);
@@ -411,10 +410,10 @@ TEST_F(ImageDataTest, DefaultCropMaskFollowsTheSettingAndIsSaved)
     ImagePreferences::setDefaultCropSetAR(1.25);
     const std::shared_ptr<CropSet> fitted = record->createDefaultCropSet();
     EXPECT_NEAR(fitted->getCropSetAspectRatio(QSize(3000, 2000)), 1.25, 1e-9);
-    EXPECT_EQ(record->cropMasks().list().size(), 1);
+    EXPECT_EQ(record->getCropSets().size(), 1);
 
     record->removeAllCropSets();
-    EXPECT_TRUE(record->cropMasks().list().isEmpty());
+    EXPECT_TRUE(record->getCropSets().isEmpty());
     EXPECT_FALSE(record->getCropSet(first->getId()));
 }
 

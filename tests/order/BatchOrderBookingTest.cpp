@@ -6,7 +6,6 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/OrderTestProject.h"
 #include "support/TempHomeTest.h"
 #include "support/WriteCounter.h"
@@ -59,7 +58,7 @@ protected:
     static std::vector<std::shared_ptr<CropSet>> batchMasks(const ImageData &image)
     {
         std::vector<std::shared_ptr<CropSet>> masks;
-        for (const auto &crop : image.cropMasks().list()) {
+        for (const auto &crop : image.getCropSets()) {
             if (crop->getParent() == CropSet::PARENT_PROOF)
                 masks.push_back(crop);
         }
@@ -117,7 +116,7 @@ TEST_F(BatchOrderBookingTest, TheBatchMaskIsFittedToTheFirstCropMaskAndTurnedWit
         EXPECT_EQ(kit().order().getQty(*image, mask, *kit().size(QString::fromLatin1(sizeId))), 2);
         EXPECT_EQ(kit().order().getQty(*image, *first, *kit().size(QStringLiteral("5x7"))), 1)
             << "the crop mask's own line stays";
-        EXPECT_EQ(image->cropMasks().list().first(), first);
+        EXPECT_EQ(image->getCropSets().first(), first);
     }
 }
 
@@ -160,7 +159,7 @@ TEST_F(BatchOrderBookingTest, ASecondRunSetsTheQuantityOnTheSameMaskAndZeroRemov
     run(images, sizes("4x6"), 0);
     for (const auto &image : images) {
         EXPECT_TRUE(batchMasks(*image).empty());
-        EXPECT_EQ(image->cropMasks().list().size(), 1);
+        EXPECT_EQ(image->getCropSets().size(), 1);
     }
     EXPECT_EQ(kit().order().getTotalNumOrderedPrints(), 0);
 }
@@ -216,9 +215,9 @@ TEST_F(BatchOrderBookingTest, WithOneSizeTheImagesOfTheOtherCropTypeAreSkipped)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = int(c.skipped->cropMasks().list().size());
+        const int before = int(c.skipped->getCropSets().size());
         EXPECT_EQ(run({wide, square}, c.chosen, 2), 1);
-        EXPECT_EQ(int(c.skipped->cropMasks().list().size()), before) << "no mask";
+        EXPECT_EQ(int(c.skipped->getCropSets().size()), before) << "no mask";
         EXPECT_FALSE(kit().order().hasOrders(*c.skipped)) << "no booking";
         EXPECT_EQ(batchMasks(*c.booked).size(), 1u);
         run({wide, square}, c.chosen, 0);
@@ -235,9 +234,9 @@ TEST_F(BatchOrderBookingTest, AnImageWithoutAMaskOfTheOrderIsFittedToItsDefaultM
 
     run({image}, sizes("4x6"), 1);
 
-    ASSERT_EQ(image->cropMasks().list().size(), 2);
-    EXPECT_EQ(image->cropMasks().list().at(0)->getParent(), CropSet::PARENT_EDIT_ORDER);
-    EXPECT_EQ(image->cropMasks().list().at(1)->getParent(), CropSet::PARENT_PROOF);
+    ASSERT_EQ(image->getCropSets().size(), 2);
+    EXPECT_EQ(image->getCropSets().at(0)->getParent(), CropSet::PARENT_EDIT_ORDER);
+    EXPECT_EQ(image->getCropSets().at(1)->getParent(), CropSet::PARENT_PROOF);
     EXPECT_EQ(kit().order().getTotalNumOrderedPrints(), 1);
 }
 
@@ -290,7 +289,7 @@ TEST_F(BatchOrderBookingTest, EachRecordWhoseMasksChangedIsWrittenOnceWithItsBat
             const std::size_t masks
                 = std::size_t(std::distance(written.document_element().child("crop-sets").children().begin(),
                                             written.document_element().child("crop-sets").children().end()));
-            EXPECT_EQ(masks, image->cropMasks().list().size() + 0u);
+            EXPECT_EQ(masks, image->getCropSets().size() + 0u);
         }
     }
 }

@@ -7,7 +7,6 @@
 #include "order/ImageOrderProducts.h"
 #include "order/OrderOverlays.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/LogCapture.h"
 #include "support/OrderDataBuilder.h"
 #include "support/OrderTestProject.h"
@@ -317,7 +316,7 @@ TEST_F(OrderLabXmlTest, ASmallProjectCarriesItsHeaderSizesPackagesServicesEvents
     overlay->applyDefaults();
     order.getProducts().addProduct(*a, *cropA, *kit().size("W"), overlay);
     a->addEvent(QStringLiteral("rotate"), QStringLiteral("90"));
-    const int cropsOfB = b->cropMasks().list().size();
+    const int cropsOfB = b->getCropSets().size();
 
     OrderData data
         = test::OrderDataBuilder(kit().lab, order)
@@ -401,7 +400,7 @@ TEST_F(OrderLabXmlTest, ASmallProjectCarriesItsHeaderSizesPackagesServicesEvents
         EXPECT_TRUE(cloneIds.mid(1).contains(QString::fromUtf8(line.attribute("crop-set-id").value())));
     }
     EXPECT_EQ(lines, (QStringList{"4x6x4", "5x7x2"}));
-    EXPECT_EQ(b->cropMasks().list().size(), cropsOfB) << "building order.xml adds no crop mask to the image";
+    EXPECT_EQ(b->getCropSets().size(), cropsOfB) << "building order.xml adds no crop mask to the image";
     EXPECT_FALSE(imageInfo(root, QStringLiteral("id-unordered.jpg")));
 
     expectValid(*document);

@@ -1,6 +1,5 @@
 #include "order/OrderSummaryPages.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/OrderTestProject.h"
 #include "support/ServiceText.h"
 #include "support/TempHomeTest.h"
@@ -91,7 +90,7 @@ protected:
         std::shared_ptr<ImageData> image = kit->addImage(name);
         for (int m = 1; m < masks; ++m)
             kit->addCrop(*image, CropSet::PARENT_EDIT_ORDER);
-        for (const std::shared_ptr<CropSet> &crop : image->cropMasks().list()) {
+        for (const std::shared_ptr<CropSet> &crop : image->getCropSets()) {
             for (const char *size : {"W", "4x6", "5x7", "8x10"})
                 kit->order().updateQty(image, crop, kit->size(QString::fromLatin1(size)), 1, false);
         }

@@ -13,7 +13,6 @@
 #include "project/ImageProject.h"
 
 #include "editor/ImageEditorFixture.h"
-#include "image/ImageCropMasks.h"
 #include "support/QtThreadWarnings.h"
 #include "support/UiDriver.h"
 #include "support/WriteCounter.h"
@@ -103,7 +102,7 @@ protected:
     std::vector<std::shared_ptr<CropSet>> batchMasks(const ImageData &image) const
     {
         std::vector<std::shared_ptr<CropSet>> masks;
-        for (const auto &crop : image.cropMasks().list()) {
+        for (const auto &crop : image.getCropSets()) {
             if (crop->getParent() == CropSet::PARENT_PROOF)
                 masks.push_back(crop);
         }
@@ -234,7 +233,7 @@ TEST_F(BatchOrderTest, ABatchOf2On4x6IsBookedOnceOnOneMaskPerImageAndZeroRemoves
                 }
                 ASSERT_EQ(masks.size(), 1u);
                 const CropSet &mask = *masks.front();
-                const CropSet &base = *image->cropMasks().list().front();
+                const CropSet &base = *image->getCropSets().front();
                 EXPECT_EQ(mask.getCropType(), CropSet::CROP_HORIZONTAL);
                 EXPECT_EQ(*mask.getCropSetLocation(),
                           CropSet::getWidthRect(*base.getCropSetLocation(), 1.5, *image->getHighResSize()));
@@ -252,7 +251,7 @@ TEST_F(BatchOrderTest, OneConfirmedSizeSkipsTheImagesOfTheOtherCropType)
 {
     // A lab without a square size leaves the square choice empty.
     open({}, [](test::EditorTestProject &project) {
-        project.images.back()->cropMasks().list().front()->setCropType(CropSet::CROP_SQUARE);
+        project.images.back()->getCropSets().front()->setCropType(CropSet::CROP_SQUARE);
     });
     const QString question = QStringLiteral("You have not selected a size for square images.");
     withDialog([&](QWidget *dialog) {

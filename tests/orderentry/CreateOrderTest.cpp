@@ -11,7 +11,6 @@
 #include "project/ProjectPreferences.h"
 
 #include "editor/ImageEditorFixture.h"
-#include "image/ImageCropMasks.h"
 #include "support/ServiceText.h"
 #include "support/UiDriver.h"
 
@@ -82,7 +81,7 @@ protected:
             [&](test::EditorTestProject &project) {
                 if (prints > 0) {
                     EXPECT_TRUE(project.order().updateQty(project.images[0],
-                                                          project.images[0]->cropMasks().list().first(),
+                                                          project.images[0]->getCropSets().first(),
                                                           project.size(QStringLiteral("4x6")),
                                                           prints,
                                                           false));
@@ -459,7 +458,7 @@ TEST_F(CreateOrderTest, TheLabsLimitOpensTheWizardAndOneMoreIsTooBig)
     click(QStringLiteral("Cancel"));
     ASSERT_TRUE(test::waitForWindowGone(kWizardTitle));
 
-    kit->order().updateQty(kit->images[1], kit->images[1]->cropMasks().list().first(), kit->size("4x6"), 1);
+    kit->order().updateQty(kit->images[1], kit->images[1]->getCropSets().first(), kit->size("4x6"), 1);
     ASSERT_NO_FATAL_FAILURE(chooseAndExpectRefusal());
     ASSERT_TRUE(waitForMessage(QStringLiteral("Order too big")));
     const QString text = shownTitled(QStringLiteral("Order too big")).front().message.text;

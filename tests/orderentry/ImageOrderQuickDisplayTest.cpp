@@ -9,7 +9,6 @@
 #include "order/OrderFormFile.h"
 
 #include "editor/ImageEditorFixture.h"
-#include "image/ImageCropMasks.h"
 #include "project/ProjectSaving.h"
 #include "support/QuantityEntry.h"
 #include "support/TestFileReading.h"
@@ -228,7 +227,7 @@ TEST_F(ImageOrderQuickDisplayTest, SizesOfAnotherAspectRatioLockOnceAMaskHasOrde
         made.lab->addPackageToSizeList(package);
         made.lab->resetAvailableSizesIDMap(made.project.get());
         // The second image's mask belongs to an album page.
-        made.images[1]->cropMasks().list().first()->setParent(CropSet::PARENT_ALBUM);
+        made.images[1]->getCropSets().first()->setParent(CropSet::PARENT_ALBUM);
     }));
     const QStringList names{"Wallets (4)", "4x6", "5x7", "8x10", "4x6.05", "P1"};
     for (const QString &name : names)
@@ -281,7 +280,7 @@ TEST_P(LockedClickTest, OffersANewMaskAsTheSettingSays)
     ImagePreferences::setCAutoCropMask(click.setting);
     ASSERT_TRUE(type(QStringLiteral("4x6"), QStringLiteral("1")));
     ScriptedUser::current().answer(QStringLiteral("Add Crop Mask"), {click.answer, click.remember, QString()});
-    const auto masks = kit->images[0]->cropMasks().list().size();
+    const auto masks = kit->images[0]->getCropSets().size();
     QLineEdit *locked = field(QStringLiteral("5x7"));
     ASSERT_TRUE(locked->isReadOnly());
 
@@ -294,9 +293,9 @@ TEST_P(LockedClickTest, OffersANewMaskAsTheSettingSays)
                   (QStringList{QStringLiteral("Add new mask now"), QStringLiteral("Don't add new mask now")}));
         EXPECT_EQ(asked.front().message.checkBoxCaption, QStringLiteral("Remember my preference"));
     }
-    EXPECT_EQ(kit->images[0]->cropMasks().list().size(), click.adds ? masks + 1 : masks);
+    EXPECT_EQ(kit->images[0]->getCropSets().size(), click.adds ? masks + 1 : masks);
     if (click.adds) {
-        EXPECT_NE(editor()->getCurrentCropSet(), kit->images[0]->cropMasks().list().first());
+        EXPECT_NE(editor()->getCurrentCropSet(), kit->images[0]->getCropSets().first());
         EXPECT_FALSE(field(QStringLiteral("5x7"))->isReadOnly()) << "the new mask has no orders";
     }
     EXPECT_EQ(field(QStringLiteral("5x7"))->selectedText(), field(QStringLiteral("5x7"))->text());
@@ -323,18 +322,18 @@ TEST_F(ImageOrderQuickDisplayTest, ALockedRowOfATrashedImageAsksToRestoreItFirst
     ImagePreferences::setCAutoCropMask(0);
     ASSERT_TRUE(type(QStringLiteral("4x6"), QStringLiteral("1")));
     kit->images[0]->setTrash(true);
-    const auto masks = kit->images[0]->cropMasks().list().size();
+    const auto masks = kit->images[0]->getCropSets().size();
     QTest::mouseClick(field(QStringLiteral("5x7")), Qt::LeftButton);
     ASSERT_TRUE(waitForMessage(QStringLiteral("Remove From Trash")));
     EXPECT_EQ(shownTitled(QStringLiteral("Remove From Trash")).front().message.text,
               QStringLiteral("<html>Please remove this image from the trash before <p>placing an order for it."));
-    EXPECT_EQ(kit->images[0]->cropMasks().list().size(), masks) << "no mask for a trashed image";
+    EXPECT_EQ(kit->images[0]->getCropSets().size(), masks) << "no mask for a trashed image";
 }
 
 TEST_F(ImageOrderQuickDisplayTest, EmptyingAnAlbumMasksRowAsksAndNoKeepsTheOrder)
 {
     ASSERT_NO_FATAL_FAILURE(openWith({}, [](test::EditorTestProject &made) {
-        made.images[0]->cropMasks().list().first()->setParent(CropSet::PARENT_ALBUM);
+        made.images[0]->getCropSets().first()->setParent(CropSet::PARENT_ALBUM);
     }));
     ASSERT_TRUE(type(QStringLiteral("4x6"), QStringLiteral("2")));
     for (const int answer : {1, 0}) {
@@ -383,7 +382,7 @@ TEST_P(RedSizeTest, AsksPrintAreaTooSmall)
     TestLabOptions options;
     options.minimumPixels = {{QStringLiteral("8x10"), red.minimum}};
     ASSERT_NO_FATAL_FAILURE(openWith(options, [&red](test::EditorTestProject &made) {
-        const std::shared_ptr<CropSet> crop = made.images[0]->cropMasks().list().first();
+        const std::shared_ptr<CropSet> crop = made.images[0]->getCropSets().first();
         crop->setCropType(red.cropType);
         // The click on the row fits the mask to 8x10 first: a horizontal mask of the 3000 x 2000
         // image becomes 2500 x 2000, this vertical one 1200 x 1500.

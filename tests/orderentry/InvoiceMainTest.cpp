@@ -16,7 +16,6 @@
 
 #include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditorFixture.h"
-#include "image/ImageCropMasks.h"
 #include "project/ProjectSaving.h"
 #include "support/QtThreadWarnings.h"
 #include "support/TestFileReading.h"
@@ -146,7 +145,7 @@ TEST_F(InvoiceMainTest, AnImageWithOneFamilyPackageShowsItsPrice)
     ASSERT_TRUE(priced);
     ASSERT_TRUE(list->saveList());
     const std::shared_ptr<ImageData> a = kit->image(QStringLiteral("a.jpg"));
-    ASSERT_TRUE(kit->order().updateQty(a, a->cropMasks().list().first(), family, 1));
+    ASSERT_TRUE(kit->order().updateQty(a, a->getCropSets().first(), family, 1));
 
     test::QtThreadWarnings threadWarnings;
     const int violations = GuiThreadCheck::violationCount();
@@ -179,13 +178,13 @@ TEST_F(InvoiceMainTest, TilesListPrintsWithTheirServicesButNotInitiallySelectedO
     Order &order = kit->order();
     const std::shared_ptr<ImageData> a = kit->image(QStringLiteral("a.jpg"));
     const std::shared_ptr<ImageData> b = kit->image(QStringLiteral("b.jpg"));
-    const std::shared_ptr<CropSet> aCrop = a->cropMasks().list().first();
+    const std::shared_ptr<CropSet> aCrop = a->getCropSets().first();
     ASSERT_TRUE(order.updateQty(a, aCrop, kit->size(QStringLiteral("4x6")), 2));
     order.addPrintLevelServices(orderImageKey(*a),
                                 QString::number(aCrop->getId()),
                                 QStringLiteral("4x6"),
                                 QStringLiteral("50--51--30"));
-    ASSERT_TRUE(order.updateQty(b, b->cropMasks().list().first(), kit->size(QStringLiteral("5x7")), 1));
+    ASSERT_TRUE(order.updateQty(b, b->getCropSets().first(), kit->size(QStringLiteral("5x7")), 1));
     order.addLabImageServices(orderImageKey(*b), QStringLiteral("50"));
 
     ASSERT_NO_FATAL_FAILURE(showInvoicing());
@@ -224,7 +223,7 @@ TEST_F(InvoiceMainTest, LeavingTheTabClearsTheInvoiceAndAnOrderChangeRebuildsIt)
     const std::shared_ptr<ImageData> b = kit->image(QStringLiteral("b.jpg"));
     for (int qty = 1; qty <= 5; ++qty)
         ASSERT_TRUE(
-            kit->order().updateQty(b, b->cropMasks().list().first(), kit->size(QStringLiteral("8x10")), qty));
+            kit->order().updateQty(b, b->getCropSets().first(), kit->size(QStringLiteral("8x10")), qty));
     ASSERT_TRUE(test::waitUntil(
         [this] { return !invoice()->isBuilding() && invoice()->getImageDetails()->getTiles().size() == 2; }));
     ASSERT_TRUE(waitUntilBuilt());

@@ -7,7 +7,6 @@
 #include "orderentry/SetupPackages.h"
 #include "project/ProjectWork.h"
 
-#include "image/ImageCropMasks.h"
 #include "orderentry/SetupDialogFixture.h"
 #include "support/EventWait.h"
 #include "support/OutsideTool.h"
@@ -242,7 +241,7 @@ TEST_F(SetupPackagesTest, DeletingAnOrderedPackageClearsItFromOrdersAndPriceList
     // A second list beside the one the Edit/Order panel made, both pricing the package.
     PriceList::createPriceList(kit->lab->getAvailableSizes(), kit->lab, kit->project.get(), QStringLiteral("Retail"));
     const std::shared_ptr<Package> fam = package(QStringLiteral("Fam"));
-    kit->order().updateQty(kit->images.front(), kit->images.front()->cropMasks().list().first(), fam, 3);
+    kit->order().updateQty(kit->images.front(), kit->images.front()->getCropSets().first(), fam, 3);
     ASSERT_TRUE(fileText(kit->project->getOrderFile(1)).contains(fam->getID()));
     ScriptedUser &user = ScriptedUser::current();
     user.answer(QStringLiteral("Delete Package?"), {1, false, QString()});

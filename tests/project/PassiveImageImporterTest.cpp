@@ -8,7 +8,6 @@
 #include "base/UiUtils.h"
 
 #include "base/settings/DataHome.h"
-#include "image/ImageCropMasks.h"
 #include "project/ImportTestKit.h"
 #include "support/FileFixtures.h"
 #include "support/HostileImages.h"
@@ -68,7 +67,7 @@ TEST_F(PassiveImageImporterTest, BuildsProxiesAtTheSettingsSizesAndAddsTheDefaul
     EXPECT_EQ(jpegSize(lowResOf(*image)), QSize(200, 100));
     EXPECT_EQ(jpegSize(image->getThumbFile()), QSize(60, 30));
     EXPECT_EQ(image->getHighResSize(), std::optional<QSize>(QSize(800, 400)));
-    ASSERT_EQ(image->cropMasks().list().size(), 1);
+    ASSERT_EQ(image->getCropSets().size(), 1);
     const auto record = readXml(image->getDataFile());
     EXPECT_TRUE(record->document_element().child("crop-sets").child("crop-set"));
     EXPECT_EQ(XmlUtils::getNodeValue(record->document_element(), QStringLiteral("size")),
@@ -240,7 +239,7 @@ TEST_F(PassiveImageImporterTest, TheGuiThreadReadsARecordWhileItsOriginalIsDecod
     EXPECT_FALSE(decodes.anyOnGuiThread()) << "nothing was decoded on the GUI thread";
     EXPECT_EQ(image->getHighResSize(), std::optional<QSize>(QSize(1200, 900)));
     EXPECT_EQ(jpegSize(lowResOf(*image)), QSize(200, 150));
-    EXPECT_EQ(image->cropMasks().list().size(), 1);
+    EXPECT_EQ(image->getCropSets().size(), 1);
 }
 
 TEST_F(PassiveImageImporterTest, TheGuiThreadReadsARecordWhileTheGeneratorWritesIt)
@@ -261,7 +260,7 @@ TEST_F(PassiveImageImporterTest, TheGuiThreadReadsARecordWhileTheGeneratorWrites
     image->getLock().unlock();
     const QImage thumb = image->getThumbImage(false);
     const QImage low = image->getLowResImage(false);
-    const QList<std::shared_ptr<CropSet>> crops = image->cropMasks().list();
+    const QList<std::shared_ptr<CropSet>> crops = image->getCropSets();
     EXPECT_FALSE(writes.expired()) << "the reads waited for the write";
     EXPECT_EQ(thumb.size(), QSize(60, 45));
     EXPECT_EQ(low.size(), QSize(200, 150));
@@ -616,7 +615,7 @@ TEST_F(PassiveImageImporterTest, ProcessingAQueuedRecordAtOnceLeavesNothingForTh
     EXPECT_TRUE(QFileInfo::exists(lowResOf(*image)));
     EXPECT_FALSE(importer().contains(*image));
     EXPECT_EQ(importer().load(*image), PassiveImageImporter::LOADED);
-    EXPECT_EQ(image->cropMasks().list().size(), 1) << "processed once only";
+    EXPECT_EQ(image->getCropSets().size(), 1) << "processed once only";
 }
 
 TEST_F(PassiveImageImporterTest, ResumeOffersCountTheQueueAndNoKeepsItWaiting)

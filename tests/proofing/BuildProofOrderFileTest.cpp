@@ -15,7 +15,6 @@
 #include "proofing/CatalogManager.h"
 #include "proofing/ProofOrder.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/FileFixtures.h"
 #include "support/OrderTestProject.h"
 #include "support/OutsideTool.h"
@@ -132,9 +131,8 @@ TEST_F(BuildProofOrderFileTest, EveryImageOfTheGroupIsBookedAtTheSizeAndFrameOnc
     for (const std::shared_ptr<ImageData> &image : m_group->getImageDataList()) {
         EXPECT_EQ(build->getLabOrder().getImageSizeQty(*image, size), 2) << image->getName().toStdString();
         // A mask of the proof's shape was added after the Edit/Order one.
-        ASSERT_EQ(image->cropMasks().list().size(), 2);
-        EXPECT_NEAR(
-            image->cropMasks().list().last()->getCropSetAspectRatio(*image->getHighResSize()), 1.4, 0.01);
+        ASSERT_EQ(image->getCropSets().size(), 2);
+        EXPECT_NEAR(image->getCropSets().last()->getCropSetAspectRatio(*image->getHighResSize()), 1.4, 0.01);
     }
 }
 
@@ -145,7 +143,7 @@ TEST_F(BuildProofOrderFileTest, TheSizeIdStandsAloneWithoutAKnownFrameAndSquareS
     const std::shared_ptr<BuildProofOrderFile> build = builder(m_catalog.get());
     EXPECT_EQ(build->getProofSize()->getID(), QStringLiteral("12"));
     const std::shared_ptr<ImageData> image = m_group->getImageDataList().front();
-    EXPECT_NEAR(image->cropMasks().list().last()->getCropSetAspectRatio(*image->getHighResSize()), 1.0, 0.01);
+    EXPECT_NEAR(image->getCropSets().last()->getCropSetAspectRatio(*image->getHighResSize()), 1.0, 0.01);
     EXPECT_EQ(builder(nullptr)->getProofSize()->getID(), QStringLiteral("12")) << "without a catalogue";
 }
 
@@ -154,10 +152,9 @@ TEST_F(BuildProofOrderFileTest, CroppedProofsUseEachImagesFirstMask)
     m_order->setCropImages(true);
     const std::shared_ptr<BuildProofOrderFile> build = builder(m_catalog.get());
     for (const std::shared_ptr<ImageData> &image : m_group->getImageDataList()) {
-        ASSERT_EQ(image->cropMasks().list().size(), 1);
-        EXPECT_EQ(
-            build->getLabOrder().getQty(*image, *image->cropMasks().list().first(), *build->getProofSize()),
-            1);
+        ASSERT_EQ(image->getCropSets().size(), 1);
+        EXPECT_EQ(build->getLabOrder().getQty(*image, *image->getCropSets().first(), *build->getProofSize()),
+                  1);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "albumbuilder/AlbumMain.h"
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -29,7 +28,7 @@ ScreenshotAlbum::ScreenshotAlbum(ImageMain &window, QString albumId, QString alb
 std::shared_ptr<ImageData> ScreenshotAlbum::firstCroppedImage(ImageProject &project)
 {
     for (const std::shared_ptr<ImageData> &image : project.getList())
-        if (!image->cropMasks().list().isEmpty())
+        if (!image->getCropSets().isEmpty())
             return image;
     return nullptr;
 }

@@ -12,7 +12,6 @@
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -50,10 +49,10 @@ QList<AlbumPageFile::Content> ScreenshotsAlbumBuilder::albumSides()
     for (const std::shared_ptr<ImageData> &image : project->getList()) {
         if (next == openings.size())
             break;
-        if (image->cropMasks().list().isEmpty())
+        if (image->getCropSets().isEmpty())
             continue;
         const auto &[page, location] = openings.at(next++);
-        pages[page].images.append({image->getID(), location, image->cropMasks().list().first()->getId(), {}});
+        pages[page].images.append({image->getID(), location, image->getCropSets().first()->getId(), {}});
     }
     return pages;
 }

@@ -11,7 +11,6 @@
 #include "albumdesigner/AlbumLightTable.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageProxies.h"
 #include "lighttable/ThumbnailCache.h"
@@ -34,17 +33,15 @@ QList<AlbumPageFile::Content> designerSides(ImageProject &project)
 {
     std::vector<std::shared_ptr<ImageData>> images;
     for (const std::shared_ptr<ImageData> &image : project.getAllGroup().getImageDataList())
-        if (image && !image->cropMasks().list().isEmpty())
+        if (image && !image->getCropSets().isEmpty())
             images.push_back(image);
     QList<AlbumPageFile::Content> sides;
     for (int i = 1; i <= 4; ++i) {
         AlbumPageFile::Content side{QStringLiteral("s%1").arg(i), QStringLiteral("C1_M2_S3_7"), {}, {}};
         if (i <= 2 && std::size_t(i) <= images.size()) {
             const std::shared_ptr<ImageData> &image = images.at(std::size_t(i - 1));
-            side.images.push_back({image->getID(),
-                                   QStringLiteral("C1_M2_S3_7_1"),
-                                   image->cropMasks().list().first()->getId(),
-                                   {}});
+            side.images.push_back(
+                {image->getID(), QStringLiteral("C1_M2_S3_7_1"), image->getCropSets().first()->getId(), {}});
         }
         sides.append(side);
     }

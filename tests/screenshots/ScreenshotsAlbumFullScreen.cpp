@@ -11,7 +11,6 @@
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -32,7 +31,7 @@ QList<AlbumPageFile::Content> fullScreenSides(const std::shared_ptr<ImageData> &
 {
     if (!image)
         return {};
-    const auto crop = image->cropMasks().list().first()->getId();
+    const auto crop = image->getCropSets().first()->getId();
     return {{QStringLiteral("p1"),
              QStringLiteral("C1_M2_S3_8"),
              {},

@@ -9,7 +9,6 @@
 
 #include "album/AlbumPageFile.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -29,7 +28,7 @@ QList<AlbumPageFile::Content> panoramaSides(const std::shared_ptr<ImageData> &im
         return {};
     const QString mat = QStringLiteral("C1_M2_S3_9");
     const QList<AlbumPageFile::Image> images{
-        {image->getID(), mat + QStringLiteral("_1"), image->cropMasks().list().first()->getId(), {}}};
+        {image->getID(), mat + QStringLiteral("_1"), image->getCropSets().first()->getId(), {}}};
     return {{QStringLiteral("p1"), QString(), {}, {}},
             {QStringLiteral("p2"), mat, QStringLiteral("p3"), images},
             {QStringLiteral("p3"), mat, QStringLiteral("p2"), images}};

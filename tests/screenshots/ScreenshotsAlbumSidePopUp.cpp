@@ -14,7 +14,6 @@
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -39,7 +38,7 @@ QList<AlbumPageFile::Content> sidePopUpSides(const std::shared_ptr<ImageData> &i
     return {{QStringLiteral("p1"),
              QStringLiteral("C1_M2_S3_8"),
              {},
-             {{image->getID(), sidePopUpOpening, image->cropMasks().list().first()->getId(), {}}}},
+             {{image->getID(), sidePopUpOpening, image->getCropSets().first()->getId(), {}}}},
             {QStringLiteral("p2"), QString(), {}, {}}};
 }
 

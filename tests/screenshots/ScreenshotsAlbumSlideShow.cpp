@@ -10,7 +10,6 @@
 #include "albumbuilder/AlbumMain.h"
 #include "albumbuilder/AlbumSlideShow.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -32,7 +31,7 @@ QList<AlbumPageFile::Content> showSides(ImageProject &project)
 {
     QList<std::shared_ptr<ImageData>> images;
     for (const std::shared_ptr<ImageData> &image : project.getList())
-        if (!image->cropMasks().list().isEmpty())
+        if (!image->getCropSets().isEmpty())
             images.append(image);
     if (images.isEmpty())
         return {};
@@ -44,7 +43,7 @@ QList<AlbumPageFile::Content> showSides(ImageProject &project)
             const std::shared_ptr<ImageData> &image = images.at((side * 2 + opening - 1) % images.size());
             placed.append({image->getID(),
                            mat + QLatin1Char('_') + QString::number(opening),
-                           image->cropMasks().list().first()->getId(),
+                           image->getCropSets().first()->getId(),
                            {}});
         }
         sides.append({QStringLiteral("s%1").arg(side + 1), mat, {}, placed});

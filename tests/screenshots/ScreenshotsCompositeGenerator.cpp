@@ -14,7 +14,6 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/MessageSwitches.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
@@ -54,12 +53,12 @@ QList<AlbumPageFile::Content> generatorSides()
     for (const std::shared_ptr<ImageData> &image : project->getList()) {
         if (opening > 3)
             break;
-        if (image->cropMasks().list().isEmpty() || image->isCompositeImage())
+        if (image->getCropSets().isEmpty() || image->isCompositeImage())
             continue;
         sides[0].images.append(
             {image->getID(),
              test::AlbumFixture::matKey("10") + QStringLiteral("_") + QString::number(opening++),
-             image->cropMasks().list().first()->getId(),
+             image->getCropSets().first()->getId(),
              {}});
     }
     return sides;

@@ -14,7 +14,6 @@
 #include "albumdesigner/FullScreenAlbumDesigner.h"
 #include "designer/ImageDisplay.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -35,12 +34,12 @@ const QString editImageLocation = QStringLiteral("C1_M2_S3_7_1");
 // One side holding the image in its first opening; none when the image has no crop set.
 QList<AlbumPageFile::Content> editImageSides(const ImageData &image)
 {
-    if (image.cropMasks().list().isEmpty())
+    if (image.getCropSets().isEmpty())
         return {};
     return {{QStringLiteral("e1"),
              QStringLiteral("C1_M2_S3_7"),
              {},
-             {{image.getID(), editImageLocation, image.cropMasks().list().first()->getId(), {}}}}};
+             {{image.getID(), editImageLocation, image.getCropSets().first()->getId(), {}}}}};
 }
 
 } // namespace

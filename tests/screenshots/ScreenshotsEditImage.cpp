@@ -10,7 +10,6 @@
 #include "designer/EditImage.h"
 #include "designer/ImageDisplay.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -40,7 +39,7 @@ void ScreenshotsEditImage::shoot()
     ImageProject *project = ImageMain::getProject();
     const std::shared_ptr<ImageData> image
         = project && !project->getList().empty() ? project->getList().front() : nullptr;
-    if (!image || image->cropMasks().list().isEmpty()) {
+    if (!image || image->getCropSets().isEmpty()) {
         m_run.fail(name, QStringLiteral("the project has no image with a crop mask"));
         return;
     }
@@ -62,7 +61,7 @@ void ScreenshotsEditImage::shoot()
                                                                 1.0f, false),
                                         false, false);
         ImageArea *area = layer->getFirstImageArea();
-        const std::shared_ptr<CropSet> crop = image->cropMasks().list().first();
+        const std::shared_ptr<CropSet> crop = image->getCropSets().first();
         area->setImageData(image);
         area->setCropSet(crop);
         {

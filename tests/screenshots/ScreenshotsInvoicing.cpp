@@ -6,7 +6,6 @@
 #include "support/EventWait.h"
 
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/Package.h"
@@ -57,9 +56,9 @@ void ScreenshotsInvoicing::shoot()
     for (const std::shared_ptr<ImageData> &image : project->getList()) {
         if (ordered.size() == 3 || !size)
             break;
-        if (image->cropMasks().list().isEmpty())
+        if (image->getCropSets().isEmpty())
             continue;
-        const std::shared_ptr<CropSet> crop = image->cropMasks().list().first();
+        const std::shared_ptr<CropSet> crop = image->getCropSets().first();
         if (order->updateQty(image, crop, size, ordered.empty() ? 2 : 1))
             ordered.emplace_back(image, crop);
     }

@@ -256,7 +256,7 @@ void ScreenshotsWebOrders::shootProjectOpening()
         m_lostOriginalsQuestion = test::whenWindowShows(QStringLiteral("Select an Option"), [](QWidget *question) {
             test::clickButton(question, QStringLiteral("No"));
         });
-        ImageProject::OpenResult own = ImageProject::getProjectByID(ownId, nullptr);
+        ImageProject::OpenResult own = ImageProject::getProject(ImageProject::ProjectId{ownId}, nullptr);
         if (!own || !ImageMain::openProject(std::shared_ptr<ImageProject>(std::move(own.project))).isNull())
             m_run.fail(name, QStringLiteral("the run's own project did not open again"));
     }

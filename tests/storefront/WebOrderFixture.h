@@ -9,7 +9,6 @@
 #include "storefront/WebOrder.h"
 
 #include "base/settings/ServiceAddresses.h"
-#include "image/ImageCropMasks.h"
 #include "support/FakeStorefront.h"
 #include "support/OrderTestProject.h"
 #include "support/TempHomeTest.h"
@@ -72,7 +71,7 @@ protected:
     static QList<std::shared_ptr<CropSet>> webMasks(const ImageData &image, const Order &order)
     {
         QList<std::shared_ptr<CropSet>> masks;
-        for (const std::shared_ptr<CropSet> &crop : image.cropMasks().list()) {
+        for (const std::shared_ptr<CropSet> &crop : image.getCropSets()) {
             if (crop->getParent() == CropSet::PARENT_WEB && crop->getOrderNumber() == order.getOrderNumber())
                 masks.append(crop);
         }

@@ -7,7 +7,6 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/OrderTestProject.h"
 
@@ -157,7 +156,7 @@ public:
     static int albumMasks(const ImageData &held)
     {
         int count = 0;
-        for (const std::shared_ptr<CropSet> &crop : held.cropMasks().list())
+        for (const std::shared_ptr<CropSet> &crop : held.getCropSets())
             count += crop->getParent() == CropSet::PARENT_ALBUM ? 1 : 0;
         return count;
     }

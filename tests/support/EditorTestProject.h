@@ -10,7 +10,6 @@
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
-#include "image/ImageCropMasks.h"
 #include "image/ImageFileNames.h"
 #include "support/OrderTestProject.h"
 
@@ -83,7 +82,7 @@ public:
     void orderPrint(const std::shared_ptr<ImageData> &image,
                     const QString &sizeId = QStringLiteral("4x6")) const
     {
-        EXPECT_TRUE(order().updateQty(image, image->cropMasks().list().first(), size(sizeId), 1));
+        EXPECT_TRUE(order().updateQty(image, image->getCropSets().first(), size(sizeId), 1));
     }
 
     // The record's proxy of the size and its 60-pixel thumbnail, in the colour of the index; the

@@ -9,7 +9,6 @@
 #include "lab/Package.h"
 #include "order/Order.h"
 
-#include "image/ImageCropMasks.h"
 #include "support/CatalogueText.h"
 #include "support/EventWait.h"
 #include "support/ServiceText.h"
@@ -190,10 +189,7 @@ public:
         return crop;
     }
 
-    std::shared_ptr<CropSet> firstCrop(const ImageData &image) const
-    {
-        return image.cropMasks().list().first();
-    }
+    std::shared_ptr<CropSet> firstCrop(const ImageData &image) const { return image.getCropSets().first(); }
     std::shared_ptr<ImageSize> size(const QString &id) const { return lab->getImageSize(id); }
 
     // Orders the image's first crop mask in the size, with the services ("--"-joined ids) on that

@@ -5,6 +5,7 @@
 #include "base/NaturalNameOrder.h"
 #include "base/PlainText.h"
 #include "base/XmlUtils.h"
+#include "image/ExifSortKeys.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "project/ProjectSaving.h"
@@ -76,7 +77,7 @@ int ImageGroup::CompareImages::compare(const ImageData *a, const ImageData *b) c
     if (m_sortKey == 0) {
         result = orderSign(compareNaturalNames(a->toString(), b->toString()));
     } else {
-        const QStringList &keys = ImageData::EXIF_SORT_KEYS();
+        const QStringList &keys = ExifSortKeys::keys();
         if (m_sortKey < 1 || m_sortKey > keys.size())
             return 0;
         const QString &key = keys.at(m_sortKey - 1);

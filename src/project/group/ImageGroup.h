@@ -57,7 +57,7 @@ public:
     static constexpr char ORDERED_IMAGES_NAME[] = "Ordered Images";
 
     // Orders image records by a sort key and a direction. Key 0 is the image name in natural
-    // order (digit runs as numbers); key k from 1 is EXIF key k-1 of ImageData::EXIF_SORT_KEYS,
+    // order (digit runs as numbers); key k from 1 is EXIF key k-1 of ExifSortKeys::keys(),
     // compared as text; a missing first value, a missing record and an unknown key compare equal.
     // Direction 1 reverses the order.
     class CompareImages

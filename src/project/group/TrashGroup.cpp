@@ -10,12 +10,9 @@
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "project/PassiveImageImporter.h"
-#include "project/ProjectImports.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectSaving.h"
 #include "project/group/CompositeImagesGroup.h"
@@ -29,6 +26,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -118,8 +116,9 @@ private:
     std::vector<ImageGroup *> m_groups;
 };
 
-TrashGroup::TrashGroup(ImageProject *project)
+TrashGroup::TrashGroup(ImageProject *project, ImportLeaver leaveImport)
     : ImageGroup(QString::fromLatin1(TRASH_NAME), project)
+    , m_leaveImport(std::move(leaveImport))
 {}
 
 TrashGroup::~TrashGroup()
@@ -231,7 +230,7 @@ void TrashGroup::removeAlbumCropSets(ImageData &image)
     // Not saved here: the project's save that the Trash's change starts writes the record, whose
     // trash state changed, once.
 
-    const QList<std::shared_ptr<CropSet>> crops = image.cropMasks().list();
+    const QList<std::shared_ptr<CropSet>> crops = image.getCropSets();
     for (const std::shared_ptr<CropSet> &crop : crops) {
         if (crop && crop->getParent() == ALBUM_CROP_PARENT)
             image.removeCropSet(crop, false);
@@ -631,8 +630,8 @@ void TrashGroup::deleteImages(const ImageList &images, bool deleteOriginals)
             if (!original.isEmpty() && QFileInfo(original).isWritable())
                 QFile::remove(original);
         }
-        if (PassiveImageImporter *importer = project->imports().getRunningImageImporter())
-            importer->remove(image);
+        if (m_leaveImport)
+            m_leaveImport(image);
         const QStringList files = image->getFilesToDelete();
         for (auto file = files.crbegin(); file != files.crend(); ++file) {
             const QFileInfo info(*file);

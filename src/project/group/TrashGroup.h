@@ -34,7 +34,12 @@ public:
     // The crop-mask parent kind that trashing removes (the album's crop masks).
     static constexpr int ALBUM_CROP_PARENT = 2;
 
-    explicit TrashGroup(ImageProject *project);
+    // Takes a record about to be deleted for good out of the project's running proxy
+    // generation, so that nothing writes its proxies once their files are gone.
+    using ImportLeaver = std::function<void(const ImagePtr &)>;
+
+    // Without a leaver no deletion touches a proxy generation.
+    explicit TrashGroup(ImageProject *project, ImportLeaver leaveImport = {});
     ~TrashGroup() override;
 
     bool isPermanent() const override;
@@ -107,6 +112,7 @@ private:
     void deleteCompositeTemplate(ImageData &image);
     std::shared_ptr<QThread> startWorker(std::function<void()> work);
 
+    const ImportLeaver m_leaveImport;
     std::mutex m_workersMutex;
     std::vector<std::shared_ptr<QThread>> m_workers; // owned; guarded by m_workersMutex
     std::atomic<int> m_lastPromptAnswer = -1;

@@ -14,7 +14,6 @@
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/Package.h"
@@ -539,7 +538,7 @@ void FullScreenProjection::updateOrderDisplay(const std::shared_ptr<ImageSize> &
         const double large = std::max(size->getWidth(), size->getHeight());
         const double ratio = m_orientation == ProjectionGeometry::HORIZONTAL ? large / small : small / large;
         // A mask of the image's own shape where it has one, else the default for the size.
-        const QList<std::shared_ptr<CropSet>> masks = m_image->cropMasks().list();
+        const QList<std::shared_ptr<CropSet>> masks = m_image->getCropSets();
         if (!masks.isEmpty()) {
             crop = m_image->createCropSet(*masks.first(), ratio, true, CropSet::PARENT_EDIT_ORDER, -1);
             m_image->addCropSet(crop);

@@ -7,7 +7,6 @@
 #include "base/settings/ServiceAddresses.h"
 #include "framework/ThreadDialog.h"
 #include "image/CropSet.h"
-#include "image/ImageCropMasks.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
@@ -240,8 +239,8 @@ private:
         std::shared_ptr<CropSet> crop;
         if (m_setup.crop) {
             const QMutexLocker lock(&image.getLock());
-            if (!image.cropMasks().list().isEmpty())
-                crop = image.cropMasks().list().constFirst();
+            if (!image.getCropSets().isEmpty())
+                crop = image.getCropSets().constFirst();
         }
         const ImageResult<QImage> zoom = UploadStorefrontImages::renderLowResZoom(image, crop.get());
         if (!zoom)

@@ -12,7 +12,6 @@
 #include "shell/ImageMain.h"
 
 #include "editor/ImageEditorFixture.h"
-#include "image/ImageCropMasks.h"
 #include "shell/ImageMainLab.h"
 #include "support/FakePartnerUploadServer.h"
 #include "support/FakeWebServer.h"
@@ -75,7 +74,7 @@ protected:
                 const char *sizes[] = {"4x6", "5x7"};
                 for (int index = 0; index < 2; ++index)
                     EXPECT_TRUE(project.order().updateQty(project.images[index],
-                                                          project.images[index]->cropMasks().list().first(),
+                                                          project.images[index]->getCropSets().first(),
                                                           project.size(QString::fromLatin1(sizes[index])),
                                                           1,
                                                           false));

@@ -6,7 +6,6 @@
 #include "order/Order.h"
 #include "order/OrderData.h"
 
-#include "image/ImageCropMasks.h"
 #include "project/group/GroupProjectFixture.h"
 
 #include <QFile>
@@ -42,7 +41,7 @@ protected:
 
     void order(Order *order, const ImagePtr &image, int qty)
     {
-        order->updateQty(image, image->cropMasks().list().front(), m_size, qty);
+        order->updateQty(image, image->getCropSets().front(), m_size, qty);
     }
 
     QByteArray orderFile(int number) const

@@ -1,14 +1,14 @@
 #include "project/group/TrashGroup.h"
 
+#include "image/CropSet.h"
+#include "project/PassiveImageImporter.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectSaving.h"
 #include "project/group/AlbumGroup.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
-#include "image/CropSet.h"
 
-#include "image/ImageCropMasks.h"
 #include "project/group/GroupProjectFixture.h"
 #include "support/LogCapture.h"
 #include "support/TestFileReading.h"
@@ -156,7 +156,7 @@ TEST_F(TrashGroupTest, AnImageUsedInAnAlbumIsTrashedOnlyWhenThePersonAgrees)
     ASSERT_TRUE(waitFor(trash().addImageT(m_a)));
     EXPECT_FALSE(trash().contains(m_a));
     EXPECT_TRUE(all().contains(m_a));
-    EXPECT_EQ(m_a->cropMasks().list().size(), 2);
+    EXPECT_EQ(m_a->getCropSets().size(), 2);
     ASSERT_EQ(user().shownCount(), 1u);
     const test::ScriptedUser::Shown asked = user().shown().front();
     EXPECT_EQ(asked.message.title, QStringLiteral("Trash image and remove orders?"));
@@ -171,8 +171,8 @@ TEST_F(TrashGroupTest, AnImageUsedInAnAlbumIsTrashedOnlyWhenThePersonAgrees)
     freshUser().answer(QStringLiteral("Trash image and remove orders?"), reply(0));
     trash().trashImage(m_a);
     EXPECT_TRUE(trash().contains(m_a));
-    ASSERT_EQ(m_a->cropMasks().list().size(), 1);
-    EXPECT_EQ(m_a->cropMasks().list().front()->getParent(), 1) << "the album's crop masks go";
+    ASSERT_EQ(m_a->getCropSets().size(), 1);
+    EXPECT_EQ(m_a->getCropSets().front()->getParent(), 1) << "the album's crop masks go";
 
     m_project->saving().waitForSaves();
     QFile record(m_a->getDataFile());
@@ -336,8 +336,23 @@ TEST_F(TrashGroupTest, DeletingACompositeDeletesItsTemplateFolderAndThePlacedIma
     trash().deleteImages({m_a}, false);
 
     EXPECT_FALSE(QFileInfo::exists(templates + QStringLiteral("/T1")));
-    EXPECT_TRUE(m_c->cropMasks().list().isEmpty());
+    EXPECT_TRUE(m_c->getCropSets().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(m_a->getOriginalFile()));
+}
+
+TEST_F(TrashGroupTest, DeletingATrashedImageTakesItOutOfTheProxyGenerationAndLeavesTheOthers)
+{
+    PassiveImageImporter &generator = *m_project->getImageImporter();
+    generator.suspendImport();
+    generator.add(m_a, m_a->getOriginalFile());
+    generator.add(m_b, m_b->getOriginalFile());
+    trash().trashImages({m_a});
+    ASSERT_TRUE(generator.contains(*m_a));
+
+    trash().deleteImages({m_a}, false);
+
+    EXPECT_FALSE(generator.contains(*m_a)) << "no proxy may be written for a deleted record";
+    EXPECT_TRUE(generator.contains(*m_b));
 }
 
 TEST_F(TrashGroupTest, ACompositeWhoseIdIsNotAPlainNameDeletesNoFolder)

@@ -9,7 +9,6 @@
 #include "project/ui/ExportGroupWorker.h"
 
 #include "../../shell/MainWindowFixture.h"
-#include "image/ImageCropMasks.h"
 #include "support/OutsideTool.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
@@ -212,7 +211,7 @@ TEST_F(ExportGroupTest, CroppedImagesAreBaselineJpegsOfTheProxySize)
     ASSERT_EQ(identify.exitCode, 0) << identify.output.toStdString();
     EXPECT_EQ(identify.output.trimmed(), QStringLiteral("95 320 240 None"));
     for (const std::shared_ptr<ImageData> &image : m_project->getList())
-        EXPECT_FALSE(image->cropMasks().list().isEmpty()) << "the default mask is the image's now";
+        EXPECT_FALSE(image->getCropSets().isEmpty()) << "the default mask is the image's now";
 }
 
 TEST_F(ExportGroupTest, QuestionsAndStopsEndTheExportWithTheirOwnMessage)

@@ -20,7 +20,6 @@
 #include "projection/ui/ProjectionTemplateThumbs.h"
 
 #include "base/settings/DataHome.h"
-#include "image/ImageCropMasks.h"
 #include "support/EventWait.h"
 #include "support/ProjectionFixture.h"
 #include "support/QtThreadWarnings.h"
@@ -102,7 +101,7 @@ protected:
     static QSet<qint64> maskIds(const ImageData &image)
     {
         QSet<qint64> ids;
-        for (const auto &crop : image.cropMasks().list())
+        for (const auto &crop : image.getCropSets())
             ids.insert(crop->getId());
         return ids;
     }
@@ -211,15 +210,15 @@ TEST_F(FullScreenProjectionTest, OrderEntryKeepsOrderedMasksAndDropsTheOthers)
     FullScreenProjection &window = open(image);
     Order &order = kit->order();
 
-    ASSERT_EQ(image->cropMasks().list().size(), 1) << "one default mask for the first size";
+    ASSERT_EQ(image->getCropSets().size(), 1) << "one default mask for the first size";
     const std::shared_ptr<CropSet> first = shownMask();
-    EXPECT_EQ(image->cropMasks().list().first(), first);
+    EXPECT_EQ(image->getCropSets().first(), first);
     EXPECT_EQ(window.quantityField()->text(), QStringLiteral("0"));
 
     key(Qt::Key_Up);
-    ASSERT_EQ(image->cropMasks().list().size(), 1) << "the next size without a quantity replaces the mask";
-    EXPECT_NE(image->cropMasks().list().first(), first);
-    EXPECT_EQ(image->cropMasks().list().first(), shownMask());
+    ASSERT_EQ(image->getCropSets().size(), 1) << "the next size without a quantity replaces the mask";
+    EXPECT_NE(image->getCropSets().first(), first);
+    EXPECT_EQ(image->getCropSets().first(), shownMask());
 
     typeQuantity(QStringLiteral("2"));
     const std::shared_ptr<CropSet> ordered = shownMask();

@@ -14,7 +14,6 @@
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 
-#include "image/ImageCropMasks.h"
 #include "shell/MainWindowFixture.h"
 #include "support/EventWait.h"
 #include "support/QuantityEntry.h"
@@ -81,7 +80,7 @@ protected:
     QSet<qint64> maskIds() const
     {
         QSet<qint64> ids;
-        for (const std::shared_ptr<CropSet> &mask : m_image->cropMasks().list())
+        for (const std::shared_ptr<CropSet> &mask : m_image->getCropSets())
             ids.insert(mask->getId());
         return ids;
     }
