@@ -1,10 +1,11 @@
 #include "designer/DesignerOpacityWindow.h"
 
+#include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
-#include "designer/FullScreenDesigner.h"
+#include "designer/DesignerLayerFields.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/WidgetUtils.h"
 
@@ -16,8 +17,12 @@
 
 namespace orvella {
 
-DesignerOpacityWindow::DesignerOpacityWindow(TemplateDesignerPanel &panel)
+DesignerOpacityWindow::DesignerOpacityWindow(TemplateDesignerPanel &panel,
+                                             DesignerViews &views,
+                                             const DesignerLayerFields &fields)
     : m_panel(panel)
+    , m_views(views)
+    , m_fields(fields)
 {}
 
 DesignerOpacityWindow::~DesignerOpacityWindow()
@@ -33,7 +38,7 @@ QSlider *DesignerOpacityWindow::makeSlider(const std::function<void(int value)> 
     m_slider->setRange(0, 100);
     m_slider->setValue(100);
     m_slider->hide();
-    connect(m_slider, &QSlider::valueChanged, &m_panel, moved);
+    connect(m_slider, &QSlider::valueChanged, this, moved);
     return m_slider;
 }
 
@@ -54,7 +59,7 @@ void DesignerOpacityWindow::fieldPressed()
         return;
     for (const Layer *layer : canvas->getSelectedLayers()) {
         if (dynamic_cast<const FrameLayer *>(layer)) {
-            m_panel.showWarning(QStringLiteral("Error"),
+            m_views.showWarning(QStringLiteral("Error"),
                                 QStringLiteral("<html>The opacity cannot be set for a frame layer. <p>"));
             return;
         }
@@ -66,7 +71,7 @@ void DesignerOpacityWindow::show()
 {
     if (m_dialog)
         return;
-    QWidget *owner = m_panel.container().getFrame() ? m_panel.container().getFrame() : m_panel.window();
+    QWidget *owner = m_panel.getParentWindow() ? m_panel.getParentWindow() : m_panel.window();
     auto *dialog = new QDialog(owner, Qt::Tool);
     dialog->setObjectName(QStringLiteral("opacitywindow"));
     WidgetUtils::setDialogUndecorated(dialog, true);
@@ -77,7 +82,7 @@ void DesignerOpacityWindow::show()
     column->setContentsMargins(2, 4, 2, 4);
     column->addWidget(m_slider, 0, Qt::AlignHCenter);
     m_slider->show();
-    if (const QLineEdit *opacity = m_panel.field(QStringLiteral("opacity")))
+    if (const QLineEdit *opacity = m_fields.field(QStringLiteral("opacity")))
         dialog->move(opacity->mapToGlobal(QPoint(0, 20)));
     m_moved = false;
     m_dialog = dialog;
@@ -96,7 +101,7 @@ bool DesignerOpacityWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto *pressed = static_cast<QWidget *>(watched);
         closing = pressed != m_dialog && !m_dialog->isAncestorOf(pressed)
-                  && pressed != m_panel.field(QStringLiteral("opacity"));
+                  && pressed != m_fields.field(QStringLiteral("opacity"));
     }
     if (closing)
         close();

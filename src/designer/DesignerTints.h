@@ -19,7 +19,7 @@ class OvColorChooser;
 // The designer's two colours, the selected layers' tint and their border's, as their tool-bar
 // buttons show them, and the colour chooser that changes one of them. The chooser's OK runs the
 // panel's command for the colour being chosen; the panel decides what the colour does to the
-// layers. The panel owns this and an open chooser goes with it. GUI thread.
+// layers. The panel's tool bars own this and an open chooser goes with it. GUI thread.
 class DesignerTints final : private WindowViewListener
 {
 public:

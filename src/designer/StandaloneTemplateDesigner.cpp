@@ -3,14 +3,39 @@
 #include "base/AppState.h"
 #include "base/settings/DataHome.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/DesignerPanelViews.h"
 
 #include <utility>
 
 namespace orvella {
 
-StandaloneTemplateDesigner::StandaloneTemplateDesigner(FullScreenDesigner &container, QWidget *mainWindow,
-                                                       QWidget *parent)
-    : TemplateDesignerPanel(container, mainWindow, parent)
+namespace {
+
+// The panel's views, titled by the standalone designer.
+class StandaloneViews final : public DesignerPanelViews
+{
+public:
+    StandaloneViews(TemplateDesignerPanel &panel, const StandaloneTemplateDesigner &designer)
+        : DesignerPanelViews(panel)
+        , m_designer(designer)
+    {}
+
+    QString windowTitle(const QString &name) const override { return m_designer.windowTitle(name); }
+
+private:
+    const StandaloneTemplateDesigner &m_designer;
+};
+
+} // namespace
+
+StandaloneTemplateDesigner::StandaloneTemplateDesigner(FullScreenDesigner &container,
+                                                       QWidget *mainWindow,
+                                                       QWidget *parent,
+                                                       const ViewsMaker &views)
+    : TemplateDesignerPanel(
+        container, mainWindow, parent, views ? views : ViewsMaker([this](TemplateDesignerPanel &panel) {
+            return std::make_unique<StandaloneViews>(panel, *this);
+        }))
 {}
 
 void StandaloneTemplateDesigner::closeActiveEffectsWindows()

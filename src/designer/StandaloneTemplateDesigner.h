@@ -16,7 +16,11 @@ class StandaloneTemplateDesigner : public TemplateDesignerPanel
     Q_OBJECT
 
 public:
-    StandaloneTemplateDesigner(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent);
+    // The views' window title is windowTitle's, unless a kind brings views of its own.
+    StandaloneTemplateDesigner(FullScreenDesigner &container,
+                               QWidget *mainWindow,
+                               QWidget *parent,
+                               const ViewsMaker &views = {});
 
     // Remembers "shadow" and "mask" for the dialogs open, then closes both.
     void closeActiveEffectsWindows();
@@ -28,7 +32,7 @@ public:
     virtual void openTemplateGroups();
 
     // The application's name, with a name ": " the lab's name and " (name.comp)".
-    QString windowTitle(const QString &name) const override;
+    virtual QString windowTitle(const QString &name) const;
 
 private:
     QStringList m_activeEffectsWindows;

@@ -1,7 +1,9 @@
 // The designer panel's commands, typed values and keys.
 #include "designer/DesignerKeyTable.h"
-#include "designer/DesignerOpacityWindow.h"
+#include "designer/DesignerLayerFields.h"
+#include "designer/DesignerPanelViews.h"
 #include "designer/DesignerTints.h"
+#include "designer/DesignerToolBars.h"
 #include "designer/TemplateDesignerPanel.h"
 
 #include "base/Console.h"
@@ -10,13 +12,11 @@
 #include "base/settings/DesignerSwitches.h"
 #include "base/settings/PreferencesFile.h"
 #include "canvas/DigitalCanvas.h"
-#include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
-#include "canvas/ui/DigitalCanvasView.h"
 #include "designer/FullScreenDesigner.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/RulerPanel.h"
@@ -28,13 +28,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QSlider>
 
-#include <cmath>
 
 namespace orvella {
 
@@ -48,43 +43,13 @@ const QList<QKeyCombination> kZoomOutKeys = {Qt::Key_Minus, Qt::SHIFT | Qt::Key_
 constexpr char kZoomIn[] = "TEMPLATE_ZOOM_IN";
 constexpr char kZoomOut[] = "TEMPLATE_ZOOM_OUT";
 
-QString twoDecimals(double value)
-{
-    QString text = QString::number(value, 'f', 2);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
-
-QLineEdit *TemplateDesignerPanel::field(const QString &name) const
-{
-    for (const QPointer<QLineEdit> &edit : m_fields) {
-        if (edit && edit->objectName() == name)
-            return edit;
-    }
-    return nullptr;
-}
-
-QAbstractButton *TemplateDesignerPanel::toolButton(const QString &command) const
-{
-    for (const QPointer<QAbstractButton> &button : m_buttons) {
-        if (button && button->objectName() == command && button->parentWidget()->isVisibleTo(this))
-            return button;
-    }
-    for (const QPointer<QAbstractButton> &button : m_buttons) {
-        if (button && button->objectName() == command)
-            return button;
-    }
-    return nullptr;
-}
 
 void TemplateDesignerPanel::actionPerformed(const QString &command)
 {
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
     if (command == QLatin1String("addlayer")) {
-        const QAbstractButton *add = toolButton(command);
+        const QAbstractButton *add = m_bars->toolButton(command);
         const bool duplicate = QApplication::keyboardModifiers() == Qt::ShiftModifier;
         if (duplicate && canvas) {
             canvas->duplicateSelectedLayer();
@@ -100,7 +65,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
     } else if (command == QLatin1String("lock")) {
         lockLayers();
     } else if (command == QLatin1String("text")) {
-        const QAbstractButton *text = toolButton(command);
+        const QAbstractButton *text = m_bars->toolButton(command);
         m_designer->setEditText(text && text->isChecked());
         if (canvas)
             canvas->editor().setCursor(text && text->isChecked() ? Qt::IBeamCursor : Qt::ArrowCursor);
@@ -138,7 +103,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
             canvas->setCanvasModified(true);
         }
     } else if (command == QLatin1String("movenudge") || command == QLatin1String("movelayer")) {
-        const QAbstractButton *nudge = toolButton(QStringLiteral("movenudge"));
+        const QAbstractButton *nudge = m_bars->toolButton(QStringLiteral("movenudge"));
         m_designer->switches().setNudgeMode(nudge && nudge->isChecked());
         if (canvas)
             canvas->repaint();
@@ -156,18 +121,14 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
     } else if (command == QLatin1String("selectbordertint")) {
         setBorderTint();
     } else if (command == QLatin1String("OK")) {
-        if (m_tints->isChoosingBorder())
+        if (m_bars->tints().isChoosingBorder())
             setBorderTintFromColorChooser();
         else
             setTintFromColorChooser();
     } else if (command == QLatin1String("showopacity")) {
         showOpacityDialog();
     } else if (command == QLatin1String("swapunitofmeasure")) {
-        m_inches = !m_inches;
-        if (m_unitToggle) {
-            m_unitToggle->setChecked(m_inches);
-            m_unitToggle->setText(m_inches ? QStringLiteral("Inches") : QStringLiteral("Pixels"));
-        }
+        m_fields->swapUnit();
         updatedSelectedLayerPosition();
     }
 }
@@ -176,18 +137,9 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
 
 void TemplateDesignerPanel::setToolsToDefaultValues()
 {
-    m_internalUpdate = true;
-    m_fillingPositions = true;
-    m_opacity->slider()->setValue(100);
-    if (QLineEdit *opacity = field(QStringLiteral("opacity")))
-        opacity->setText(QStringLiteral("100"));
-    m_borderSize->setCurrentIndex(0);
-    for (const char *name : {"x", "y", "w", "h", "rotation"})
-        field(QLatin1String(name))->setText(QStringLiteral("0"));
-    m_tints->showButtonColor(QStringLiteral("selecttint"), Qt::transparent);
-    m_tints->showButtonColor(QStringLiteral("selectbordertint"), Qt::transparent);
-    m_fillingPositions = false;
-    m_internalUpdate = false;
+    m_fields->showDefaults();
+    m_bars->tints().showButtonColor(QStringLiteral("selecttint"), Qt::transparent);
+    m_bars->tints().showButtonColor(QStringLiteral("selectbordertint"), Qt::transparent);
     if (m_shadowDialog)
         m_shadowDialog->updateSettings(nullptr);
     if (m_maskDialog)
@@ -198,23 +150,14 @@ void TemplateDesignerPanel::setToolsToLayerValues(Layer *layer)
 {
     if (!layer)
         return;
-    m_internalUpdate = true;
-    const int opacity = int(std::lround(layer->getOpacity() * 100.0f));
-    m_opacity->slider()->setValue(opacity);
-    if (QLineEdit *field = this->field(QStringLiteral("opacity")))
-        field->setText(QString::number(opacity));
     const ImageArea *area = layer->getFirstImageArea();
     const auto *text = dynamic_cast<const TextLayer *>(layer);
-    const float border = text ? text->getBorderSize() : area ? area->getBorderSize() : 0.0f;
-    m_borderSize->setCurrentIndex(std::clamp(int(std::lround(border)), 0, 15));
-    m_tints->showButtonColor(QStringLiteral("selectbordertint"),
-                             text   ? text->getBorderColor()
-                             : area ? area->getBorderColor()
-                                    : QColor(Qt::black));
-    m_tints->showButtonColor(QStringLiteral("selecttint"), layer->getColor());
-    field(QStringLiteral("rotation"))->setText(twoDecimals(layer->getLayerRotation()));
-    m_internalUpdate = false;
-    showLayerPosition(*layer);
+    m_bars->tints().showButtonColor(QStringLiteral("selectbordertint"),
+                                    text   ? text->getBorderColor()
+                                    : area ? area->getBorderColor()
+                                           : QColor(Qt::black));
+    m_bars->tints().showButtonColor(QStringLiteral("selecttint"), layer->getColor());
+    m_fields->showValuesOf(*layer);
     if (m_shadowDialog)
         m_shadowDialog->updateSettings(layer);
     if (m_maskDialog)
@@ -225,31 +168,7 @@ void TemplateDesignerPanel::updatedSelectedLayerPosition()
 {
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
     if (canvas && !canvas->getSelectedLayers().empty())
-        showLayerPosition(*canvas->getSelectedLayers().front());
-}
-
-void TemplateDesignerPanel::showLayerPosition(const Layer &layer)
-{
-    const DigitalCanvas *canvas = layer.getCanvas();
-    if (!canvas || canvas->getCanvasWidth() <= 0)
-        return;
-    QRectF position = QRectF(layer.getLayerPosition());
-    if (layer.getLayerRotation() != 0.0f) {
-        const QRectF turned = layer.getRotatedBounds();
-        position = QRectF(QPointF(0, 0), turned.size());
-        position.moveCenter(QRectF(layer.getLayerPosition()).center());
-    }
-    const double perInch = canvas->getWidth() / canvas->getCanvasWidth();
-    const double zoom = m_designer->getZoom();
-    const double values[] = {position.x(), position.y(), position.width(), position.height()};
-    m_fillingPositions = true;
-    int k = 0;
-    for (const char *name : {"x", "y", "w", "h"}) {
-        const double value = values[k++];
-        field(QLatin1String(name))
-            ->setText(m_inches ? twoDecimals(value / perInch) : QString::number(std::floor(value / zoom + 0.5)));
-    }
-    m_fillingPositions = false;
+        m_fields->showLayerPosition(*canvas->getSelectedLayers().front());
 }
 
 void TemplateDesignerPanel::updateLayerSizes(const QString &which)
@@ -260,22 +179,25 @@ void TemplateDesignerPanel::updateLayerSizes(const QString &which)
     double values[4];
     int k = 0;
     for (const char *name : {"x", "y", "w", "h"}) {
-        QString text = field(QLatin1String(name))->text().trimmed();
+        QString text = m_fields->field(QLatin1String(name))->text().trimmed();
         if (text.isEmpty() || text == QLatin1String("."))
             text = QStringLiteral("0.0");
         bool ok = false;
         values[k++] = text.toDouble(&ok);
         if (!ok) {
-            showWarning(QStringLiteral("Use whole numbers"),
-                        m_inches ? QStringLiteral("Please use numbers only for the layer X, Y, width, and height.")
-                                 : QStringLiteral("Please use whole numbers for the layer X, Y, width, and height."));
+            m_views->showWarning(
+                QStringLiteral("Use whole numbers"),
+                m_fields->isUnitInches()
+                    ? QStringLiteral("Please use numbers only for the layer X, Y, width, and height.")
+                    : QStringLiteral("Please use whole numbers for the layer X, Y, width, and height."));
             return;
         }
     }
     const double viewWidth = canvas->getWidth();
     const double viewHeight = canvas->getHeight();
     // The fields show inches of the page, or pixels at zoom 1.0; the layers hold view pixels.
-    const double scale = m_inches ? viewWidth / canvas->getCanvasWidth() : m_designer->getZoom();
+    const double scale
+        = m_fields->isUnitInches() ? viewWidth / canvas->getCanvasWidth() : m_designer->getZoom();
     double &x = values[0], &y = values[1], &w = values[2], &h = values[3];
     for (double &value : values)
         value *= scale;
@@ -306,53 +228,6 @@ void TemplateDesignerPanel::updateLayerSizes(const QString &which)
     canvas->setCanvasModified(true);
 }
 
-void TemplateDesignerPanel::fieldEdited(const QString &name)
-{
-    if (m_internalUpdate || m_fillingPositions)
-        return;
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    if (name == QLatin1String("x") || name == QLatin1String("y") || name == QLatin1String("w")
-        || name == QLatin1String("h")) {
-        updateLayerSizes(name);
-    } else if (name == QLatin1String("rotation")) {
-        bool ok = false;
-        const int degrees = field(name)->text().trimmed().toInt(&ok);
-        if (ok && canvas)
-            canvas->setLayerRotation(float(degrees));
-    } else if (name == QLatin1String("opacity")) {
-        // An emptied field is on its way to the next number.
-        const QString typed = field(name)->text().trimmed();
-        if (typed.isEmpty())
-            return;
-        bool ok = false;
-        const int percent = typed.toInt(&ok);
-        if (!ok) {
-            showWarning(QStringLiteral("Bad value"), QStringLiteral("Please use whole numbers only."));
-            return;
-        }
-        if (m_opacity->dialog())
-            m_opacity->slider()->setValue(percent);
-    }
-}
-
-void TemplateDesignerPanel::opacitySliderMoved(int value)
-{
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    if (m_internalUpdate || !canvas)
-        return;
-    for (Layer *layer : canvas->getSelectedLayers())
-        layer->setOpacity(float(value) / 100.0f);
-    QLineEdit *opacity = field(QStringLiteral("opacity"));
-    // The field keeps the text being typed into it when that is the value already.
-    if (opacity && opacity->text().trimmed().toInt() != value) {
-        m_internalUpdate = true;
-        opacity->setText(QString::number(value));
-        m_internalUpdate = false;
-    }
-    m_opacity->noteMoved();
-    canvas->repaint();
-}
-
 void TemplateDesignerPanel::setTextSize()
 {
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
@@ -370,7 +245,7 @@ void TemplateDesignerPanel::setTextSize()
     bool ok = false;
     const float size = answer.value().text.trimmed().toFloat(&ok);
     if (!ok) {
-        showWarning(QStringLiteral("Numbers Only"), QStringLiteral("Please enter numbers only!"));
+        m_views->showWarning(QStringLiteral("Numbers Only"), QStringLiteral("Please enter numbers only!"));
         return;
     }
     for (Layer *layer : canvas->getSelectedLayers()) {
@@ -384,38 +259,15 @@ void TemplateDesignerPanel::setTextSize()
     m_designer->saveCanvas();
 }
 
-void TemplateDesignerPanel::borderSizeChosen()
-{
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    if (m_internalUpdate || !canvas)
-        return;
-    const float size = m_borderSize->currentText().toFloat();
-    for (Layer *layer : canvas->getSelectedLayers()) {
-        if (auto *text = dynamic_cast<TextLayer *>(layer)) {
-            text->setBorderSize(size);
-            text->getTextImage().updateString();
-            continue;
-        }
-        for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
-            area->setBorderSize(size);
-    }
-    canvas->repaint();
-    canvas->setCanvasModified(true);
-    m_designer->saveCanvas();
-}
-
 void TemplateDesignerPanel::removeTextFieldFocus()
 {
-    for (const QPointer<QLineEdit> &edit : m_fields) {
-        if (edit && edit->hasFocus())
-            edit->clearFocus();
-    }
+    m_fields->clearFocus();
     setFocus();
 }
 
 void TemplateDesignerPanel::setAddingLayer(bool adding)
 {
-    if (QAbstractButton *add = toolButton(QStringLiteral("addlayer")))
+    if (QAbstractButton *add = m_bars->toolButton(QStringLiteral("addlayer")))
         add->setChecked(adding);
     setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
     if (DigitalCanvas *canvas = m_designer->getDigitalCanvas())
@@ -424,13 +276,8 @@ void TemplateDesignerPanel::setAddingLayer(bool adding)
 
 void TemplateDesignerPanel::setEditText(bool editing)
 {
-    if (QAbstractButton *text = toolButton(QStringLiteral("text")))
+    if (QAbstractButton *text = m_bars->toolButton(QStringLiteral("text")))
         text->setChecked(editing);
-}
-
-bool TemplateDesignerPanel::designerHasFocus() const
-{
-    return hasFocus() || m_ruler->getCanvasView()->hasFocus();
 }
 
 // ---- Layers --------------------------------------------------------------------------------------
@@ -475,7 +322,7 @@ void TemplateDesignerPanel::lockLayers()
 {
     const bool locked = !m_designer->isLayersLocked();
     m_designer->setLayersLocked(locked);
-    if (QAbstractButton *lock = toolButton(QStringLiteral("lock"))) {
+    if (QAbstractButton *lock = m_bars->toolButton(QStringLiteral("lock"))) {
         lock->setChecked(locked);
         lock->setIcon(ResourcePack::getImageIcon(locked ? QStringLiteral("lock.gif") : QStringLiteral("unlocked.gif")));
     }
@@ -486,7 +333,7 @@ void TemplateDesignerPanel::lockLayers()
 void TemplateDesignerPanel::updateGridOptions()
 {
     const DesignerPreferences &preferences = TemplateDesigner::getPreferences();
-    const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
+    const QAbstractButton *grid = m_bars->toolButton(QStringLiteral("movegridoptions"));
     m_container.gridOptionsPressed(grid && grid->isChecked(),
                                    preferences.getPreference(QStringLiteral("Ruler")).toBool(),
                                    preferences.getPreference(QStringLiteral("LayerGuides")).toBool(),
@@ -496,7 +343,7 @@ void TemplateDesignerPanel::updateGridOptions()
 
 void TemplateDesignerPanel::showRuler(bool show)
 {
-    m_ruler->showRuler(show);
+    ruler()->showRuler(show);
     m_designer->switches().setRulerShowing(show);
     revalidateCanvasSize();
 }
@@ -516,7 +363,7 @@ void TemplateDesignerPanel::showRulerCheckBox(bool show)
 {
     DesignerSwitches::setShowRuler(show);
     saveDesignerSetting();
-    const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
+    const QAbstractButton *grid = m_bars->toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked() && TemplateDesigner::getPreferences().getPreference(QStringLiteral("Ruler")).toBool())
         showRuler(show);
 }
@@ -525,29 +372,29 @@ void TemplateDesignerPanel::enableLayerGuidesCheckBox(bool enable)
 {
     DesignerSwitches::setShowLayerGuideLines(enable);
     saveDesignerSetting();
-    const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
+    const QAbstractButton *grid = m_bars->toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("LayerGuides")).toBool())
         m_designer->switches().setLayerGuidesEnabled(enable);
-    repaint(m_designer->getDigitalCanvas());
+    m_views->repaint(m_designer->getDigitalCanvas());
 }
 
 void TemplateDesignerPanel::enableCustomGuidesCheckBox(bool enable)
 {
     DesignerSwitches::setShowCustomGuideLines(enable);
     saveDesignerSetting();
-    const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
+    const QAbstractButton *grid = m_bars->toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("CustomGuides")).toBool())
         m_designer->switches().setCustomGuidesEnabled(enable);
-    repaint(m_designer->getDigitalCanvas());
+    m_views->repaint(m_designer->getDigitalCanvas());
 }
 
 void TemplateDesignerPanel::enableSnapToGridCheckBox(bool enable)
 {
     DesignerSwitches::setEnableSnapToGrid(enable);
     saveDesignerSetting();
-    const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
+    const QAbstractButton *grid = m_bars->toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("SnapToGrid")).toBool())
         m_designer->switches().setSnapToGridEnabled(enable);
@@ -585,10 +432,8 @@ void TemplateDesignerPanel::addKeyListeners()
             DigitalCanvas *canvas = m_designer->getDigitalCanvas();
             if (!canvas)
                 return;
-            for (const QPointer<QLineEdit> &edit : m_fields) {
-                if (edit && edit->hasFocus())
-                    return;
-            }
+            if (m_fields->anyHasFocus())
+                return;
             (canvas->*step)(modifiers == Qt::ShiftModifier);
         };
     };
@@ -636,49 +481,6 @@ void TemplateDesignerPanel::removeZoomKeyListeners()
     m_zoomKeys = false;
     m_keys->unbind(QLatin1String(kZoomIn));
     m_keys->unbind(QLatin1String(kZoomOut));
-}
-
-bool TemplateDesignerPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    // While the opacity window shows, every object's events pass here; only the panel's fields
-    // are the panel's business.
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (edit && !isAncestorOf(edit))
-        edit = nullptr;
-    if (edit && event->type() == QEvent::MouseButtonPress && edit->objectName() == QLatin1String("opacity"))
-        m_opacity->fieldPressed();
-    if (edit && event->type() == QEvent::FocusIn) {
-        // "-" and "=" type into the field while it has the focus.
-        removeZoomKeyListeners();
-        if (edit->objectName().size() == 1 && !edit->text().isEmpty() && !edit->isReadOnly())
-            edit->selectAll();
-    } else if (edit && event->type() == QEvent::FocusOut) {
-        addZoomKeyListeners();
-        DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-        if (edit->objectName() == QLatin1String("rotation") && canvas) {
-            for (Layer *layer : canvas->getSelectedLayers()) {
-                if (!dynamic_cast<TextLayer *>(layer) && !dynamic_cast<FrameLayer *>(layer)
-                    && layer->getFirstImageArea())
-                    layer->getFirstImageArea()->resetImageArea();
-            }
-            canvas->repaint();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TemplateDesignerPanel::mousePressEvent(QMouseEvent *event)
-{
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    if (canvas) {
-        removeTextFieldFocus();
-        // A press beside the canvas lies outside every layer: the selection goes.
-        canvas->mousePressed(QPoint(-1000, -1000), event->modifiers());
-        canvas->repaint();
-    }
-    if (m_designer->addingLayer())
-        m_designer->setAddingLayer(false);
-    QWidget::mousePressEvent(event);
 }
 
 } // namespace orvella

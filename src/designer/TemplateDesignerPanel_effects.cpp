@@ -7,8 +7,11 @@
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
+#include "designer/DesignerLayerFields.h"
 #include "designer/DesignerOpacityWindow.h"
+#include "designer/DesignerPanelViews.h"
 #include "designer/DesignerTints.h"
+#include "designer/DesignerToolBars.h"
 #include "designer/FullScreenDesigner.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/ShadowSettings.h"
@@ -36,7 +39,7 @@ int offsetBelow(const QWidget *dialog)
 void TemplateDesignerPanel::openEffectsMenu()
 {
     closeEffectsMenu();
-    const QAbstractButton *button = toolButton(QStringLiteral("showeffects"));
+    const QAbstractButton *button = m_bars->toolButton(QStringLiteral("showeffects"));
     QWidget *owner = m_container.getFrame() ? m_container.getFrame() : window();
     auto *menu = new QFrame(owner, Qt::Tool | Qt::FramelessWindowHint);
     menu->setObjectName(QStringLiteral("effectsmenu"));
@@ -81,8 +84,11 @@ void TemplateDesignerPanel::showShadowDialog(bool show)
     }
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
     if (show && canvas) {
-        auto *dialog = new ShadowSettings(AppState::getProject(), *canvas, offsetBelow(m_maskDialog),
-                                          m_container.getFrame(), this);
+        auto *dialog = new ShadowSettings(AppState::getProject(),
+                                          *canvas,
+                                          offsetBelow(m_maskDialog),
+                                          m_container.getFrame(),
+                                          m_views.get());
         WidgetUtils::addEscCloseListener(dialog);
         connect(dialog, &ShadowSettings::closeRequested, this, [this] { showShadowDialog(false); });
         m_shadowDialog = dialog;
@@ -102,7 +108,8 @@ void TemplateDesignerPanel::showMaskDialog(bool show)
     }
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
     if (show && canvas) {
-        auto *dialog = new MaskSettingsDialog(*canvas, offsetBelow(m_shadowDialog), m_container.getFrame(), this);
+        auto *dialog = new MaskSettingsDialog(
+            *canvas, offsetBelow(m_shadowDialog), m_container.getFrame(), m_views.get());
         WidgetUtils::addEscCloseListener(dialog);
         connect(dialog, &MaskSettingsDialog::closeRequested, this, [this] { showMaskDialog(false); });
         m_maskDialog = dialog;
@@ -135,35 +142,31 @@ void TemplateDesignerPanel::redo()
     m_designer->redo();
 }
 
-void TemplateDesignerPanel::saveUndoStep()
-{
-    m_designer->saveCanvas();
-}
-
 // ---- Colour choosers -----------------------------------------------------------------------------
 
 QColor TemplateDesignerPanel::getTint() const
 {
-    return m_tints->tint();
+    return m_bars->tints().tint();
 }
 
 void TemplateDesignerPanel::setTint()
 {
-    m_tints->openChooser(false, m_container.getFrame());
+    m_bars->tints().openChooser(false, m_container.getFrame());
 }
 
 void TemplateDesignerPanel::setBorderTint()
 {
-    m_tints->openChooser(true, m_container.getFrame());
+    m_bars->tints().openChooser(true, m_container.getFrame());
 }
 
 void TemplateDesignerPanel::setTintFromColorChooser()
 {
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    const std::optional<QColor> chosen = canvas ? m_tints->chosenColorFor(m_tints->tint()) : std::nullopt;
+    const std::optional<QColor> chosen
+        = canvas ? m_bars->tints().chosenColorFor(m_bars->tints().tint()) : std::nullopt;
     if (!chosen)
         return;
-    m_tints->showButtonColor(QStringLiteral("selecttint"), *chosen);
+    m_bars->tints().showButtonColor(QStringLiteral("selecttint"), *chosen);
     // The next edit's undo step takes the colour with it.
     for (Layer *layer : canvas->getSelectedLayers())
         layer->setColor(*chosen);
@@ -175,10 +178,10 @@ void TemplateDesignerPanel::setBorderTintFromColorChooser()
 {
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
     const std::optional<QColor> chosen
-        = canvas ? m_tints->chosenColorFor(m_tints->borderTint()) : std::nullopt;
+        = canvas ? m_bars->tints().chosenColorFor(m_bars->tints().borderTint()) : std::nullopt;
     if (!chosen)
         return;
-    m_tints->showButtonColor(QStringLiteral("selectbordertint"), *chosen);
+    m_bars->tints().showButtonColor(QStringLiteral("selectbordertint"), *chosen);
     for (Layer *layer : canvas->getSelectedLayers()) {
         if (auto *text = dynamic_cast<TextLayer *>(layer)) {
             text->setBorderColor(*chosen);
@@ -197,7 +200,7 @@ void TemplateDesignerPanel::setBorderTintFromColorChooser()
 
 void TemplateDesignerPanel::showOpacityDialog()
 {
-    m_opacity->show();
+    m_fields->opacityWindow().show();
 }
 
 } // namespace orvella

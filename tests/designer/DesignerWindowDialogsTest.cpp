@@ -2,15 +2,16 @@
 #include "canvas/TextLayer.h"
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/AlignmentVerifier.h"
+#include "designer/DesignerToolBars.h"
 #include "designer/EditCanvasSize.h"
 #include "designer/EditImage.h"
+#include "designer/MaskSettingsDialog.h"
 #include "designer/RulerPanel.h"
+#include "designer/ShadowSettings.h"
 #include "designer/TextEditor.h"
 #include "image/CropSet.h"
 #include "labproducts/DesignerPreferences.h"
 #include "labproducts/SavePrefsModel.h"
-#include "designer/MaskSettingsDialog.h"
-#include "designer/ShadowSettings.h"
 
 #include "support/DesignerFixture.h"
 #include "support/EventWait.h"
@@ -30,7 +31,7 @@ protected:
     QWidget *effectsMenu()
     {
         if (!panel().effectsMenu())
-            click(panel().toolButton(QStringLiteral("showeffects")));
+            click(panel().toolBars().toolButton(QStringLiteral("showeffects")));
         return panel().effectsMenu();
     }
 
@@ -67,7 +68,7 @@ TEST_F(DesignerWindowDialogsTest, EditCanvasSizeResizesTheOpenComposite)
 TEST_F(DesignerWindowDialogsTest, TheEffectsMenuOpensAndClosesTheShadowAndMaskDialogs)
 {
     ASSERT_NE(newComposite(QStringLiteral("Effects")), nullptr);
-    QAbstractButton *effects = panel().toolButton(QStringLiteral("showeffects"));
+    QAbstractButton *effects = panel().toolBars().toolButton(QStringLiteral("showeffects"));
     ASSERT_NE(effects, nullptr);
     EXPECT_TRUE(effects->isEnabled());
     QCheckBox *shadows = effectsBox(QStringLiteral("shadowwindow"));

@@ -6,6 +6,7 @@
 #include "canvas/TemplateDesigner.h"
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/CompositePsdExport.h"
+#include "designer/DesignerToolBars.h"
 #include "designer/FullScreenDesignerWindow.h"
 #include "designer/RulerPanel.h"
 #include "designer/TemplateDesignerPanel.h"
@@ -175,7 +176,8 @@ TEST_F(DesignerWindowFromMainTest, SetupPreferencesShowsTheDialogOverTheWindowAn
 {
     ASSERT_NE(openNewComposite(QStringLiteral("Album")), nullptr);
     FullScreenDesignerWindow *designer = designerWindow();
-    QAbstractButton *gridTool = designer->getTemplateDesigner()->toolButton(QStringLiteral("movegridoptions"));
+    QAbstractButton *gridTool
+        = designer->getTemplateDesigner()->toolBars().toolButton(QStringLiteral("movegridoptions"));
     ASSERT_NE(gridTool, nullptr);
     if (!gridTool->isChecked())
         click(gridTool);

@@ -2,6 +2,8 @@
 
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/DesignerLayerFields.h"
+#include "designer/DesignerToolBars.h"
 #include "designer/RulerPanel.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/TableLayout.h"
@@ -100,7 +102,7 @@ TEST_F(FullScreenDesignerWindowTest, NewCompositeShowsItsNameInTheTitleAndEnable
 TEST_F(FullScreenDesignerWindowTest, ZoomItemsAndKeysStepTheZoomWithinItsBounds)
 {
     ASSERT_NE(newComposite(QStringLiteral("Zoom")), nullptr);
-    QWidget *view = panel().canvasHolder();
+    QWidget *view = panel().findChild<QWidget *>(QStringLiteral("canvasholder"));
     activate();
     pressKey(view, Qt::Key_Equal);
     EXPECT_FLOAT_EQ(designer().getZoom(), 2.0f);
@@ -123,7 +125,7 @@ TEST_F(FullScreenDesignerWindowTest, ZoomItemsAndKeysStepTheZoomWithinItsBounds)
         EXPECT_EQ(designer().setZoom(zoom), accepted) << zoom;
 
     // In the X field "-" is a minus sign, not a zoom step.
-    QLineEdit *x = panel().field(QStringLiteral("x"));
+    QLineEdit *x = panel().layerFields().field(QStringLiteral("x"));
     ASSERT_TRUE(designer().setZoom(1.0f));
     activate();
     x->setFocus();
@@ -139,7 +141,7 @@ TEST_F(FullScreenDesignerWindowTest, ZoomItemsAndKeysStepTheZoomWithinItsBounds)
 TEST_F(FullScreenDesignerWindowTest, EachZoomKeyStrokeStepsTheZoomItsWay)
 {
     ASSERT_NE(newComposite(QStringLiteral("Keys")), nullptr);
-    QWidget *view = panel().canvasHolder();
+    QWidget *view = panel().findChild<QWidget *>(QStringLiteral("canvasholder"));
     // The main keyboard's "+" and "_" arrive as their own keys with Shift held.
     const struct
     {
@@ -175,7 +177,7 @@ TEST_F(FullScreenDesignerWindowTest, LayerFieldsMoveTheSelectedLayerAndRefuseWor
     activate();
     canvas()->clearSelectedLayers();
     canvas()->addSelectedLayer(layer);
-    QLineEdit *x = panel().field(QStringLiteral("x"));
+    QLineEdit *x = panel().layerFields().field(QStringLiteral("x"));
     typeInto(x, QStringLiteral("."));
     EXPECT_EQ(layer->getLayerPosition().x(), 0) << "\".\" counts as 0";
     typeInto(x, QStringLiteral("1"));
@@ -190,9 +192,9 @@ TEST_F(FullScreenDesignerWindowTest, LayerFieldsMoveTheSelectedLayerAndRefuseWor
     const Case cases[] = {{true, "Please use numbers only for the layer X, Y, width, and height."},
                           {false, "Please use whole numbers for the layer X, Y, width, and height."}};
     for (const Case &c : cases) {
-        if (panel().isUnitInches() != c.inches)
+        if (panel().layerFields().isUnitInches() != c.inches)
             clickButton(&panel(), c.inches ? QStringLiteral("Pixels") : QStringLiteral("Inches"));
-        ASSERT_EQ(panel().isUnitInches(), c.inches);
+        ASSERT_EQ(panel().layerFields().isUnitInches(), c.inches);
         const std::size_t before = ScriptedUser::current().shownTitled(QStringLiteral("Use whole numbers")).size();
         typeInto(x, QStringLiteral("abc"));
         ASSERT_TRUE(waitUntil([before] {
@@ -231,16 +233,17 @@ TEST_F(FullScreenDesignerWindowTest, HiddenToolsLeaveTheShortBarAndLockTheLayers
 {
     DesignerSwitches::setShowTemplateDesignerTools(false);
     ASSERT_NE(newComposite(QStringLiteral("Tools")), nullptr);
-    EXPECT_FALSE(panel().isFullToolBarShown());
+    EXPECT_FALSE(panel().toolBars().isFullToolBarShown());
     EXPECT_TRUE(designer().isLayersLocked());
-    EXPECT_EQ(panel().panelLayout()->columnSize(1), 0.0);
+    EXPECT_EQ(static_cast<TableLayout *>(panel().layout())->columnSize(1), 0.0);
     clickButton(&panel(), QStringLiteral(" Show Tools "));
-    EXPECT_TRUE(panel().isFullToolBarShown());
+    EXPECT_TRUE(panel().toolBars().isFullToolBarShown());
     EXPECT_FALSE(designer().isLayersLocked());
-    EXPECT_EQ(panel().panelLayout()->columnSize(1), TemplateDesignerPanel::TOOLS_WIDTH);
+    EXPECT_EQ(static_cast<TableLayout *>(panel().layout())->columnSize(1),
+              TemplateDesignerPanel::TOOLS_WIDTH);
     EXPECT_TRUE(DesignerSwitches::getShowTemplateDesignerTools());
     chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Show / Hide Tools")});
-    EXPECT_FALSE(panel().isFullToolBarShown());
+    EXPECT_FALSE(panel().toolBars().isFullToolBarShown());
 }
 
 TEST_F(FullScreenDesignerWindowTest, AnOffScreenDesignerOnAWorkerKeepsNoSnapshotAndSetsNoTitle)

@@ -7,6 +7,8 @@
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
+#include "designer/DesignerLayerFields.h"
+#include "designer/DesignerToolBars.h"
 #include "designer/RulerPanel.h"
 
 #include "designer/DesignerOpacityWindow.h"
@@ -60,14 +62,14 @@ protected:
         return text;
     }
 
-    QWidget *opacityField() { return panel().field(QStringLiteral("opacity")); }
+    QWidget *opacityField() { return panel().layerFields().field(QStringLiteral("opacity")); }
 
     Layer *m_layer = nullptr;
 };
 
 TEST_F(TemplateDesignerPanelTest, TheTintColoursTheSelectionAndWaitsForTheNextUndoStep)
 {
-    QAbstractButton *tint = panel().toolButton(QStringLiteral("selecttint"));
+    QAbstractButton *tint = panel().toolBars().toolButton(QStringLiteral("selecttint"));
     ASSERT_TRUE(tint->isEnabled());
     const QColor before = m_layer->getColor();
     const std::size_t snapshots = designer().undoHistory().getUndoCount();
@@ -102,16 +104,16 @@ TEST_F(TemplateDesignerPanelTest, TheBorderColourGoesToEveryAreaOfTheSelectionWi
     canvas()->addSelectedLayer(m_layer);
     canvas()->addSelectedLayer(text);
     panel().setToolsToLayerValues(m_layer);
-    ASSERT_EQ(panel().tints().borderTint(), QColor(Qt::black))
+    ASSERT_EQ(panel().toolBars().tints().borderTint(), QColor(Qt::black))
         << "the button shows the layer's border colour";
     const std::size_t snapshots = designer().undoHistory().getUndoCount();
     const auto chosen = ColorChooserAnswer::choose(QColor(255, 0, 0));
-    click(panel().toolButton(QStringLiteral("selectbordertint")));
+    click(panel().toolBars().toolButton(QStringLiteral("selectbordertint")));
     ASSERT_TRUE(
         waitUntil([&] { return m_layer->getFirstImageArea()->getBorderColor() == QColor(255, 0, 0); }));
     EXPECT_EQ(chosen->answeredTitle(), QStringLiteral("Choose Border Color"));
     EXPECT_EQ(text->getBorderColor(), QColor(255, 0, 0));
-    EXPECT_EQ(panel().tints().borderTint(), QColor(255, 0, 0));
+    EXPECT_EQ(panel().toolBars().tints().borderTint(), QColor(255, 0, 0));
     EXPECT_EQ(designer().undoHistory().getUndoCount(), snapshots + 1);
 }
 
@@ -127,7 +129,7 @@ TEST_F(TemplateDesignerPanelTest, TheBorderSizeGoesToEveryAreaOfTheSelection)
     panel().setToolsToLayerValues(m_layer);
     canvas()->setCanvasModified(false);
 
-    QComboBox *sizes = panel().borderSizeBox();
+    QComboBox *sizes = panel().layerFields().borderSizeBox();
     sizes->setFocus();
     QTest::keyClick(sizes, Qt::Key_Home);
     for (int step = 0; step < 3; ++step)
@@ -143,28 +145,28 @@ TEST_F(TemplateDesignerPanelTest, TheOpacityWindowMovesTheSelectionsOpacityAndCl
 {
     const std::size_t snapshots = designer().undoHistory().getUndoCount();
     click(opacityField());
-    QDialog *popUp = panel().opacityWindow().dialog();
+    QDialog *popUp = panel().layerFields().opacityWindow().dialog();
     ASSERT_NE(popUp, nullptr);
     ASSERT_TRUE(waitUntil([popUp] { return popUp->isVisible(); }));
     EXPECT_EQ(popUp->size(), QSize(40, 100));
     EXPECT_TRUE(popUp->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(popUp->pos(), opacityField()->mapToGlobal(QPoint(0, 20)));
-    EXPECT_TRUE(popUp->isAncestorOf(panel().opacityWindow().slider()));
+    EXPECT_TRUE(popUp->isAncestorOf(panel().layerFields().opacityWindow().slider()));
 
     typeInto(opacityField(), QStringLiteral("40"));
-    EXPECT_EQ(panel().opacityWindow().slider()->value(), 40);
+    EXPECT_EQ(panel().layerFields().opacityWindow().slider()->value(), 40);
     EXPECT_FLOAT_EQ(m_layer->getOpacity(), 0.4f);
     EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Bad value")).empty())
         << "a field emptied on the way to a number is no bad value";
-    pressKey(panel().opacityWindow().slider(), Qt::Key_PageDown);
-    EXPECT_EQ(panel().opacityWindow().slider()->value(), 30);
+    pressKey(panel().layerFields().opacityWindow().slider(), Qt::Key_PageDown);
+    EXPECT_EQ(panel().layerFields().opacityWindow().slider()->value(), 30);
     EXPECT_FLOAT_EQ(m_layer->getOpacity(), 0.3f);
-    EXPECT_EQ(panel().field(QStringLiteral("opacity"))->text(), QStringLiteral("30"));
+    EXPECT_EQ(panel().layerFields().field(QStringLiteral("opacity"))->text(), QStringLiteral("30"));
     EXPECT_EQ(designer().undoHistory().getUndoCount(), snapshots) << "no step while the slider moves";
 
     canvas()->setCanvasModified(false);
-    click(panel().canvasHolder());
-    ASSERT_TRUE(waitUntil([this] { return panel().opacityWindow().dialog() == nullptr; }));
+    click(panel().findChild<QWidget *>(QStringLiteral("canvasholder")));
+    ASSERT_TRUE(waitUntil([this] { return panel().layerFields().opacityWindow().dialog() == nullptr; }));
     EXPECT_EQ(designer().undoHistory().getUndoCount(), snapshots + 1);
     EXPECT_TRUE(canvas()->isCanvasModified());
     ASSERT_TRUE(designer().undo());
@@ -191,14 +193,14 @@ TEST_F(TemplateDesignerPanelTest, AFrameLayerRefusesTheOpacityWindow)
         waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Error")).empty(); }));
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Error")).back().message.text,
               QStringLiteral("<html>The opacity cannot be set for a frame layer. <p>"));
-    EXPECT_EQ(panel().opacityWindow().dialog(), nullptr);
+    EXPECT_EQ(panel().layerFields().opacityWindow().dialog(), nullptr);
 }
 
 TEST_F(TemplateDesignerPanelTest, CtrlTAsksForTheTextSizeOfTheSelectedTextLayers)
 {
     TextLayer *text = addTextLayer();
     select(text);
-    QWidget *keys = panel().canvasHolder();
+    QWidget *keys = panel().findChild<QWidget *>(QStringLiteral("canvasholder"));
     // The text image fits its font to the view, so the size shown is near the one given.
     const float shown = text->getTextImage().getFontSize();
     struct Case

@@ -10,6 +10,7 @@
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/ui/DigitalCanvasView.h"
+#include "designer/DesignerToolBars.h"
 #include "designer/FullScreenDesignerWindow.h"
 #include "designer/RulerPanel.h"
 #include "designer/TemplateDesignerPanel.h"
@@ -164,10 +165,11 @@ void ScreenshotsDesignerWindow::shoot()
     if (!screenshotFillComposite(m_run, window, windowNames()))
         return;
     TemplateDesignerPanel *panel = window->getTemplateDesigner();
-    if (!panel->isFullToolBarShown())
+    if (!panel->toolBars().isFullToolBarShown())
         screenshotInLoop([panel] { test::clickButton(panel, QStringLiteral(" Show Tools ")); });
     // The grid tool shows the rulers and guides the designer preferences allow.
-    screenshotInLoop([panel] { test::click(panel->toolButton(QStringLiteral("movegridoptions"))); });
+    screenshotInLoop(
+        [panel] { test::click(panel->toolBars().toolButton(QStringLiteral("movegridoptions"))); });
     TemplateDesigner::getPreferences().setPreference(QStringLiteral("RulerPrefs"), QStringLiteral("Value"), 0.5);
     screenshotInLoop([window] {
         test::chooseMenuItem(window, {QStringLiteral("View"), QStringLiteral("Grid Options"),

@@ -10,6 +10,7 @@
 #include "canvas/Layer.h"
 #include "canvas/MaskSettings.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/DesignerToolBars.h"
 #include "designer/FullScreenDesignerWindow.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/ShadowSettings.h"
@@ -91,10 +92,12 @@ void ScreenshotsEffectDialogs::shoot()
                                      const QString &box,
                                      const std::function<QWidget *()> &dialog) {
             m_run.begin(name);
-            screenshotInLoop([panel] { test::click(panel->toolButton(QStringLiteral("showeffects"))); });
+            screenshotInLoop(
+                [panel] { test::click(panel->toolBars().toolButton(QStringLiteral("showeffects"))); });
             // The pointer's entering the designer closes the menu: the person clicks again.
             if (!panel->effectsMenu())
-                screenshotInLoop([panel] { test::click(panel->toolButton(QStringLiteral("showeffects"))); });
+                screenshotInLoop(
+                    [panel] { test::click(panel->toolBars().toolButton(QStringLiteral("showeffects"))); });
             QWidget *menu = panel->effectsMenu();
             QAbstractButton *tick = menu ? menu->findChild<QAbstractButton *>(box) : nullptr;
             if (!tick) {
@@ -102,7 +105,8 @@ void ScreenshotsEffectDialogs::shoot()
                 return;
             }
             screenshotInLoop([tick] { test::click(tick); });
-            screenshotInLoop([panel] { test::click(panel->toolButton(QStringLiteral("showeffects"))); });
+            screenshotInLoop(
+                [panel] { test::click(panel->toolBars().toolButton(QStringLiteral("showeffects"))); });
             if (!test::waitUntil([&dialog] { return dialog() && dialog()->isVisible(); },
                                  ScreenshotRun::WINDOW_DEADLINE_MS))
                 m_run.fail(name, QStringLiteral("the dialog did not show"));

@@ -15,6 +15,8 @@
 #include "canvas/TemplateLayoutSwap.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
+#include "designer/DesignerPanelViews.h"
+#include "designer/DesignerToolBars.h"
 #include "designer/FullScreenDesigner.h"
 #include "designer/RulerPanel.h"
 #include "framework/TableLayout.h"
@@ -60,14 +62,60 @@ QColor labDesignerInverted(const QColor &colour)
 
 } // namespace
 
+// The panel's views for a lab product: the lab's new-composite dialog, no alignment check before a
+// save, the lab's title, kept off the main window while no composite is shown, and the top bar
+// and the order information following the composite shown.
+class LabDesignerViews final : public DesignerPanelViews
+{
+public:
+    LabDesignerViews(TemplateDesignerPanel &panel, LabTemplateDesigner &lab)
+        : DesignerPanelViews(panel)
+        , m_lab(lab)
+    {}
+
+    void openNewComposite(const QString &widthText, const QString &heightText) override
+    {
+        if (ImageProject *open = AppState::getProject())
+            CreateNewLabComposite::open(
+                m_lab.designer(), m_lab.getParentWindow(), *open, widthText, heightText);
+    }
+
+    void canvasShown(DigitalCanvas *canvas) override
+    {
+        DesignerPanelViews::canvasShown(canvas);
+        m_lab.setEnabled(canvas != nullptr);
+        m_lab.m_save->setEnabled(canvas != nullptr);
+        m_lab.m_saveAs->setEnabled(canvas != nullptr);
+        m_lab.m_hadRecord = m_lab.compositeRecord() != nullptr;
+        m_lab.refreshOrderInfo();
+    }
+
+    QString windowTitle(const QString &name) const override { return m_lab.windowTitle(name); }
+
+    // The main window keeps its own title while no composite is shown.
+    void showWindowTitle(const QString &title) override
+    {
+        if (m_lab.designer().getDigitalCanvas())
+            DesignerPanelViews::showWindowTitle(title);
+    }
+
+    // A lab product's save runs no alignment check.
+    void verifyBeforeSave() override {}
+
+private:
+    LabTemplateDesigner &m_lab;
+};
+
 LabTemplateDesigner::LabTemplateDesigner(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent)
-    : StandaloneTemplateDesigner(container, mainWindow, parent)
+    : StandaloneTemplateDesigner(container, mainWindow, parent, [this](TemplateDesignerPanel &panel) {
+        return std::make_unique<LabDesignerViews>(panel, *this);
+    })
 {
     // The whole panel is the canvas area's light grey, whatever the theme.
     LightSurface::apply(this, kCanvasAreaColour);
     designer().switches().setCanvasActionsIgnored(true);
     designer().addCompositeUpdatedListener(this);
-    setTopBar(buildLabTopBar());
+    toolBars().setTopBar(buildLabTopBar());
     ruler()->showRuler(true);
     designer().switches().setRulerShowing(true);
 }
@@ -129,7 +177,7 @@ void LabTemplateDesigner::labActionPerformed(const QString &command)
     } else if (command == QLatin1String("invertclientonly")) {
         if (MessageSwitches::getShowClientOnlyInvertMessage()) {
             const UserDialogs::Answer answer
-                = Question(container().getFrame(),
+                = Question(getParentWindow(),
                            QStringLiteral("Inverting Colors"),
                            QStringLiteral("<html>This option inverts the color of layers that are used to "
                                           "display<br>information about the product you are creating.  "
@@ -161,7 +209,7 @@ void LabTemplateDesigner::openTemplateGroups()
 
 void LabTemplateDesigner::swapCanvas(const QString &templateFile)
 {
-    QWidget *frame = container().getFrame();
+    QWidget *frame = getParentWindow();
     const auto fail = [frame](const QString &error) {
         frame->unsetCursor();
         UiUtils::showMessageLater(frame,
@@ -200,12 +248,6 @@ void LabTemplateDesigner::swapCanvas(const QString &templateFile)
         fail(applied.errorMessage());
 }
 
-void LabTemplateDesigner::openNewComposite(const QString &widthText, const QString &heightText)
-{
-    if (ImageProject *open = AppState::getProject())
-        CreateNewLabComposite::open(designer(), container().getFrame(), *open, widthText, heightText);
-}
-
 // ---- Canvas --------------------------------------------------------------------------------------
 
 std::shared_ptr<ImageData> LabTemplateDesigner::compositeRecord() const
@@ -215,16 +257,6 @@ std::shared_ptr<ImageData> LabTemplateDesigner::compositeRecord() const
     if (!canvas || !project || canvas->getImageDataID().isEmpty())
         return nullptr;
     return project->getImageData(canvas->getImageDataID());
-}
-
-void LabTemplateDesigner::canvasShown(DigitalCanvas *canvas)
-{
-    StandaloneTemplateDesigner::canvasShown(canvas);
-    setEnabled(canvas != nullptr);
-    m_save->setEnabled(canvas != nullptr);
-    m_saveAs->setEnabled(canvas != nullptr);
-    m_hadRecord = compositeRecord() != nullptr;
-    refreshOrderInfo();
 }
 
 QString LabTemplateDesigner::windowTitle(const QString &) const
@@ -238,12 +270,6 @@ QString LabTemplateDesigner::windowTitle(const QString &) const
     return title;
 }
 
-void LabTemplateDesigner::showWindowTitle(const QString &title)
-{
-    if (designer().getDigitalCanvas())
-        StandaloneTemplateDesigner::showWindowTitle(title);
-}
-
 void LabTemplateDesigner::compositeUpdated(DigitalCanvas &canvas)
 {
     if (&canvas != designer().getDigitalCanvas() || m_hadRecord || !compositeRecord())
@@ -254,7 +280,7 @@ void LabTemplateDesigner::compositeUpdated(DigitalCanvas &canvas)
     if (!MessageSwitches::getShowNewLabProductOrderMessage())
         return;
     const UserDialogs::Answer answer
-        = Question(container().getFrame(),
+        = Question(getParentWindow(),
                    QStringLiteral("Place Order"),
                    QStringLiteral("<html>Now that you have saved your composite you can<br>order it on the "
                                   "Edit/Order screen by entering in<br>a quantity for the corresponding lab "
@@ -312,7 +338,7 @@ void LabTemplateDesigner::orderProduct()
     DigitalCanvas *canvas = designer().getDigitalCanvas();
     if (m_ordering || !canvas)
         return;
-    QWidget *frame = container().getFrame();
+    QWidget *frame = getParentWindow();
     const std::optional<int> quantity = NumberText::toInt(m_quantity->text().trimmed(), NumberText::Whole::DigitsOnly);
     if (!quantity || *quantity <= 0) {
         UiUtils::showMessageLater(frame, QStringLiteral("Please enter a valid number for the quantity."),
@@ -351,12 +377,14 @@ void LabTemplateDesigner::orderProduct()
             m_ordering = false;
             if (!ordered) {
                 UiUtils::showMessageLater(
-                    container().getFrame(),
-                    QStringLiteral("<html>An error was encountered while trying to order this product. To order this "
-                                   "product,<br>please find this product on the Light Table, double-click on it to "
-                                   "open it in the Edit / Order<br>screen, and place an order using the fields on the "
-                                   "left."),
-                    QStringLiteral("Unable to Place Order"), UserDialogs::WARNING_MESSAGE);
+                    getParentWindow(),
+                    QStringLiteral(
+                        "<html>An error was encountered while trying to order this product. To order this "
+                        "product,<br>please find this product on the Light Table, double-click on it to "
+                        "open it in the Edit / Order<br>screen, and place an order using the fields on the "
+                        "left."),
+                    QStringLiteral("Unable to Place Order"),
+                    UserDialogs::WARNING_MESSAGE);
                 m_quantity->setText(QStringLiteral("0"));
             }
             m_addToOrder->setEnabled(m_quantity->isEnabled());

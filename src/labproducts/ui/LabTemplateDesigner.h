@@ -58,14 +58,7 @@ public:
     QLabel *orderLabel() const { return m_orderLabel; }
     QCheckBox *invertBox() const { return m_invert; }
 
-    // DesignerViews
-    void openNewComposite(const QString &widthText, const QString &heightText) override;
-    void canvasShown(DigitalCanvas *canvas) override;
     QString windowTitle(const QString &name) const override;
-    // The main window keeps its own title while no composite is shown.
-    void showWindowTitle(const QString &title) override;
-    // A lab product's save runs no alignment check.
-    void verifyBeforeSave() override {}
 
     // TemplateDesigner::CompositeUpdatedListener
     void compositeUpdated(DigitalCanvas &canvas) override;
@@ -75,6 +68,8 @@ Q_SIGNALS:
     void orderFinished(bool ordered);
 
 private:
+    friend class LabDesignerViews;
+
     QWidget *buildLabTopBar();
     // The project's record of the canvas's composite, or null.
     std::shared_ptr<ImageData> compositeRecord() const;
