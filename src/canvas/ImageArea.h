@@ -164,7 +164,7 @@ protected:
     void
     startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
 
-    // Fills the fields of the document's element.
+    // Fills the fields from the document's element.
     friend class ImageAreaReader;
 
     Layer *m_layer;                    // not owned

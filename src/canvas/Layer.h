@@ -234,7 +234,7 @@ protected:
     ImageProject *m_project; // not owned; resolves the images of the areas
 
 private:
-    // Reads the fields of the document's element.
+    // Reads and writes the fields in the document's element.
     friend class LayerElement;
 
     IoStatus openLocation(const pugi::xml_node &element);
