@@ -24,12 +24,10 @@ class xml_node;
 
 namespace orvella {
 
-class DigitalCanvas;
 class ImageAreaShape;
 class ImageData;
 class ImageProject;
 class Layer;
-class OrvelLab;
 
 // The part of a layer that shows a photograph of the project through a crop mask, with its
 // outline, border, user mask and the names of its lab mask files. It keeps a copy of the
