@@ -9,6 +9,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageFrame.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextLayer.h"
@@ -196,12 +197,14 @@ void CanvasEditor::mouseClicked(const QPoint &point, int clickCount)
     // A text layer keeps its text image beside its image areas, so it is hit by its own shape.
     const std::vector<std::unique_ptr<Layer>> &layers = m_canvas.getLayers();
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
-        if (editorIsTextLayer(layer->get()) && (*layer)->containsPt(point)) {
-            (*layer)->showTextEditor();
+        auto *text = dynamic_cast<TextLayer *>(layer->get());
+        if (text && editorIsTextLayer(text) && text->containsPt(point)) {
+            text->showTextEditor();
             return;
         }
         ImageArea *area = (*layer)->getImage(point, true);
-        if (!area || area->isFrameImage())
+        // A frame image belongs to the design: it is never edited as a photograph.
+        if (!area || dynamic_cast<const ImageFrame *>(area))
             continue;
         if (area->getImageData() && area->getCropSet() && designer)
             designer->editImage(area->getImageData(), area->getCropSet(), area);
@@ -384,7 +387,7 @@ std::vector<CanvasPopupItem> CanvasEditor::getPopupMenu(const ImageArea *area) c
     menu.push_back(editorCommand(QStringLiteral("Duplicate Layer"), QStringLiteral("duplicatelayer")));
     if (area && area->getImageData())
         menu.push_back(editorCommand(QStringLiteral("Remove Image"), QStringLiteral("removeimage")));
-    if (area && !area->isFrameImage()) {
+    if (area && !dynamic_cast<const ImageFrame *>(area)) {
         CanvasPopupItem allow = editorCommand(QStringLiteral("Allow Image"), QStringLiteral("setholdsimage"));
         allow.kind = CanvasPopupItem::Kind::Check;
         allow.checked = area->getHoldsImage();

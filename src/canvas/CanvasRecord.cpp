@@ -15,6 +15,7 @@
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
+#include "canvas/LayerElement.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
 #include "image/ImageSize.h"
@@ -85,7 +86,7 @@ IoStatus CanvasRecord::readLayers(const pugi::xml_node &root, bool rendering, bo
             continue;
         for (const pugi::xml_node &element : root.children(tag)) {
             IoResult<std::unique_ptr<Layer>> layer
-                = Layer::fromXml(&m_canvas, m_canvas.m_project, element, rendering, clientOnlyTag);
+                = LayerElement::read(&m_canvas, m_canvas.m_project, element, rendering, clientOnlyTag);
             if (!layer)
                 return IoStatus::failure(QString::fromLatin1(tag) + QStringLiteral(": ")
                                          + layer.errorMessage());
@@ -98,8 +99,11 @@ IoStatus CanvasRecord::readLayers(const pugi::xml_node &root, bool rendering, bo
 
 IoStatus CanvasRecord::undo(const pugi::xml_document &document)
 {
-    for (ImageArea *area : m_canvas.getImageAreasList())
-        area->releaseCropSet();
+    // The areas read back put their crop masks back into the records.
+    for (ImageArea *area : m_canvas.getImageAreasList()) {
+        if (area->getImageData() && area->getCropSet())
+            area->getImageData()->removeCropSet(area->getCropSet(), false);
+    }
     for (const auto *stack : {&m_canvas.m_layers, &m_canvas.m_clientOnlyLayers}) {
         for (const std::unique_ptr<Layer> &layer : *stack)
             layer->flush();
@@ -139,8 +143,11 @@ IoStatus CanvasRecord::setCanvasLayout(const pugi::xml_document &document)
     for (const std::unique_ptr<Layer> &layer : m_canvas.m_layers) {
         if (auto *text = dynamic_cast<TextLayer *>(layer.get()))
             text->getTextImage().forgetFileNames();
-        else if (!dynamic_cast<FrameLayer *>(layer.get()) && layer->getFirstImageArea())
-            layer->getFirstImageArea()->forgetFileNames();
+        else if (ImageArea *area = layer->getFirstImageArea();
+                 area && !dynamic_cast<FrameLayer *>(layer.get())) {
+            area->setImageMaskFile(QString());
+            area->setImageFrameFile(QString());
+        }
     }
     auto next = images.begin();
     for (ImageArea *area : m_canvas.getImageAreasList()) {

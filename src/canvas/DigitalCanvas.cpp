@@ -6,6 +6,7 @@
 #include "canvas/DesignerViews.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageFrame.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/PageGeometry.h"
@@ -406,7 +407,7 @@ ImageArea *DigitalCanvas::getImageLocation(const QPoint &point) const
 {
     for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
         ImageArea *area = (*layer)->getImage(point, true);
-        if (area && !area->isFrameImage())
+        if (area && !dynamic_cast<const ImageFrame *>(area))
             return area;
     }
     return nullptr;
@@ -416,7 +417,7 @@ ImageArea *DigitalCanvas::getNonFrameImageArea(const QPoint &point) const
 {
     for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
         ImageArea *area = (*layer)->getImageArea(point);
-        if (area && !area->isFrameImage())
+        if (area && !dynamic_cast<const ImageFrame *>(area))
             return area;
     }
     return nullptr;

@@ -4,6 +4,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageFrame.h"
 #include "canvas/ImageShadow.h"
+#include "canvas/LayerElement.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -37,14 +38,13 @@ IoResult<std::unique_ptr<Layer>> FrameLayer::fromXml(
 
 IoStatus FrameLayer::readFrameElement(const pugi::xml_node &element, bool load)
 {
-    const IoStatus common = readCommon(element, false, false);
+    const IoStatus common = LayerElement::readCommon(*this, element, false, false);
     if (!common)
         return common;
     for (const pugi::xml_node &child : element.children()) {
         const std::string_view name = child.name();
         if (name == "FrameImageArea") {
-            IoResult<std::unique_ptr<ImageFrame>> frame
-                = ImageFrame::fromXml(getProject(), child, this, load);
+            IoResult<std::unique_ptr<ImageFrame>> frame = ImageFrame::fromXml(m_project, child, this, load);
             if (!frame)
                 return frame.status();
             addImageArea(std::move(frame).value());
@@ -60,10 +60,11 @@ IoStatus FrameLayer::readFrameElement(const pugi::xml_node &element, bool load)
 
 void FrameLayer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
 {
-    pugi::xml_node element = appendCommon(parent, QStringLiteral("type-frame"), false, false);
+    pugi::xml_node element
+        = LayerElement::appendCommon(*this, parent, QStringLiteral("type-frame"), false, false);
     for (const std::unique_ptr<ImageArea> &area : getImageAreas())
         area->appendXML(element.append_child("FrameImageArea"), identity, imageData);
-    appendShadow(element, identity, imageData);
+    LayerElement::appendShadow(*this, element, identity, imageData);
 }
 
 ImageFrame *FrameLayer::getFirstImageFrame() const

@@ -5,7 +5,6 @@
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FloatFormat.h"
-#include "base/NumberText.h"
 #include "base/XmlUtils.h"
 #include "canvas/CanvasFolder.h"
 #include "canvas/DigitalCanvas.h"
@@ -17,7 +16,6 @@
 #include "canvas/ScaleJobBatch.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
-#include "image/ImageRecordFile.h"
 #include "image/ImageSize.h"
 #include "image/ImageUtils.h"
 #include "lab/OrvelLab.h"
@@ -44,28 +42,22 @@ std::shared_ptr<OrvelLab> areaLab(const ImageProject *project)
     return project ? project->getLab() : AppState::getLab();
 }
 
-// Marks the crop mask black-and-white or sepia when a crop service is the lab's.
-void markCropSetTone(CropSet *crop,
-                     const QList<QPair<QString, QString>> &cropServices,
-                     const std::shared_ptr<OrvelLab> &lab)
+// Stores the crop mask in held and makes the area follow its saves instead of the previous one's.
+void areaObserveCropSet(CropSet::CropSetSavedNotify *area,
+                        std::shared_ptr<CropSet> &held,
+                        QMutex &lock,
+                        std::shared_ptr<CropSet> crop)
 {
-    if (!crop || !lab)
+    if (crop == held)
         return;
-    for (const auto &[id, description] : cropServices) {
-        if (!lab->getBlackAndWhiteID().isNull() && id == lab->getBlackAndWhiteID())
-            crop->setIsBlackAndWhite(true);
-        else if (!lab->getSepiaID().isNull() && id == lab->getSepiaID())
-            crop->setIsSepia(true);
-    }
-}
-
-std::optional<double> areaReadDouble(const pugi::xml_node &element, const char *tag, QString *failure)
-{
-    const QString text = XmlUtils::getNodeValue(element, QString::fromLatin1(tag));
-    const std::optional<double> value = NumberText::toDoubleWithinInt(text);
-    if (!value && failure->isNull())
-        *failure = NumberText::forInputString(text);
-    return value;
+    // Never under the area's lock: a crop mask tells its listeners under its own lock, and the
+    // area takes its lock when told.
+    if (held)
+        held->removeListener(area);
+    if (crop)
+        crop->addListener(area);
+    QMutexLocker locked(&lock);
+    held = std::move(crop);
 }
 
 } // namespace
@@ -105,9 +97,9 @@ protected:
                     return {};
                 m_install(picture);
             }
-            m_area->getCanvas()->repaint();
+            m_area->getLayer()->getCanvas()->repaint();
         } catch (const std::bad_alloc &) {
-            m_area->getCanvas()->showOutOfMemoryError();
+            m_area->getLayer()->getCanvas()->showOutOfMemoryError();
         }
         return {};
     }
@@ -134,7 +126,7 @@ void ImageArea::startScaleJob(std::function<QImage()> make,
                               int priority)
 {
     killScaleThread();
-    ScaleJobBatch *batch = getCanvas()->renderer().getScaleJobBatch();
+    ScaleJobBatch *batch = m_layer->getCanvas()->renderer().getScaleJobBatch();
     bool queuedInBatch = false;
     {
         QMutexLocker lock(&m_lock);
@@ -171,7 +163,7 @@ ImageArea::ImageArea(const QRectF &areaRectangle,
     , m_areaRectangle(areaRectangle)
     , m_shape(std::make_unique<ImageAreaShape>(this, shapeType))
 {
-    observeCropSet(std::move(crop));
+    areaObserveCropSet(this, m_crop, m_lock, std::move(crop));
     resetFileNames();
     resizeShape();
     loadImage();
@@ -181,109 +173,7 @@ ImageArea::~ImageArea()
 {
     killScaleThread();
     joinScaleThread();
-    observeCropSet(nullptr);
-}
-
-IoResult<std::unique_ptr<ImageArea>>
-ImageArea::fromXml(ImageProject *project, const pugi::xml_node &element, Layer *layer, bool rendering)
-{
-    std::unique_ptr<ImageArea> area(new ImageArea(layer));
-    area->m_project = project;
-    area->m_rendering = rendering;
-    const QString imageId = XmlUtils::getNodeValue(element, QStringLiteral("Image"));
-    const QString cropId = XmlUtils::getNodeValue(element, QStringLiteral("CropSetID"));
-    const pugi::xml_node templateCrop = element.find_node(
-        [](const pugi::xml_node &node) { return std::string_view(node.name()) == "TemplateCropSet"; });
-    const auto readTemplateCrop = [&] {
-        if (!templateCrop)
-            return;
-        IoResult<std::shared_ptr<CropSet>> crop = CropSet::openTemplateCropSetNode(templateCrop);
-        if (crop)
-            area->m_crop = std::move(crop).value();
-    };
-    if (!rendering && !imageId.isEmpty() && project) {
-        area->m_image = project->getImageData(imageId);
-        if (area->m_image) {
-            area->m_imageId = imageId;
-            if (const std::optional<qint64> id = NumberText::toLong(cropId, NumberText::Whole::BlanksAround))
-                area->m_crop = area->m_image->getCropSet(*id);
-            if (!area->m_crop)
-                readTemplateCrop();
-        }
-    } else if (rendering && !XmlUtils::getNodeValue(element, QStringLiteral("TemplateImageName")).isNull()) {
-        const pugi::xml_node record = element.child("ImageData");
-        IoResult<std::unique_ptr<ImageData>> image = ImageRecordFile::fromXml(
-            project ? project->getProjectDir() : QString(), record ? record : element, project);
-        if (image) {
-            area->m_image = std::shared_ptr<ImageData>(std::move(image).value());
-            if (area->m_image->getImageID().isEmpty())
-                area->m_image->setImageID(imageId);
-            area->m_imageId = area->m_image->getImageID();
-            readTemplateCrop();
-        }
-    }
-    if (area->m_crop)
-        area->m_crop->addListener(area.get());
-    if (!area->m_imageId.isEmpty()) {
-        for (const char *kind : {"ImageService", "CropService"}) {
-            auto &services
-                = std::string_view(kind) == "ImageService" ? area->m_imageServices : area->m_cropServices;
-            for (const pugi::xml_node &service : element.children(kind))
-                services.append({XmlUtils::getNodeValue(service, QStringLiteral("id")),
-                                 XmlUtils::getNodeValue(service, QStringLiteral("description"))});
-        }
-        markCropSetTone(area->m_crop.get(), area->m_cropServices, areaLab(area->m_project));
-    }
-
-    QString failure;
-    const std::optional<double> x = areaReadDouble(element, "ImageX", &failure);
-    const std::optional<double> y = areaReadDouble(element, "ImageY", &failure);
-    const std::optional<double> width = areaReadDouble(element, "ImageWidth", &failure);
-    const std::optional<double> height = areaReadDouble(element, "ImageHeight", &failure);
-    if (!x || !y || !width || !height)
-        return IoStatus::failure(failure);
-    area->m_areaRectangle = QRectF(*x, *y, *width, *height);
-
-    DigitalCanvas *canvas = layer->getCanvas();
-    const auto resolve = [&](const char *tag) {
-        const QString stored = XmlUtils::getNodeValue(element, QString::fromLatin1(tag));
-        return stored.isEmpty() ? QString() : canvas->getAttributeFileFromRootDir(stored);
-    };
-    area->m_imageMaskFile = resolve("ImageMaskFile");
-    area->m_imageFrameFile = resolve("ImageFrameFile");
-    const QString userMask = resolve("UserMaskFile");
-    area->m_userMaskFile = CanvasFolder::inMasksFolder(userMask);
-    if (const std::optional<float> rotation
-        = NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
-        area->m_userMaskRotation = *rotation;
-
-    const pugi::xml_node borderElement = element.find_node(
-        [](const pugi::xml_node &node) { return std::string_view(node.name()) == "Border"; });
-    if (borderElement) {
-        const QString text = XmlUtils::getNodeValue(borderElement);
-        const std::optional<double> value = NumberText::toDoubleWithinInt(text);
-        if (!value)
-            return IoStatus::failure(NumberText::forInputString(text));
-        const QRectF pixels = area->getArea();
-        area->m_borderSize = *value > 0 && *value < 0.05
-                                 ? static_cast<float>(*value * std::min(pixels.width(), pixels.height()))
-                                 : static_cast<float>(*value);
-        const auto component = [&](const char *name) {
-            return std::clamp(NumberText::toInt(QString::fromUtf8(borderElement.attribute(name).value()),
-                                                NumberText::Whole::BlanksAround)
-                                  .value_or(0),
-                              0,
-                              255);
-        };
-        area->m_borderColor = QColor(component("ColorR"), component("ColorG"), component("ColorB"));
-    }
-    area->m_holdsImage
-        = XmlUtils::getNodeValue(element, QStringLiteral("HoldsImage")) != QLatin1String("false");
-    area->m_shape = ImageAreaShape::fromXml(element.child("ImageAreaShape"), area.get());
-    area->resizeShape();
-    if (!rendering)
-        area->loadImage();
-    return area;
+    areaObserveCropSet(this, m_crop, m_lock, nullptr);
 }
 
 void ImageArea::appendXML(pugi::xml_node element, bool identity, bool imageData) const
@@ -297,7 +187,7 @@ void ImageArea::appendXML(pugi::xml_node element, bool identity, bool imageData)
     XmlUtils::createNode(
         element, QStringLiteral("CropSetID"), m_crop ? QString::number(m_crop->getId()) : QStringLiteral(""));
     m_shape->appendXML(element);
-    DigitalCanvas *canvas = getCanvas();
+    DigitalCanvas *canvas = m_layer->getCanvas();
     pugi::xml_node border
         = XmlUtils::createNode(element, QStringLiteral("Border"), FloatFormat::toText(m_borderSize));
     border.append_attribute("ColorR") = m_borderColor.red();
@@ -335,11 +225,6 @@ void ImageArea::appendXML(pugi::xml_node element, bool identity, bool imageData)
     }
 }
 
-DigitalCanvas *ImageArea::getCanvas() const
-{
-    return m_layer->getCanvas();
-}
-
 QRectF ImageArea::getArea() const
 {
     return QRectF(m_layer->getLayerPosition());
@@ -363,25 +248,11 @@ void ImageArea::removeImage()
     joinScaleThread();
     if (m_image && m_crop)
         m_image->removeCropSet(m_crop);
-    observeCropSet(nullptr);
+    areaObserveCropSet(this, m_crop, m_lock, nullptr);
     QMutexLocker lock(&m_lock);
     m_image.reset();
     m_imageId.clear();
     m_shown = QImage();
-}
-
-void ImageArea::observeCropSet(std::shared_ptr<CropSet> crop)
-{
-    if (crop == m_crop)
-        return;
-    // Never under the area's lock: a crop mask tells its listeners under its own lock, and the
-    // area takes its lock when told.
-    if (m_crop)
-        m_crop->removeListener(this);
-    if (crop)
-        crop->addListener(this);
-    QMutexLocker lock(&m_lock);
-    m_crop = std::move(crop);
 }
 
 void ImageArea::cropSetSaved(const QString &, CropSet &crop)
@@ -391,7 +262,7 @@ void ImageArea::cropSetSaved(const QString &, CropSet &crop)
         if (!m_crop || m_crop->getId() != crop.getId())
             return;
     }
-    getCanvas()->repaint();
+    m_layer->getCanvas()->repaint();
 }
 
 std::shared_ptr<CropSet> ImageArea::createCropSet()
@@ -409,7 +280,7 @@ std::shared_ptr<CropSet> ImageArea::createCropSet()
     std::shared_ptr<CropSet> crop
         = m_image->createCropSet(QSizeF(size), ratio, 1.0, type, CropSet::PARENT_COMPOSITE, false, -1);
     crop->setCropMaxAspect(*crop->getCropSetLocation(), ratio, size, type == CropSet::CROP_HORIZONTAL);
-    if (const QString marker = getCanvas()->getPrintSizeMarker(); !marker.isNull())
+    if (const QString marker = m_layer->getCanvas()->getPrintSizeMarker(); !marker.isNull())
         crop->setImageSizeID(marker);
     m_image->addCropSet(crop);
     return crop;
@@ -422,7 +293,7 @@ void ImageArea::resetAsNewImageArea()
     const std::shared_ptr<CropSet> copy = m_crop->cloneCropSet();
     m_image->removeCropSet(m_crop, false);
     m_image->addCropSet(copy);
-    observeCropSet(copy);
+    areaObserveCropSet(this, m_crop, m_lock, copy);
     Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
     const std::shared_ptr<OrvelLab> lab = areaLab(m_project);
     if (!order || !lab || (!copy->isBlackAndWhite() && !copy->isSepia()))
@@ -523,12 +394,6 @@ QImage ImageArea::applyMask(const QImage &picture,
     return masked;
 }
 
-void ImageArea::releaseCropSet()
-{
-    if (m_image && m_crop)
-        m_image->removeCropSet(m_crop, false);
-}
-
 void ImageArea::updateImageDataCropSet()
 {
     if (m_image && m_crop && !m_image->getCropSet(m_crop->getId()))
@@ -537,7 +402,7 @@ void ImageArea::updateImageDataCropSet()
 
 void ImageArea::setCropSet(const std::shared_ptr<CropSet> &crop)
 {
-    observeCropSet(crop);
+    areaObserveCropSet(this, m_crop, m_lock, crop);
     reloadImage();
 }
 
@@ -590,7 +455,7 @@ void ImageArea::loadImage()
     if (!m_image)
         return;
     if (!m_crop)
-        observeCropSet(createCropSet());
+        areaObserveCropSet(this, m_crop, m_lock, createCropSet());
     const QImage preview
         = m_crop && m_crop->isBlackAndWhite() ? m_image->getLowResImageBW() : m_image->getLowResImage(false);
     {
@@ -712,14 +577,14 @@ bool ImageArea::isImageLocation(const QPoint &point, bool placeholdersOnly)
 const QString &ImageArea::createImageMaskFile()
 {
     if (m_imageMaskFile.isEmpty())
-        m_imageMaskFile = getCanvas()->folder().newHighResName();
+        m_imageMaskFile = m_layer->getCanvas()->folder().newHighResName();
     return m_imageMaskFile;
 }
 
 const QString &ImageArea::createImageFrameFile()
 {
     if (m_imageFrameFile.isEmpty())
-        m_imageFrameFile = getCanvas()->folder().newHighResName();
+        m_imageFrameFile = m_layer->getCanvas()->folder().newHighResName();
     return m_imageFrameFile;
 }
 
@@ -732,15 +597,9 @@ QString ImageArea::getImageFrameMaskFile()
 void ImageArea::resetFileNames()
 {
     if (!m_imageFrameFile.isEmpty())
-        m_imageFrameFile = getCanvas()->folder().newHighResName();
+        m_imageFrameFile = m_layer->getCanvas()->folder().newHighResName();
     if (!m_imageMaskFile.isEmpty())
-        m_imageMaskFile = getCanvas()->folder().newHighResName();
-}
-
-void ImageArea::forgetFileNames()
-{
-    m_imageMaskFile.clear();
-    m_imageFrameFile.clear();
+        m_imageMaskFile = m_layer->getCanvas()->folder().newHighResName();
 }
 
 IoStatus ImageArea::generateImageMasks()
@@ -750,7 +609,7 @@ IoStatus ImageArea::generateImageMasks()
         m_imageFrameFile.clear();
         return IoStatus::success();
     }
-    DigitalCanvas *canvas = getCanvas();
+    DigitalCanvas *canvas = m_layer->getCanvas();
     if (canvas->getCanvasDir().isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder for its mask files"));
     // A stored name outside the folder (a document may name any file) is never overwritten.
@@ -773,7 +632,7 @@ void ImageArea::paintArea(QPainter &g)
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(m_borderColor,
-             getCanvas()->getPixelStrokeSize(m_borderSize),
+             m_layer->getCanvas()->getPixelStrokeSize(m_borderSize),
              Qt::SolidLine,
              Qt::SquareCap,
              Qt::MiterJoin);
@@ -798,7 +657,7 @@ void ImageArea::paintImage(QPainter &g)
         m_imageLocation = location;
         rescale = std::abs(location.width() - m_previousLocation.width()) > 2
                   && std::abs(location.height() - m_previousLocation.height()) > 2 && !m_reloadPending
-                  && !getCanvas()->isGeneratingLowRes();
+                  && !m_layer->getCanvas()->isGeneratingLowRes();
         m_previousLocation = location;
         const float rotation = m_layer->getLayerRotation();
         if (rotation != 0.0f) {
@@ -844,7 +703,7 @@ void ImageArea::flush()
 {
     killScaleThread();
     joinScaleThread();
-    observeCropSet(nullptr);
+    areaObserveCropSet(this, m_crop, m_lock, nullptr);
     QMutexLocker lock(&m_lock);
     m_shown = QImage();
     m_scaleJob.reset();

@@ -24,12 +24,10 @@ class xml_node;
 
 namespace orvella {
 
-class DigitalCanvas;
 class ImageAreaShape;
 class ImageData;
 class ImageProject;
 class Layer;
-class OrvelLab;
 
 // The part of a layer that shows a photograph of the project through a crop mask, with its
 // outline, border, user mask and the names of its lab mask files. It keeps a copy of the
@@ -55,10 +53,6 @@ public:
               std::shared_ptr<ImageData> image,
               std::shared_ptr<CropSet> crop,
               ImageProject *project);
-    // From an ImageArea element. Fails on a missing or malformed ImageX, ImageY, ImageWidth or
-    // ImageHeight.
-    static IoResult<std::unique_ptr<ImageArea>>
-    fromXml(ImageProject *project, const pugi::xml_node &element, Layer *layer, bool rendering);
     ~ImageArea() override;
     ImageArea(const ImageArea &) = delete;
     ImageArea &operator=(const ImageArea &) = delete;
@@ -66,7 +60,6 @@ public:
     virtual void appendXML(pugi::xml_node element, bool identity, bool imageData) const;
 
     Layer *getLayer() const { return m_layer; }
-    DigitalCanvas *getCanvas() const;
     // The layer's current pixel rectangle.
     virtual QRectF getArea() const;
 
@@ -85,8 +78,7 @@ public:
     // Repaints the canvas when the saved crop mask is the area's.
     void cropSetSaved(const QString &imageId, CropSet &crop) override;
     bool hasImage() const { return m_image != nullptr; }
-    // Takes the area's crop mask out of its image record, and puts it back when the record lacks it.
-    void releaseCropSet();
+    // Puts the area's crop mask back into its image record when the record lacks it.
     void updateImageDataCropSet();
     bool getHoldsImage() const { return m_holdsImage; }
     void setHoldsImage(bool holds);
@@ -119,8 +111,6 @@ public:
     // Whether a press at the canvas point lands on this area: the layer's own hit test decides,
     // and with placeholdersOnly an area that holds no image placeholder never does.
     bool isImageLocation(const QPoint &point, bool placeholdersOnly = true);
-    // A frame image belongs to the design: images are never dropped on it nor dragged from it.
-    virtual bool isFrameImage() const { return false; }
     // The drop-target highlight of an image drag over the area; placing an image clears it.
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
@@ -151,8 +141,6 @@ public:
     static QImage
     applyMask(const QImage &picture, const QRectF &rectangle, const QString &maskFile, float maskRotation);
     virtual void resetFileNames();
-    // No mask or frame file: a new layout writes its own.
-    virtual void forgetFileNames();
     // Writes the lab mask files when the shape needs them, else forgets their names. Throws
     // ImageAreaShape::SaveInterruptedException.
     virtual IoStatus generateImageMasks();
@@ -174,8 +162,8 @@ protected:
     void
     startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
 
-    // Stores the crop mask and follows its saves instead of the previous one's.
-    void observeCropSet(std::shared_ptr<CropSet> crop);
+    // Fills the fields from the document's element.
+    friend class ImageAreaReader;
 
     Layer *m_layer;                    // not owned
     ImageProject *m_project = nullptr; // not owned

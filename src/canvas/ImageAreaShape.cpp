@@ -192,7 +192,7 @@ IoStatus ImageAreaShape::generateMaskImages()
     if (TemplateDesigner::getSaveManager().getStopRequest())
         return IoStatus::success();
     Layer *layer = m_area->getLayer();
-    DigitalCanvas *canvas = m_area->getCanvas();
+    DigitalCanvas *canvas = m_area->getLayer()->getCanvas();
     const double dpi = MASK_DPI;
     const double pageWidth = canvas->getCanvasWidth();
     const double pageHeight = canvas->getCanvasHeight();

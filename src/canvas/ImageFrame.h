@@ -45,7 +45,6 @@ public:
     void setImageRotation(float degrees) { m_imageRotation = degrees; }
 
     bool containsPt(const QPointF &point) override;
-    bool isFrameImage() const override { return true; }
     // The frame's files keep their names and carry no lab masks of their own.
     IoStatus generateImageMasks() override { return IoStatus::success(); }
     void resetFileNames() override {}

@@ -158,7 +158,7 @@ void ImageShadow::setShadowOffsetX(int pixels)
     const double width = getArea().width();
     const double value = width > 0 ? pixels / width : 0.0;
     if (value != m_offsetX)
-        getCanvas()->setCanvasModified(true);
+        m_layer->getCanvas()->setCanvasModified(true);
     m_offsetX = value;
 }
 
@@ -167,7 +167,7 @@ void ImageShadow::setShadowOffsetY(int pixels)
     const double height = getArea().height();
     const double value = height > 0 ? pixels / height : 0.0;
     if (value != m_offsetY)
-        getCanvas()->setCanvasModified(true);
+        m_layer->getCanvas()->setCanvasModified(true);
     m_offsetY = value;
 }
 
@@ -177,7 +177,7 @@ void ImageShadow::setShadowRadius(int pixels)
     const double value = width > 0 ? pixels / width : 0.0;
     if (value != m_radius) {
         m_modified = true;
-        getCanvas()->setCanvasModified(true);
+        m_layer->getCanvas()->setCanvasModified(true);
     }
     m_radius = value;
 }
@@ -186,7 +186,7 @@ void ImageShadow::setShadowOpacity(float opacity)
 {
     if (opacity != m_opacity) {
         m_modified = true;
-        getCanvas()->setCanvasModified(true);
+        m_layer->getCanvas()->setCanvasModified(true);
     }
     m_opacity = opacity;
 }
@@ -195,7 +195,7 @@ void ImageShadow::setShadowColor(const QColor &color)
 {
     if (color != m_color) {
         m_modified = true;
-        getCanvas()->setCanvasModified(true);
+        m_layer->getCanvas()->setCanvasModified(true);
     }
     m_color = color;
 }
@@ -302,7 +302,7 @@ void ImageShadow::updateDropShadow()
 
 int ImageShadow::getHighResBlurRadius() const
 {
-    const DigitalCanvas *canvas = getCanvas();
+    const DigitalCanvas *canvas = m_layer->getCanvas();
     const double fraction = m_radius == UNSET ? 0.0 : m_radius;
     return NumberText::clampedToInt(canvas->getCanvasWidth() * ImageAreaShape::MASK_DPI
                                     * m_layer->getLayerPercentagePosition().width() * fraction);
@@ -310,7 +310,7 @@ int ImageShadow::getHighResBlurRadius() const
 
 QSize ImageShadow::getHighResSize() const
 {
-    const DigitalCanvas *canvas = getCanvas();
+    const DigitalCanvas *canvas = m_layer->getCanvas();
     const QRectF fractions = m_layer->getLayerPercentagePosition();
     const int b = getHighResBlurRadius();
     return QSize(NumberText::clampedToInt(
@@ -321,7 +321,7 @@ QSize ImageShadow::getHighResSize() const
 
 QString ImageShadow::freshBaseName() const
 {
-    const QDir folder(getCanvas()->getCanvasDir());
+    const QDir folder(m_layer->getCanvas()->getCanvasDir());
     QString name;
     do {
         name = QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -332,7 +332,7 @@ QString ImageShadow::freshBaseName() const
 
 QString ImageShadow::getShadowFile()
 {
-    if (m_imageMaskFile.isEmpty() && !getCanvas()->getCanvasDir().isEmpty())
+    if (m_imageMaskFile.isEmpty() && !m_layer->getCanvas()->getCanvasDir().isEmpty())
         m_imageMaskFile = freshBaseName();
     return m_imageMaskFile;
 }
@@ -359,7 +359,7 @@ IoStatus ImageShadow::saveShadow()
     if (getShadowFile().isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder for its shadow files"));
     getShadowRadius();
-    const DigitalCanvas *canvas = getCanvas();
+    const DigitalCanvas *canvas = m_layer->getCanvas();
     const QRectF fractions = m_layer->getLayerPercentagePosition();
     const int b = getHighResBlurRadius();
     const QSize box(
@@ -428,7 +428,7 @@ void ImageShadow::renameShadowFiles()
     const QStringList from{oldHigh, oldMask, oldLow};
     const QStringList to{getHighResShadowFile(), getHighResShadowMaskFile(), getLowResShadowFile()};
     for (int i = 0; i < from.size(); ++i) {
-        if (!getCanvas()->folder().isInsideCanvasDir(from[i]))
+        if (!m_layer->getCanvas()->folder().isInsideCanvasDir(from[i]))
             continue;
         if (QFileInfo::exists(from[i]) && !QFile::rename(from[i], to[i])) {
             Console::errorLog(QStringLiteral(" THERE WAS AN ERROR RENAMING THE DROP SHADOW "));
@@ -460,7 +460,7 @@ void ImageShadow::rotate90()
 {
     const QRectF area(m_layer->getLayerPosition());
     const QRectF fractions = m_layer->getLayerPercentagePosition();
-    const QSize canvas = getCanvas()->getSize();
+    const QSize canvas = m_layer->getCanvas()->getSize();
     if (canvas.isEmpty() || fractions.isEmpty())
         return;
     if (m_radius != UNSET)
@@ -530,7 +530,7 @@ void ImageShadow::paintImage(QPainter &g)
         QRect(whole(location.x()), whole(location.y()), whole(location.width()), whole(location.height())),
         shown);
     if (shown.size() != QSize(whole(location.width()), whole(location.height()))
-        && !getCanvas()->isGeneratingLowRes())
+        && !m_layer->getCanvas()->isGeneratingLowRes())
         resetImageArea();
 }
 

@@ -1,18 +1,16 @@
 #include "canvas/Layer.h"
 
 #include "base/Console.h"
-#include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
-#include "base/FloatFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
 #include "canvas/CaptionLayer.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
-#include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
+#include "canvas/LayerElement.h"
 #include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
@@ -47,8 +45,8 @@ int Layer::LayerComparator::compare(const Layer *a, const Layer *b) const
 }
 
 Layer::Layer(DigitalCanvas *canvas, ImageProject *project)
-    : m_canvas(canvas)
-    , m_project(project)
+    : m_project(project)
+    , m_canvas(canvas)
 {}
 
 Layer::Layer(DigitalCanvas *canvas,
@@ -59,8 +57,8 @@ Layer::Layer(DigitalCanvas *canvas,
              bool clientOnly)
     : m_sequence(sequence)
     , m_color(color)
-    , m_canvas(canvas)
     , m_project(project)
+    , m_canvas(canvas)
     , m_location(location)
     , m_clientOnly(clientOnly)
 {}
@@ -75,8 +73,8 @@ Layer::Layer(DigitalCanvas *canvas,
     : m_opacity(opacity)
     , m_sequence(sequence)
     , m_color(color)
-    , m_canvas(canvas)
     , m_project(project)
+    , m_canvas(canvas)
     , m_location(location)
     , m_clientOnly(clientOnly)
 {
@@ -92,83 +90,6 @@ Layer::~Layer()
 QString Layer::getBaseTag() const
 {
     return m_clientOnly ? QStringLiteral("ClientOnlyLayer") : QStringLiteral("Layer");
-}
-
-IoResult<std::unique_ptr<Layer>> Layer::fromXml(
-    DigitalCanvas *canvas, ImageProject *project, const pugi::xml_node &element, bool load, bool clientOnly)
-{
-    const QString type = XmlUtils::getNodeValue(element, QStringLiteral("LayerType"));
-    if (type == QLatin1String("type-text"))
-        return TextLayer::fromXml(canvas, project, element, load, clientOnly);
-    if (type == QLatin1String("type-frame"))
-        return FrameLayer::fromXml(canvas, project, element, load, clientOnly);
-    std::unique_ptr<Layer> layer(new Layer(canvas, project));
-    layer->m_clientOnly = clientOnly;
-    const IoStatus read = layer->readElement(element, load);
-    if (!read)
-        return read;
-    return layer;
-}
-
-IoStatus Layer::readCommon(const pugi::xml_node &element, bool withRotation, bool alpha)
-{
-    const auto text = [&element](const char *tag) {
-        return XmlUtils::getNodeValue(element, QString::fromLatin1(tag));
-    };
-    const std::optional<int> sequence = NumberText::toInt(text("Sequence"), NumberText::Whole::BlanksAround);
-    if (!sequence)
-        return IoStatus::failure(NumberText::forInputString(text("Sequence")));
-    m_sequence = *sequence;
-    const IoStatus located = openLocation(element);
-    if (!located)
-        return located;
-    if (withRotation && !text("LayerRotation").isNull()) {
-        const std::optional<float> rotation = NumberText::toFloat(text("LayerRotation"));
-        if (!rotation)
-            return IoStatus::failure(NumberText::forInputString(text("LayerRotation")));
-        m_rotation = *rotation;
-    }
-    int components[4] = {0, 0, 0, 255};
-    const char *names[4] = {"ColorR", "ColorG", "ColorB", "ColorA"};
-    const bool withAlpha = alpha && m_canvas->getCanvasVersionValue() >= 1.5 && !text("ColorA").isNull();
-    for (int i = 0; i < (withAlpha ? 4 : 3); ++i) {
-        const std::optional<int> value = NumberText::toInt(text(names[i]), NumberText::Whole::BlanksAround);
-        if (!value)
-            return IoStatus::failure(NumberText::forInputString(text(names[i])));
-        components[i] = std::clamp(*value, 0, 255);
-    }
-    m_color = QColor(components[0], components[1], components[2], components[3]);
-    const std::optional<float> opacity = NumberText::toFloat(text("Opacity"));
-    if (!opacity)
-        return IoStatus::failure(NumberText::forInputString(text("Opacity")));
-    m_opacity = *opacity;
-    return IoStatus::success();
-}
-
-IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
-{
-    const IoStatus common = readCommon(element, true, true);
-    if (!common)
-        return common;
-    const QString mask = XmlUtils::getNodeValue(element, QStringLiteral("OpacityMaskFile"));
-    if (!mask.isEmpty())
-        m_opacityMaskFile = m_canvas->folder().getFileInCanvasDir(mask);
-
-    for (const pugi::xml_node &child : element.children()) {
-        const std::string_view name = child.name();
-        if (name == "ImageArea") {
-            IoResult<std::unique_ptr<ImageArea>> area = ImageArea::fromXml(m_project, child, this, load);
-            if (!area)
-                return area.status();
-            addImageArea(std::move(area).value());
-        } else if (name == "ImageShadow") {
-            IoResult<std::unique_ptr<ImageShadow>> shadow = ImageShadow::fromXml(child, this, load);
-            if (!shadow)
-                return shadow.status();
-            m_shadow = std::move(shadow).value();
-        }
-    }
-    return IoStatus::success();
 }
 
 IoStatus Layer::openLocation(const pugi::xml_node &element)
@@ -212,58 +133,12 @@ IoStatus Layer::openLocation(const pugi::xml_node &element)
     return IoStatus::success();
 }
 
-pugi::xml_node Layer::appendCommon(pugi::xml_node parent, const QString &type, bool rotation, bool alpha)
-{
-    if (!m_roundedLocation) {
-        const double w = m_canvas->getWidth();
-        const double h = m_canvas->getHeight();
-        const double right = m_location.x() + m_location.width();
-        const double bottom = m_location.y() + m_location.height();
-        m_roundedLocation = QRectF(m_location.x(),
-                                   m_location.y(),
-                                   w > 0 ? PageGeometry::nearest(right * w) / w : right,
-                                   h > 0 ? PageGeometry::nearest(bottom * h) / h : bottom);
-    }
-    pugi::xml_node element = parent.append_child(getBaseTag().toUtf8().constData());
-    const auto add = [&element](const char *tag, const QString &value) {
-        XmlUtils::createNode(element, QString::fromLatin1(tag), value);
-    };
-    add("LayerType", type);
-    add("X", DoubleFormat::toText(m_location.x()));
-    add("Y", DoubleFormat::toText(m_location.y()));
-    add("Width", DoubleFormat::toText(m_location.width()));
-    add("Height", DoubleFormat::toText(m_location.height()));
-    add("MaxX", DoubleFormat::toText(m_roundedLocation->width()));
-    add("MaxY", DoubleFormat::toText(m_roundedLocation->height()));
-    if (rotation)
-        add("LayerRotation", FloatFormat::toText(m_rotation));
-    add("ColorR", QString::number(m_color.red()));
-    add("ColorG", QString::number(m_color.green()));
-    add("ColorB", QString::number(m_color.blue()));
-    if (alpha)
-        add("ColorA", QString::number(m_color.alpha()));
-    add("Opacity", FloatFormat::toText(m_opacity));
-    if (alpha)
-        add("OpacityMaskFile",
-            m_opacityMaskFile.isEmpty() ? QStringLiteral("")
-                                        : QFileInfo(m_opacityMaskFile).absoluteFilePath());
-    add("Rotation", FloatFormat::toText(m_rotation));
-    add("Sequence", QString::number(m_sequence));
-    return element;
-}
-
-void Layer::appendShadow(pugi::xml_node element, bool identity, bool imageData) const
-{
-    if (m_shadow)
-        m_shadow->appendXML(element.append_child("ImageShadow"), identity, imageData);
-}
-
 void Layer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
 {
-    pugi::xml_node element = appendCommon(parent, getLayerType(), true, true);
+    pugi::xml_node element = LayerElement::appendCommon(*this, parent, getLayerType(), true, true);
     for (const std::unique_ptr<ImageArea> &area : m_imageAreas)
         area->appendXML(element.append_child("ImageArea"), identity, imageData);
-    appendShadow(element, identity, imageData);
+    LayerElement::appendShadow(*this, element, identity, imageData);
 }
 
 std::unique_ptr<Layer> Layer::cloneLayer() const
@@ -280,20 +155,8 @@ std::unique_ptr<Layer> Layer::cloneLayer() const
             area->setBorderColor(first->getBorderColor());
         }
     }
-    copyInto(*copy);
+    copyLayerSettings(*this, *copy);
     return copy;
-}
-
-void Layer::copyInto(Layer &copy) const
-{
-    copy.m_rotation = m_rotation;
-    if (m_opacity != 1.0f)
-        copy.setOpacity(m_opacity);
-    if (m_roundedLocation)
-        copy.m_roundedLocation
-            = QRectF(m_location.x(), m_location.y(), m_roundedLocation->width(), m_roundedLocation->height());
-    if (m_shadow)
-        copy.m_shadow = m_shadow->cloneShadow(&copy);
 }
 
 QRect Layer::getLayerPosition() const
@@ -682,6 +545,17 @@ void Layer::flush()
         area->flush();
     if (m_shadow)
         m_shadow->flush();
+}
+
+void copyLayerSettings(const Layer &layer, Layer &clone)
+{
+    clone.setRotation(layer.getLayerRotation());
+    if (layer.getOpacity() != 1.0f)
+        clone.setOpacity(layer.getOpacity());
+    if (layer.getRoundedLocation())
+        clone.setRoundedLocation(layer.getLayerPercentages());
+    if (ImageShadow *shadow = layer.getShadow())
+        clone.setShadow(shadow->cloneShadow(&clone));
 }
 
 std::vector<Layer *> layerPointersOf(const std::vector<std::unique_ptr<Layer>> &layers)

@@ -58,13 +58,6 @@ public:
           const QColor &color,
           float opacity = 1.0f,
           bool clientOnly = false);
-    // From a Layer or ClientOnlyLayer element, a text or frame layer by its LayerType; fails on a
-    // missing or malformed required child.
-    static IoResult<std::unique_ptr<Layer>> fromXml(DigitalCanvas *canvas,
-                                                    ImageProject *project,
-                                                    const pugi::xml_node &element,
-                                                    bool load,
-                                                    bool clientOnly);
     virtual ~Layer();
     Layer(const Layer &) = delete;
     Layer &operator=(const Layer &) = delete;
@@ -81,7 +74,6 @@ public:
     virtual void appendXML(pugi::xml_node parent, bool identity, bool imageData);
 
     DigitalCanvas *getCanvas() const { return m_canvas; }
-    ImageProject *getProject() const { return m_project; }
     int getSequence() const { return m_sequence; }
     bool isClientOnly() const { return m_clientOnly; }
     // A client-only layer shows only in this program and is never printed.
@@ -110,6 +102,8 @@ public:
     static std::array<QPointF, 4> getRotatedPoints(const QRectF &rectangle, double degrees);
 
     float getLayerRotation() const { return m_rotation; }
+    // The angle alone, without the canvas check or the shadow and area catching up.
+    void setRotation(float degrees) { m_rotation = degrees; }
     // False beyond 90 degrees or when the turned pixel rectangle leaves the canvas.
     virtual bool canRotate(float degrees) const;
     virtual void setLayerRotation(float degrees);
@@ -204,8 +198,6 @@ public:
     // Pulls the layer back inside the canvas.
     void constrainLayer();
     void constrainRotatedLayer();
-    // Opens the text editor of a text layer; other layers have none.
-    virtual void showTextEditor() {}
 
     // Current drag action: -1 none, 0 move, 1 to 4 a corner handle.
     int getAction() const { return m_action; }
@@ -214,7 +206,6 @@ public:
     bool isLayerRotating() const { return m_layerRotating; }
     // Told while the user turns the layer; when it ends, the first area catches up.
     void setLayerRotating(bool rotating);
-    const SnapPoints &getSnapPoints() const { return m_snapPoints; }
 
     // ---- Painting ----------------------------------------------------------------------------
     virtual void paintLayer(QPainter &g);
@@ -233,15 +224,6 @@ protected:
           const QColor &color,
           bool clientOnly);
 
-    // Sequence, place, the rotation when asked, colour (with a version 1.5 ColorA when asked, else
-    // opaque) and opacity.
-    IoStatus readCommon(const pugi::xml_node &element, bool withRotation, bool alpha);
-    // Appends the element with the children every kind writes, from LayerType to Sequence: the
-    // LayerRotation, ColorA and OpacityMaskFile children only when asked.
-    pugi::xml_node appendCommon(pugi::xml_node parent, const QString &type, bool rotation, bool alpha);
-    void appendShadow(pugi::xml_node element, bool identity, bool imageData) const;
-    // Copies rotation, opacity, edges and shadow into a clone of this layer.
-    void copyInto(Layer &copy) const;
     void rotateGraphics(QPainter &g) const;
 
     float m_rotation = 0.0f;
@@ -249,15 +231,15 @@ protected:
     int m_sequence = -1;
     QColor m_color;
     std::unique_ptr<ImageShadow> m_shadow;
+    ImageProject *m_project; // not owned; resolves the images of the areas
 
 private:
-    IoStatus readElement(const pugi::xml_node &element, bool load);
+    // Reads and writes the fields in the document's element.
+    friend class LayerElement;
+
     IoStatus openLocation(const pugi::xml_node &element);
-    // The cursor of a corner resize.
-    void setResizeCursor(int action) const;
 
     DigitalCanvas *m_canvas; // not owned
-    ImageProject *m_project; // not owned
     QString m_opacityMaskFile;
     QRectF m_location;
     std::vector<std::unique_ptr<ImageArea>> m_imageAreas;
@@ -274,6 +256,9 @@ private:
     int m_grid = 0;
     bool m_mouseDragged = false;
 };
+
+// Copies the layer's rotation, opacity, edge fractions and shadow into a clone of it.
+void copyLayerSettings(const Layer &layer, Layer &clone);
 
 // The layers of a stack as plain pointers, in the stack's order.
 std::vector<Layer *> layerPointersOf(const std::vector<std::unique_ptr<Layer>> &layers);

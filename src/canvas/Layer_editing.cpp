@@ -60,6 +60,26 @@ bool layerIsText(const Layer &layer)
     return layer.getLayerType() == QLatin1String("type-text");
 }
 
+// The cursor of a corner resize.
+void layerResizeCursor(DigitalCanvas &canvas, int action)
+{
+    switch (action) {
+    case Layer::ACTION_TOP_LEFT:
+    case Layer::ACTION_BOTTOM_RIGHT: {
+        const TemplateDesigner *designer = canvas.getTemplateDesigner();
+        const bool drawing = action == Layer::ACTION_BOTTOM_RIGHT && designer && designer->addingLayer();
+        canvas.editor().setCursor(drawing ? Qt::CrossCursor : Qt::SizeFDiagCursor);
+        break;
+    }
+    case Layer::ACTION_TOP_RIGHT:
+    case Layer::ACTION_BOTTOM_LEFT:
+        canvas.editor().setCursor(Qt::SizeBDiagCursor);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 QPoint Layer::getRotatedPoint(const QPoint &point) const
@@ -282,25 +302,6 @@ void Layer::adjustForSnapToGrid(QPoint &point, const QRect &rectangle) const
         point.ry() += layerNearestFloat(static_cast<float>(bestY));
 }
 
-void Layer::setResizeCursor(int action) const
-{
-    switch (action) {
-    case ACTION_TOP_LEFT:
-    case ACTION_BOTTOM_RIGHT: {
-        const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
-        const bool drawing = action == ACTION_BOTTOM_RIGHT && designer && designer->addingLayer();
-        m_canvas->editor().setCursor(drawing ? Qt::CrossCursor : Qt::SizeFDiagCursor);
-        break;
-    }
-    case ACTION_TOP_RIGHT:
-    case ACTION_BOTTOM_LEFT:
-        m_canvas->editor().setCursor(Qt::SizeBDiagCursor);
-        break;
-    default:
-        break;
-    }
-}
-
 void Layer::resizeLayer(int action, QPoint point, bool keepAspect)
 {
     if (keepAspect) {
@@ -330,7 +331,7 @@ void Layer::resizeLayer(int action, QPoint point, bool keepAspect)
     default:
         return;
     }
-    setResizeCursor(action);
+    layerResizeCursor(*m_canvas, action);
     const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
     const int minimum = static_cast<int>(std::ceil(10.0f * (designer ? designer->getZoom() : 1.0f)));
     // Past the minimum the opposite corner stays where it is.
@@ -384,7 +385,7 @@ void Layer::resizeLayerKeepAR(int action, QPoint point)
     default:
         return;
     }
-    setResizeCursor(action);
+    layerResizeCursor(*m_canvas, action);
     w = PageGeometry::nearest(w);
     h = PageGeometry::nearest(h);
     const TemplateDesigner *designer = m_canvas->getTemplateDesigner();

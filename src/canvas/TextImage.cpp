@@ -151,7 +151,7 @@ void TextImage::appendXML(pugi::xml_node layerElement, bool, bool) const
     attribute(border, "ColorR", QString::number(m_borderColor.red()));
     attribute(border, "ColorG", QString::number(m_borderColor.green()));
     attribute(border, "ColorB", QString::number(m_borderColor.blue()));
-    const int width = getCanvas()->getWidth();
+    const int width = m_layer->getCanvas()->getWidth();
     attribute(border, "BorderPercent", DoubleFormat::toText(width > 0 ? m_borderSize / width : 0.0));
 }
 
@@ -182,7 +182,7 @@ void TextImage::setText(const QString &text)
 
 void TextImage::setTextOffset(double xPixels, double yPixels)
 {
-    const DigitalCanvas *canvas = getCanvas();
+    const DigitalCanvas *canvas = m_layer->getCanvas();
     m_xOffset = canvas->getWidth() > 0 ? xPixels / canvas->getWidth() : 0.0;
     m_yOffset = canvas->getHeight() > 0 ? yPixels / canvas->getHeight() : 0.0;
 }
@@ -287,7 +287,7 @@ QRectF TextImage::getTextBounds() const
 
 QSizeF TextImage::adjustTextOffset(const QRectF &bounds)
 {
-    const double p = getCanvas()->getHeight() * 16.0 / 470.0;
+    const double p = m_layer->getCanvas()->getHeight() * 16.0 / 470.0;
     const double w = bounds.width(), h = bounds.height();
     const double x = p / 2.0;
     const double y = w > 0 && h > 0 ? p / (4.0 * w / h) : 0.0;
@@ -410,11 +410,11 @@ void TextImage::paintText(QPainter &g)
 
 void TextImage::paintText(QPainter &g, const QRectF &r)
 {
-    if (!m_generatingMasks && !getCanvas()->isGeneratingTemplateThumb()) {
+    if (!m_generatingMasks && !m_layer->getCanvas()->isGeneratingTemplateThumb()) {
         setMyFontSize(r);
         updateBounds();
     }
-    const DigitalCanvas *canvas = getCanvas();
+    const DigitalCanvas *canvas = m_layer->getCanvas();
     const QRectF layer = layerPixels();
     const double xScale = layer.width() > 0 ? r.width() / layer.width() : 1.0;
     const double yScale = layer.height() > 0 ? r.height() / layer.height() : 1.0;
@@ -446,7 +446,7 @@ void TextImage::paintText(QPainter &g, const QRectF &r)
 QPainterPath TextImage::getTextShape() const
 {
     const double width = layerPixels().width();
-    const int px = static_cast<int>(getCanvas()->getWidth() * m_xOffset);
+    const int px = static_cast<int>(m_layer->getCanvas()->getWidth() * m_xOffset);
     const std::vector<Line> lines = layoutLines();
     const bool several = tokens().size() > 1;
     QPainterPath shape;
@@ -536,7 +536,7 @@ IoResult<bool> TextImage::generateTextMaskFile()
     } restore{*this};
     m_generatingMasks = true;
 
-    const DigitalCanvas *canvas = getCanvas();
+    const DigitalCanvas *canvas = m_layer->getCanvas();
     if (m_imageFile.isEmpty())
         createTextImageFile();
     if (m_imageFile.isEmpty())
@@ -602,7 +602,7 @@ QString TextImage::getTextMaskFile()
 
 const QString &TextImage::createTextImageFile()
 {
-    m_imageFile = getCanvas()->folder().newHighResName();
+    m_imageFile = m_layer->getCanvas()->folder().newHighResName();
     return m_imageFile;
 }
 
@@ -610,13 +610,14 @@ void TextImage::resetFileNames()
 {
     createTextImageFile();
     if (!m_imageFrameFile.isEmpty())
-        m_imageFrameFile = getCanvas()->folder().newHighResName();
+        m_imageFrameFile = m_layer->getCanvas()->folder().newHighResName();
 }
 
 void TextImage::forgetFileNames()
 {
     m_imageFile.clear();
-    ImageArea::forgetFileNames();
+    m_imageMaskFile.clear();
+    m_imageFrameFile.clear();
 }
 
 std::unique_ptr<TextImage> TextImage::cloneTextImage(TextLayer *layer) const
@@ -646,7 +647,7 @@ std::unique_ptr<TextImage> TextImage::cloneTextImage(TextLayer *layer) const
 void TextImage::showEditor()
 {
     updateFontSize();
-    TemplateDesigner *designer = getCanvas()->getTemplateDesigner();
+    TemplateDesigner *designer = m_layer->getCanvas()->getTemplateDesigner();
     if (designer && designer->windowLink().getViews())
         designer->windowLink().getViews()->showTextEditor(*this);
 }

@@ -117,8 +117,8 @@ public:
     // A new "HR_" colour file name in the canvas's folder; null without a folder.
     const QString &createTextImageFile();
     void resetFileNames() override;
-    // No colour file: the next rendering names its own.
-    void forgetFileNames() override;
+    // No colour, mask or frame file: the next rendering names its own.
+    void forgetFileNames();
 
     // A copy for another layer, fitted to it.
     std::unique_ptr<TextImage> cloneTextImage(TextLayer *layer) const;

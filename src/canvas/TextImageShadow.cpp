@@ -45,7 +45,7 @@ QRectF TextImageShadow::getHighResLocation()
 QSize TextImageShadow::getHighResSize() const
 {
     const QSize size = ImageShadow::getHighResSize();
-    const DigitalCanvas *canvas = getCanvas();
+    const DigitalCanvas *canvas = m_layer->getCanvas();
     const TextImage &text = m_textLayer->getTextImage();
     const double dpi = ImageAreaShape::MASK_DPI;
     return QSize(NumberText::clampedToInt(

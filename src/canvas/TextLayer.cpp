@@ -2,6 +2,7 @@
 
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageShadow.h"
+#include "canvas/LayerElement.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextImageShadow.h"
@@ -52,7 +53,7 @@ IoResult<std::unique_ptr<Layer>> TextLayer::fromXml(
 
 IoStatus TextLayer::readTextElement(const pugi::xml_node &element, bool load)
 {
-    const IoStatus common = readCommon(element, true, false);
+    const IoStatus common = LayerElement::readCommon(*this, element, true, false);
     if (!common)
         return common;
     IoResult<std::unique_ptr<TextImage>> text = TextImage::fromXml(parentWindow(), element, this);
@@ -70,9 +71,9 @@ IoStatus TextLayer::readTextElement(const pugi::xml_node &element, bool load)
 
 void TextLayer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
 {
-    pugi::xml_node element = appendCommon(parent, getLayerType(), true, false);
+    pugi::xml_node element = LayerElement::appendCommon(*this, parent, getLayerType(), true, false);
     m_text->appendXML(element, identity, imageData);
-    appendShadow(element, identity, imageData);
+    LayerElement::appendShadow(*this, element, identity, imageData);
 }
 
 std::unique_ptr<Layer> TextLayer::cloneLayer() const
@@ -81,9 +82,9 @@ std::unique_ptr<Layer> TextLayer::cloneLayer() const
     if (!canvas)
         return nullptr;
     auto copy = std::make_unique<TextLayer>(
-        canvas, canvas->getNextLayerSequenceNum(), getLocation(), getProject(), m_color, false);
+        canvas, canvas->getNextLayerSequenceNum(), getLocation(), m_project, m_color, false);
     copy->m_text = m_text->cloneTextImage(copy.get());
-    copyInto(*copy);
+    copyLayerSettings(*this, *copy);
     return copy;
 }
 

@@ -58,7 +58,7 @@ public:
     TextImage &getTextImage() const { return *m_text; }
     void setTextImage(std::unique_ptr<TextImage> text);
     QPainterPath getTextShape() const;
-    void showTextEditor() override;
+    void showTextEditor();
     // Writes the text's colour and mask files; true when the text fitted them.
     IoResult<bool> generateTextImageMasks();
     void resetFileNameAndHighRes() override;

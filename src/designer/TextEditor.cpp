@@ -240,7 +240,7 @@ void TextEditor::command(const QString &name, bool checked)
             rebuildShadow();
         }
     } else if (name == QLatin1String("cancel")) {
-        if (TemplateDesigner *designer = m_text.getCanvas()->getTemplateDesigner())
+        if (TemplateDesigner *designer = m_text.getLayer()->getCanvas()->getTemplateDesigner())
             designer->setEditText(false);
         reject();
     }
@@ -312,7 +312,7 @@ bool TextEditor::save()
     m_text.setTextAlignment(m_alignment);
     m_text.updateString();
     m_text.updateLayerSize();
-    DigitalCanvas *canvas = m_text.getCanvas();
+    DigitalCanvas *canvas = m_text.getLayer()->getCanvas();
     canvas->saveCanvas();
     canvas->setCanvasModified(true);
     return true;
@@ -325,7 +325,7 @@ void TextEditor::rebuildShadow()
     if (!old)
         return;
     auto shadow = std::make_unique<TextImageShadow>(layer);
-    DigitalCanvas *canvas = m_text.getCanvas();
+    DigitalCanvas *canvas = m_text.getLayer()->getCanvas();
     if (shadow->getShadowColor() != old->getShadowColor())
         canvas->setCanvasModified(true);
     shadow->setShadowRadius(old->getShadowRadius());

@@ -74,7 +74,7 @@ double normalisedRotation(double degrees)
 // A frame layer's own area counts as a frame, as does an image area with a frame file.
 bool hasFrame(const ImageArea *area)
 {
-    return area && (area->isFrameImage() || !area->getImageFrameFile().isEmpty());
+    return area && (dynamic_cast<const ImageFrame *>(area) || !area->getImageFrameFile().isEmpty());
 }
 
 // The template on an off-screen canvas of that many pixels. Node values need places, turns,

@@ -403,9 +403,8 @@ IoStatus CompositeUtils::copyTemplateAttributes(DigitalCanvas &canvas, const QSt
         ImageArea *area = layer->getFirstImageArea();
         if (area) {
             IoStatus copied = copyImageAreaAttributes(QString(), targetFolder, *area);
-            if (copied && area->isFrameImage())
-                copied = copyImageFrameAttributes(
-                    QString(), targetFolder, static_cast<ImageFrame &>(*area), false, false);
+            if (auto *frame = dynamic_cast<ImageFrame *>(area); copied && frame)
+                copied = copyImageFrameAttributes(QString(), targetFolder, *frame, false, false);
             if (!copied)
                 return copied;
         }
@@ -436,8 +435,9 @@ IoStatus CompositeUtils::copyImageAreaAttributes(const QString &sourceFolder, co
         // The copy takes a new name, so two composites never share a mask file; a frame picture's
         // mask keeps the name its picture's files are known by.
         const QString copy = QDir(targetFolder)
-                                 .filePath(area.isFrameImage() ? QFileInfo(old).fileName()
-                                                               : QStringLiteral("HR_") + FileUtils::getUniqueFileName());
+                                 .filePath(dynamic_cast<const ImageFrame *>(&area)
+                                               ? QFileInfo(old).fileName()
+                                               : QStringLiteral("HR_") + FileUtils::getUniqueFileName());
         const IoStatus copied = compositeUtilsCopy(old, copy, old);
         if (!copied)
             return copied;

@@ -2,6 +2,7 @@
 
 #include "base/XmlDocumentWriter.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageAreaReader.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
@@ -238,7 +239,7 @@ TEST_F(CanvasMasksTest, AreaElementsReadTheirSpecialValues)
         pugi::xml_document document;
         ASSERT_TRUE(document.load_string(c.element));
         IoResult<std::unique_ptr<ImageArea>> area
-            = ImageArea::fromXml(m_project.get(), document.first_child(), layer, false);
+            = ImageAreaReader::read(m_project.get(), document.first_child(), layer, false);
         ASSERT_TRUE(area.ok()) << area.errorMessage().toStdString();
         EXPECT_FLOAT_EQ(area.value()->getBorderSize(), c.border);
         EXPECT_EQ(area.value()->getHoldsImage(), c.holds);
@@ -252,7 +253,7 @@ TEST_F(CanvasMasksTest, AreaElementsReadTheirSpecialValues)
                          "<ImageHeight>1</ImageHeight><ImageAreaShape><ShapeType>general-path</ShapeType>"
                          "<ShapePath/></ImageAreaShape></ImageArea>"));
     IoResult<std::unique_ptr<ImageArea>> general
-        = ImageArea::fromXml(m_project.get(), path.first_child(), layer, false);
+        = ImageAreaReader::read(m_project.get(), path.first_child(), layer, false);
     ASSERT_TRUE(general.ok());
     EXPECT_EQ(general.value()->getShapeObject().getShapeType(), QStringLiteral("general-path"));
     EXPECT_EQ(general.value()->getShape().boundingRect(), QRectF(layer->getLayerPosition()));
@@ -264,7 +265,7 @@ TEST_F(CanvasMasksTest, AreaElementsReadTheirSpecialValues)
 
     pugi::xml_document broken;
     ASSERT_TRUE(broken.load_string("<ImageArea><ImageX>x</ImageX></ImageArea>"));
-    EXPECT_FALSE(ImageArea::fromXml(m_project.get(), broken.first_child(), layer, false).ok());
+    EXPECT_FALSE(ImageAreaReader::read(m_project.get(), broken.first_child(), layer, false).ok());
 }
 
 TEST_F(CanvasMasksTest, AUserMaskCutsThePhotographOnScreenAndInTheImageMask)

@@ -1,4 +1,5 @@
 #include "canvas/ImageArea.h"
+#include "canvas/ImageAreaReader.h"
 
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageAreaShape.h"
@@ -240,7 +241,7 @@ TEST_F(ImageAreaTest, TheLabsToneServicesMarkTheCropMaskWhenRead)
         pugi::xml_document document;
         ASSERT_TRUE(document.load_string(xml.toUtf8().constData()));
         IoResult<std::unique_ptr<ImageArea>> read
-            = ImageArea::fromXml(m_project.get(), document.child("ImageArea"), area->getLayer(), false);
+            = ImageAreaReader::read(m_project.get(), document.child("ImageArea"), area->getLayer(), false);
         ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
         EXPECT_EQ(read.value()->getCropSet(), crop);
         EXPECT_EQ(crop->isBlackAndWhite(), c.blackAndWhite);
