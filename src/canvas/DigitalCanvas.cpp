@@ -239,7 +239,7 @@ int DigitalCanvas::getNumUsableImageAreas() const
 {
     const std::vector<ImageArea *> areas = getImageAreasList();
     return static_cast<int>(std::count_if(areas.begin(), areas.end(), [](ImageArea *area) {
-        return area->getHoldsImage() && !area->getLayer()->isClientOnly();
+        return area->getHoldsImage() && area->getLayer()->getBaseTag() != QLatin1String("ClientOnlyLayer");
     }));
 }
 

@@ -552,7 +552,7 @@ void copyLayerSettings(const Layer &layer, Layer &clone)
     clone.setRotation(layer.getLayerRotation());
     if (layer.getOpacity() != 1.0f)
         clone.setOpacity(layer.getOpacity());
-    if (layer.getRoundedLocation())
+    if (layer.m_roundedLocation)
         clone.setRoundedLocation(layer.getLayerPercentages());
     if (ImageShadow *shadow = layer.getShadow())
         clone.setShadow(shadow->cloneShadow(&clone));

@@ -75,8 +75,7 @@ public:
 
     DigitalCanvas *getCanvas() const { return m_canvas; }
     int getSequence() const { return m_sequence; }
-    bool isClientOnly() const { return m_clientOnly; }
-    // A client-only layer shows only in this program and is never printed.
+    // A client-only layer (element "ClientOnlyLayer") shows only in this program and is never printed.
     void setClientOnly(bool clientOnly) { m_clientOnly = clientOnly; }
 
     // ---- Geometry ----------------------------------------------------------------------------
@@ -86,7 +85,6 @@ public:
     // Page fractions (x, y, width, height), the width and height from the edges when known.
     QRectF getLayerPercentagePosition() const;
     const QRectF &getLocation() const { return m_location; }
-    const std::optional<QRectF> &getRoundedLocation() const { return m_roundedLocation; }
     void setLayerPercentageLocation(const QRectF &fractions);
     // The stored edges as page fractions in the slots of a rectangle: x the left, y the top,
     // width the right and height the bottom edge.
@@ -236,6 +234,8 @@ protected:
 private:
     // Reads and writes the fields in the document's element.
     friend class LayerElement;
+    // Copies the edge fractions only where the layer has them.
+    friend void copyLayerSettings(const Layer &layer, Layer &clone);
 
     IoStatus openLocation(const pugi::xml_node &element);
 

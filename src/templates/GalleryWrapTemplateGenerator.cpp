@@ -112,7 +112,7 @@ void GalleryWrapTemplateGenerator::addTextLayer(
     const double x = sideways ? side.x() + (c - fittedWidth) / 2.0 : side.x() + (length - fittedWidth) / 2.0;
     const double y = sideways ? side.y() + (length - fittedHeight) / 2.0 : side.y() + (r - fittedHeight) / 2.0;
     const QRectF location = layer->getLocation();
-    const QRectF edges = layer->getRoundedLocation().value_or(QRectF(x, y, 0.0, 0.0));
+    const QRectF edges = layer->getLayerPercentages();
     layer->setLayerPercentageLocation(QRectF(x, y, location.width(), location.height()));
     layer->setRoundedLocation(QRectF(edges.x(), edges.y(), x + fittedWidth, y + fittedHeight));
     label.updateFontSize();

@@ -243,7 +243,7 @@ TEST_F(CanvasEditingTest, MakingLayersClientOnlyAsksFirstAndMovesThemOutOfTheSta
     EXPECT_EQ(order(), (QStringList{"bg", "B"}));
     ASSERT_EQ(m_page->getClientOnlyLayers().size(), 1u);
     EXPECT_EQ(m_page->getClientOnlyLayers().front().get(), a);
-    EXPECT_TRUE(a->isClientOnly());
+    EXPECT_EQ(a->getBaseTag(), QStringLiteral("ClientOnlyLayer"));
     EXPECT_TRUE(m_page->getSelectedLayers().empty());
     EXPECT_FALSE(MessageSwitches::getShowClientOnlyWarning());
     select({QStringLiteral("B")});

@@ -29,7 +29,7 @@ public:
         for (size_t i = 1; i < canvas.getLayers().size(); ++i) {
             const Layer &layer = *canvas.getLayers()[i];
             const auto *text = dynamic_cast<const TextLayer *>(&layer);
-            layers.push_back({text != nullptr, layer.isClientOnly(), layer.getLayerRotation(),
+            layers.push_back({text != nullptr, layer.getBaseTag() == QLatin1String("ClientOnlyLayer"), layer.getLayerRotation(),
                               layer.getLayerPercentagePosition()});
         }
     }
