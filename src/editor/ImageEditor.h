@@ -218,7 +218,7 @@ private:
     // The display pane goes into a centring panel of the editor's own, the navigation bar (the
     // stepping form for a view that lays itself out) becomes a hidden child; the group selector is
     // made. All are owned through the widget tree. The editor's own form makes its services
-    // toggles and ordering label first, so that the tab order runs through them as it always did.
+    // toggles and ordering label first, so that they come first in the tab order.
     ImageEditor(QWidget *mainWindow, Roles roles, const OwnLayout &parts, bool ownLayout);
 
     QWidget *m_mainWindow; // not owned
