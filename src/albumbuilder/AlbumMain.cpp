@@ -87,6 +87,15 @@ public:
     }
 };
 
+// The album's name as the titles show it ("Album Builder  " or the designer's "Album Designer: "
+// before it): a longer name than the limit is cut and ends in "..".
+QString limitTitle(const QString &name)
+{
+    if (name.size() <= AlbumMain::TITLE_LIMIT)
+        return name;
+    return name.left(AlbumMain::TITLE_LIMIT - 2) + QStringLiteral("..");
+}
+
 } // namespace
 
 AlbumMain::AlbumMain(QWidget *mainWindow)
@@ -161,13 +170,6 @@ ImageDragAutoScrollPane *AlbumMain::getScrollPane() const
 QString AlbumMain::getTitle() const
 {
     return m_internalFrame->windowTitle();
-}
-
-QString AlbumMain::limitTitle(const QString &name)
-{
-    if (name.size() <= TITLE_LIMIT)
-        return name;
-    return name.left(TITLE_LIMIT - 2) + QStringLiteral("..");
 }
 
 void AlbumMain::setTitle(const QString &title)

@@ -163,9 +163,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The album's name as the titles show it ("Album Builder  " or the designer's "Album Designer: "
-    // before it): a longer name than TITLE_LIMIT is cut and ends in "..".
-    static QString limitTitle(const QString &name);
     void setTitle(const QString &title);
     void installMenuBar();
     // The keys of the column's menus, taken by the main window for them.

@@ -147,6 +147,8 @@ void ImageDisplayPane::setScaleJobHooks(ScaleJobHooks hooks)
 
 ImageDisplayPane::ImageDisplayPane(ImageEditor *editor)
     : m_editor(editor)
+    , m_proxyLoader(std::make_unique<ImageEditorProxyLoader>(*editor))
+    , m_cropperEditor(std::make_unique<ImageEditorCropperLink>(*editor))
     , m_currentJob(std::make_shared<std::atomic<quint64>>(0))
 {
     setContentsMargins(0, 0, 0, 0);
@@ -186,7 +188,7 @@ void ImageDisplayPane::update()
     resize(size);
     updateGeometry();
     // The scroll area and the panel holding it size themselves after the pane.
-    ImageEditor::MyPanel *panel = m_editor->getMyPanel();
+    ImageEditor::MyPanel *panel = m_editor->m_myPanel;
     for (QWidget *holder = parentWidget(); holder && holder != panel; holder = holder->parentWidget())
         holder->updateGeometry();
     if (panel && panel->layout())
@@ -202,7 +204,7 @@ void ImageDisplayPane::update()
 
 QSize ImageDisplayPane::getPanelSize() const
 {
-    const ImageEditor::MyPanel *panel = m_editor->getMyPanel();
+    const ImageEditor::MyPanel *panel = m_editor->m_myPanel;
     if (!panel)
         return {};
     const QSize inside = panel->contentsRect().size();
@@ -240,6 +242,15 @@ std::optional<QSizeF> ImageDisplayPane::getCurrentImageDimDouble() const
             return QSizeF(ImageUtils::fitImageDimension(answered, box));
     }
     return image->getDimensionDouble(box.width(), box.height());
+}
+
+QSizeF ImageDisplayPane::getCropFitSize() const
+{
+    // The fit works in fractions, so the image's own size stands in for the picture on screen.
+    const std::optional<QSizeF> shown = getCurrentImageDimDouble();
+    if (shown && shown->width() >= 1 && shown->height() >= 1)
+        return *shown;
+    return QSizeF(m_editor->getHighResSize());
 }
 
 QImage ImageDisplayPane::lowResImage(ImageData &image, bool showErrors) const
@@ -334,7 +345,7 @@ void ImageDisplayPane::setClip(bool clip)
         m_cropSetCropper->setEnabled(!clip);
     m_clipped = clip;
     if (!clip) {
-        if (QAbstractButton *toggle = m_editor->getPreviewCropButton())
+        if (QAbstractButton *toggle = m_editor->m_previewCrop)
             toggle->setChecked(false);
     }
     QWidget::update();
@@ -459,6 +470,7 @@ ImageEditor::MyPanel::MyPanel(ImageEditor *editor)
     : QWidget(editor)
     , m_editor(editor)
 {
+    setObjectName(QStringLiteral("imagePanel"));
     setContentsMargins(0, 0, 0, 0);
     new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this);
 }

@@ -2,6 +2,8 @@
 
 #include "editor/Cropper.h"
 #include "editor/ImageEditor.h"
+#include "editor/ImageEditorCropperLink.h"
+#include "editor/ImageEditorProxyLoader.h"
 #include "widgets/ScrollablePanel.h"
 
 #include <QImage>
@@ -27,7 +29,8 @@ class ImageData;
 // job. Only proxies are ever drawn.
 //
 // The pane is a part of the image editor that made it and asks it for the thumb view, the crop
-// button and its panel; the editor in turn places the pane in that panel.
+// button and its panel; the editor in turn places the pane in that panel. It holds the loader of
+// the editor's queued image and the link through which its croppers report to the editor.
 //
 // Threads: GUI thread only. The scale job works on copies handed to it at its start and gives its
 // picture back on the GUI thread; every job carries a number, and a newer picture or image moves
@@ -65,6 +68,14 @@ public:
 
     explicit ImageDisplayPane(ImageEditor *editor);
     ~ImageDisplayPane() override;
+
+    // The proxy loader of the editor's image while the generator still holds it queued.
+    ImageEditorProxyLoader &proxyLoader() const { return *m_proxyLoader; }
+    // What every cropper made over this pane tells the editor.
+    Cropper::Editor &cropperEditor() const { return *m_cropperEditor; }
+    // The size a mask is fitted in: the picture shown, or the image's own full size (the same
+    // proportions) while nothing is shown (hidden, or not laid out yet).
+    QSizeF getCropFitSize() const;
 
     // -1 (or anything not above 0) fits the picture into the editor's panel.
     void zoom(float factor);
@@ -142,6 +153,8 @@ private:
     void storeScaledImage(const QImage &picture, bool rescaled);
 
     ImageEditor *m_editor; // not owned; owns the pane
+    std::unique_ptr<ImageEditorProxyLoader> m_proxyLoader;
+    std::unique_ptr<ImageEditorCropperLink> m_cropperEditor;
     float m_zoom = -1.0f;
     Cropper *m_cropper = nullptr; // the editor's
     std::unique_ptr<CropSetCropper> m_cropSetCropper;

@@ -9,7 +9,8 @@
 #include "base/settings/SystemPlatform.h"
 #include "editor/CropSetSave.h"
 #include "editor/ImageDisplayPane.h"
-#include "editor/ImageEditorProxyLoader.h"
+#include "editor/ImageEditorCropTilt.h"
+#include "editor/ImageEditorCropType.h"
 #include "editor/ImageEditorTones.h"
 #include "editor/ImageEditorToolBar.h"
 #include "editor/ImageGroupDisplay.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 
 namespace orvella {
 
@@ -44,6 +46,93 @@ QWidget *imageEditorLayoutFlexibleGap(QWidget *parent)
     auto *gap = new QWidget(parent);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return gap;
+}
+
+// The editor's tool bar: ranking, navigation, zoom, external editor, rotation, trash, compare, the
+// information button and the image selector. Answers the ranking button, hidden.
+QToolButton *imageEditorLayoutFillToolBar(QToolBar *bar,
+                                          ImageEditorToolBar &controls,
+                                          ImageNavigation &navigation,
+                                          const std::function<void(float)> &zoom,
+                                          const std::function<void(bool)> &rotate,
+                                          const std::function<void()> &compare)
+{
+    auto *ranking = new QToolButton(bar);
+    ranking->setText(QStringLiteral("Ranking"));
+    bar->addWidget(ranking)->setVisible(false);
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 5, 1));
+    ImageEditorToolBar::addNavigationSteps(bar, navigation);
+
+    bar->addWidget(ImageEditorToolBar::makeZoomChooser(bar, zoom));
+
+    bar->addWidget(controls.makeExternalEditorButton(bar));
+    bar->addSeparator();
+
+    bar->addWidget(ImageEditorToolBar::makeRotateButton(bar, false, [rotate] { rotate(false); }));
+    bar->addWidget(ImageEditorToolBar::makeRotateButton(bar, true, [rotate] { rotate(true); }));
+    bar->addSeparator();
+
+    bar->addWidget(controls.makeTrashButton(bar));
+    bar->addSeparator();
+
+    bar->addWidget(ImageEditorToolBar::makeCompareButton(bar, compare));
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 7, 3));
+
+    navigation.getInfoButton()->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(navigation.getInfoButton());
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 2, 1));
+
+    bar->addWidget(ImageEditorToolBar::sizeImageSelector(navigation));
+    bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 10, 1));
+    return ranking;
+}
+
+// The ordering header, holding the label (or, later, the product-group chooser).
+QWidget *imageEditorLayoutOrderingHeader(QWidget *column, QLabel *label)
+{
+    auto *header = new QWidget(column);
+    header->setObjectName(QStringLiteral("orderingHeader"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    label->setParent(header);
+    row->addWidget(label);
+    return header;
+}
+
+// " Services " between flexible gaps, then the B&W and sepia toggles; the services button is
+// handed back through services.
+QToolBar *imageEditorLayoutServicesBar(QWidget *editor,
+                                       ImageEditorTones &tones,
+                                       const std::function<void()> &show,
+                                       QPushButton *&services)
+{
+    auto *bar = new QToolBar(editor);
+    bar->setObjectName(QStringLiteral("servicesToolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
+    services = new QPushButton(QStringLiteral(" Services "), bar);
+    services->setObjectName(QStringLiteral("servicesButton"));
+    services->setToolTip(QStringLiteral("Show lab image services"));
+    QObject::connect(services, &QAbstractButton::clicked, editor, show);
+    bar->addWidget(services);
+    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
+    bar->addWidget(tones.blackAndWhiteButton());
+    bar->addWidget(tones.sepiaButton());
+    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
+    return bar;
+}
+
+// The order strip's scroll area, empty until an image is shown.
+QScrollArea *imageEditorLayoutStripScroll(QWidget *column)
+{
+    auto *scroll = new QScrollArea(column);
+    scroll->setObjectName(QStringLiteral("orderStripScroll"));
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(kImageEditorLayoutStripHeight);
+    return scroll;
 }
 
 } // namespace
@@ -79,30 +168,78 @@ private:
     ImageEditor *m_editor; // not owned
 };
 
-ImageEditor::ImageEditor(QWidget *mainWindow, Roles roles)
+ImageEditor::ImageEditor(QWidget *mainWindow, Roles roles, const OwnLayout &parts, bool ownLayout)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
     , m_roles(std::move(roles))
-    , m_proxyLoader(std::make_unique<ImageEditorProxyLoader>(*this))
-    , m_toolControls(std::make_unique<ImageEditorToolBar>())
+    , m_toolControls(std::make_unique<ImageEditorToolBar>(*this, mainWindow, m_roles.edited))
+    , m_cropType(std::make_unique<ImageEditorCropType>(*this))
+    , m_cropTilt(std::make_unique<ImageEditorCropTilt>(*this))
 {
-    // A press on the pane takes the keys away from a quantity field.
-    setFocusPolicy(Qt::ClickFocus);
+    if (!ownLayout) {
+        // A press on the pane takes the keys away from a quantity field.
+        setFocusPolicy(Qt::ClickFocus);
+        m_tones = std::make_unique<ImageEditorTones>(*this, mainWindow);
+        m_orderingLabel = new QLabel(this);
+    }
+    m_imagePane = parts.pane(*this);
+    // The view's form of the bar: each step also refreshes the display pane.
+    m_imageNav = ownLayout ? new ImageNavigation(this, m_roles.images) : new ImageNavigation(m_roles.images);
+    m_myPanel = new MyPanel(this);
+    m_paneScroll = m_myPanel->setImagePane(m_imagePane);
+    m_imageNav->setParent(this);
+    m_imageNav->hide();
+    m_groupDisplay = new ImageGroupDisplay(this);
+}
 
-    m_tones = std::make_unique<ImageEditorTones>(*this);
-    m_orderingLabel = new QLabel(this);
-
-    adoptViewParts(new ImageDisplayPane(this), new ImageNavigation(m_roles.images));
+ImageEditor::ImageEditor(QWidget *mainWindow, Roles roles)
+    : ImageEditor(mainWindow,
+                  std::move(roles),
+                  OwnLayout{[](ImageEditor &editor) {
+                      return new ImageDisplayPane(&editor);
+                  }},
+                  false)
+{
     m_orderDisplay = new ImageOrderQuickDisplay(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildToolBar());
+    m_toolBar = ImageEditorToolBar::makeToolBar(this);
+    // Only the projection edition shows it, and with it the ranking menu.
+    m_rankingButton = imageEditorLayoutFillToolBar(
+        m_toolBar,
+        *m_toolControls,
+        *m_imageNav,
+        [this](float zoom) { m_imagePane->zoom(zoom); },
+        [this](bool clockwise) { rotateImage(clockwise); },
+        [this] { showCompareImages(); });
+    layout->addWidget(m_toolBar);
     auto *work = new QHBoxLayout;
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(m_myPanel, 1);
-    work->addWidget(buildRightColumn());
+
+    auto *column = new QWidget(this);
+    column->setObjectName(QStringLiteral("editorRightColumn"));
+    column->setFixedWidth(kImageEditorLayoutColumnWidth);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(2, 2, 2, 2);
+    columnLayout->setSpacing(3);
+    // Null until the crop panel is built.
+    m_cropsPanel = buildCropsPanel();
+    if (m_cropsPanel)
+        columnLayout->addWidget(m_cropsPanel);
+    m_orderingHeader = imageEditorLayoutOrderingHeader(column, m_orderingLabel);
+    columnLayout->addWidget(m_orderingHeader);
+    columnLayout->addWidget(m_orderDisplay->getScrollPane(), 1);
+    columnLayout->addWidget(imageEditorLayoutServicesBar(
+        this, *m_tones, [this] { showServices(); }, m_servicesButton));
+    m_thumbScroll = imageEditorLayoutStripScroll(column);
+    columnLayout->addWidget(m_thumbScroll);
+    columnLayout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Grouping"), column));
+    m_groupDisplay->setParent(column);
+    columnLayout->addWidget(m_groupDisplay, 1);
+    work->addWidget(column);
     layout->addLayout(work, 1);
 
     resetOrderingLabel();
@@ -110,122 +247,9 @@ ImageEditor::ImageEditor(QWidget *mainWindow, Roles roles)
     addComponentListeners(this);
 }
 
-ImageEditor::ImageEditor(QWidget *mainWindow, OwnLayout, Roles roles)
-    : QWidget(mainWindow)
-    , m_mainWindow(mainWindow)
-    , m_roles(std::move(roles))
-    , m_proxyLoader(std::make_unique<ImageEditorProxyLoader>(*this))
-    , m_toolControls(std::make_unique<ImageEditorToolBar>())
+ImageEditor::ImageEditor(QWidget *mainWindow, OwnLayout layout, Roles roles)
+    : ImageEditor(mainWindow, std::move(roles), layout, true)
 {}
-
-void ImageEditor::adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation)
-{
-    m_myPanel = new MyPanel(this);
-    m_imagePane = pane;
-    m_paneScroll = m_myPanel->setImagePane(m_imagePane);
-    m_imageNav = navigation;
-    m_imageNav->setParent(this);
-    m_imageNav->hide();
-    m_groupDisplay = new ImageGroupDisplay(this);
-}
-
-QToolBar *ImageEditor::buildToolBar()
-{
-    m_toolBar = ImageEditorToolBar::makeToolBar(this);
-
-    // Only the projection edition shows it, and with it the ranking menu.
-    m_rankingButton = new QToolButton(m_toolBar);
-    m_rankingButton->setText(QStringLiteral("Ranking"));
-    m_toolBar->addWidget(m_rankingButton)->setVisible(false);
-    m_toolBar->addWidget(ImageEditorToolBar::makeToolBarGap(m_toolBar, 5, 1));
-    ImageEditorToolBar::addNavigationSteps(m_toolBar, *m_imageNav);
-
-    m_toolBar->addWidget(
-        ImageEditorToolBar::makeZoomChooser(m_toolBar, [this](float zoom) { m_imagePane->zoom(zoom); }));
-
-    m_toolBar->addWidget(
-        m_toolControls->makeExternalEditorButton(m_toolBar, [this] { openInExternalEditor(); }));
-    m_toolBar->addSeparator();
-
-    m_toolBar->addWidget(
-        ImageEditorToolBar::makeRotateButton(m_toolBar, false, [this] { rotateImage(false); }));
-    m_toolBar->addWidget(
-        ImageEditorToolBar::makeRotateButton(m_toolBar, true, [this] { rotateImage(true); }));
-    m_toolBar->addSeparator();
-
-    m_toolBar->addWidget(ImageEditorToolBar::makeTrashButton(m_toolBar, [this] { trashPressed(); }));
-    m_toolBar->addSeparator();
-
-    m_toolBar->addWidget(ImageEditorToolBar::makeCompareButton(m_toolBar, [this] { showCompareImages(); }));
-    m_toolBar->addWidget(ImageEditorToolBar::makeToolBarGap(m_toolBar, 7, 3));
-
-    m_imageNav->getInfoButton()->setFocusPolicy(Qt::NoFocus);
-    m_toolBar->addWidget(m_imageNav->getInfoButton());
-    m_toolBar->addWidget(ImageEditorToolBar::makeToolBarGap(m_toolBar, 2, 1));
-
-    m_toolBar->addWidget(ImageEditorToolBar::sizeImageSelector(*m_imageNav));
-    m_toolBar->addWidget(ImageEditorToolBar::makeToolBarGap(m_toolBar, 10, 1));
-    return m_toolBar;
-}
-
-QWidget *ImageEditor::buildRightColumn()
-{
-    auto *column = new QWidget(this);
-    column->setObjectName(QStringLiteral("editorRightColumn"));
-    column->setFixedWidth(kImageEditorLayoutColumnWidth);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(3);
-
-    // Null until the crop panel is built.
-    m_cropsPanel = buildCropsPanel();
-    if (m_cropsPanel)
-        layout->addWidget(m_cropsPanel);
-
-    m_orderingHeader = new QWidget(column);
-    m_orderingHeader->setObjectName(QStringLiteral("orderingHeader"));
-    auto *header = new QHBoxLayout(m_orderingHeader);
-    header->setContentsMargins(0, 0, 0, 0);
-    m_orderingLabel->setParent(m_orderingHeader);
-    header->addWidget(m_orderingLabel);
-    layout->addWidget(m_orderingHeader);
-
-    layout->addWidget(m_orderDisplay->getScrollPane(), 1);
-    layout->addWidget(buildServicesToolBar());
-
-    m_thumbScroll = new QScrollArea(column);
-    m_thumbScroll->setObjectName(QStringLiteral("orderStripScroll"));
-    m_thumbScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_thumbScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_thumbScroll->setWidgetResizable(true);
-    m_thumbScroll->setFixedHeight(kImageEditorLayoutStripHeight);
-    layout->addWidget(m_thumbScroll);
-
-    layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Grouping"), column));
-    m_groupDisplay->setParent(column);
-    layout->addWidget(m_groupDisplay, 1);
-    return column;
-}
-
-QToolBar *ImageEditor::buildServicesToolBar()
-{
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("servicesToolBar"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
-    m_servicesButton = new QPushButton(QStringLiteral(" Services "), bar);
-    m_servicesButton->setObjectName(QStringLiteral("servicesButton"));
-    m_servicesButton->setToolTip(QStringLiteral("Show lab image services"));
-    connect(m_servicesButton, &QAbstractButton::clicked, this, [this] { showServices(); });
-    bar->addWidget(m_servicesButton);
-    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
-    bar->addWidget(m_tones->blackAndWhiteButton());
-    bar->addWidget(m_tones->sepiaButton());
-    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
-    return bar;
-}
-
 
 void ImageEditor::addComponentListeners(QWidget *container)
 {
@@ -260,8 +284,6 @@ void ImageEditor::enableEntireComponent(QWidget *container, bool enabled)
         }
     }
     container->setEnabled(enabled);
-    if (enabled)
-        keepControlsInStep();
 }
 
 void ImageEditor::reloadImageOrderQuickDisplay()

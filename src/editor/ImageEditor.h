@@ -15,7 +15,6 @@ class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
@@ -31,7 +30,8 @@ class CropSetSave;
 class EditedImage;
 class ImageData;
 class ImageDisplayPane;
-class ImageEditorProxyLoader;
+class ImageEditorCropTilt;
+class ImageEditorCropType;
 class ImageEditorTones;
 class ImageEditorToolBar;
 class ImageGroupDisplay;
@@ -59,18 +59,21 @@ class WindowLayout;
 //
 // Files, by concern, behind this one header:
 //   ImageEditor.cpp           construction, layout, enabling, mouse listeners
-//   ImageEditor_images.cpp    project, image list, showing an image, the proxy loader
+//   ImageEditor_images.cpp    project, image list, showing an image
 //   ImageEditor_keys.cpp      hot keys, finding, trashing and Delete
 //   ImageEditor_commands.cpp  tool-bar commands, lab services, product groups, ranking
 //   ImageEditor_masks.cpp     choosing, adding, removing and switching crop masks; B&W and sepia
-//   ImageEditor_cropPanel.cpp the crop panel's controls; sizes, tilt, croppers, resolution warning
-//   CropSetSave.cpp           writing an image's crop masks
+//   ImageEditor_cropPanel.cpp the crop panel's controls; sizes, croppers, resolution warning
+// and the collaborators it owns: the tool-bar controls (ImageEditorToolBar), the services toggles
+// (ImageEditorTones), the orientation toggles (ImageEditorCropType), the tilt row
+// (ImageEditorCropTilt) and the writer of crop masks (CropSetSave); the display pane holds the
+// proxy loader and the croppers' link to the editor.
 //
 // The template designer's view lays itself out (the OwnLayout constructor) and replaces the virtual
 // calls. GUI thread. The proxy loader of an image still queued in the generator runs on a worker
 // and comes back queued; trashing hands the image to the Trash, which works and asks on a worker
 // of its own. The project's group-list listener is told on any thread and comes back queued.
-class ImageEditor : public QWidget, public Cropper::Editor
+class ImageEditor : public QWidget
 {
     Q_OBJECT
 
@@ -108,29 +111,21 @@ public:
     const ImagePtr &getImageData() const { return m_image; }
     // Shows the image again when it is the current one.
     void checkSetImage(const ImagePtr &image);
-    // The proxy loader of an image the generator still holds queued.
-    ImageEditorProxyLoader &proxyLoader() const { return *m_proxyLoader; }
 
     // ---- Parts ------------------------------------------------------------------------------
     ImageDisplayPane *getImagePane() const { return m_imagePane; }
-    // The main window, owner of every dialog the editor opens.
-    QWidget *getMainWindow() const { return m_mainWindow; }
-    // The main window's roles; none for an editor of its own.
-    const Roles &mainWindowRoles() const { return m_roles; }
-    MyPanel *getMyPanel() const { return m_myPanel; }
     ImageNavigation *getImageNav() const { return m_imageNav; }
     ImageOrderQuickDisplay *getImageOrderQuickDisplay() const { return m_orderDisplay; }
     ImageOrderQuickDisplay *getOrderDisplay() const { return m_orderDisplay; }
     // Null while no image is shown.
     ImageOrderThumbView *getImageOrderThumbView() const { return m_thumbView; }
-    ImageGroupDisplay *getImageGroupDisplay() const { return m_groupDisplay; }
-    QAbstractButton *getPreviewCropButton() const { return m_previewCrop; }
 
     // ---- Construction and enabling (ImageEditor.cpp) ----------------------------------------
     // Every nested component of the container gets an EditorMouseListener.
     void addComponentListeners(QWidget *container);
     // The quantities panel and its scroll area are switched whole; their children stay as they are.
-    void enableEntireComponent(QWidget *container, bool enabled);
+    // A view whose controls follow its current image sets them again after each switch-on.
+    virtual void enableEntireComponent(QWidget *container, bool enabled);
     void reloadImageOrderQuickDisplay();
     // "Ordering" and the crop-mask list's selected row.
     void resetOrderingLabel();
@@ -145,8 +140,6 @@ public:
     void setSelectedImageForTrashReset(const ImagePtr &image);
     // Trashes the current image on a worker unless the quantities panel holds the focus.
     virtual void deletePressed();
-    // Whether the Edit/Order tab is the main window's selected tab.
-    bool isSelectedTab() const;
 
     // ---- Tool-bar commands and services (ImageEditor_commands.cpp) --------------------------
     void updateImageServices();
@@ -156,12 +149,9 @@ public:
     void showServices();
     void openRankingMenu(QWidget *source);
     void closeRankingMenu();
-    // What "Compare" shows: the current image and the next of the bar's list, or the last alone.
-    ImageList getCompareImages() const;
-    // "Compare": the compare view over those images and the project's current group.
+    // "Compare": the compare view over the current image and the next of the bar's list (or the
+    // last alone), and the project's current group.
     void showCompareImages();
-    // The external-editor button and F6: the round trip for the current image.
-    void openInExternalEditor();
 
     // ---- Crop masks (ImageEditor_masks.cpp, ImageEditor_cropPanel.cpp) ----------------------
     // The crop panel: "Preview Crop", the size buttons, the crop-mask panel and the tilt buttons.
@@ -170,11 +160,9 @@ public:
     virtual void updateCropSetList(int index);
     void setCurrentCropSet(int index);
     virtual void setCurrentCropSet(const std::shared_ptr<CropSet> &crop);
-    std::shared_ptr<CropSet> getCurrentCropSet() const override { return m_currentCropSet; }
+    std::shared_ptr<CropSet> getCurrentCropSet() const { return m_currentCropSet; }
     CropSetCropper *getCropSetCropper() const;
     double getCropSetCurrentPercentageSize() const;
-    // The displayed image's size for fitting a mask, or the image's own when nothing is shown.
-    QSizeF getCropFitSize() const;
     // 1, 2 or 3 for the selected orientation toggle, -1 when none is.
     int getCurrentCropType() const;
     int getMaskType() const;
@@ -184,7 +172,7 @@ public:
     void addCropSet(const std::shared_ptr<ImageSize> &printSize);
     void removeCropSet(int index);
     void setCropTypeButtons();
-    void updateCropSetButtons() override;
+    virtual void updateCropSetButtons();
     void setDefaultCropType();
     void setCropSetAspectRatio(bool force);
     void resizeCurrentCropSet(double fraction);
@@ -192,83 +180,46 @@ public:
     void rotateCropMask(double step);
     void buildCropSetCropper();
     void buildPackageCroppers();
-    void ensureCropperBounds() override;
-    void checkSizeResolutions() override;
-    void saveCropSet() override;
+    // Fits the current crop-mask cropper back into the image when it leaves it.
+    void ensureCropperBounds();
+    virtual void checkSizeResolutions();
+    void saveCropSet();
     void saveCropSet(const ImagePtr &image);
     void showOrderingMessage();
     // True for "Continue".
     bool showAlbumCropWarning();
     bool getCheckRes() const { return m_checkRes; }
     void setCheckRes(bool check) { m_checkRes = check; }
-    // The external-editor button, F6 and the tilt buttons do nothing for a composite image.
-    void enableCropTiltButtons(bool enabled);
-    // The "B&W" and "Sep" toggles of the services tool bar; none in a view that lays itself out.
-    ImageEditorTones *tones() const { return m_tones.get(); }
 
-    // ---- Cropper::Editor ----------------------------------------------------------------------
-    QSize getHighResSize() const override;
-    void updatePackageAspectRatio() override;
-    void updateCrops() override;
-    void cropperDoubleClicked() override;
+    // The full-resolution size of the image being edited.
+    QSize getHighResSize() const;
+    // Refreshes the crop previews of the order strip after a drag.
+    void updateCrops();
 
 protected:
+    // The display pane of a view that lays itself out, made for the view once its editor part is.
     struct OwnLayout
-    {};
-    // For a view that lays itself out: only the main window is stored; none of the editor's tool
-    // bar, columns or ordering panels is built. The view then hands over its parts
-    // (adoptViewParts) and places the controls it takes from the make* calls.
-    ImageEditor(QWidget *mainWindow, OwnLayout, Roles roles);
+    {
+        std::function<ImageDisplayPane *(ImageEditor &)> pane;
+    };
+    // For a view that lays itself out: the view's pane and the stepping form of the navigation
+    // bar are made and adopted (see the private constructor); none of the editor's tool bar,
+    // columns or ordering panels is built. The view places the controls it takes from the
+    // tool-bar maker and shows an image its own way once setImageData took it.
+    ImageEditor(QWidget *mainWindow, OwnLayout layout, Roles roles);
 
-    // The display pane goes into a centring panel of the editor's own, the navigation bar becomes
-    // a hidden child; the group selector is made. Both are owned through the widget tree.
-    void adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation);
-
-    // The tool-bar controls the editor shares with such a view; the view places them on its bar.
-    ImageEditorToolBar &toolControls() const { return *m_toolControls; }
-
-    // The first steps of showing an image, which every view shares: the navigation bar takes the
-    // project's list when the image is not in it, a disabled view is switched on, the image becomes
-    // the current one and, while the generator still holds it queued, a worker loads its proxy.
-    void takeImage(const ImagePtr &image);
     // A quarter turn of the current image and the refresh of what shows it.
     virtual void rotateImage(bool clockwise);
-    // The trash button: the current image goes to the Trash, unless the trash group is shown.
-    void trashPressed();
-    // Once the view is switched on: the controls whose state a view ties to its current image.
-    virtual void keepControlsInStep() {}
 
 private:
     class EditorMouseListener;
     class GroupListListener; // ImageEditor_images.cpp
 
-    // ---- ImageEditor.cpp ----
-    QToolBar *buildToolBar();
-    QWidget *buildRightColumn();
-    QToolBar *buildServicesToolBar();
-
-    // ---- ImageEditor_images.cpp ----
-    void groupListChanged();
-
-    // ---- ImageEditor_keys.cpp ----
-    // F11: "Preview Crop" and its toggle to the other state.
-    void switchPreviewCrop();
-
-    // ---- ImageEditor_commands.cpp ----
-    void productGroupChosen(int index);
-
-    // ---- ImageEditor_masks.cpp / ImageEditor_cropPanel.cpp ----
-    void cropSetListSelectionChanged();
-    void orientationPressed(int type);
-    // The type change of an ordered mask, asked after the current event; the mask's old type.
-    void askCropTypeChange(int type, int oldType);
-    void changeCropType(int type);
-    // Selects the first order line of the current mask in the strip, or clears the selection.
-    void markOrderLine();
-    void refreshCropTiltControls();
-    // Deselects every toggle of an exclusive group.
-    static void clearButtonGroup(QButtonGroup *group);
-    void fitPackageCropperToBounds();
+    // The display pane goes into a centring panel of the editor's own, the navigation bar (the
+    // stepping form for a view that lays itself out) becomes a hidden child; the group selector is
+    // made. All are owned through the widget tree. The editor's own form makes its services
+    // toggles and ordering label first, so that they come first in the tab order.
+    ImageEditor(QWidget *mainWindow, Roles roles, const OwnLayout &parts, bool ownLayout);
 
     QWidget *m_mainWindow; // not owned
     Roles m_roles;
@@ -276,12 +227,17 @@ private:
     ImagePtr m_image;
     ImageList m_imageList;
     int m_pendingIndex = -1;
-    std::unique_ptr<ImageEditorProxyLoader> m_proxyLoader;
     // Shared only so that the constructors need not see its type, which ImageEditor_images.cpp holds.
     std::shared_ptr<GroupListListener> m_groupListListener;
 
-    // The pane is the editor's own part: a crop-set cropper installed there makes its mask current.
+    // The pane is the editor's own part: a crop-set cropper installed there makes its mask current,
+    // and it asks for its panel and the crop button.
     friend class ImageDisplayPane;
+    // The group selector is the editor's own part: it asks for the light table's group.
+    friend class ImageGroupDisplay;
+    // The view that lays itself out is this editor in its other form: it places the editor's parts,
+    // its tool-bar controls and its main window's roles itself.
+    friend class StandaloneTDImageEditor;
 
     // Parts, owned through the widget tree.
     ImageDisplayPane *m_imagePane = nullptr;
@@ -316,18 +272,15 @@ private:
     std::map<QAbstractButton *, double> m_sizeMap;
     QButtonGroup *m_sizeButtons = nullptr;
     QButtonGroup *m_orientationButtons = nullptr;
-    QAbstractButton *m_lastOrientationButton = nullptr;
     QAbstractButton *m_horizontalButton = nullptr;
     QAbstractButton *m_verticalButton = nullptr;
     QAbstractButton *m_squareButton = nullptr;
     QAbstractButton *m_addCropSetButton = nullptr;
     QAbstractButton *m_removeCropSetButton = nullptr;
     QAbstractButton *m_fullSizeButton = nullptr;
-    QAbstractButton *m_rotateMaskLeft = nullptr;
-    QAbstractButton *m_rotateMaskRight = nullptr;
     QListWidget *m_cropSetList = nullptr;
-    QLineEdit *m_tiltField = nullptr;
-    double m_tiltStep = 0.0;
+    std::unique_ptr<ImageEditorCropType> m_cropType;
+    std::unique_ptr<ImageEditorCropTilt> m_cropTilt;
     bool m_listGuard = false;
     bool m_albumMask = false;
     bool m_checkRes = false;

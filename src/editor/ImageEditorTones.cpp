@@ -14,8 +14,9 @@
 
 namespace orvella {
 
-ImageEditorTones::ImageEditorTones(ImageEditor &editor)
+ImageEditorTones::ImageEditorTones(ImageEditor &editor, QWidget *mainWindow)
     : m_editor(editor)
+    , m_mainWindow(mainWindow)
 {
     m_sepButton = new QPushButton(QStringLiteral("Sep"), &editor);
     m_sepButton->setObjectName(QStringLiteral("sepButton"));
@@ -75,17 +76,16 @@ void ImageEditorTones::setTone(bool blackAndWhite, bool on)
         }
     }
     orderTone(blackAndWhite, on);
-    QWidget *mainWindow = m_editor.getMainWindow();
-    if (mainWindow)
-        mainWindow->setCursor(Qt::WaitCursor);
+    if (m_mainWindow)
+        m_mainWindow->setCursor(Qt::WaitCursor);
     m_editor.getImagePane()->update();
     // The look lives in the order's services, not in the record: the listeners only hear of it.
     crop->cropSetSaved(image->getID());
     if (ImageOrderThumbView *strip = m_editor.getImageOrderThumbView())
         strip->updateCrops();
     m_editor.updateImageServices();
-    if (mainWindow)
-        mainWindow->unsetCursor();
+    if (m_mainWindow)
+        m_mainWindow->unsetCursor();
     m_editor.showOrderingMessage();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractButton;
+class QWidget;
 
 namespace orvella {
 
@@ -13,7 +14,8 @@ class ImageEditor;
 class ImageEditorTones
 {
 public:
-    explicit ImageEditorTones(ImageEditor &editor);
+    // The main window (may be null) shows the wait cursor while a tone is ordered.
+    ImageEditorTones(ImageEditor &editor, QWidget *mainWindow);
 
     QAbstractButton *blackAndWhiteButton() const { return m_bwButton; }
     QAbstractButton *sepiaButton() const { return m_sepButton; }
@@ -28,6 +30,7 @@ private:
     void setTone(bool blackAndWhite, bool on);
 
     ImageEditor &m_editor;
+    QWidget *m_mainWindow;                  // not owned
     QAbstractButton *m_bwButton = nullptr;  // child of the editor
     QAbstractButton *m_sepButton = nullptr; // child of the editor
 };

@@ -1,8 +1,16 @@
 #include "editor/ImageEditorToolBar.h"
 
 #include "base/SystemResources.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
+#include "editor/ImageDisplayPane.h"
+#include "editor/ImageEditor.h"
 #include "editor/ImageNavigation.h"
+#include "editor/OpenImageInEditor.h"
+#include "image/ImageData.h"
+#include "project/ImageProject.h"
+#include "project/group/TrashGroup.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -26,6 +34,14 @@ imageEditorToolButton(QWidget *parent, const QString &icon, const QString &toolT
 }
 
 } // namespace
+
+ImageEditorToolBar::ImageEditorToolBar(ImageEditor &editor,
+                                       QWidget *mainWindow,
+                                       std::shared_ptr<EditedImage> edited)
+    : m_editor(editor)
+    , m_mainWindow(mainWindow)
+    , m_edited(std::move(edited))
+{}
 
 const std::vector<ImageEditorToolBar::ZoomStep> &ImageEditorToolBar::zoomSteps()
 {
@@ -86,7 +102,7 @@ QComboBox *ImageEditorToolBar::makeZoomChooser(QToolBar *bar, const std::functio
     return chooser;
 }
 
-QToolButton *ImageEditorToolBar::makeExternalEditorButton(QToolBar *bar, const std::function<void()> &open)
+QToolButton *ImageEditorToolBar::makeExternalEditorButton(QToolBar *bar)
 {
     m_externalEditorButton = imageEditorToolButton(bar,
                                                    SystemPlatform::isMac() ? QStringLiteral("Editor_mac.gif")
@@ -94,7 +110,7 @@ QToolButton *ImageEditorToolBar::makeExternalEditorButton(QToolBar *bar, const s
                                                    QStringLiteral("Open Image In External Editor"),
                                                    true);
     m_externalEditorButton->setObjectName(QStringLiteral("externalEditorButton"));
-    QObject::connect(m_externalEditorButton, &QToolButton::clicked, bar, open);
+    QObject::connect(m_externalEditorButton, &QToolButton::clicked, bar, [this] { openInExternalEditor(); });
     return m_externalEditorButton;
 }
 
@@ -110,11 +126,11 @@ ImageEditorToolBar::makeRotateButton(QToolBar *bar, bool clockwise, const std::f
     return button;
 }
 
-QToolButton *ImageEditorToolBar::makeTrashButton(QToolBar *bar, const std::function<void()> &trash)
+QToolButton *ImageEditorToolBar::makeTrashButton(QToolBar *bar)
 {
     QToolButton *button = imageEditorToolButton(
         bar, QStringLiteral("Remove16.gif"), QStringLiteral("Move image to trash group"), false);
-    QObject::connect(button, &QToolButton::clicked, bar, trash);
+    QObject::connect(button, &QToolButton::clicked, bar, [this] { trashPressed(); });
     button->setObjectName(QStringLiteral("trashButton"));
     return button;
 }
@@ -127,6 +143,31 @@ QToolButton *ImageEditorToolBar::makeCompareButton(QToolBar *bar, const std::fun
     button->setToolTip(QStringLiteral("Compare images full screen"));
     QObject::connect(button, &QToolButton::clicked, bar, compare);
     return button;
+}
+
+void ImageEditorToolBar::openInExternalEditor() const
+{
+    const std::shared_ptr<ImageData> &image = m_editor.getImageData();
+    if (!image || image->isCompositeImage())
+        return;
+    OpenImageInEditor(m_mainWindow ? m_mainWindow : m_editor.window(), m_edited, image);
+}
+
+void ImageEditorToolBar::trashPressed() const
+{
+    ImageProject *project = m_editor.getProject();
+    if (project && project->getCurrentGroup() == &project->getTrash()) {
+        UiUtils::showMessageLater(
+            m_mainWindow,
+            QStringLiteral("<html>This image has already been deleted.<p>You are currently "
+                           "in the trash group.<p>Pressing the trash button while in<p>the "
+                           "trash group will produce no<p>change.</html>"),
+            QStringLiteral("Image already deleted"),
+            UserDialogs::INFORMATION_MESSAGE);
+        return;
+    }
+    m_editor.putImageInTrash();
+    m_editor.getImagePane()->repaint();
 }
 
 } // namespace orvella

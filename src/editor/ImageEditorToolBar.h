@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -12,15 +13,21 @@ class QWidget;
 
 namespace orvella {
 
+class EditedImage;
+class ImageEditor;
 class ImageNavigation;
 
 // The tool-bar controls the image editor shares with the views derived from it: each is made on a
-// bar that the editor or the view lays out, and runs the editor's command it was made with. The
-// editor owns this and keeps the external-editor button through it; the controls belong to their
-// bars. GUI thread.
+// bar that the editor or the view lays out, and runs the editor's command it was made with, or
+// its own for the external editor and the trash. The editor owns this and keeps the
+// external-editor button through it; the controls belong to their bars. GUI thread.
 class ImageEditorToolBar
 {
 public:
+    // The main window (may be null) stands behind the messages and the external edit; edited
+    // takes the image of an external edit.
+    ImageEditorToolBar(ImageEditor &editor, QWidget *mainWindow, std::shared_ptr<EditedImage> edited);
+
     // The zoom chooser's steps: label and the display pane's zoom factor (-1 fits).
     struct ZoomStep
     {
@@ -40,15 +47,26 @@ public:
 
     // Starts at "Zoom To Fit"; a step chosen gives its zoom factor to zoomTo.
     static QComboBox *makeZoomChooser(QToolBar *bar, const std::function<void(float zoom)> &zoomTo);
-    QToolButton *makeExternalEditorButton(QToolBar *bar, const std::function<void()> &open);
+    // Runs openInExternalEditor.
+    QToolButton *makeExternalEditorButton(QToolBar *bar);
     static QToolButton *makeRotateButton(QToolBar *bar, bool clockwise, const std::function<void()> &rotate);
-    static QToolButton *makeTrashButton(QToolBar *bar, const std::function<void()> &trash);
+    // Runs trashPressed.
+    QToolButton *makeTrashButton(QToolBar *bar);
     static QToolButton *makeCompareButton(QToolBar *bar, const std::function<void()> &compare);
 
     // Null until made; the editor switches it off for a composite image.
     QToolButton *externalEditorButton() const { return m_externalEditorButton; }
 
+    // The external-editor button and F6: the round trip for the editor's current image, unless it
+    // is a composite.
+    void openInExternalEditor() const;
+    // The trash button: the current image goes to the Trash, unless the trash group is shown.
+    void trashPressed() const;
+
 private:
+    ImageEditor &m_editor;
+    QWidget *m_mainWindow; // not owned; may be null
+    std::shared_ptr<EditedImage> m_edited;
     QPointer<QToolButton> m_externalEditorButton;
 };
 

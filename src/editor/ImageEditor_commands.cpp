@@ -6,7 +6,6 @@
 #include "base/UserDialogs.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageNavigation.h"
-#include "editor/OpenImageInEditor.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -14,7 +13,6 @@
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
-#include "project/group/TrashGroup.h"
 #include "widgets/ServicesBorder.h"
 
 #include <QAbstractButton>
@@ -134,27 +132,9 @@ void ImageEditor::closeRankingMenu()
     m_rankingMenu = nullptr;
 }
 
-void ImageEditor::openInExternalEditor()
-{
-    if (!m_image || m_image->isCompositeImage())
-        return;
-    OpenImageInEditor(m_mainWindow ? m_mainWindow : window(), m_roles.edited, m_image);
-}
-
-ImageEditor::ImageList ImageEditor::getCompareImages() const
-{
-    if (!m_image)
-        return {};
-    const ImageList &images = m_imageNav->getImageList();
-    const auto found = std::find(images.begin(), images.end(), m_image);
-    if (found != images.end() && found + 1 != images.end())
-        return {m_image, *(found + 1)};
-    return {m_image};
-}
-
 void ImageEditor::showCompareImages()
 {
-    const ImageList images = getCompareImages();
+    const ImageList images = m_imageNav->getCompareImages(m_image);
     if (images.empty())
         return;
     ImageProject *project = m_project ? m_project : images.front()->getProject();
@@ -180,23 +160,6 @@ void ImageEditor::rotateImage(bool clockwise)
     setCropTypeButtons();
 }
 
-void ImageEditor::trashPressed()
-{
-    ImageProject *project = m_project;
-    if (project && project->getCurrentGroup() == &project->getTrash()) {
-        UiUtils::showMessageLater(
-            m_mainWindow,
-            QStringLiteral("<html>This image has already been deleted.<p>You are currently "
-                           "in the trash group.<p>Pressing the trash button while in<p>the "
-                           "trash group will produce no<p>change.</html>"),
-            QStringLiteral("Image already deleted"),
-            UserDialogs::INFORMATION_MESSAGE);
-        return;
-    }
-    putImageInTrash();
-    m_imagePane->repaint();
-}
-
 void ImageEditor::setupLabProductComboBox()
 {
     const std::shared_ptr<OrvelLab> lab = AppState::getLab();
@@ -218,29 +181,27 @@ void ImageEditor::setupLabProductComboBox()
     }
     m_orderingHeader->layout()->addWidget(m_productGroupChooser);
     m_orderDisplay->setProductGroup(m_productGroups.front());
-    connect(m_productGroupChooser, &QComboBox::currentIndexChanged, this, &ImageEditor::productGroupChosen);
-}
-
-void ImageEditor::productGroupChosen(int index)
-{
-    if (m_productGroupGuard || index < 0 || std::size_t(index) >= m_productGroups.size())
-        return;
-    const ProductGroup &picked = m_productGroups[std::size_t(index)];
-    const ProductGroup current = m_orderDisplay->getProductGroup();
-    const QStringList clashing = m_project && picked.isExclusiveTo(current.getDescription())
-                                     ? picked.getExclusiveToOrderedProducts(current, *m_project)
-                                     : QStringList();
-    if (clashing.isEmpty()) {
-        m_orderDisplay->setProductGroup(picked);
-        return;
-    }
-    m_productGroupGuard = true;
-    for (std::size_t at = 0; at < m_productGroups.size(); ++at) {
-        if (m_productGroups[at].getDescription() == current.getDescription())
-            m_productGroupChooser->setCurrentIndex(int(at));
-    }
-    m_productGroupGuard = false;
-    ProductGroup::showExclusiveToMessage(clashing, m_mainWindow);
+    // A group whose products exclude those already ordered is refused: the chooser goes back.
+    connect(m_productGroupChooser, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_productGroupGuard || index < 0 || std::size_t(index) >= m_productGroups.size())
+            return;
+        const ProductGroup &picked = m_productGroups[std::size_t(index)];
+        const ProductGroup current = m_orderDisplay->getProductGroup();
+        const QStringList clashing = m_project && picked.isExclusiveTo(current.getDescription())
+                                         ? picked.getExclusiveToOrderedProducts(current, *m_project)
+                                         : QStringList();
+        if (clashing.isEmpty()) {
+            m_orderDisplay->setProductGroup(picked);
+            return;
+        }
+        m_productGroupGuard = true;
+        for (std::size_t at = 0; at < m_productGroups.size(); ++at) {
+            if (m_productGroups[at].getDescription() == current.getDescription())
+                m_productGroupChooser->setCurrentIndex(int(at));
+        }
+        m_productGroupGuard = false;
+        ProductGroup::showExclusiveToMessage(clashing, m_mainWindow);
+    });
 }
 
 } // namespace orvella

@@ -5,6 +5,8 @@
 #include "editor/CropSetListCellRenderer.h"
 #include "editor/CropSetSave.h"
 #include "editor/ImageDisplayPane.h"
+#include "editor/ImageEditorCropTilt.h"
+#include "editor/ImageEditorCropType.h"
 #include "editor/ImageOrderThumbView.h"
 #include "editor/PackageCropSetCropper.h"
 #include "framework/WidgetUtils.h"
@@ -12,6 +14,7 @@
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/Package.h"
+#include "order/ImageOrder.h"
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
@@ -59,6 +62,68 @@ cropPanelIconButton(QWidget *parent, const QString &name, const char *icon, cons
     button->setIcon(ResourcePack::getImageIcon(QString::fromLatin1(icon)));
     button->setToolTip(toolTip);
     return button;
+}
+
+// Deselects every toggle of an exclusive group.
+void cropPanelClearButtonGroup(QButtonGroup *group)
+{
+    if (!group)
+        return;
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+// The person picked a row of the crop-mask list: that mask becomes the current one, and the strip
+// selects its first ordered print.
+void cropPanelListRowPicked(ImageEditor &editor, int row)
+{
+    editor.setCurrentCropSet(row);
+    ImageOrderThumbView *strip = editor.getImageOrderThumbView();
+    if (!strip)
+        return;
+    strip->deselectAllThumbs();
+    const ImageProject *project = editor.getProject();
+    Order *order = project ? project->getCurrentOrder() : nullptr;
+    const std::shared_ptr<ImageData> &image = editor.getImageData();
+    const std::shared_ptr<ImageOrder> lines = order && image ? order->getImageOrder(*image) : nullptr;
+    const std::shared_ptr<CropSet> crop = editor.getCurrentCropSet();
+    if (!lines || !crop)
+        return;
+    for (const ImageOrder::Qty &line : lines->getOrders()) {
+        if (line.getQty() > 0 && line.getCropSet() && line.getCropSet()->getId() == crop->getId()) {
+            strip->selectOrderThumb(line.getCropSet(), line.getImageSize());
+            return;
+        }
+    }
+}
+
+// The package sub-crops stay whole inside the image: the package moves by the overflow on either
+// side, keeping its size.
+void cropPanelFitPackageToBounds(PackageCropSetCropper &package)
+{
+    const std::shared_ptr<CropSet> crop = package.getCropSet();
+    const double degrees = crop->getCropSetRotation() * 100;
+    double minX = 0;
+    double minY = 0;
+    double maxX = 1;
+    double maxY = 1;
+    auto extend = [&](const QRectF &r) {
+        for (const QPointF &corner : Cropper::rotateRect(r, degrees)) {
+            minX = std::min(minX, corner.x());
+            minY = std::min(minY, corner.y());
+            maxX = std::max(maxX, corner.x());
+            maxY = std::max(maxY, corner.y());
+        }
+    };
+    extend(*crop->getCropSetLocation());
+    for (const std::shared_ptr<CropSetCropper> &sub : package.getCroppers()) {
+        if (sub->getPercentageRectangle())
+            extend(*sub->getPercentageRectangle());
+    }
+    crop->getCropSetLocation()->translate(1 - minX - maxX, 1 - minY - maxY);
+    package.setCropSet(crop);
 }
 
 } // namespace
@@ -159,8 +224,9 @@ QWidget *ImageEditor::buildCropsPanel()
         *entry.member = button;
         orientationRow->addWidget(button);
     }
-    connect(
-        m_orientationButtons, &QButtonGroup::idClicked, this, [this](int type) { orientationPressed(type); });
+    connect(m_orientationButtons, &QButtonGroup::idClicked, this, [this](int type) {
+        m_cropType->pressed(type);
+    });
     orientationRow->addStretch(1);
     column->addLayout(orientationRow);
 
@@ -169,48 +235,21 @@ QWidget *ImageEditor::buildCropsPanel()
     m_cropSetList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_cropSetList->setItemDelegate(new CropSetListCellRenderer(m_cropSetList));
     m_cropSetList->setMaximumHeight(90);
-    connect(
-        m_cropSetList, &QListWidget::itemSelectionChanged, this, [this] { cropSetListSelectionChanged(); });
+    connect(m_cropSetList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_listGuard && m_cropSetList && m_cropSetList->currentRow() >= 0)
+            cropPanelListRowPicked(*this, m_cropSetList->currentRow());
+    });
     column->addWidget(m_cropSetList);
 
     // "Crop Tilt": the rotation text between the two tilt buttons.
-    auto *tiltRow = new QHBoxLayout;
-    tiltRow->addWidget(new QLabel(QStringLiteral("Crop Tilt"), panel));
-    QToolButton *left = cropPanelIconButton(
-        panel, QStringLiteral("rotateMaskLeft"), "RotateCropSetLeft.gif", QStringLiteral("Rotate mask left"));
-    left->setFocusPolicy(Qt::NoFocus);
-    m_rotateMaskLeft = left;
-    connect(left, &QToolButton::pressed, this, [this] {
-        if (m_image && !m_image->isCompositeImage() && m_currentCropSet)
-            rotateCropMask(-0.01);
-    });
-    tiltRow->addWidget(left);
-    m_tiltField = new QLineEdit(panel);
-    m_tiltField->setObjectName(QStringLiteral("cropTilt"));
-    m_tiltField->setReadOnly(true);
-    m_tiltField->setAlignment(Qt::AlignCenter);
-    m_tiltField->setMaximumWidth(50);
-    tiltRow->addWidget(m_tiltField);
-    QToolButton *right = cropPanelIconButton(panel,
-                                             QStringLiteral("rotateMaskRight"),
-                                             "RotateCropSetRight.gif",
-                                             QStringLiteral("Rotate mask right"));
-    right->setFocusPolicy(Qt::NoFocus);
-    m_rotateMaskRight = right;
-    connect(right, &QToolButton::pressed, this, [this] {
-        if (m_image && !m_image->isCompositeImage() && m_currentCropSet)
-            rotateCropMask(0.01);
-    });
-    tiltRow->addWidget(right);
-    tiltRow->addStretch(1);
-    column->addLayout(tiltRow);
+    column->addLayout(m_cropTilt->makeRow(panel));
 
     if (old) {
         if (QLayout *holder = parent->layout())
             delete holder->replaceWidget(old, panel);
         delete old;
     }
-    refreshCropTiltControls();
+    m_cropTilt->refresh();
     setCropTypeButtons();
     updateCropSetButtons();
     return panel;
@@ -219,18 +258,6 @@ QWidget *ImageEditor::buildCropsPanel()
 CropSetCropper *ImageEditor::getCropSetCropper() const
 {
     return m_imagePane ? m_imagePane->getCropSetCropper() : nullptr;
-}
-
-QSizeF ImageEditor::getCropFitSize() const
-{
-    // The fit works in fractions, so the image's own size has the same proportions as the picture
-    // on screen; it stands in while the pane shows nothing (hidden, or not laid out yet).
-    if (m_imagePane) {
-        const std::optional<QSizeF> shown = m_imagePane->getCurrentImageDimDouble();
-        if (shown && shown->width() >= 1 && shown->height() >= 1)
-            return *shown;
-    }
-    return QSizeF(getHighResSize());
 }
 
 double ImageEditor::getCropSetCurrentPercentageSize() const
@@ -256,17 +283,49 @@ void ImageEditor::updateCropSetButtons()
     if (match)
         match->setChecked(true);
     else
-        clearButtonGroup(m_sizeButtons);
+        cropPanelClearButtonGroup(m_sizeButtons);
 }
 
-void ImageEditor::clearButtonGroup(QButtonGroup *group)
+void ImageEditor::setCropTypeButtons()
 {
-    if (!group)
+    if (!m_currentCropSet || !m_orientationButtons)
         return;
-    group->setExclusive(false);
-    for (QAbstractButton *button : group->buttons())
-        button->setChecked(false);
-    group->setExclusive(true);
+    const std::shared_ptr<CropSet> crop = m_currentCropSet;
+    int type = crop->getCropType();
+    if (type == cropPanelOtherType) {
+        cropPanelClearButtonGroup(m_orientationButtons);
+        for (QAbstractButton *button : m_orientationButtons->buttons())
+            button->setEnabled(false);
+        return;
+    }
+    auto *package = dynamic_cast<PackageCropSetCropper *>(getCropSetCropper());
+    if (!package) {
+        for (QAbstractButton *button : m_orientationButtons->buttons())
+            button->setEnabled(true);
+        if (QAbstractButton *button = m_orientationButtons->button(type))
+            button->setChecked(true);
+        return;
+    }
+    const std::shared_ptr<Package> packageSizes
+        = m_project ? m_project->getPackage(crop->getImageSizeID()) : nullptr;
+    if (PackageCropSetCropper::checkForSquarePackage(package, packageSizes)) {
+        m_horizontalButton->setEnabled(false);
+        m_verticalButton->setEnabled(false);
+        m_squareButton->setEnabled(true);
+        m_squareButton->setChecked(true);
+        return;
+    }
+    m_horizontalButton->setEnabled(true);
+    m_verticalButton->setEnabled(true);
+    if (type == CropSet::CROP_SQUARE) {
+        type
+            = m_image && m_image->getAspectRatio() <= 1.0 ? CropSet::CROP_VERTICAL : CropSet::CROP_HORIZONTAL;
+        crop->setCropType(type);
+        package->setPackageCropType(type);
+    }
+    (type == CropSet::CROP_VERTICAL ? m_verticalButton : m_horizontalButton)->setChecked(true);
+    m_squareButton->setChecked(false);
+    m_squareButton->setEnabled(false);
 }
 
 void ImageEditor::setCropSetAspectRatio(bool force)
@@ -288,10 +347,11 @@ void ImageEditor::setCropSetAspectRatio(bool force)
             shape = 1 / shape;
         if (CropSetCropper *cropper = getCropSetCropper())
             cropper->setCropSetAspectRatio(shape);
-        crop->swapCropSetAR(shape, getCropFitSize(), d);
+        crop->swapCropSetAR(shape, m_imagePane->getCropFitSize(), d);
         ratio = shape;
     }
-    CropSet::resetCropSet(ratio, getCropSetCurrentPercentageSize(), getCropFitSize(), *crop, true);
+    CropSet::resetCropSet(
+        ratio, getCropSetCurrentPercentageSize(), m_imagePane->getCropFitSize(), *crop, true);
     if (CropSetCropper *cropper = getCropSetCropper())
         cropper->setCropSet(crop);
     m_imagePane->repaint();
@@ -311,7 +371,8 @@ void ImageEditor::resizeCurrentCropSet(double fraction)
     if (crop->getCropType() == cropPanelOtherType) {
         m_imagePane->removeCropper();
         crop->setCropType(m_image->getDefaultCropType());
-        CropSet::resetCropSet(crop->getCropSetAspectRatio(d), fraction, getCropFitSize(), *crop, true);
+        CropSet::resetCropSet(
+            crop->getCropSetAspectRatio(d), fraction, m_imagePane->getCropFitSize(), *crop, true);
         cropper->setCropSet(crop);
         setDefaultCropType();
         setCropTypeButtons();
@@ -319,7 +380,8 @@ void ImageEditor::resizeCurrentCropSet(double fraction)
         updateCropSetButtons();
         return;
     }
-    CropSet::resetCropSet(crop->getCropSetAspectRatio(d), fraction, getCropFitSize(), *crop, true);
+    CropSet::resetCropSet(
+        crop->getCropSetAspectRatio(d), fraction, m_imagePane->getCropFitSize(), *crop, true);
     buildCropSetCropper();
     m_imagePane->repaint();
     saveCropSet();
@@ -333,7 +395,7 @@ void ImageEditor::resetCropSet(double aspectRatio, double fraction)
 {
     if (!m_currentCropSet)
         return;
-    CropSet::resetCropSet(aspectRatio, fraction, getCropFitSize(), *m_currentCropSet, true);
+    CropSet::resetCropSet(aspectRatio, fraction, m_imagePane->getCropFitSize(), *m_currentCropSet, true);
 }
 
 void ImageEditor::rotateCropMask(double step)
@@ -342,12 +404,11 @@ void ImageEditor::rotateCropMask(double step)
     const QSize d = getHighResSize();
     if (!crop || !m_image || m_image->isCompositeImage() || d.isEmpty())
         return;
-    m_tiltStep = step;
     crop->rotateCropSet(step, d);
     auto *package = dynamic_cast<PackageCropSetCropper *>(getCropSetCropper());
     if (package && package->hasCropperOutsideBounds())
         crop->rotateCropSet(-step, d);
-    refreshCropTiltControls();
+    m_cropTilt->refresh();
     saveCropSet();
     if (m_thumbView)
         m_thumbView->updateCrops();
@@ -355,21 +416,10 @@ void ImageEditor::rotateCropMask(double step)
     update();
 }
 
-void ImageEditor::refreshCropTiltControls()
-{
-    const bool tiltable = m_currentCropSet && m_image && !m_image->isCompositeImage();
-    if (m_rotateMaskLeft)
-        m_rotateMaskLeft->setEnabled(tiltable && m_currentCropSet->canRotateLeft());
-    if (m_rotateMaskRight)
-        m_rotateMaskRight->setEnabled(tiltable && m_currentCropSet->canRotateRight());
-    if (m_tiltField)
-        m_tiltField->setText(m_currentCropSet ? m_currentCropSet->getCropSetRotationText() : QString());
-}
-
 void ImageEditor::buildCropSetCropper()
 {
     if (!m_cropper) {
-        m_cropper = std::make_unique<Cropper>(m_imagePane, this);
+        m_cropper = std::make_unique<Cropper>(m_imagePane, &m_imagePane->cropperEditor());
         m_cropper->setEnabled(false);
     }
     const std::shared_ptr<CropSet> crop = m_currentCropSet;
@@ -378,10 +428,11 @@ void ImageEditor::buildCropSetCropper()
     std::shared_ptr<Package> package = crop->isPackageCropSet() ? crop->getPackage() : nullptr;
     if (package) {
         const double ratio = package->getWidth() / package->getHeight();
-        m_imagePane->addCropSetCropper(
-            std::make_unique<PackageCropSetCropper>(m_imagePane, crop, this, ratio, package));
+        m_imagePane->addCropSetCropper(std::make_unique<PackageCropSetCropper>(
+            m_imagePane, crop, &m_imagePane->cropperEditor(), ratio, package));
     } else {
-        m_imagePane->addCropSetCropper(std::make_unique<CropSetCropper>(m_imagePane, crop, this, 1.0));
+        m_imagePane->addCropSetCropper(
+            std::make_unique<CropSetCropper>(m_imagePane, crop, &m_imagePane->cropperEditor(), 1.0));
     }
     buildPackageCroppers();
     ensureCropperBounds();
@@ -405,7 +456,9 @@ void ImageEditor::ensureCropperBounds()
     if (!cropper->isOutsideBounds() && !(package && package->hasCropperOutsideBounds()))
         return;
     if (package) {
-        fitPackageCropperToBounds();
+        cropPanelFitPackageToBounds(*package);
+        m_currentCropSet = package->getCropSet();
+        buildPackageCroppers();
         return;
     }
     const std::shared_ptr<CropSet> crop = cropper->getCropSet();
@@ -414,37 +467,6 @@ void ImageEditor::ensureCropperBounds()
         = Cropper::fitCropperToBounds(*crop->getCropSetLocation(), crop->getCropSetRotation());
     cropper->setCropSet(crop);
     m_currentCropSet = crop;
-}
-
-void ImageEditor::fitPackageCropperToBounds()
-{
-    auto *package = dynamic_cast<PackageCropSetCropper *>(getCropSetCropper());
-    if (!package)
-        return;
-    const std::shared_ptr<CropSet> crop = package->getCropSet();
-    const double degrees = crop->getCropSetRotation() * 100;
-    double minX = 0;
-    double minY = 0;
-    double maxX = 1;
-    double maxY = 1;
-    auto extend = [&](const QRectF &r) {
-        for (const QPointF &corner : Cropper::rotateRect(r, degrees)) {
-            minX = std::min(minX, corner.x());
-            minY = std::min(minY, corner.y());
-            maxX = std::max(maxX, corner.x());
-            maxY = std::max(maxY, corner.y());
-        }
-    };
-    extend(*crop->getCropSetLocation());
-    for (const std::shared_ptr<CropSetCropper> &sub : package->getCroppers()) {
-        if (sub->getPercentageRectangle())
-            extend(*sub->getPercentageRectangle());
-    }
-    // The package keeps its size: only the overflow on either side moves it.
-    crop->getCropSetLocation()->translate(1 - minX - maxX, 1 - minY - maxY);
-    package->setCropSet(crop);
-    m_currentCropSet = crop;
-    buildPackageCroppers();
 }
 
 void ImageEditor::checkSizeResolutions()
@@ -563,39 +585,15 @@ void ImageEditor::saveCropSet(const ImagePtr &image)
     }
 }
 
-void ImageEditor::enableCropTiltButtons(bool enabled)
-{
-    if (!enabled) {
-        if (m_rotateMaskLeft)
-            m_rotateMaskLeft->setEnabled(false);
-        if (m_rotateMaskRight)
-            m_rotateMaskRight->setEnabled(false);
-        return;
-    }
-    refreshCropTiltControls();
-}
-
 QSize ImageEditor::getHighResSize() const
 {
     return m_image ? m_image->getHighResSize().value_or(QSize()) : QSize();
-}
-
-void ImageEditor::updatePackageAspectRatio()
-{
-    m_orderDisplay->setAspectRatio();
 }
 
 void ImageEditor::updateCrops()
 {
     if (m_thumbView)
         m_thumbView->updateCrops();
-}
-
-void ImageEditor::cropperDoubleClicked()
-{
-    // A double click would lead back to where the editor was entered from: the invoicing panel,
-    // which does not exist yet, or the light table at this image, which the main window cannot be
-    // asked for yet. Until then a double click on the image changes nothing.
 }
 
 } // namespace orvella

@@ -1,4 +1,6 @@
 #include "editor/ImageEditor.h"
+#include "editor/ImageEditorCropTilt.h"
+#include "editor/ImageEditorCropType.h"
 #include "editor/ImageEditorProxyLoader.h"
 #include "editor/ImageEditorTones.h"
 #include "editor/ImageEditorToolBar.h"
@@ -40,8 +42,11 @@ public:
     {
         const QPointer<ImageEditor> editor = m_editor;
         UiUtils::invokeLater([editor] {
-            if (editor)
-                editor->groupListChanged();
+            if (!editor)
+                return;
+            editor->m_groupDisplay->setProject(editor->m_project);
+            if (editor->m_image)
+                editor->m_groupDisplay->setImage(editor->m_image);
         });
     }
 
@@ -78,13 +83,6 @@ void ImageEditor::setProject(ImageProject *project)
     project->addListener(m_groupListListener.get());
 }
 
-void ImageEditor::groupListChanged()
-{
-    m_groupDisplay->setProject(m_project);
-    if (m_image)
-        m_groupDisplay->setImage(m_image);
-}
-
 void ImageEditor::setImageList(const ImageList &images)
 {
     if (images == m_imageNav->getImageList())
@@ -109,10 +107,36 @@ void ImageEditor::setImageList(const ImageList &images)
 
 void ImageEditor::setImageData(const ImagePtr &image)
 {
-    if (m_mainWindow)
-        m_mainWindow->setCursor(Qt::WaitCursor);
-    m_imagePane->removeCropper();
-    takeImage(image);
+    // A view that lays itself out has no ordering panels: it takes the image here and then shows
+    // it its own way.
+    const bool ownLayout = !m_orderDisplay;
+    if (!ownLayout) {
+        if (m_mainWindow)
+            m_mainWindow->setCursor(Qt::WaitCursor);
+        m_imagePane->removeCropper();
+    }
+
+    // The first steps, which every view shares: the navigation bar takes the project's list when
+    // the image is not in it, a disabled view is switched on, the image becomes the current one
+    // and, while the generator still holds it queued, a worker loads its proxy.
+    if (image) {
+        ImageProject *owner = m_project ? m_project : image->getProject();
+        const ImageList &barList = m_imageNav->getImageList();
+        if (owner && std::find(barList.begin(), barList.end(), image) == barList.end())
+            m_imageNav->setImageList(owner->getList());
+        if (testAttribute(Qt::WA_ForceDisabled)) {
+            m_imagePane->setDisplayEnabled(true);
+            enableEntireComponent(this, true);
+        }
+    }
+    m_image = image;
+    // The service rules of the documents ask which image the main window's editor shows.
+    if (m_roles.edited && windowForMessages(m_roles.messages))
+        AppState::setEditorImage(image);
+    m_imagePane->proxyLoader().follow(image);
+    if (ownLayout)
+        return;
+
     ImageProject *project = m_project ? m_project : (image ? image->getProject() : nullptr);
 
     m_orderDisplay->setImageData(image);
@@ -139,10 +163,10 @@ void ImageEditor::setImageData(const ImagePtr &image)
     m_imagePane->update();
     // A record still queued gets its masks from the generator; until then the masks wait.
     if (m_cropsPanel)
-        m_cropsPanel->setEnabled(!m_proxyLoader->isPending());
+        m_cropsPanel->setEnabled(!m_imagePane->proxyLoader().isPending());
 
     if (image) {
-        enableCropTiltButtons(!image->isCompositeImage());
+        m_cropTilt->enable(!image->isCompositeImage());
         m_toolControls->externalEditorButton()->setEnabled(!image->isCompositeImage());
     }
 
@@ -150,26 +174,6 @@ void ImageEditor::setImageData(const ImagePtr &image)
     m_toolBar->update();
     if (m_mainWindow)
         m_mainWindow->unsetCursor();
-}
-
-void ImageEditor::takeImage(const ImagePtr &image)
-{
-    ImageProject *project = m_project ? m_project : (image ? image->getProject() : nullptr);
-    if (image) {
-        const ImageList &barList = m_imageNav->getImageList();
-        if (project && std::find(barList.begin(), barList.end(), image) == barList.end())
-            m_imageNav->setImageList(project->getList());
-        if (testAttribute(Qt::WA_ForceDisabled)) {
-            m_imagePane->setDisplayEnabled(true);
-            enableEntireComponent(this, true);
-        }
-    }
-
-    m_image = image;
-    // The service rules of the documents ask which image the main window's editor shows.
-    if (m_roles.edited && windowForMessages(m_roles.messages))
-        AppState::setEditorImage(image);
-    m_proxyLoader->follow(image);
 }
 
 void ImageEditor::checkSetImage(const ImagePtr &image)

@@ -3,6 +3,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "editor/ImageDisplayPane.h"
+#include "editor/ImageEditorToolBar.h"
 #include "editor/ImageNavigation.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/HotKeyAction.h"
@@ -38,6 +39,27 @@ bool imageEditorKeysWindowActive(const QWidget *mainWindow)
     return !active || active == mainWindow->window();
 }
 
+// Whether the view is the main window's selected tab.
+bool imageEditorKeysSelectedTab(const QWidget &view, const std::shared_ptr<WindowLayout> &layout)
+{
+    return layout && layout->isModuleTabShown(&view);
+}
+
+// F11: "Preview Crop" and its toggle (none in a view without a crop panel) to the other state.
+void imageEditorKeysSwitchPreviewCrop(ImageDisplayPane &pane, QAbstractButton *toggle)
+{
+    if (pane.isClipped()) {
+        pane.setClip(false);
+        if (toggle)
+            toggle->setChecked(false);
+        pane.repaint();
+    } else {
+        if (toggle)
+            toggle->setChecked(true);
+        pane.setClip(true);
+    }
+}
+
 } // namespace
 
 void ImageEditor::addListeners()
@@ -51,7 +73,8 @@ void ImageEditor::addListeners()
     // On the Edit/Order tab only; the navigation keys not while a quantity field takes them.
     const auto onTab = [editor, keyWindow](std::function<void(ImageEditor &)> act, bool navigation) {
         return HotKeyAction::create([editor, keyWindow, act, navigation](const HotKeyAction::Event &) {
-            if (!editor || !imageEditorKeysWindowActive(keyWindow) || !editor->isSelectedTab())
+            if (!editor || !imageEditorKeysWindowActive(keyWindow)
+                || !imageEditorKeysSelectedTab(*editor, editor->m_roles.layout))
                 return;
             const ImageOrderQuickDisplay *quantities = editor->getOrderDisplay();
             if (navigation && quantities && quantities->isTextFieldSelected())
@@ -64,8 +87,16 @@ void ImageEditor::addListeners()
         actions->insert(QLatin1String(name), std::move(action));
     };
 
-    bind(Qt::Key_F6, "F6", onTab([](ImageEditor &view) { view.openInExternalEditor(); }, false));
-    bind(Qt::Key_F11, "F11", onTab([](ImageEditor &view) { view.switchPreviewCrop(); }, false));
+    bind(Qt::Key_F6,
+         "F6",
+         onTab([](ImageEditor &view) { view.m_toolControls->openInExternalEditor(); }, false));
+    bind(Qt::Key_F11,
+         "F11",
+         onTab(
+             [](ImageEditor &view) {
+                 imageEditorKeysSwitchPreviewCrop(*view.m_imagePane, view.m_previewCrop);
+             },
+             false));
     const auto next = onTab([](ImageEditor &view) { view.getImageNav()->move(1); }, true);
     const auto previous = onTab([](ImageEditor &view) { view.getImageNav()->move(-1); }, true);
     bind(Qt::Key_Right, "RIGHT", next);
@@ -76,35 +107,16 @@ void ImageEditor::addListeners()
     const auto find = HotKeyAction::create([editor, keyWindow](const HotKeyAction::Event &key) {
         if (!editor || !editor->getImagePane() || !imageEditorKeysWindowActive(keyWindow))
             return;
-        if (editor->isSelectedTab()) {
+        if (imageEditorKeysSelectedTab(*editor, editor->m_roles.layout)) {
             editor->findImage();
             return;
         }
         // The light table's grid asks by itself for the keys sent to it.
-        if (const std::shared_ptr<LightTableWork> &lightTable = editor->mainWindowRoles().lightTable)
+        if (const std::shared_ptr<LightTableWork> &lightTable = editor->m_roles.lightTable)
             lightTable->findOnLightTable(key.source);
     });
     bind(Qt::CTRL | Qt::Key_F, "FIND", find);
     bind(Qt::CTRL | Qt::Key_G, "GO", find);
-}
-
-void ImageEditor::switchPreviewCrop()
-{
-    if (m_imagePane->isClipped()) {
-        m_imagePane->setClip(false);
-        if (m_previewCrop)
-            m_previewCrop->setChecked(false);
-        m_imagePane->repaint();
-    } else {
-        if (m_previewCrop)
-            m_previewCrop->setChecked(true);
-        m_imagePane->setClip(true);
-    }
-}
-
-bool ImageEditor::isSelectedTab() const
-{
-    return m_roles.layout && m_roles.layout->isModuleTabShown(this);
 }
 
 void ImageEditor::findImage()

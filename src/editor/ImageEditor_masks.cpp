@@ -1,15 +1,15 @@
 #include "album/BuildAlbum.h"
 #include "base/Question.h"
-#include "base/UiUtils.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
+#include "editor/ImageEditorCropTilt.h"
+#include "editor/ImageEditorCropType.h"
 #include "editor/ImageEditorProxyLoader.h"
 #include "editor/ImageOrderThumbView.h"
-#include "editor/PackageCropSetCropper.h"
 #include "framework/AlbumWork.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -27,14 +27,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QListWidget>
-#include <QPointer>
 #include <QSignalBlocker>
 
 namespace orvella {
 
 namespace {
-
-constexpr int cropMasksOtherType = 4;
 
 // The album open in the album builder; null when none is.
 BuildAlbum *cropMasksOpenAlbum(const std::shared_ptr<AlbumWork> &albums)
@@ -48,16 +45,26 @@ bool cropMasksAlbumIsOpen(const std::shared_ptr<AlbumWork> &albums)
     return albums && albums->albumIsOpen();
 }
 
-QString cropMasksTypeWord(int type)
+// Selects the first order line of the editor's current mask in the strip, or clears the selection.
+void cropMasksMarkOrderLine(const ImageEditor &editor)
 {
-    switch (type) {
-    case CropSet::CROP_VERTICAL:
-        return QStringLiteral("vertical");
-    case CropSet::CROP_SQUARE:
-        return QStringLiteral("square");
-    default:
-        return QStringLiteral("horizontal");
+    ImageOrderThumbView *strip = editor.getImageOrderThumbView();
+    if (!strip)
+        return;
+    const ImageProject *project = editor.getProject();
+    Order *order = project ? project->getCurrentOrder() : nullptr;
+    const std::shared_ptr<ImageData> &image = editor.getImageData();
+    const std::shared_ptr<CropSet> crop = editor.getCurrentCropSet();
+    const std::shared_ptr<ImageOrder> lines = order && image ? order->getImageOrder(*image) : nullptr;
+    if (lines && crop) {
+        for (const ImageOrder::Qty &line : lines->getOrders()) {
+            if (line.getCropSet() && line.getCropSet()->getId() == crop->getId()) {
+                strip->selectOrderThumb(line.getCropSet(), line.getImageSize());
+                return;
+            }
+        }
     }
+    strip->deselectAllThumbs();
 }
 
 } // namespace
@@ -99,7 +106,7 @@ void ImageEditor::updateCropSetList()
     else if (albumIndex >= 0)
         index = albumIndex;
     updateCropSetList(index);
-    markOrderLine();
+    cropMasksMarkOrderLine(*this);
 }
 
 void ImageEditor::updateCropSetList(int index)
@@ -183,7 +190,7 @@ void ImageEditor::setCurrentCropSet(const std::shared_ptr<CropSet> &crop)
     m_orderDisplay->updateQty(crop);
     buildCropSetCropper();
     setCropTypeButtons();
-    refreshCropTiltControls();
+    m_cropTilt->refresh();
     if (m_cropSetList) {
         const int row = getCropListNoComposites().indexOf(crop);
         if (row >= 0 && m_cropSetList->currentRow() != row) {
@@ -197,45 +204,7 @@ void ImageEditor::setCurrentCropSet(const std::shared_ptr<CropSet> &crop)
     updateImageServices();
     if (reload)
         m_imagePane->update();
-    markOrderLine();
-}
-
-void ImageEditor::markOrderLine()
-{
-    if (!m_thumbView)
-        return;
-    Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    const std::shared_ptr<ImageOrder> lines = order && m_image ? order->getImageOrder(*m_image) : nullptr;
-    if (lines && m_currentCropSet) {
-        for (const ImageOrder::Qty &line : lines->getOrders()) {
-            if (line.getCropSet() && line.getCropSet()->getId() == m_currentCropSet->getId()) {
-                m_thumbView->selectOrderThumb(line.getCropSet(), line.getImageSize());
-                return;
-            }
-        }
-    }
-    m_thumbView->deselectAllThumbs();
-}
-
-void ImageEditor::cropSetListSelectionChanged()
-{
-    if (m_listGuard || !m_cropSetList || m_cropSetList->currentRow() < 0)
-        return;
-    setCurrentCropSet(m_cropSetList->currentRow());
-    if (!m_thumbView)
-        return;
-    m_thumbView->deselectAllThumbs();
-    Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    const std::shared_ptr<ImageOrder> lines = order && m_image ? order->getImageOrder(*m_image) : nullptr;
-    if (!lines || !m_currentCropSet)
-        return;
-    for (const ImageOrder::Qty &line : lines->getOrders()) {
-        if (line.getQty() > 0 && line.getCropSet()
-            && line.getCropSet()->getId() == m_currentCropSet->getId()) {
-            m_thumbView->selectOrderThumb(line.getCropSet(), line.getImageSize());
-            return;
-        }
-    }
+    cropMasksMarkOrderLine(*this);
 }
 
 void ImageEditor::addCropSet()
@@ -258,7 +227,7 @@ void ImageEditor::addCropSet()
     double ratio = ImagePreferences::getDefaultCropSetAR();
     if (ratio == -1.0)
         ratio = crop->getCropSetAspectRatio(getHighResSize());
-    CropSet::resetCropSet(ratio, fraction, getCropFitSize(), *crop, true);
+    CropSet::resetCropSet(ratio, fraction, m_imagePane->getCropFitSize(), *crop, true);
     m_image->addCropSet(crop, false);
     saveCropSet();
     updateCropSetList(int(getCropListNoComposites().indexOf(crop)));
@@ -336,145 +305,6 @@ bool ImageEditor::showAlbumCropWarning()
     return answer.ok() && answer.value().option == 1;
 }
 
-void ImageEditor::orientationPressed(int type)
-{
-    if (!m_currentCropSet || !m_image)
-        return;
-    if (m_currentCropSet->getParent() == CropSet::PARENT_ALBUM) {
-        if (!showAlbumCropWarning()) {
-            setCropTypeButtons();
-            return;
-        }
-        const std::shared_ptr<CropSet> album = m_currentCropSet;
-        auto copy = std::make_shared<CropSet>(CropSet::getNewId(),
-                                              std::make_shared<QRectF>(*album->getCropSetLocation()),
-                                              album->getCropType(),
-                                              CropSet::PARENT_EDIT_ORDER,
-                                              0.0,
-                                              album->getOrderNumber());
-        m_image->addCropSet(copy, false);
-        saveCropSet();
-        updateCropSetList(int(getCropListNoComposites().indexOf(copy)));
-    }
-    const std::shared_ptr<CropSet> crop = m_currentCropSet;
-    if (!crop)
-        return;
-    m_lastOrientationButton = m_orientationButtons ? m_orientationButtons->button(type) : nullptr;
-    const int oldType = crop->getCropType();
-    if (oldType == type) {
-        ensureCropperBounds();
-        return;
-    }
-    const Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    if (order && order->cropSetHasOrders(*m_image, *crop)) {
-        // Asked after the current event, so the toggle's own handling is over first.
-        QPointer<ImageEditor> self(this);
-        UiUtils::invokeLater([self, type, oldType, crop] {
-            if (self && self->m_currentCropSet == crop)
-                self->askCropTypeChange(type, oldType);
-        });
-        return;
-    }
-    changeCropType(type);
-    if (oldType == CropSet::CROP_SQUARE)
-        m_orderDisplay->setTextFields();
-    else
-        m_orderDisplay->updateResolutions();
-    ensureCropperBounds();
-}
-
-void ImageEditor::changeCropType(int type)
-{
-    const std::shared_ptr<CropSet> crop = m_currentCropSet;
-    crop->setCropType(type);
-    if (auto *package = dynamic_cast<PackageCropSetCropper *>(getCropSetCropper()))
-        package->setPackageCropType(type);
-    setCropSetAspectRatio(false);
-    setCropTypeButtons();
-    m_imagePane->repaint();
-}
-
-void ImageEditor::askCropTypeChange(int type, int oldType)
-{
-    const std::shared_ptr<CropSet> crop = m_currentCropSet;
-    const bool replace = oldType != CropSet::CROP_SQUARE && type != CropSet::CROP_SQUARE;
-    QString text = QStringLiteral("<html>There are ") + cropMasksTypeWord(oldType);
-    if (replace)
-        text += QStringLiteral(" prints ordered for this Crop Mask. Switching to <p>a ")
-                + cropMasksTypeWord(type) + QStringLiteral(" Crop Mask will change these to ")
-                + cropMasksTypeWord(type)
-                + QStringLiteral(" print orders!</p><p>Do you wish to continue?</p></html>");
-    else
-        text += QStringLiteral(" prints ordered for this Crop Mask. <p>Switching to a ")
-                + cropMasksTypeWord(type)
-                + QStringLiteral(
-                    " Crop Mask will remove these orders!</p><p>Do you wish to continue?</p></html>");
-    const IoResult<UserDialogs::Answer> answer
-        = Question::cancelOrContinue(this,
-                                     replace ? QStringLiteral("Replace Orders?")
-                                             : QStringLiteral("Remove Orders?"),
-                                     text,
-                                     UserDialogs::WARNING_MESSAGE)
-              .ask();
-    if (!answer.ok() || answer.value().option != 1 || m_currentCropSet != crop || !m_image) {
-        setCropTypeButtons();
-        return;
-    }
-    changeCropType(type);
-    Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    if (replace) {
-        m_orderDisplay->updateCropTypeOrder(crop, oldType);
-        checkSizeResolutions();
-    } else {
-        if (order)
-            order->removeCropsOrders(*m_image, *crop);
-        m_orderDisplay->setTextFields();
-    }
-    ensureCropperBounds();
-}
-
-void ImageEditor::setCropTypeButtons()
-{
-    if (!m_currentCropSet || !m_orientationButtons)
-        return;
-    const std::shared_ptr<CropSet> crop = m_currentCropSet;
-    int type = crop->getCropType();
-    if (type == cropMasksOtherType) {
-        clearButtonGroup(m_orientationButtons);
-        for (QAbstractButton *button : m_orientationButtons->buttons())
-            button->setEnabled(false);
-        return;
-    }
-    auto *package = dynamic_cast<PackageCropSetCropper *>(getCropSetCropper());
-    if (!package) {
-        for (QAbstractButton *button : m_orientationButtons->buttons())
-            button->setEnabled(true);
-        if (QAbstractButton *button = m_orientationButtons->button(type))
-            button->setChecked(true);
-        return;
-    }
-    const std::shared_ptr<Package> packageSizes
-        = m_project ? m_project->getPackage(crop->getImageSizeID()) : nullptr;
-    if (PackageCropSetCropper::checkForSquarePackage(package, packageSizes)) {
-        m_horizontalButton->setEnabled(false);
-        m_verticalButton->setEnabled(false);
-        m_squareButton->setEnabled(true);
-        m_squareButton->setChecked(true);
-        return;
-    }
-    m_horizontalButton->setEnabled(true);
-    m_verticalButton->setEnabled(true);
-    if (type == CropSet::CROP_SQUARE) {
-        type
-            = m_image && m_image->getAspectRatio() <= 1.0 ? CropSet::CROP_VERTICAL : CropSet::CROP_HORIZONTAL;
-        crop->setCropType(type);
-        package->setPackageCropType(type);
-    }
-    (type == CropSet::CROP_VERTICAL ? m_verticalButton : m_horizontalButton)->setChecked(true);
-    m_squareButton->setChecked(false);
-    m_squareButton->setEnabled(false);
-}
-
 int ImageEditor::getCurrentCropType() const
 {
     if (!m_orientationButtons)
@@ -485,12 +315,11 @@ int ImageEditor::getCurrentCropType() const
 
 int ImageEditor::getMaskType() const
 {
-    if (!m_lastOrientationButton)
+    const int last = m_cropType->lastPressed();
+    if (last < 0)
         return -1;
-    if (m_lastOrientationButton == m_verticalButton)
-        return CropSet::CROP_VERTICAL;
-    if (m_lastOrientationButton == m_squareButton)
-        return CropSet::CROP_SQUARE;
+    if (last == CropSet::CROP_VERTICAL || last == CropSet::CROP_SQUARE)
+        return last;
     return CropSet::CROP_HORIZONTAL;
 }
 

@@ -118,9 +118,8 @@ void ImageGroupDisplay::itemStateChanged(const QString &groupName, bool ticked)
         group->addImage(image);
         return;
     }
-    const LightTableWork *lightTable = ImagePreferences::getShowAllImagesInEditOrder()
-                                           ? nullptr
-                                           : m_editor->mainWindowRoles().lightTable.get();
+    const LightTableWork *lightTable
+        = ImagePreferences::getShowAllImagesInEditOrder() ? nullptr : m_editor->m_roles.lightTable.get();
     if (!lightTable || lightTable->lightTableGroup() != group) {
         group->remove(image);
         return;

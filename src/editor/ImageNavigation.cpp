@@ -112,6 +112,16 @@ ImageNavigation::~ImageNavigation()
     delete m_infoWindow.data();
 }
 
+ImageNavigation::ImageList ImageNavigation::getCompareImages(const ImagePtr &current) const
+{
+    if (!current)
+        return {};
+    const auto found = std::find(m_imageList.begin(), m_imageList.end(), current);
+    if (found != m_imageList.end() && found + 1 != m_imageList.end())
+        return {current, *(found + 1)};
+    return {current};
+}
+
 void ImageNavigation::build()
 {
     m_previous = navigationButton("Back16.gif", "Previous Image", kNavigationStepButtonSize, this);

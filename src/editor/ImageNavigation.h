@@ -45,6 +45,9 @@ public:
     // A copy of the view's list; the chooser follows without sending any image to the main window.
     void setImageList(const ImageList &images);
     const ImageList &getImageList() const { return m_imageList; }
+    // What "Compare" shows for the given image: it and the next of the bar's list, or it alone
+    // when it is the last or not in the list; nothing for none.
+    ImageList getCompareImages(const ImagePtr &current) const;
 
     void showInfo();
     void fillInfo();

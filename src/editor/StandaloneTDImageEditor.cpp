@@ -42,14 +42,15 @@ QLabel *standaloneViewPlainLabel(const QString &text, QWidget *parent)
 } // namespace
 
 StandaloneTDImageEditor::StandaloneTDImageEditor(QWidget *mainWindow, Roles roles)
-    : ImageEditor(mainWindow, OwnLayout{}, std::move(roles))
+    : ImageEditor(mainWindow,
+                  OwnLayout{[images = roles.images](ImageEditor &view) {
+                      return new NorlithImageDisplayPane(&view, images);
+                  }},
+                  roles)
 {
-    auto *pane = new NorlithImageDisplayPane(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The view's form of the bar: each step also refreshes the display pane.
-    adoptViewParts(pane, new ImageNavigation(this, this->mainWindowRoles().images));
 
     m_imageInfoPanel = new QWidget(this);
     m_imageInfoPanel->setObjectName(QStringLiteral("imageInfoPanel"));
@@ -72,8 +73,7 @@ QToolBar *StandaloneTDImageEditor::buildToolBar()
         ImageEditorToolBar::makeZoomChooser(bar, [this](float zoom) { getImagePane()->zoom(zoom); }));
     bar->addSeparator();
 
-    QToolButton *externalEditor
-        = toolControls().makeExternalEditorButton(bar, [this] { openInExternalEditor(); });
+    QToolButton *externalEditor = m_toolControls->makeExternalEditorButton(bar);
     externalEditor->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(externalEditor);
     bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 7, 1));
@@ -83,7 +83,7 @@ QToolBar *StandaloneTDImageEditor::buildToolBar()
     bar->addWidget(ImageEditorToolBar::makeRotateButton(bar, true, [this] { rotateImage(true); }));
     bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 7, 1));
 
-    bar->addWidget(ImageEditorToolBar::makeTrashButton(bar, [this] { trashPressed(); }));
+    bar->addWidget(m_toolControls->makeTrashButton(bar));
     bar->addWidget(ImageEditorToolBar::makeToolBarGap(bar, 7, 3));
 
     QToolButton *compare = ImageEditorToolBar::makeCompareButton(bar, [this] { showCompareImages(); });
@@ -116,16 +116,16 @@ void StandaloneTDImageEditor::buildDisplay()
     centre->setObjectName(QStringLiteral("centrePanel"));
     auto *grid = new TableLayout({10, 202, 0, 10, TableLayout::FILL}, {5, 25, 0.2, 25, 0.8, 25}, centre);
     grid->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Grouping"), centre), QStringLiteral("1,1"));
-    grid->addWidget(getImageGroupDisplay(), QStringLiteral("1,2,2,2"));
+    grid->addWidget(m_groupDisplay, QStringLiteral("1,2,2,2"));
     grid->addWidget(m_imageInfoPanel, QStringLiteral("1,4,2,4"));
-    grid->addWidget(getMyPanel(), QStringLiteral("4,0,4,5"));
+    grid->addWidget(m_myPanel, QStringLiteral("4,0,4,5"));
 
     const ImageProject *project = AppState::getProject();
     if (project && !project->getList().empty())
         setImageData(project->getList().front());
     buildExifDataPanel();
-    getMyPanel()->updateGeometry();
-    getMyPanel()->update();
+    m_myPanel->updateGeometry();
+    m_myPanel->update();
     column->addWidget(centre, 1);
 }
 
@@ -167,13 +167,13 @@ void StandaloneTDImageEditor::buildExifDataPanel()
 
 void StandaloneTDImageEditor::setImageData(const ImagePtr &image)
 {
-    QWidget *main = getMainWindow();
+    QWidget *main = m_mainWindow;
     if (main)
         main->setCursor(Qt::WaitCursor);
-    takeImage(image);
+    ImageEditor::setImageData(image);
     const ImageProject *project = getProject();
     if (project && image) {
-        getImageGroupDisplay()->setImage(image);
+        m_groupDisplay->setImage(image);
         getImageNav()->setImageData(image);
     }
     if (project) {
@@ -182,7 +182,7 @@ void StandaloneTDImageEditor::setImageData(const ImagePtr &image)
     }
     buildExifDataPanel();
     if (project && image)
-        toolControls().externalEditorButton()->setEnabled(!image->isCompositeImage());
+        m_toolControls->externalEditorButton()->setEnabled(!image->isCompositeImage());
     if (main)
         main->unsetCursor();
 }
@@ -208,23 +208,24 @@ void StandaloneTDImageEditor::rotateImage(bool clockwise)
     getImageNav()->fillInfo();
 }
 
+void StandaloneTDImageEditor::enableEntireComponent(QWidget *container, bool enabled)
+{
+    ImageEditor::enableEntireComponent(container, enabled);
+    if (enabled)
+        keepControlsInStep();
+}
+
 void StandaloneTDImageEditor::keepControlsInStep()
 {
     const ImagePtr &image = getImageData();
-    toolControls().externalEditorButton()->setEnabled(!image || !image->isCompositeImage());
+    m_toolControls->externalEditorButton()->setEnabled(!image || !image->isCompositeImage());
 }
 
-void StandaloneTDImageEditor::paneDoubleClicked()
-{
-    getImagePane()->unsetCursor();
-    if (mainWindowRoles().images)
-        mainWindowRoles().images->showOnLightTable(getImageData());
-    setCheckRes(false);
-}
-
-StandaloneTDImageEditor::NorlithImageDisplayPane::NorlithImageDisplayPane(StandaloneTDImageEditor *view)
+StandaloneTDImageEditor::NorlithImageDisplayPane::NorlithImageDisplayPane(
+    ImageEditor *view, std::shared_ptr<ImageOpening> images)
     : ImageDisplayPane(view)
     , m_view(view)
+    , m_images(std::move(images))
 {}
 
 QImage StandaloneTDImageEditor::NorlithImageDisplayPane::lowResImage(ImageData &image, bool showErrors) const
@@ -238,7 +239,10 @@ QImage StandaloneTDImageEditor::NorlithImageDisplayPane::lowResImage(ImageData &
 
 void StandaloneTDImageEditor::NorlithImageDisplayPane::mouseDoubleClickEvent(QMouseEvent *)
 {
-    m_view->paneDoubleClicked();
+    unsetCursor();
+    if (m_images)
+        m_images->showOnLightTable(m_view->getImageData());
+    m_view->setCheckRes(false);
 }
 
 } // namespace orvella

@@ -7,6 +7,7 @@ class QScrollArea;
 
 namespace orvella {
 
+class ImageOpening;
 class TableLayout;
 
 // The production edition's Edit/Order view, in which the program works as a stand-alone template
@@ -30,6 +31,8 @@ public:
     void buildExifDataPanel();
 
     void setImageData(const ImagePtr &image) override;
+    // The external editor follows the current image after each switch-on.
+    void enableEntireComponent(QWidget *container, bool enabled) override;
     // The Delete command: trashes the current image whatever group is shown.
     void deletePressed() override;
 
@@ -45,14 +48,12 @@ public:
 
 protected:
     void rotateImage(bool clockwise) override;
-    // The external editor follows the current image.
-    void keepControlsInStep() override;
 
 private:
     void buildDisplay();
     QToolBar *buildToolBar();
-    // A double click on the pane: the current image on the light table.
-    void paneDoubleClicked();
+    // The external editor is off for a composite image.
+    void keepControlsInStep();
 
     QWidget *m_imageInfoPanel = nullptr; // owned through the widget tree
     TableLayout *m_imageInfoLayout = nullptr;
@@ -60,18 +61,20 @@ private:
 };
 
 // The view's display pane: the black-and-white proxy while the view's current crop mask asks for
-// it, the plain proxy otherwise; a double click goes to the light table. GUI thread.
+// it, the plain proxy otherwise; a double click shows the current image on the light table
+// (images). GUI thread.
 class StandaloneTDImageEditor::NorlithImageDisplayPane : public ImageDisplayPane
 {
 public:
-    explicit NorlithImageDisplayPane(StandaloneTDImageEditor *view);
+    NorlithImageDisplayPane(ImageEditor *view, std::shared_ptr<ImageOpening> images);
 
 protected:
     QImage lowResImage(ImageData &image, bool showErrors) const override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    StandaloneTDImageEditor *m_view; // not owned; owns the pane
+    ImageEditor *m_view; // not owned; owns the pane
+    std::shared_ptr<ImageOpening> m_images;
 };
 
 } // namespace orvella

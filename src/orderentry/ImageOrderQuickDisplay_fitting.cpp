@@ -95,8 +95,8 @@ void ImageOrderQuickDisplay::setAspectRatio(const std::shared_ptr<ImageSize> &si
         m_crop->setImageSizeID(size->getID(m_project));
         if (!placed)
             adjustCropSet(size, cropType);
-        display->addCropSetCropper(
-            std::make_unique<CropSetCropper>(display, m_crop, m_editor, size->getAspectRatio()));
+        display->addCropSetCropper(std::make_unique<CropSetCropper>(
+            display, m_crop, &display->cropperEditor(), size->getAspectRatio()));
     }
     m_currentSize = applied;
     m_editor->saveCropSet();
@@ -137,13 +137,13 @@ void ImageOrderQuickDisplay::setPackageCroppers(const std::shared_ptr<Package> &
         if (index == primaryIndex)
             primary = std::make_unique<PackageCropSetCropper>(display,
                                                               m_crop,
-                                                              m_editor,
+                                                              &display->cropperEditor(),
                                                               size->getAspectRatio(),
                                                               package,
                                                               PackageCropSetCropper::Croppers());
         else
-            secondaries.push_back(
-                std::make_shared<CropSetCropper>(display, m_crop, m_editor, size->getAspectRatio()));
+            secondaries.push_back(std::make_shared<CropSetCropper>(
+                display, m_crop, &display->cropperEditor(), size->getAspectRatio()));
         m_crop->setCropSetLocation(kept);
         m_crop->setCropType(fittedType);
     }
@@ -192,7 +192,8 @@ void ImageOrderQuickDisplay::adjustCropSet(const std::shared_ptr<ImageSize> &siz
     m_crop->setCropMaxAspect(*m_crop->getCropSetLocation(), ratio, d, widthLimited);
     if (keep && !m_crop->isRotated() && before <= fittingKeptSizeLimit)
         return;
-    CropSet::resetCropSet(m_crop->getCropSetAspectRatio(d), 1.0, m_editor->getCropFitSize(), *m_crop, true);
+    CropSet::resetCropSet(
+        m_crop->getCropSetAspectRatio(d), 1.0, m_editor->getImagePane()->getCropFitSize(), *m_crop, true);
 }
 
 void ImageOrderQuickDisplay::adjustPackageCropSet(const std::shared_ptr<ImageSize> &size,

@@ -98,17 +98,24 @@ protected:
         ProjectFixture::TearDown();
     }
 
+    // The editor's display area, which holds the pane's scroll area.
+    ImageEditor::MyPanel *panel() const
+    {
+        return static_cast<ImageEditor::MyPanel *>(
+            editor->findChild<QWidget *>(QStringLiteral("imagePanel")));
+    }
+
     // The editor puts its pane into its panel's scroll area once it lays itself out; until then
     // the test puts it where the editor will.
     void placePaneUntilTheEditorDoes()
     {
         QWidget *holder = pane->parentWidget() ? pane->parentWidget()->parentWidget() : nullptr;
         if (!qobject_cast<QScrollArea *>(holder))
-            editor->getMyPanel()->setImagePane(pane);
+            panel()->setImagePane(pane);
         if (!editor->layout()) {
             auto *area = new QVBoxLayout(editor);
             area->setContentsMargins(0, 0, 0, 0);
-            area->addWidget(editor->getMyPanel());
+            area->addWidget(panel());
         }
     }
 
@@ -145,7 +152,7 @@ protected:
     {
         const std::shared_ptr<CropSet> crop = orders->firstCrop(image);
         crop->setCropSetLocation(std::make_shared<QRectF>(location));
-        pane->addCropSetCropper(std::make_unique<CropSetCropper>(pane, crop, editor, 1.0));
+        pane->addCropSetCropper(std::make_unique<CropSetCropper>(pane, crop, &pane->cropperEditor(), 1.0));
         return pane->getCropSetCropper();
     }
 
@@ -192,7 +199,7 @@ TEST_F(ImageDisplayPaneTest, FittedPictureLeavesTheMarginAndFollowsTheWindow)
         SCOPED_TRACE(windowSize.width());
         window->resize(windowSize);
         const auto panel = [this] {
-            return editor->getMyPanel()->size();
+            return this->panel()->size();
         };
         ASSERT_TRUE(test::waitUntil([&] {
             return panel().width() <= windowSize.width() && pane->size() == panel() - QSize(10, 10);
@@ -203,9 +210,8 @@ TEST_F(ImageDisplayPaneTest, FittedPictureLeavesTheMarginAndFollowsTheWindow)
         // The pane sits in the middle of the panel, whole, without scroll bars.
         auto *scroll = qobject_cast<QScrollArea *>(pane->parentWidget()->parentWidget());
         ASSERT_NE(scroll, nullptr);
-        EXPECT_TRUE(test::waitUntil([&] {
-            return pane->mapTo(editor->getMyPanel(), QPoint(0, 0)) == QPoint(5, 5);
-        })) << pane->mapTo(editor->getMyPanel(), QPoint(0, 0)).x();
+        EXPECT_TRUE(test::waitUntil([&] { return pane->mapTo(this->panel(), QPoint(0, 0)) == QPoint(5, 5); }))
+            << pane->mapTo(this->panel(), QPoint(0, 0)).x();
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
 
@@ -243,7 +249,7 @@ TEST_F(ImageDisplayPaneTest, ZoomSizesThePaneFromTheProxy)
     };
     auto *scroll = qobject_cast<QScrollArea *>(pane->parentWidget()->parentWidget());
     ASSERT_NE(scroll, nullptr);
-    QWidget *panel = editor->getMyPanel();
+    QWidget *panel = this->panel();
     for (const PaneZoomCase &c : cases) {
         SCOPED_TRACE(c.zoom);
         pane->zoom(c.zoom);
@@ -386,7 +392,7 @@ TEST_F(ImageDisplayPaneTest, PreviewCropPaintsTheCropOnlyAndAClickIntoItEndsIt)
     const QPoint outside(crop.left() - 20, crop.center().y());
     const QPoint corner = crop.topLeft();
 
-    QAbstractButton *toggle = editor->getPreviewCropButton();
+    QAbstractButton *toggle = editor->findChild<QAbstractButton *>(QStringLiteral("previewCrop"));
     if (toggle)
         QTest::mouseClick(toggle, Qt::LeftButton);
     else
@@ -592,12 +598,15 @@ TEST_F(ImageDisplayPaneTest, OnlyAPackageSubCropOutsideTheImageCountsAndTheTypeR
         if (c.package) {
             auto package = std::make_shared<Package>(QStringLiteral("Combo"), QStringLiteral("1"));
             package->addImageSize(std::make_shared<ImageSize>(4.0, 6.0), 1);
-            auto cropper = std::make_unique<PackageCropSetCropper>(pane, mask, editor, 1.5, package);
-            cropper->setCroppers({std::make_shared<CropSetCropper>(pane, subMask, editor, 1.0)});
+            auto cropper
+                = std::make_unique<PackageCropSetCropper>(pane, mask, &pane->cropperEditor(), 1.5, package);
+            cropper->setCroppers(
+                {std::make_shared<CropSetCropper>(pane, subMask, &pane->cropperEditor(), 1.0)});
             pane->addCropSetCropper(std::move(cropper));
         } else {
             mask->setCropSetLocation(std::make_shared<QRectF>(c.subCrop));
-            pane->addCropSetCropper(std::make_unique<CropSetCropper>(pane, mask, editor, 1.0));
+            pane->addCropSetCropper(
+                std::make_unique<CropSetCropper>(pane, mask, &pane->cropperEditor(), 1.0));
         }
         EXPECT_EQ(pane->hasCropperOutsideBounds(), c.outside);
 

@@ -94,7 +94,7 @@ TEST_F(ImageEditorKeysTest, F11TwiceRestoresPreviewCropAndItsToggle)
     QTest::keyClick(&window(), Qt::Key_F11);
     EXPECT_FALSE(pane->isClipped());
 
-    QAbstractButton *toggle = editor()->getPreviewCropButton();
+    QAbstractButton *toggle = editor()->findChild<QAbstractButton *>(QStringLiteral("previewCrop"));
     if (!toggle)
         FAIL() << "the editor has no Preview Crop toggle";
     QTest::keyClick(&window(), Qt::Key_F11);
@@ -278,7 +278,7 @@ TEST_F(ImageEditorKeysTest, TheGroupSelectorFollowsTheProjectsGroups)
         made.project->addGroup(QStringLiteral("Family"));
     }));
     edit(kit->images[0]);
-    const ImageGroupDisplay *selector = editor()->getImageGroupDisplay();
+    const ImageGroupDisplay *selector = editor()->findChild<ImageGroupDisplay *>();
     if (!selector->getCheckBox(QStringLiteral("Family")))
         FAIL() << "the group selector has no box of the project's group";
     kit->project->addGroup(QStringLiteral("Kids"));

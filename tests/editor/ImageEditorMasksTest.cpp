@@ -484,7 +484,8 @@ TEST_F(ImageEditorMasksTest, AMoveKeepsTheSizeButtonAResizeClearsIt)
     // The cropper as the pane drives it, over a picture of 300 x 200: the mask at (30, 20, 240, 160).
     MasksTestDisplay display;
     const std::shared_ptr<CropSet> crop = m_editor->getCurrentCropSet();
-    auto owned = std::make_unique<CropSetCropper>(&display, crop, m_editor.get(), 1.0);
+    auto owned
+        = std::make_unique<CropSetCropper>(&display, crop, &m_editor->getImagePane()->cropperEditor(), 1.0);
     CropSetCropper *cropper = owned.get();
     m_editor->getImagePane()->addCropSetCropper(std::move(owned));
     const struct
@@ -752,12 +753,14 @@ TEST_F(ImageEditorMasksTest, BlackAndWhiteOrdersItsServiceAndTellsOnce)
         {"B&W on clears sepia", false, true, true, false, "20"},
         {"B&W off", false, false, false, false, nullptr},
     };
+    // The toggles' work, on toggles of the test's own.
+    ImageEditorTones tones(*m_editor, nullptr);
     for (const auto &step : steps) {
         SCOPED_TRACE(step.name);
         if (step.sepia)
-            m_editor->tones()->setSepia(step.on);
+            tones.setSepia(step.on);
         else
-            m_editor->tones()->setBlackAndWhite(step.on);
+            tones.setBlackAndWhite(step.on);
         EXPECT_EQ(crop->isBlackAndWhite(), step.bwAfter);
         EXPECT_EQ(crop->isSepia(), step.sepiaAfter);
         // The lab allows print-level services: there its order document reads them.
@@ -829,10 +832,14 @@ TEST_F(ImageEditorMasksTest, APackageMaskGetsThePackageCropperWhoseFitKeepsItsCr
     auto sub = std::make_shared<CropSetCropper>(
         &display,
         std::make_shared<CropSet>(std::make_shared<QRectF>(0.45, 0.2, 0.6, 0.6), 1, 1),
-        m_editor.get(),
+        &m_editor->getImagePane()->cropperEditor(),
         1.0);
-    auto packageCropper = std::make_unique<PackageCropSetCropper>(
-        &display, crop, m_editor.get(), 1.0, package, PackageCropSetCropper::Croppers{sub});
+    auto packageCropper = std::make_unique<PackageCropSetCropper>(&display,
+                                                                  crop,
+                                                                  &m_editor->getImagePane()->cropperEditor(),
+                                                                  1.0,
+                                                                  package,
+                                                                  PackageCropSetCropper::Croppers{sub});
     PackageCropSetCropper *fitted = packageCropper.get();
     m_editor->getImagePane()->addCropSetCropper(std::move(packageCropper));
     ASSERT_TRUE(fitted->hasCropperOutsideBounds());

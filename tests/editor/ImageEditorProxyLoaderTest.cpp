@@ -98,7 +98,7 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImageShowsAtOnceWhileTheLoaderBuildsIt
     hold();
     editor->setImageList({image});
     ASSERT_EQ(editor->getImageData(), image) << "shown without waiting for the proxy";
-    EXPECT_TRUE(editor->proxyLoader().isPending());
+    EXPECT_TRUE(editor->getImagePane()->proxyLoader().isPending());
     ASSERT_TRUE(test::waitUntil([this] { return entered.load() == 1; })) << "the loader runs";
 
     // The GUI thread keeps running its queue while the build is held.
@@ -106,11 +106,11 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImageShowsAtOnceWhileTheLoaderBuildsIt
     UiUtils::invokeLater([&ran] { ran = true; });
     EXPECT_TRUE(test::waitUntil([&ran] { return ran; }));
     EXPECT_TRUE(importer().contains(*image));
-    EXPECT_TRUE(editor->proxyLoader().isPending());
+    EXPECT_TRUE(editor->getImagePane()->proxyLoader().isPending());
     EXPECT_FALSE(QFileInfo::exists(lowResOf(*image)));
 
     release();
-    ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }))
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->getImagePane()->proxyLoader().isPending(); }))
         << "shown again once built";
     EXPECT_FALSE(importer().contains(*image));
     EXPECT_TRUE(QFileInfo::exists(lowResOf(*image)));
@@ -135,7 +135,7 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImagePaintsThePlaceholderAtOnceAndItsP
         << "the placeholder, painted before the proxy";
 
     release();
-    ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->getImagePane()->proxyLoader().isPending(); }));
     EXPECT_TRUE(test::waitUntil([&] {
         pane->grab();
         return pane->getDisplayedImage().size() == QSize(200, 133);
@@ -146,14 +146,14 @@ TEST_F(ImageEditorProxyLoaderTest, TheCropPanelWaitsForAQueuedImagesMasks)
 {
     const std::shared_ptr<ImageData> image = queued(QStringLiteral("a.jpg"));
     ASSERT_TRUE(image);
-    QAbstractButton *preview = editor->getPreviewCropButton();
+    QAbstractButton *preview = editor->findChild<QAbstractButton *>(QStringLiteral("previewCrop"));
     if (!preview)
         FAIL() << "the editor has no crop panel";
     hold();
     editor->setImageList({image});
     EXPECT_FALSE(preview->isEnabled());
     release();
-    ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->getImagePane()->proxyLoader().isPending(); }));
     EXPECT_TRUE(preview->isEnabled());
 }
 
@@ -173,7 +173,7 @@ TEST_F(ImageEditorProxyLoaderTest,
 
         editor->setImageList({image});
         ASSERT_TRUE(test::waitUntil([&] { return !m_project->getImageData(image->getID()); }));
-        ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !editor->getImagePane()->proxyLoader().isPending(); }));
         EXPECT_EQ(shownWithTitle(QStringLiteral("Image Is Corrupted!")), told + 1);
         EXPECT_TRUE(test::ScriptedUser::current().shown().back().message.text.contains(
             QFileInfo(file).absoluteFilePath()));
@@ -210,7 +210,7 @@ TEST_F(ImageEditorProxyLoaderTest, SteppingThroughQueuedImagesDecodesNothingOnTh
         return std::none_of(
             images.begin(), images.end(), [&](const auto &image) { return importer().contains(*image); });
     }));
-    ASSERT_TRUE(test::waitUntil([&] { return !editor->proxyLoader().isPending(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->getImagePane()->proxyLoader().isPending(); }));
     EXPECT_GE(decodes.load(), int(images.size()));
     EXPECT_EQ(onGui.load(), 0);
     EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);

@@ -132,7 +132,7 @@ TEST_F(ImageEditorViewTest, TheRightColumnHoldsItsPartsTopToBottom)
     auto *grouping = qobject_cast<QLabel *>(parts[4]);
     ASSERT_NE(grouping, nullptr);
     EXPECT_EQ(grouping->text(), "<html><font size=+1><b>Grouping");
-    EXPECT_EQ(parts[5], editor->getImageGroupDisplay());
+    EXPECT_EQ(parts[5], editor->findChild<ImageGroupDisplay *>());
 
     const auto *services = qobject_cast<QToolBar *>(parts[2]);
     EXPECT_FALSE(services->isMovable());
@@ -154,7 +154,7 @@ TEST_F(ImageEditorViewTest, TheRightColumnHoldsItsPartsTopToBottom)
 
 TEST_F(ImageEditorViewTest, TheCropPanelHeadsTheRightColumn)
 {
-    QAbstractButton *preview = editor->getPreviewCropButton();
+    QAbstractButton *preview = editor->findChild<QAbstractButton *>(QStringLiteral("previewCrop"));
     if (!preview)
         FAIL() << "the editor has no crop panel";
     auto *column = editor->findChild<QWidget *>(QStringLiteral("editorRightColumn"));
@@ -179,7 +179,7 @@ TEST_F(ImageEditorViewTest, CompareTakesTheCurrentAndTheNextImageOrTheLastAlone)
         ImageEditor::ImageList expected;
         for (int index : c.compared)
             expected.push_back(kit.images[std::size_t(index)]);
-        EXPECT_EQ(editor->getCompareImages(), expected);
+        EXPECT_EQ(editor->getImageNav()->getCompareImages(editor->getImageData()), expected);
     }
     editor->setProject(nullptr);
 }

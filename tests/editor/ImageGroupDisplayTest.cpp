@@ -2,9 +2,11 @@
 
 #include "base/settings/ImagePreferences.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowRoles.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "project/group/ImageGroup.h"
+#include "shell/ImageMainState.h"
 
 #include "lighttable/LightTablePanelFixture.h"
 #include "shell/ImageMain.h"
@@ -240,7 +242,7 @@ TEST_F(ImageGroupDisplayLightTableTest, ClearingTheLightTablesGroupMovesTheEdito
         chooseGroup(group(shownName));
         ImagePreferences::setShowAllImagesInEditOrder(c.showAllImages);
 
-        GroupDisplayRecordingEditor editor(ImageMain::getImageEditor()->mainWindowRoles().lightTable);
+        GroupDisplayRecordingEditor editor(ImageMainState::window()->roles().lightTable);
         editor.setImageList(images);
         // Taking over the list shows its first image; only the moves after the click count.
         editor.shown.clear();

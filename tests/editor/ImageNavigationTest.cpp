@@ -3,7 +3,9 @@
 #include "base/AppState.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowRoles.h"
 #include "image/ImageData.h"
+#include "shell/ImageMainState.h"
 
 #include "shell/MainWindowFixture.h"
 #include "support/EventWait.h"
@@ -78,7 +80,7 @@ protected:
     void makeBar(ImageEditor *view = nullptr)
     {
         m_toolBar.reset();
-        const std::shared_ptr<ImageOpening> opening = ImageMain::getImageEditor()->mainWindowRoles().images;
+        const std::shared_ptr<ImageOpening> opening = ImageMainState::window()->roles().images;
         m_bar = view ? std::make_unique<ImageNavigation>(view, opening)
                      : std::make_unique<ImageNavigation>(opening);
         m_toolBar = std::make_unique<QWidget>();

@@ -152,7 +152,8 @@ TEST_F(StandaloneTDImageEditorTest, TheToolBarStandsInItsOrderAndGivesTheInforma
         EXPECT_EQ(nav->getImageSelector()->minimumSize(), QSize(55, 20));
         EXPECT_EQ(nav->getImageSelector()->maximumSize(), QSize(450, 25));
         EXPECT_EQ(built.getOrderDisplay(), nullptr) << "no ordering panels";
-        EXPECT_EQ(built.getPreviewCropButton(), nullptr) << "no crop panel";
+        EXPECT_EQ(built.findChild<QAbstractButton *>(QStringLiteral("previewCrop")), nullptr)
+            << "no crop panel";
     }
 }
 
@@ -196,7 +197,7 @@ TEST_F(StandaloneTDImageEditorTest, CompareTakesTheCurrentAndTheNextImageOrTheLa
     for (const Case &c : {Case{0, {0, 1}}, Case{2, {2, 3}}, Case{3, {3}}}) {
         SCOPED_TRACE(c.shown);
         view->setImageData(kit->images[std::size_t(c.shown)]);
-        EXPECT_EQ(view->getCompareImages(), images(c.compared));
+        EXPECT_EQ(view->getImageNav()->getCompareImages(view->getImageData()), images(c.compared));
 
         // "Compare" opens the full-screen view over them, one pane each.
         test::click(view->findChild<QToolButton *>(QStringLiteral("compareButton")));
@@ -311,7 +312,7 @@ TEST_F(StandaloneTDImageEditorTest, ThePaneShowsTheBlackAndWhiteProxyOnlyForABla
         SCOPED_TRACE(c.name);
         crop->setIsBlackAndWhite(c.blackAndWhite);
         crop->setIsSepia(c.sepia);
-        pane->addCropSetCropper(std::make_unique<CropSetCropper>(pane, crop, view, 1.5));
+        pane->addCropSetCropper(std::make_unique<CropSetCropper>(pane, crop, &pane->cropperEditor(), 1.5));
         ASSERT_EQ(view->getCurrentCropSet(), crop);
         const int before = stored.load();
         pane->update();

@@ -71,7 +71,7 @@ bool ScreenshotsEditor::shootEditOrder()
         [tabs, editor, table] {
             return tabs->currentWidget() == editor && editor->getImageData()
                    && editor->getImageData() == table->getSelectedImage()
-                   && !editor->proxyLoader().isPending() && editor->getCropSetCropper();
+                   && !editor->getImagePane()->proxyLoader().isPending() && editor->getCropSetCropper();
         },
         editorShotDeadlineMs);
     if (!shown) {
@@ -83,7 +83,8 @@ bool ScreenshotsEditor::shootEditOrder()
                 .arg(tabs->tabText(tabs->currentIndex()),
                      editor->getImageData() == table->getSelectedImage() ? QStringLiteral("shown")
                                                                          : QStringLiteral("not shown"),
-                     editor->proxyLoader().isPending() ? QStringLiteral("pending") : QStringLiteral("in"),
+                     editor->getImagePane()->proxyLoader().isPending() ? QStringLiteral("pending")
+                                                                       : QStringLiteral("in"),
                      editor->getCropSetCropper() ? QStringLiteral("shown") : QStringLiteral("not shown")));
         return false;
     }

@@ -87,8 +87,9 @@ bool ScreenshotsExternalEditor::showFirstImage()
     if (table->getImages().empty() || !editor)
         return false;
     m_window->editImage(table->getImages().front());
-    return test::waitUntil([editor] { return editor->getImageData() && !editor->proxyLoader().isPending(); },
-                           externalEditorShotDeadlineMs);
+    return test::waitUntil(
+        [editor] { return editor->getImageData() && !editor->getImagePane()->proxyLoader().isPending(); },
+        externalEditorShotDeadlineMs);
 }
 
 void ScreenshotsExternalEditor::shootFromButton(const QString &name, const QString &title, const QString &leaveBy)
