@@ -1,7 +1,6 @@
 #include "canvas/ImageArea.h"
 
 #include "base/AppState.h"
-#include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FloatFormat.h"
@@ -13,7 +12,7 @@
 #include "canvas/Layer.h"
 #include "canvas/MaskSettings.h"
 #include "canvas/PageGeometry.h"
-#include "canvas/ScaleJobBatch.h"
+#include "canvas/TemplateDesigner.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -28,7 +27,6 @@
 
 #include <pugixml.hpp>
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 
@@ -61,90 +59,6 @@ void areaObserveCropSet(CropSet::CropSetSavedNotify *area,
 }
 
 } // namespace
-
-// A scale job of an area: makes a picture from the snapshot its maker holds and, unless stopped,
-// installs it under the area's lock, then tells the canvas. The area outlives it (it joins the job).
-// Started during a render, it runs in the render's batch instead of on a thread of its own.
-class ImageArea::ScaleJob : public BackgroundWorker
-{
-public:
-    ScaleJob(ImageArea *area,
-             std::function<QImage()> make,
-             std::function<void(const QImage &)> install,
-             ScaleJobBatch *batch)
-        : m_area(area)
-        , m_make(std::move(make))
-        , m_install(std::move(install))
-        , m_batch(batch)
-    {}
-
-    std::atomic<bool> stopRequest{false};
-
-    bool runsIn(const ScaleJobBatch *batch) const { return m_batch == batch; }
-
-protected:
-    QVariant construct() override
-    {
-        if (stopRequest.load())
-            return {};
-        try {
-            const QImage picture = m_make();
-            if (picture.isNull() || stopRequest.load())
-                return {};
-            {
-                QMutexLocker lock(&m_area->m_lock);
-                if (stopRequest.load())
-                    return {};
-                m_install(picture);
-            }
-            m_area->getLayer()->getCanvas()->repaint();
-        } catch (const std::bad_alloc &) {
-            m_area->getLayer()->getCanvas()->showOutOfMemoryError();
-        }
-        return {};
-    }
-
-    // The started job holds itself until its run ends, so the batch may hold it by its address.
-    void launch() override
-    {
-        if (!m_batch) {
-            BackgroundWorker::launch();
-            return;
-        }
-        m_batch->add([this] { run(); });
-    }
-
-private:
-    ImageArea *m_area; // not owned
-    std::function<QImage()> m_make;
-    std::function<void(const QImage &)> m_install;
-    ScaleJobBatch *m_batch; // not owned; null for a thread of the job's own
-};
-
-void ImageArea::startScaleJob(std::function<QImage()> make,
-                              std::function<void(const QImage &)> install,
-                              int priority)
-{
-    killScaleThread();
-    ScaleJobBatch *batch = m_layer->getCanvas()->renderer().getScaleJobBatch();
-    bool queuedInBatch = false;
-    {
-        QMutexLocker lock(&m_lock);
-        queuedInBatch = batch && m_scaleJob && m_scaleJob->runsIn(batch);
-    }
-    // A stopped job still queued in this render's batch runs only after this call: it is skipped
-    // there, never waited for here.
-    if (!queuedInBatch)
-        joinScaleThread();
-    auto job = std::make_shared<ScaleJob>(this, std::move(make), std::move(install), batch);
-    if (!batch)
-        job->setPriority(priority);
-    {
-        QMutexLocker lock(&m_lock);
-        m_scaleJob = job;
-    }
-    job->start();
-}
 
 ImageArea::ImageArea(Layer *layer)
     : m_layer(layer)
@@ -280,8 +194,9 @@ std::shared_ptr<CropSet> ImageArea::createCropSet()
     std::shared_ptr<CropSet> crop
         = m_image->createCropSet(QSizeF(size), ratio, 1.0, type, CropSet::PARENT_COMPOSITE, false, -1);
     crop->setCropMaxAspect(*crop->getCropSetLocation(), ratio, size, type == CropSet::CROP_HORIZONTAL);
-    if (const QString marker = m_layer->getCanvas()->getPrintSizeMarker(); !marker.isNull())
-        crop->setImageSizeID(marker);
+    if (const TemplateDesigner *designer = m_layer->getCanvas()->getTemplateDesigner();
+        designer && !designer->switches().getPrintSizeMarker().isNull())
+        crop->setImageSizeID(designer->switches().getPrintSizeMarker());
     m_image->addCropSet(crop);
     return crop;
 }
@@ -499,7 +414,7 @@ void ImageArea::loadImage()
         m_reloadPending = false;
         m_imageLocation = QRectF(m_imageLocation.value_or(location).topLeft(), QSizeF(scaled.size()));
     };
-    startScaleJob(scale, install, m_imageMaskFile.isEmpty() ? 1 : 10);
+    m_scaling.start(scale, install, m_imageMaskFile.isEmpty() ? 1 : 10);
 }
 
 void ImageArea::reloadImage()
@@ -517,20 +432,12 @@ void ImageArea::resetImageArea()
 
 void ImageArea::killScaleThread()
 {
-    QMutexLocker lock(&m_lock);
-    if (m_scaleJob)
-        m_scaleJob->stopRequest.store(true);
+    m_scaling.stop();
 }
 
 void ImageArea::joinScaleThread()
 {
-    std::shared_ptr<ScaleJob> job;
-    {
-        QMutexLocker lock(&m_lock);
-        job = m_scaleJob;
-    }
-    if (job)
-        job->getAtCallersClass();
+    m_scaling.join();
 }
 
 QImage ImageArea::getShownPicture() const
@@ -706,7 +613,7 @@ void ImageArea::flush()
     areaObserveCropSet(this, m_crop, m_lock, nullptr);
     QMutexLocker lock(&m_lock);
     m_shown = QImage();
-    m_scaleJob.reset();
+    m_scaling.forget();
     m_image.reset();
     m_imageLocation.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "canvas/ImageAreaScaling.h"
 #include "image/CropSet.h"
 
 #include <QColor>
@@ -12,7 +13,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,18 +34,16 @@ class Layer;
 // photograph scaled for the canvas's current size, made by a scale job of its own so that painting
 // never scales.
 //
-// Threads: the area belongs to its canvas's thread. Its scale job runs on a thread of its own and
-// installs its picture under the area's lock, and only when it was not stopped; killScaleThread
-// stops it (under the same lock), joinScaleThread waits for it, and flush and the destructor do
-// both, so no job outlives its area and a stopped job never installs its picture. A job that a
-// thread waits for runs in that thread's scheduling class at least; the jobs a render starts run
-// in its batch (ScaleJobBatch) on the render's threads. The area
-// follows the saves of its crop mask, which may be told on any thread: it only asks for a repaint.
+// Threads: the area belongs to its canvas's thread. Its scale job (ImageAreaScaling) runs on a
+// thread of its own and installs its picture under the area's lock, and only when it was not
+// stopped; killScaleThread stops it (under the same lock), joinScaleThread waits for it, and flush
+// and the destructor do both, so no job outlives its area and a stopped job never installs its
+// picture. A job that a thread waits for runs in that thread's scheduling class at least; the jobs
+// a render starts run in its batch (ScaleJobBatch) on the render's threads. The area follows the
+// saves of its crop mask, which may be told on any thread: it only asks for a repaint.
 class ImageArea : public CropSet::CropSetSavedNotify
 {
 public:
-    class ScaleJob;
-
     // A new area of the layer (not owned), in fractions of the layer.
     ImageArea(const QRectF &areaRectangle,
               const QString &shapeType,
@@ -77,7 +75,6 @@ public:
     void resetAsNewImageArea();
     // Repaints the canvas when the saved crop mask is the area's.
     void cropSetSaved(const QString &imageId, CropSet &crop) override;
-    bool hasImage() const { return m_image != nullptr; }
     // Puts the area's crop mask back into its image record when the record lacks it.
     void updateImageDataCropSet();
     bool getHoldsImage() const { return m_holdsImage; }
@@ -156,12 +153,6 @@ protected:
     // An empty area: defaults only, for shadows.
     explicit ImageArea(Layer *layer);
 
-    // Stops and waits for the running job, then starts one that makes a picture on its own thread
-    // and, unless stopped, installs it with the area's lock held. make gets a snapshot, never the
-    // area.
-    void
-    startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
-
     // Fills the fields from the document's element.
     friend class ImageAreaReader;
 
@@ -191,7 +182,8 @@ protected:
     // crop mask against its saves told on other threads.
     mutable QMutex m_lock;
     QImage m_shown;
-    std::shared_ptr<ScaleJob> m_scaleJob;
+    // The job that makes the shown picture; the kinds that make their own start theirs here too.
+    ImageAreaScaling m_scaling{*this, m_lock};
 };
 
 } // namespace orvella

@@ -493,7 +493,7 @@ void ImageShadow::resetImageArea()
     const float userMaskRotation = m_userMaskRotation;
     const QRect layer = m_layer->getLayerPosition();
     const QRectF layerBox(2 * r, 2 * r, layer.width(), layer.height());
-    startScaleJob(
+    m_scaling.start(
         [=] {
             return renderSilhouette(
                 size, outline, offset, color, opacity, r, userMask, userMaskRotation, layerBox);
