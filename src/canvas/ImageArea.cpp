@@ -60,11 +60,6 @@ void areaObserveCropSet(CropSet::CropSetSavedNotify *area,
 
 } // namespace
 
-ImageArea::ImageArea(Layer *layer)
-    : m_layer(layer)
-    , m_shape(std::make_unique<ImageAreaShape>(this))
-{}
-
 ImageArea::ImageArea(const QRectF &areaRectangle,
                      const QString &shapeType,
                      Layer *layer,
@@ -146,7 +141,7 @@ QRectF ImageArea::getArea() const
 
 void ImageArea::setImageData(const std::shared_ptr<ImageData> &image)
 {
-    m_highlighted = false;
+    m_picture.setHighlighted(false);
     if (image == m_image)
         return;
     removeImage();
@@ -166,7 +161,7 @@ void ImageArea::removeImage()
     QMutexLocker lock(&m_lock);
     m_image.reset();
     m_imageId.clear();
-    m_shown = QImage();
+    m_picture.setShownWhileLocked(QImage());
 }
 
 void ImageArea::cropSetSaved(const QString &, CropSet &crop)
@@ -376,7 +371,7 @@ void ImageArea::loadImage()
     {
         QMutexLocker lock(&m_lock);
         m_imageLocation = getImageLocation(true);
-        m_shown = preview;
+        m_picture.setShownWhileLocked(preview);
     }
     const bool sepia = m_crop && m_crop->isSepia();
     const QRectF location = getImageLocation(false);
@@ -410,11 +405,11 @@ void ImageArea::loadImage()
         return scaled;
     };
     const auto install = [this, location](const QImage &scaled) {
-        m_shown = scaled;
+        m_picture.setShownWhileLocked(scaled);
         m_reloadPending = false;
         m_imageLocation = QRectF(m_imageLocation.value_or(location).topLeft(), QSizeF(scaled.size()));
     };
-    m_scaling.start(scale, install, m_imageMaskFile.isEmpty() ? 1 : 10);
+    m_picture.start(scale, install, m_imageMaskFile.isEmpty() ? 1 : 10);
 }
 
 void ImageArea::reloadImage()
@@ -432,24 +427,18 @@ void ImageArea::resetImageArea()
 
 void ImageArea::killScaleThread()
 {
-    m_scaling.stop();
+    m_picture.stop();
 }
 
 void ImageArea::joinScaleThread()
 {
-    m_scaling.join();
-}
-
-QImage ImageArea::getShownPicture() const
-{
-    QMutexLocker lock(&m_lock);
-    return m_shown;
+    m_picture.join();
 }
 
 void ImageArea::setBi(const QImage &picture)
 {
     QMutexLocker lock(&m_lock);
-    m_shown = picture;
+    m_picture.setShownWhileLocked(picture);
 }
 
 QPainterPath ImageArea::getShape() const
@@ -532,7 +521,7 @@ void ImageArea::paintArea(QPainter &g)
     const QPainterPath outline = resizeShape();
     if (m_layer->getAction() > 0)
         return;
-    if (m_highlighted)
+    if (m_picture.isHighlighted())
         g.fillPath(outline, Qt::darkGray);
     if (m_borderSize <= 0.5f)
         return;
@@ -553,7 +542,7 @@ void ImageArea::paintImage(QPainter &g)
     bool rescale = false;
     {
         QMutexLocker lock(&m_lock);
-        if (m_shown.isNull() || !m_imageLocation || !m_crop)
+        if (m_picture.shownWhileLocked().isNull() || !m_imageLocation || !m_crop)
             return;
         const QPainterPath outline = resizeShape();
         if (m_layer->getAction() > 0 || m_layer->isLayerRotating())
@@ -581,10 +570,10 @@ void ImageArea::paintImage(QPainter &g)
                               PageGeometry::nearest(location.y()),
                               PageGeometry::nearest(location.width()),
                               PageGeometry::nearest(location.height())),
-                        m_shown);
+                        m_picture.shownWhileLocked());
         else
             g.drawImage(QPoint(PageGeometry::nearest(location.x()), PageGeometry::nearest(location.y())),
-                        m_shown);
+                        m_picture.shownWhileLocked());
         g.restore();
     }
     if (rescale)
@@ -593,7 +582,7 @@ void ImageArea::paintImage(QPainter &g)
 
 void ImageArea::drawXLocation(QPainter &g)
 {
-    if (!getShownPicture().isNull() || !m_holdsImage)
+    if (!m_picture.getShownPicture().isNull() || !m_holdsImage)
         return;
     const QRect bounds = resizeShape().boundingRect().toRect();
     g.save();
@@ -612,8 +601,8 @@ void ImageArea::flush()
     joinScaleThread();
     areaObserveCropSet(this, m_crop, m_lock, nullptr);
     QMutexLocker lock(&m_lock);
-    m_shown = QImage();
-    m_scaling.forget();
+    m_picture.setShownWhileLocked(QImage());
+    m_picture.forget();
     m_image.reset();
     m_imageLocation.reset();
 }

@@ -368,7 +368,7 @@ TEST_F(CanvasDropTest, ADropOntoAFilledAreaSwapsTheImages)
     dragImage({200, 200}, {600, 200});
     EXPECT_EQ(m_a->getImageData(), m_second);
     EXPECT_EQ(m_b->getImageData(), m_first);
-    EXPECT_FALSE(m_b->isHighlighted());
+    EXPECT_FALSE(m_b->picture().isHighlighted());
     EXPECT_EQ(m_page->getSelectedLayers(), std::vector<Layer *>{byName(QStringLiteral("B"))});
 }
 
@@ -416,11 +416,11 @@ TEST_F(CanvasDropTest, ATrashedImageIsRefusedWithRemoveFromTrash)
 {
     m_second->setTrash(true);
     m_page->dragOverNotify({600, 200});
-    EXPECT_TRUE(m_b->isHighlighted());
+    EXPECT_TRUE(m_b->picture().isHighlighted());
     m_page->setImageList({m_second}, {600, 200});
     EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Remove From Trash")).size(), 1u);
     EXPECT_EQ(m_b->getImageData(), nullptr);
-    EXPECT_FALSE(m_b->isHighlighted());
+    EXPECT_FALSE(m_b->picture().isHighlighted());
     EXPECT_EQ(m_page->imageDrag().getHighlightedArea(), nullptr);
 }
 

@@ -1,4 +1,4 @@
-#include "canvas/ImageAreaScaling.h"
+#include "canvas/ImageAreaPicture.h"
 
 #include "base/BackgroundWorker.h"
 #include "canvas/CanvasRenderer.h"
@@ -15,7 +15,7 @@
 
 namespace orvella {
 
-class ImageAreaScaling::Job : public BackgroundWorker
+class ImageAreaPicture::Job : public BackgroundWorker
 {
 public:
     Job(ImageArea &area,
@@ -74,14 +74,14 @@ private:
     ScaleJobBatch *m_batch; // not owned; null for a thread of the job's own
 };
 
-ImageAreaScaling::ImageAreaScaling(ImageArea &area, QMutex &lock)
+ImageAreaPicture::ImageAreaPicture(ImageArea &area, QMutex &lock)
     : m_area(area)
     , m_lock(lock)
 {}
 
-ImageAreaScaling::~ImageAreaScaling() = default;
+ImageAreaPicture::~ImageAreaPicture() = default;
 
-void ImageAreaScaling::start(std::function<QImage()> make,
+void ImageAreaPicture::start(std::function<QImage()> make,
                              std::function<void(const QImage &)> install,
                              int priority)
 {
@@ -106,14 +106,20 @@ void ImageAreaScaling::start(std::function<QImage()> make,
     job->start();
 }
 
-void ImageAreaScaling::stop()
+QImage ImageAreaPicture::getShownPicture() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_shown;
+}
+
+void ImageAreaPicture::stop()
 {
     QMutexLocker lock(&m_lock);
     if (m_job)
         m_job->stopRequest.store(true);
 }
 
-void ImageAreaScaling::join()
+void ImageAreaPicture::join()
 {
     std::shared_ptr<Job> job;
     {
@@ -124,7 +130,7 @@ void ImageAreaScaling::join()
         job->getAtCallersClass();
 }
 
-void ImageAreaScaling::forget()
+void ImageAreaPicture::forget()
 {
     m_job.reset();
 }
