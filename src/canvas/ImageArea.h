@@ -178,7 +178,8 @@ protected:
     // Guards the shown picture, the reload flag and the job's stop against the scale job, and the
     // crop mask against its saves told on other threads.
     mutable QMutex m_lock;
-    // The shown picture and the job that makes it; the kinds that make their own use it too.
+    // The shown picture, the job that makes it and the drop highlight; the kinds that make
+    // pictures of their own use it too.
     ImageAreaPicture m_picture{*this, m_lock};
 };
 
