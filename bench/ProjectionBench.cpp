@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 
     const auto printShown = [](FullScreenProjection *window) {
         ImageArea *area = window->getProjectionArea();
-        return area && !area->getShownPicture().isNull();
+        return area && !area->picture().getShownPicture().isNull();
     };
     QElapsedTimer clock;
     clock.start();
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
         if (!canvas || !canvas->hasFrame())
             return false;
         for (const ImageArea *area : canvas->canvas().getImageAreasList()) {
-            if (area->getShownPicture().isNull())
+            if (area->picture().getShownPicture().isNull())
                 return false;
         }
         return true;

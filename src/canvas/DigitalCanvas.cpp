@@ -196,7 +196,7 @@ bool DigitalCanvas::hasImages() const
 {
     return std::any_of(m_layers.begin(), m_layers.end(), [](const std::unique_ptr<Layer> &layer) {
         return layer->getLayerType() == QLatin1String("type-layer") && layer->getFirstImageArea()
-               && layer->getFirstImageArea()->hasImage();
+               && layer->getFirstImageArea()->getImageData() != nullptr;
     });
 }
 
@@ -249,7 +249,7 @@ int DigitalCanvas::getComponentImageCnt() const
     for (Layer *layer : getImageLayers()) {
         const auto &areas = layer->getImageAreas();
         if (std::any_of(areas.begin(), areas.end(), [](const std::unique_ptr<ImageArea> &a) {
-                return a->hasImage();
+                return a->getImageData() != nullptr;
             }))
             ++count;
     }
@@ -478,11 +478,6 @@ void DigitalCanvas::showOutOfMemoryError()
 {
     if (m_designer)
         m_designer->showOutOfMemoryError();
-}
-
-QString DigitalCanvas::getPrintSizeMarker() const
-{
-    return m_designer ? m_designer->switches().getPrintSizeMarker() : QString();
 }
 
 void DigitalCanvas::showPopUpMenu(const QPoint &point)

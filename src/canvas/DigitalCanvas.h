@@ -338,8 +338,6 @@ public:
     bool isGeneratingLowRes() const { return m_renderer.isGeneratingLowRes(); }
     bool isGeneratingTemplateThumb() const { return m_renderer.isGeneratingTemplateThumb(); }
     void setGeneratingTemplateThumb(bool generating) { m_renderer.setGeneratingTemplateThumb(generating); }
-    // The print size the designer marks a new crop mask of an image area with; null for none.
-    QString getPrintSizeMarker() const;
     // The render's scale job batch and the render from held pictures.
     CanvasRenderer &renderer() { return m_renderer; }
 

@@ -1,7 +1,6 @@
 #include "canvas/ImageArea.h"
 
 #include "base/AppState.h"
-#include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FloatFormat.h"
@@ -13,7 +12,7 @@
 #include "canvas/Layer.h"
 #include "canvas/MaskSettings.h"
 #include "canvas/PageGeometry.h"
-#include "canvas/ScaleJobBatch.h"
+#include "canvas/TemplateDesigner.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -28,7 +27,6 @@
 
 #include <pugixml.hpp>
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 
@@ -61,95 +59,6 @@ void areaObserveCropSet(CropSet::CropSetSavedNotify *area,
 }
 
 } // namespace
-
-// A scale job of an area: makes a picture from the snapshot its maker holds and, unless stopped,
-// installs it under the area's lock, then tells the canvas. The area outlives it (it joins the job).
-// Started during a render, it runs in the render's batch instead of on a thread of its own.
-class ImageArea::ScaleJob : public BackgroundWorker
-{
-public:
-    ScaleJob(ImageArea *area,
-             std::function<QImage()> make,
-             std::function<void(const QImage &)> install,
-             ScaleJobBatch *batch)
-        : m_area(area)
-        , m_make(std::move(make))
-        , m_install(std::move(install))
-        , m_batch(batch)
-    {}
-
-    std::atomic<bool> stopRequest{false};
-
-    bool runsIn(const ScaleJobBatch *batch) const { return m_batch == batch; }
-
-protected:
-    QVariant construct() override
-    {
-        if (stopRequest.load())
-            return {};
-        try {
-            const QImage picture = m_make();
-            if (picture.isNull() || stopRequest.load())
-                return {};
-            {
-                QMutexLocker lock(&m_area->m_lock);
-                if (stopRequest.load())
-                    return {};
-                m_install(picture);
-            }
-            m_area->getLayer()->getCanvas()->repaint();
-        } catch (const std::bad_alloc &) {
-            m_area->getLayer()->getCanvas()->showOutOfMemoryError();
-        }
-        return {};
-    }
-
-    // The started job holds itself until its run ends, so the batch may hold it by its address.
-    void launch() override
-    {
-        if (!m_batch) {
-            BackgroundWorker::launch();
-            return;
-        }
-        m_batch->add([this] { run(); });
-    }
-
-private:
-    ImageArea *m_area; // not owned
-    std::function<QImage()> m_make;
-    std::function<void(const QImage &)> m_install;
-    ScaleJobBatch *m_batch; // not owned; null for a thread of the job's own
-};
-
-void ImageArea::startScaleJob(std::function<QImage()> make,
-                              std::function<void(const QImage &)> install,
-                              int priority)
-{
-    killScaleThread();
-    ScaleJobBatch *batch = m_layer->getCanvas()->renderer().getScaleJobBatch();
-    bool queuedInBatch = false;
-    {
-        QMutexLocker lock(&m_lock);
-        queuedInBatch = batch && m_scaleJob && m_scaleJob->runsIn(batch);
-    }
-    // A stopped job still queued in this render's batch runs only after this call: it is skipped
-    // there, never waited for here.
-    if (!queuedInBatch)
-        joinScaleThread();
-    auto job = std::make_shared<ScaleJob>(this, std::move(make), std::move(install), batch);
-    if (!batch)
-        job->setPriority(priority);
-    {
-        QMutexLocker lock(&m_lock);
-        m_scaleJob = job;
-    }
-    job->start();
-}
-
-ImageArea::ImageArea(Layer *layer)
-    : m_layer(layer)
-    , m_shape(std::make_unique<ImageAreaShape>(this))
-{}
 
 ImageArea::ImageArea(const QRectF &areaRectangle,
                      const QString &shapeType,
@@ -232,7 +141,7 @@ QRectF ImageArea::getArea() const
 
 void ImageArea::setImageData(const std::shared_ptr<ImageData> &image)
 {
-    m_highlighted = false;
+    m_picture.setHighlighted(false);
     if (image == m_image)
         return;
     removeImage();
@@ -252,7 +161,7 @@ void ImageArea::removeImage()
     QMutexLocker lock(&m_lock);
     m_image.reset();
     m_imageId.clear();
-    m_shown = QImage();
+    m_picture.setShownWhileLocked(QImage());
 }
 
 void ImageArea::cropSetSaved(const QString &, CropSet &crop)
@@ -280,8 +189,9 @@ std::shared_ptr<CropSet> ImageArea::createCropSet()
     std::shared_ptr<CropSet> crop
         = m_image->createCropSet(QSizeF(size), ratio, 1.0, type, CropSet::PARENT_COMPOSITE, false, -1);
     crop->setCropMaxAspect(*crop->getCropSetLocation(), ratio, size, type == CropSet::CROP_HORIZONTAL);
-    if (const QString marker = m_layer->getCanvas()->getPrintSizeMarker(); !marker.isNull())
-        crop->setImageSizeID(marker);
+    if (const TemplateDesigner *designer = m_layer->getCanvas()->getTemplateDesigner();
+        designer && !designer->switches().getPrintSizeMarker().isNull())
+        crop->setImageSizeID(designer->switches().getPrintSizeMarker());
     m_image->addCropSet(crop);
     return crop;
 }
@@ -461,7 +371,7 @@ void ImageArea::loadImage()
     {
         QMutexLocker lock(&m_lock);
         m_imageLocation = getImageLocation(true);
-        m_shown = preview;
+        m_picture.setShownWhileLocked(preview);
     }
     const bool sepia = m_crop && m_crop->isSepia();
     const QRectF location = getImageLocation(false);
@@ -495,11 +405,11 @@ void ImageArea::loadImage()
         return scaled;
     };
     const auto install = [this, location](const QImage &scaled) {
-        m_shown = scaled;
+        m_picture.setShownWhileLocked(scaled);
         m_reloadPending = false;
         m_imageLocation = QRectF(m_imageLocation.value_or(location).topLeft(), QSizeF(scaled.size()));
     };
-    startScaleJob(scale, install, m_imageMaskFile.isEmpty() ? 1 : 10);
+    m_picture.start(scale, install, m_imageMaskFile.isEmpty() ? 1 : 10);
 }
 
 void ImageArea::reloadImage()
@@ -517,32 +427,18 @@ void ImageArea::resetImageArea()
 
 void ImageArea::killScaleThread()
 {
-    QMutexLocker lock(&m_lock);
-    if (m_scaleJob)
-        m_scaleJob->stopRequest.store(true);
+    m_picture.stop();
 }
 
 void ImageArea::joinScaleThread()
 {
-    std::shared_ptr<ScaleJob> job;
-    {
-        QMutexLocker lock(&m_lock);
-        job = m_scaleJob;
-    }
-    if (job)
-        job->getAtCallersClass();
-}
-
-QImage ImageArea::getShownPicture() const
-{
-    QMutexLocker lock(&m_lock);
-    return m_shown;
+    m_picture.join();
 }
 
 void ImageArea::setBi(const QImage &picture)
 {
     QMutexLocker lock(&m_lock);
-    m_shown = picture;
+    m_picture.setShownWhileLocked(picture);
 }
 
 QPainterPath ImageArea::getShape() const
@@ -625,7 +521,7 @@ void ImageArea::paintArea(QPainter &g)
     const QPainterPath outline = resizeShape();
     if (m_layer->getAction() > 0)
         return;
-    if (m_highlighted)
+    if (m_picture.isHighlighted())
         g.fillPath(outline, Qt::darkGray);
     if (m_borderSize <= 0.5f)
         return;
@@ -646,7 +542,7 @@ void ImageArea::paintImage(QPainter &g)
     bool rescale = false;
     {
         QMutexLocker lock(&m_lock);
-        if (m_shown.isNull() || !m_imageLocation || !m_crop)
+        if (m_picture.shownWhileLocked().isNull() || !m_imageLocation || !m_crop)
             return;
         const QPainterPath outline = resizeShape();
         if (m_layer->getAction() > 0 || m_layer->isLayerRotating())
@@ -674,10 +570,10 @@ void ImageArea::paintImage(QPainter &g)
                               PageGeometry::nearest(location.y()),
                               PageGeometry::nearest(location.width()),
                               PageGeometry::nearest(location.height())),
-                        m_shown);
+                        m_picture.shownWhileLocked());
         else
             g.drawImage(QPoint(PageGeometry::nearest(location.x()), PageGeometry::nearest(location.y())),
-                        m_shown);
+                        m_picture.shownWhileLocked());
         g.restore();
     }
     if (rescale)
@@ -686,7 +582,7 @@ void ImageArea::paintImage(QPainter &g)
 
 void ImageArea::drawXLocation(QPainter &g)
 {
-    if (!getShownPicture().isNull() || !m_holdsImage)
+    if (!m_picture.getShownPicture().isNull() || !m_holdsImage)
         return;
     const QRect bounds = resizeShape().boundingRect().toRect();
     g.save();
@@ -705,8 +601,8 @@ void ImageArea::flush()
     joinScaleThread();
     areaObserveCropSet(this, m_crop, m_lock, nullptr);
     QMutexLocker lock(&m_lock);
-    m_shown = QImage();
-    m_scaleJob.reset();
+    m_picture.setShownWhileLocked(QImage());
+    m_picture.forget();
     m_image.reset();
     m_imageLocation.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "canvas/ImageAreaPicture.h"
 #include "image/CropSet.h"
 
 #include <QColor>
@@ -12,7 +13,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,25 +34,24 @@ class Layer;
 // photograph scaled for the canvas's current size, made by a scale job of its own so that painting
 // never scales.
 //
-// Threads: the area belongs to its canvas's thread. Its scale job runs on a thread of its own and
-// installs its picture under the area's lock, and only when it was not stopped; killScaleThread
-// stops it (under the same lock), joinScaleThread waits for it, and flush and the destructor do
-// both, so no job outlives its area and a stopped job never installs its picture. A job that a
-// thread waits for runs in that thread's scheduling class at least; the jobs a render starts run
-// in its batch (ScaleJobBatch) on the render's threads. The area
-// follows the saves of its crop mask, which may be told on any thread: it only asks for a repaint.
+// Threads: the area belongs to its canvas's thread. Its scale job (ImageAreaPicture) runs on a
+// thread of its own and installs its picture under the area's lock, and only when it was not
+// stopped; killScaleThread stops it (under the same lock), joinScaleThread waits for it, and flush
+// and the destructor do both, so no job outlives its area and a stopped job never installs its
+// picture. A job that a thread waits for runs in that thread's scheduling class at least; the jobs
+// a render starts run in its batch (ScaleJobBatch) on the render's threads. The area follows the
+// saves of its crop mask, which may be told on any thread: it only asks for a repaint.
 class ImageArea : public CropSet::CropSetSavedNotify
 {
 public:
-    class ScaleJob;
-
-    // A new area of the layer (not owned), in fractions of the layer.
+    // A new area of the layer (not owned), in fractions of the layer; the kinds (shadows, frames,
+    // text images) and the reader start from one without image, crop mask or project.
     ImageArea(const QRectF &areaRectangle,
               const QString &shapeType,
               Layer *layer,
-              std::shared_ptr<ImageData> image,
-              std::shared_ptr<CropSet> crop,
-              ImageProject *project);
+              std::shared_ptr<ImageData> image = nullptr,
+              std::shared_ptr<CropSet> crop = nullptr,
+              ImageProject *project = nullptr);
     ~ImageArea() override;
     ImageArea(const ImageArea &) = delete;
     ImageArea &operator=(const ImageArea &) = delete;
@@ -77,7 +76,6 @@ public:
     void resetAsNewImageArea();
     // Repaints the canvas when the saved crop mask is the area's.
     void cropSetSaved(const QString &imageId, CropSet &crop) override;
-    bool hasImage() const { return m_image != nullptr; }
     // Puts the area's crop mask back into its image record when the record lacks it.
     void updateImageDataCropSet();
     bool getHoldsImage() const { return m_holdsImage; }
@@ -99,7 +97,8 @@ public:
     virtual void resetImageArea();
     void killScaleThread();
     virtual void joinScaleThread();
-    QImage getShownPicture() const;
+    // The picture painted on screen and the drop highlight.
+    const ImageAreaPicture &picture() const { return m_picture; }
     void setBi(const QImage &picture);
 
     // ---- Shape, border and masks -------------------------------------------------------------
@@ -112,8 +111,7 @@ public:
     // and with placeholdersOnly an area that holds no image placeholder never does.
     bool isImageLocation(const QPoint &point, bool placeholdersOnly = true);
     // The drop-target highlight of an image drag over the area; placing an image clears it.
-    bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    void setHighlighted(bool highlighted) { m_picture.setHighlighted(highlighted); }
     float getBorderSize() const { return m_borderSize; }
     void setBorderSize(float size) { m_borderSize = size; }
     const QColor &getBorderColor() const { return m_borderColor; }
@@ -153,15 +151,6 @@ public:
     virtual void flush();
 
 protected:
-    // An empty area: defaults only, for shadows.
-    explicit ImageArea(Layer *layer);
-
-    // Stops and waits for the running job, then starts one that makes a picture on its own thread
-    // and, unless stopped, installs it with the area's lock held. make gets a snapshot, never the
-    // area.
-    void
-    startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
-
     // Fills the fields from the document's element.
     friend class ImageAreaReader;
 
@@ -182,7 +171,6 @@ protected:
     QList<QPair<QString, QString>> m_imageServices;
     QList<QPair<QString, QString>> m_cropServices;
     bool m_holdsImage = true;
-    bool m_highlighted = false;
     bool m_reloadPending = false;
     bool m_rendering = false;
     std::optional<QRectF> m_imageLocation;
@@ -190,8 +178,9 @@ protected:
     // Guards the shown picture, the reload flag and the job's stop against the scale job, and the
     // crop mask against its saves told on other threads.
     mutable QMutex m_lock;
-    QImage m_shown;
-    std::shared_ptr<ScaleJob> m_scaleJob;
+    // The shown picture, the job that makes it and the drop highlight; the kinds that make
+    // pictures of their own use it too.
+    ImageAreaPicture m_picture{*this, m_lock};
 };
 
 } // namespace orvella

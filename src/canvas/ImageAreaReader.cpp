@@ -51,8 +51,8 @@ std::optional<double> areaReadDouble(const pugi::xml_node &element, const char *
 IoResult<std::unique_ptr<ImageArea>>
 ImageAreaReader::read(ImageProject *project, const pugi::xml_node &element, Layer *layer, bool rendering)
 {
-    std::unique_ptr<ImageArea> area(new ImageArea(layer));
-    area->m_project = project;
+    auto area = std::make_unique<ImageArea>(
+        QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE), layer, nullptr, nullptr, project);
     area->m_rendering = rendering;
     const QString imageId = XmlUtils::getNodeValue(element, QStringLiteral("Image"));
     const QString cropId = XmlUtils::getNodeValue(element, QStringLiteral("CropSetID"));

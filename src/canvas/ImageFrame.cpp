@@ -21,9 +21,9 @@
 namespace orvella {
 
 ImageFrame::ImageFrame(Layer *layer, ImageProject *project)
-    : ImageArea(layer)
+    : ImageArea(
+        QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE), layer, nullptr, nullptr, project)
 {
-    m_project = project;
     // A frame shows the design's own picture: no photograph is ever placed in it.
     m_holdsImage = false;
 }
@@ -168,7 +168,7 @@ void ImageFrame::loadImage()
 {
     const QImage picture = getLowResImage();
     QMutexLocker lock(&m_lock);
-    m_shown = picture;
+    m_picture.setShownWhileLocked(picture);
     m_imageLocation = getImageLocation();
 }
 
@@ -176,13 +176,13 @@ void ImageFrame::loadImage()
 void ImageFrame::resetImageArea()
 {
     resizeShape();
-    if (getShownPicture().isNull())
+    if (m_picture.getShownPicture().isNull())
         loadImage();
 }
 
 void ImageFrame::paintImage(QPainter &g)
 {
-    QImage picture = getShownPicture();
+    QImage picture = m_picture.getShownPicture();
     if (picture.isNull())
         return;
     const QPainterPath outline = resizeShape();
@@ -208,7 +208,7 @@ void ImageFrame::paintImage(QPainter &g)
 
 void ImageFrame::paintArea(QPainter &)
 {
-    if (getShownPicture().isNull())
+    if (m_picture.getShownPicture().isNull())
         resizeShape();
 }
 

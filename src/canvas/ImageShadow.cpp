@@ -43,7 +43,7 @@ QImage shadowBlur(const QImage &picture, int radius)
 } // namespace
 
 ImageShadow::ImageShadow(Layer *layer)
-    : ImageArea(layer)
+    : ImageArea(QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE), layer)
 {
     if (ImageArea *first = layer->getFirstImageArea()) {
         m_shape = first->getShapeObject().cloneShape(this);
@@ -296,7 +296,7 @@ void ImageShadow::updateDropShadow()
 {
     const QImage shadow = generateShadow();
     QMutexLocker lock(&m_lock);
-    m_shown = shadow;
+    m_picture.setShownWhileLocked(shadow);
     m_imageLocation = getShadowLocation();
 }
 
@@ -406,7 +406,7 @@ IoStatus ImageShadow::saveShadow()
         saved = ImageUtils::saveJPEG(colour, getHighResShadowFile(), 0.95f);
     if (!saved)
         return IoStatus::failure(saved.errorMessage());
-    const QImage shown = getShownPicture();
+    const QImage shown = m_picture.getShownPicture();
     if (!shown.isNull()) {
         saved
             = ImageUtils::saveJPEG(shown.convertToFormat(QImage::Format_RGB32), getLowResShadowFile(), 0.95f);
@@ -493,13 +493,13 @@ void ImageShadow::resetImageArea()
     const float userMaskRotation = m_userMaskRotation;
     const QRect layer = m_layer->getLayerPosition();
     const QRectF layerBox(2 * r, 2 * r, layer.width(), layer.height());
-    startScaleJob(
+    m_picture.start(
         [=] {
             return renderSilhouette(
                 size, outline, offset, color, opacity, r, userMask, userMaskRotation, layerBox);
         },
         [this, location](const QImage &shadow) {
-            m_shown = shadow;
+            m_picture.setShownWhileLocked(shadow);
             m_imageLocation = location;
         },
         1);
@@ -517,7 +517,7 @@ void ImageShadow::paintImage(QPainter &g)
     QImage shown;
     {
         QMutexLocker lock(&m_lock);
-        shown = m_shown;
+        shown = m_picture.shownWhileLocked();
     }
     const QRectF location = getShadowLocation();
     if (shown.isNull() || location.isEmpty())

@@ -439,7 +439,7 @@ void Layer::paintLayer(QPainter &g)
     if (m_shadow)
         m_shadow->paintImage(g);
     ImageArea *first = getFirstImageArea();
-    const bool firstHasImage = first && first->hasImage();
+    const bool firstHasImage = first && first->getImageData();
     if (!firstHasImage && m_opacity != 1.0f)
         g.setOpacity(m_opacity);
     if (m_color.isValid()) {

@@ -53,7 +53,7 @@ std::optional<int> textAttributeInt(const pugi::xml_node &node, const char *name
 } // namespace
 
 TextImage::TextImage(QWidget *parent, TextLayer *layer)
-    : ImageArea(layer)
+    : ImageArea(QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE), layer)
     , m_parent(parent)
     , m_textLayer(layer)
 {

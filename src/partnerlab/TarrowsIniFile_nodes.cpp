@@ -288,7 +288,7 @@ void TarrowsIniFile::writeShadowNode(Layer &layer)
 void TarrowsIniFile::writeImageNode(const DigitalCanvas &canvas, Layer &layer)
 {
     ImageArea *area = layer.getFirstImageArea();
-    const bool image = area && area->hasImage();
+    const bool image = area && area->getImageData();
     const bool frame = hasFrame(area);
     const double rot = normalisedRotation(layer.getLayerRotation());
     const QRectF position(layer.getLayerPosition());

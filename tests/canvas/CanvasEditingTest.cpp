@@ -290,7 +290,7 @@ TEST_F(CanvasEditingTest, ThePopUpsCommandsActOnTheLayerAndAreaUnderIt)
     m_page->showPopUpMenu({200, 200});
     EXPECT_EQ(m_page->editor().getPopUpLayer(), a);
     m_page->actionPerformed(QStringLiteral("removeimage"));
-    EXPECT_FALSE(a->getFirstImageArea()->hasImage());
+    EXPECT_EQ(a->getFirstImageArea()->getImageData(), nullptr);
     m_page->actionPerformed(QStringLiteral("setholdsimage"), false);
     EXPECT_FALSE(a->getFirstImageArea()->getHoldsImage());
     // The pop-up's area need not hold a placeholder.
@@ -368,7 +368,7 @@ TEST_F(CanvasDropTest, ADropOntoAFilledAreaSwapsTheImages)
     dragImage({200, 200}, {600, 200});
     EXPECT_EQ(m_a->getImageData(), m_second);
     EXPECT_EQ(m_b->getImageData(), m_first);
-    EXPECT_FALSE(m_b->isHighlighted());
+    EXPECT_FALSE(m_b->picture().isHighlighted());
     EXPECT_EQ(m_page->getSelectedLayers(), std::vector<Layer *>{byName(QStringLiteral("B"))});
 }
 
@@ -392,9 +392,9 @@ TEST_F(CanvasDropTest, WhereTheDropLandsDecidesWhatIsPlaced)
     for (const auto &c : cases) {
         m_a->setImageData(m_first);
         dragImage({200, 200}, c.to);
-        EXPECT_EQ(m_a->hasImage(), c.sourceKeeps) << c.where;
-        EXPECT_FALSE(text->getFirstImageArea()->hasImage()) << c.where;
-        EXPECT_FALSE(m_b->hasImage()) << c.where;
+        EXPECT_EQ(m_a->getImageData() != nullptr, c.sourceKeeps) << c.where;
+        EXPECT_EQ(text->getFirstImageArea()->getImageData(), nullptr) << c.where;
+        EXPECT_EQ(m_b->getImageData(), nullptr) << c.where;
         EXPECT_EQ(m_page->imageDrag().getDragSource(), nullptr) << c.where;
     }
 }
@@ -416,11 +416,11 @@ TEST_F(CanvasDropTest, ATrashedImageIsRefusedWithRemoveFromTrash)
 {
     m_second->setTrash(true);
     m_page->dragOverNotify({600, 200});
-    EXPECT_TRUE(m_b->isHighlighted());
+    EXPECT_TRUE(m_b->picture().isHighlighted());
     m_page->setImageList({m_second}, {600, 200});
     EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Remove From Trash")).size(), 1u);
-    EXPECT_FALSE(m_b->hasImage());
-    EXPECT_FALSE(m_b->isHighlighted());
+    EXPECT_EQ(m_b->getImageData(), nullptr);
+    EXPECT_FALSE(m_b->picture().isHighlighted());
     EXPECT_EQ(m_page->imageDrag().getHighlightedArea(), nullptr);
 }
 

@@ -132,9 +132,9 @@ TEST_F(CanvasRenderingTest, TheHeldPicturesComposeIntoTheRenderedPageWithoutBein
     const auto pictureKeys = [&page] {
         std::vector<qint64> keys;
         for (const std::unique_ptr<Layer> &layer : page.value()->getLayers()) {
-            keys.push_back(layer->getFirstImageArea()->getShownPicture().cacheKey());
+            keys.push_back(layer->getFirstImageArea()->picture().getShownPicture().cacheKey());
             if (layer->getShadow())
-                keys.push_back(layer->getShadow()->getShownPicture().cacheKey());
+                keys.push_back(layer->getShadow()->picture().getShownPicture().cacheKey());
         }
         return keys;
     };

@@ -414,7 +414,7 @@ TEST_F(DigitalCanvasTest, ADuplicateKeepsTheLookButNoImage)
     EXPECT_EQ(copy->getFirstImageArea()->getShapeObject().getShapeType(), QStringLiteral("ellipse"));
     EXPECT_FLOAT_EQ(copy->getFirstImageArea()->getBorderSize(), 3.0f);
     EXPECT_EQ(copy->getFirstImageArea()->getBorderColor(), QColor(Qt::red));
-    EXPECT_FALSE(copy->getFirstImageArea()->hasImage());
+    EXPECT_EQ(copy->getFirstImageArea()->getImageData(), nullptr);
     EXPECT_FLOAT_EQ(copy->getLayerRotation(), 12.0f);
     EXPECT_FLOAT_EQ(copy->getOpacity(), 0.5f);
     EXPECT_TRUE(copy->isOpacityChanged());
@@ -565,9 +565,9 @@ TEST_F(DigitalCanvasTest, UndoRebuildsInPlaceAndALayoutSwapKeepsTheImages)
     other->setParentTemplateName(QStringLiteral("Other"));
     ASSERT_TRUE(page->setCanvasLayout(*other->toXML(false, false)).ok());
     ASSERT_EQ(page->getLayers().size(), 3u);
-    EXPECT_FALSE(page->getLayers()[0]->getFirstImageArea()->hasImage());
+    EXPECT_EQ(page->getLayers()[0]->getFirstImageArea()->getImageData(), nullptr);
     EXPECT_EQ(page->getLayers()[1]->getFirstImageArea()->getImageData(), first);
-    EXPECT_FALSE(page->getLayers()[2]->getFirstImageArea()->hasImage());
+    EXPECT_EQ(page->getLayers()[2]->getFirstImageArea()->getImageData(), nullptr);
     EXPECT_EQ(page->getParentTemplateName(), QStringLiteral("Other"));
     EXPECT_TRUE(page->isCanvasModified());
     EXPECT_EQ(listener.calls, QStringList{QStringLiteral("reset")});

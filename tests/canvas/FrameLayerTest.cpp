@@ -164,7 +164,8 @@ TEST_F(FrameLayerTest, FramePicturesAreFoundInTheSharedImagesFolderOrBesideALibr
         = dynamic_cast<FrameLayer *>(read.value()->getLayers().front().get())->getFirstImageFrame();
     EXPECT_EQ(frame->getImageFile(), QDir(shared).filePath(QStringLiteral("frame")));
     EXPECT_EQ(frame->getHighResFile(), QDir(shared).filePath(QStringLiteral("HR_frame")));
-    EXPECT_FALSE(frame->getShownPicture().isNull()) << "the picture is loaded from the shared folder";
+    EXPECT_FALSE(frame->picture().getShownPicture().isNull())
+        << "the picture is loaded from the shared folder";
 
     const QString library = QDir(DataHome::getDigitalTemplateDir()).filePath(QStringLiteral("Group/Wrap"));
     writePicture(QDir(library).filePath(QStringLiteral("LR_frame")), Qt::green);
@@ -172,7 +173,7 @@ TEST_F(FrameLayerTest, FramePicturesAreFoundInTheSharedImagesFolderOrBesideALibr
     ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
     frame = dynamic_cast<FrameLayer *>(read.value()->getLayers().front().get())->getFirstImageFrame();
     EXPECT_EQ(frame->getImageFile(), QDir(library).filePath(QStringLiteral("frame")));
-    EXPECT_FALSE(frame->getShownPicture().isNull());
+    EXPECT_FALSE(frame->picture().getShownPicture().isNull());
 }
 
 TEST_F(FrameLayerTest, DeletingFramePicturesTouchesOnlyTheCanvasFolder)
@@ -243,7 +244,7 @@ TEST_F(FrameLayerTest, ASavedFrameLayerComesBackWithItsPictureMaskAndSize)
     EXPECT_EQ(first->getImageMaskFile(), QDir(folder).filePath(QStringLiteral("HR_frame_mask")));
     EXPECT_EQ(first->getHighResSize(), QSize(2400, 1800));
     EXPECT_EQ(first->getShapeObject().getShapeType(), QStringLiteral("ellipse"));
-    EXPECT_FALSE(first->getShownPicture().isNull());
+    EXPECT_FALSE(first->picture().getShownPicture().isNull());
     EXPECT_TRUE(first->containsPt(QPointF(200, 200)));
     EXPECT_FALSE(first->containsPt(QPointF(102, 102))) << "outside the ellipse";
 }

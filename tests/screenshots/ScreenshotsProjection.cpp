@@ -106,10 +106,12 @@ void ScreenshotsProjection::shoot()
         return;
     }
     // The proxy reaches the print on its scale job.
-    test::waitUntil([&] {
-        return projection && projection->getProjectionArea()
-               && !projection->getProjectionArea()->getShownPicture().isNull();
-    }, ScreenshotRun::WINDOW_DEADLINE_MS);
+    test::waitUntil(
+        [&] {
+            return projection && projection->getProjectionArea()
+                   && !projection->getProjectionArea()->picture().getShownPicture().isNull();
+        },
+        ScreenshotRun::WINDOW_DEADLINE_MS);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_run.save(kProjection, projection->grab());
     m_run.collectFaults(kProjection);
@@ -135,7 +137,8 @@ void ScreenshotsProjection::shoot()
                     if (!strip->thumbnailFor(image, image->proxies().version(), index))
                         return false;
                 }
-                return projection->getProjectionArea() && !projection->getProjectionArea()->getShownPicture().isNull();
+                return projection->getProjectionArea()
+                       && !projection->getProjectionArea()->picture().getShownPicture().isNull();
             }, ScreenshotRun::WINDOW_DEADLINE_MS))
             m_run.fail(kImages, QStringLiteral("the images browser's thumbnails did not load"));
         m_run.save(kImages, projection->grab());
@@ -197,7 +200,8 @@ void ScreenshotsProjection::shootFrames(FullScreenProjection *projection)
                 return false;
             for (const ImageArea *area : canvas->canvas().getImageAreasList()) {
                 const bool frame = dynamic_cast<const ImageFrame *>(area) != nullptr;
-                if (area->getShownPicture().isNull() || (frame && area->getShownPicture().width() != 400))
+                if (area->picture().getShownPicture().isNull()
+                    || (frame && area->picture().getShownPicture().width() != 400))
                     return false;
             }
             return true;

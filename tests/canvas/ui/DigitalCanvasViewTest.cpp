@@ -261,7 +261,7 @@ TEST_F(DigitalCanvasViewTest, AnImageDraggedOntoAFilledAreaSwapsThroughTheDropTa
     EXPECT_EQ(transfer->kind(), ImageArrayTransfer::IMAGE_LIST);
     EXPECT_EQ(transfer->elements(), QStringList{QStringLiteral("first")});
     EXPECT_TRUE(test::dragMoveTo(m_view, {400, 400}, transfer.get()));
-    EXPECT_TRUE(b->getFirstImageArea()->isHighlighted());
+    EXPECT_TRUE(b->getFirstImageArea()->picture().isHighlighted());
     EXPECT_TRUE(test::dropAt(m_view, {400, 400}, transfer.get()));
     m_page->dragDropEnd();
     EXPECT_EQ(m_a->getFirstImageArea()->getImageData(), second);

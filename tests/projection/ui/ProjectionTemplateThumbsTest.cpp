@@ -312,7 +312,7 @@ TEST_F(ProjectionTemplateThumbsTest, TheHighResolutionPicturesFollowOffTheGuiThr
     loadByDoubleClick(QStringLiteral("Gallery"));
     ImageArea *border = shownCanvas().getLayers()[1]->getFirstImageArea();
     ASSERT_NE(dynamic_cast<ImageFrame *>(border), nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return border->getShownPicture().width() == 400; }));
+    ASSERT_TRUE(test::waitUntil([&] { return border->picture().getShownPicture().width() == 400; }));
     // Closing stops the copy of the next frame first.
     loadByDoubleClick(QStringLiteral("Square"));
     m_window->dispose();

@@ -45,11 +45,11 @@ TEST_F(DesignerHostDropTest, APhotographDroppedOnTheCanvasViewFillsTheAreaUnderI
     const ImageArrayTransfer transfer(ImageArrayTransfer::ImageList{photo});
     const QPoint target = left->getLayerPosition().center();
     EXPECT_TRUE(dragMoveTo(view, target, &transfer));
-    EXPECT_TRUE(left->getFirstImageArea()->isHighlighted());
+    EXPECT_TRUE(left->getFirstImageArea()->picture().isHighlighted());
     EXPECT_TRUE(dropAt(view, target, &transfer));
     EXPECT_TRUE(waitUntil([left, &photo] { return left->getFirstImageArea()->getImageData() == photo; }));
     EXPECT_EQ(right->getFirstImageArea()->getImageData(), nullptr);
-    EXPECT_FALSE(left->getFirstImageArea()->isHighlighted());
+    EXPECT_FALSE(left->getFirstImageArea()->picture().isHighlighted());
 }
 
 } // namespace orvella::test
