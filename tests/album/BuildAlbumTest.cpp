@@ -309,12 +309,12 @@ TEST_F(BuildAlbumTest, AMissingFolderIsToldWithAWindowAndReturnedWithoutOne)
     const QString missing = kit.albumFolder(QStringLiteral("42"));
 
     BuildAlbum windowless(AlbumFixture::record(QStringLiteral("42")), missing, false);
-    EXPECT_TRUE(windowless.folder().isFolderMissing());
+    EXPECT_TRUE(windowless.pageList().folder().isFolderMissing());
     EXPECT_FALSE(windowless.pageList().isOpened());
     EXPECT_EQ(shown(QStringLiteral("Could not locate album files!")), 0u);
 
     BuildAlbum shownAlbum(AlbumFixture::record(QStringLiteral("42")), missing, true);
-    EXPECT_TRUE(shownAlbum.folder().isFolderMissing());
+    EXPECT_TRUE(shownAlbum.pageList().folder().isFolderMissing());
     ASSERT_EQ(shown(QStringLiteral("Could not locate album files!")), 1u);
     EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Could not locate album files!"))
                     .front()

@@ -56,7 +56,7 @@ protected:
     }
     QString pageFile(int number) const
     {
-        QFile file(strip().folder().getAlbumFolder() + QStringLiteral("/%1.ap").arg(number));
+        QFile file(strip().pageList().folder().getAlbumFolder() + QStringLiteral("/%1.ap").arg(number));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
