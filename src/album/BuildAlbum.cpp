@@ -402,8 +402,7 @@ int BuildAlbum::getPagePosition(const AlbumMat *page) const
 std::shared_ptr<AlbumMatPage> BuildAlbum::findMat(const QString &matId) const
 {
     for (const std::shared_ptr<AlbumMat> &page : getMatList())
-        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(page);
-            side && side->identity().getMatID() == matId)
+        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(page); side && side->getMatID() == matId)
             return side;
     return nullptr;
 }

@@ -66,7 +66,7 @@ protected:
     static QString matIdOf(const BuildAlbum &album, int index)
     {
         const auto page = std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(index));
-        return page ? page->identity().getMatID() : QStringLiteral("<no side>");
+        return page ? page->getMatID() : QStringLiteral("<no side>");
     }
     static QStringList pageFiles(const QString &folder)
     {
@@ -179,7 +179,7 @@ TEST_F(BuildAlbumTest, APanoramaTakesTwoIndexesAndItsSecondFileIsNotReadAgain)
     auto second = std::dynamic_pointer_cast<AlbumMatPagePanorama>(pages.at(6));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->identity().getMatID(), "p5");
+    EXPECT_EQ(first->getMatID(), "p5");
     EXPECT_EQ(first->getOppositePage(), second.get());
     EXPECT_EQ(matIdOf(album, 7), "m7");
     EXPECT_EQ(album.getPagePosition(second.get()), 6);

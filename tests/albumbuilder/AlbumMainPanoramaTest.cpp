@@ -83,7 +83,7 @@ TEST_F(AlbumMainPanoramaTest, ClearSideOnTheSecondHalfTurnsThePanoramaIntoTwoBla
     for (int index : {2, 3}) {
         ASSERT_NE(sideAt(index), nullptr);
         EXPECT_EQ(dynamic_cast<AlbumMatPagePanorama *>(sideAt(index).get()), nullptr) << index;
-        EXPECT_TRUE(sideAt(index)->openings().getImageTable().empty()) << index;
+        EXPECT_TRUE(sideAt(index)->getImageTable().empty()) << index;
         EXPECT_FALSE(pageFile(index).contains(QStringLiteral("OppositePageID"))) << index;
         EXPECT_FALSE(pageFile(index).contains(kit->images.front()->getID())) << index;
     }
