@@ -39,7 +39,8 @@ class ImageSize;
 // crop covers the opening), paints itself onto any QPainter and writes its page file.
 //
 // What the openings hold is AlbumSideOpenings', who the side is AlbumSideIdentity's, its drag
-// feedback AlbumSideFeedback's and its registered clone AlbumSideClone's.
+// feedback AlbumSideFeedback's and its registered clone AlbumSideClone's; the side answers for
+// them itself. A panorama half and a clone do some things their own way (AlbumSideKind).
 //
 // Threads: a side belongs to the thread of its strip (the GUI thread for a strip with a window,
 // the worker of a strip without one). savePage is serialised by the side's own lock. The images
