@@ -250,7 +250,8 @@ protected:
     AlbumSideFeedback m_feedback;
     AlbumSideClone m_cloneLink;
 
-    // A new empty side of a kind that does some things its own way; the kind outlives the side.
+    // A new empty side of a kind that does some things its own way: the kind is the subclass
+    // being made, and the side asks it nothing before it is made.
     AlbumMatPage(AlbumSideKind *kind,
                  AlbumStrip *strip,
                  const AlbumMatLayout &matLayout,
