@@ -102,7 +102,7 @@ int main(int argc, char **argv)
         bench::sideAt(album, kPanoramaAt)->resetMatLayout(album.getMatLayout(kTwoPages), kTwoPages);
         makeMs.push_back(timer.elapsed());
         const auto *first = dynamic_cast<AlbumMatPagePanorama *>(album.getAlbumPage(kPanoramaAt).get());
-        if (!first || first->openings().getImageTable().size() != 2) {
+        if (!first || first->getImageTable().size() != 2) {
             std::cerr << "no panorama of two images was made" << std::endl;
             return 1;
         }
@@ -118,7 +118,7 @@ int main(int argc, char **argv)
               << " ms (medians of " << runs << ")" << std::endl;
     AppState::setProject(nullptr);
     return entries == kAlbumSides + 1
-                   && bench::sideAt(album, kPanoramaAt)->openings().getImageTable().size() == 2
+                   && bench::sideAt(album, kPanoramaAt)->getImageTable().size() == 2
                ? 0
                : 1;
 }

@@ -127,9 +127,9 @@ int main(int argc, char **argv)
         side->resetMatLayout(album.getMatLayout(mat), mat);
         relayMs.push_back(timer.elapsed());
     }
-    std::cout << "re-lay of " << side->openings().getImageTable().size() << " images into another "
+    std::cout << "re-lay of " << side->getImageTable().size() << " images into another "
               << kRelayOpenings << "-opening mat: " << bench::median(relayMs) << " ms (median of " << relays
               << ")" << std::endl;
     AppState::setProject(nullptr);
-    return side->openings().getImageTable().size() == size_t(kRelayOpenings) ? 0 : 1;
+    return side->getImageTable().size() == size_t(kRelayOpenings) ? 0 : 1;
 }

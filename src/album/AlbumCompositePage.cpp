@@ -53,8 +53,8 @@ AlbumCompositePage AlbumCompositePage::copyOf(const AlbumMatPage &side, const QS
         const auto rotation = side.getRotations().constFind(location);
         if (rotation != side.getRotations().cend())
             opening.rotation = *rotation;
-        const auto placed = side.openings().getImageTable().find(location);
-        if (placed != side.openings().getImageTable().end() && placed->second) {
+        const auto placed = side.getImageTable().find(location);
+        if (placed != side.getImageTable().end() && placed->second) {
             opening.image = placed->second;
             if (const std::shared_ptr<CropSet> crop = side.getCropSet(location)) {
                 opening.crop = crop->cloneCropSet(false);

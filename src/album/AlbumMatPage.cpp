@@ -3,9 +3,10 @@
 #include "album/AlbumOpeningPicture.h"
 
 #include "album/AlbumCompany.h"
-#include "album/FullScreenClone.h"
 #include "album/AlbumPageFile.h"
+#include "album/AlbumSideKind.h"
 #include "album/AlbumViews.h"
+#include "album/FullScreenClone.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
 #include "image/ImageData.h"
@@ -40,8 +41,7 @@ bool loadImages(AlbumMatPage &side, const AlbumMatPage::PageRecord &pageRecord)
     const std::optional<int> n = NumberText::toInt(*count, NumberText::Whole::BlanksAround);
     if (!n)
         return false;
-    ImageProject *project
-        = side.identity().getBuildAlbum() ? side.identity().getBuildAlbum()->getProject() : nullptr;
+    ImageProject *project = side.getBuildAlbum() ? side.getBuildAlbum()->getProject() : nullptr;
     bool changed = false;
     for (int i = *n - 1; i >= 0; --i) {
         const QString number = QString::number(i);
@@ -62,10 +62,10 @@ bool loadImages(AlbumMatPage &side, const AlbumMatPage::PageRecord &pageRecord)
         if (image && crop && !location.isEmpty()) {
             side.addImageData(location, image);
             AlbumSidePlacing::listenTo(side, *crop);
-            side.openings().getCropSetTable().insert(location, crop->getId());
+            side.getCropSetTable().insert(location, crop->getId());
             side.setImageDimensions(location, image, crop);
-            if (side.identity().getBuildAlbum())
-                side.identity().getBuildAlbum()->updateImagesInAlbum(image->getID());
+            if (side.getBuildAlbum())
+                side.getBuildAlbum()->updateImagesInAlbum(image->getID());
         } else {
             Console::log(QStringLiteral("REMOVING IMAGE FROM ALBUM BECUASE CROPSET DOES NOT EXIST !!! "
                                         "YOU MIGHT WANT TO CHECK ALBUM MAT PAGE LN ~187 "));
@@ -79,10 +79,9 @@ bool loadImages(AlbumMatPage &side, const AlbumMatPage::PageRecord &pageRecord)
 // Stops listening to every crop mask of the side.
 void releaseCropSets(AlbumMatPage &side)
 {
-    for (auto it = side.openings().getCropSetTable().cbegin(); it != side.openings().getCropSetTable().cend();
-         ++it) {
-        const auto image = side.openings().getImageTable().find(it.key());
-        if (image == side.openings().getImageTable().end() || !image->second)
+    for (auto it = side.getCropSetTable().cbegin(); it != side.getCropSetTable().cend(); ++it) {
+        const auto image = side.getImageTable().find(it.key());
+        if (image == side.getImageTable().end() || !image->second)
             continue;
         if (const std::shared_ptr<CropSet> crop = image->second->getCropSet(it.value()))
             crop->removeListener(&side);
@@ -119,8 +118,20 @@ AlbumMatPage::AlbumMatPage(AlbumStrip *strip,
                            QSize offset,
                            QSize albumSize,
                            const QColor &background)
+    : AlbumMatPage(nullptr, strip, matLayout, layoutId, thumbSize, offset, albumSize, background)
+{}
+
+AlbumMatPage::AlbumMatPage(AlbumSideKind *kind,
+                           AlbumStrip *strip,
+                           const AlbumMatLayout &matLayout,
+                           const QString &layoutId,
+                           QSize thumbSize,
+                           QSize offset,
+                           QSize albumSize,
+                           const QColor &background)
     : AlbumMat(layoutId, matLayout, thumbSize, offset, albumSize)
     , m_identity(strip, createMatID())
+    , m_kind(kind)
 {
     setBackground(background);
     setHighlightColor();
@@ -144,40 +155,14 @@ QString AlbumMatPage::createMatID()
 IoStatus AlbumMatPage::savePage()
 {
     QMutexLocker locker(&m_saveLock);
-    updateStripLabel();
-    return toXml();
-}
-
-void AlbumMatPage::updateStripLabel()
-{
-    if (m_identity.getBuildAlbum())
+    if ((!m_kind || m_kind->keepsStripLabel()) && m_identity.getBuildAlbum())
         m_identity.getBuildAlbum()->updateLabel(*this);
+    return toXml();
 }
 
 IoStatus AlbumMatPage::toXml()
 {
-    return writePageFile(QString());
-}
-
-IoStatus AlbumMatPage::writePageFile(const QString &oppositeMatId) const
-{
-    const QString path
-        = m_identity.getBuildAlbum() ? m_identity.getBuildAlbum()->getAlbumPageFile(*this) : QString();
-    if (path.isNull())
-        return IoStatus::success();
-    AlbumPageFile::Content content;
-    content.matId = m_identity.getMatID();
-    content.layoutId = getMatLayoutID();
-    content.oppositePageId = oppositeMatId;
-    for (const auto &[location, image] : m_openings.getImageTable()) {
-        if (!image)
-            continue;
-        content.images.append({image->getID(),
-                               location,
-                               m_openings.getCropSetTable().value(location),
-                               m_openings.getImageRectangles().value(location)});
-    }
-    return AlbumPageFile::writeAlbumPage(path, content);
+    return AlbumPageFile::writeSidePage(*this, QString());
 }
 
 void AlbumMatPage::setMatLayoutID(const QString &id)
@@ -383,11 +368,6 @@ void AlbumMatPage::setHighlightColor()
                                                                      : QColor(Qt::gray));
 }
 
-QImage AlbumMatPage::getOpeningPicture(const QString &, ImageData &image, const CropSet *crop)
-{
-    return AlbumOpeningPicture::thumbnailPicture(image, crop);
-}
-
 void AlbumMatPage::paintMat(QPainter &painter)
 {
     const QMap<QString, QPainterPath> &shapes = getOpeningShapes();
@@ -411,7 +391,10 @@ void AlbumMatPage::paintMat(QPainter &painter)
             continue;
         const std::shared_ptr<CropSet> crop = getCropSet(location);
         const QImage picture = AlbumOpeningPicture::uprightPicture(
-            getOpeningPicture(location, *image, crop.get()), *image, crop.get());
+            m_kind ? m_kind->getOpeningPicture(location, *image, crop.get())
+                   : AlbumOpeningPicture::thumbnailPicture(*image, crop.get()),
+            *image,
+            crop.get());
         if (picture.isNull())
             continue;
         painter.save();

@@ -27,6 +27,7 @@
 
 namespace orvella {
 
+class AlbumSideKind;
 class FullScreenClone;
 class BuildAlbum;
 class ImageData;
@@ -38,7 +39,8 @@ class ImageSize;
 // crop covers the opening), paints itself onto any QPainter and writes its page file.
 //
 // What the openings hold is AlbumSideOpenings', who the side is AlbumSideIdentity's, its drag
-// feedback AlbumSideFeedback's and its registered clone AlbumSideClone's.
+// feedback AlbumSideFeedback's and its registered clone AlbumSideClone's; the side answers for
+// them itself. A panorama half and a clone do some things their own way (AlbumSideKind).
 //
 // Threads: a side belongs to the thread of its strip (the GUI thread for a strip with a window,
 // the worker of a strip without one). savePage is serialised by the side's own lock. The images
@@ -62,17 +64,30 @@ public:
     // A new mat id: a random fraction times the clock's milliseconds, as the shortest double text.
     static QString createMatID();
 
-    // The collaborators.
-    const AlbumSideIdentity &identity() const { return m_identity; }
-    AlbumSideIdentity &identity() { return m_identity; }
-    const AlbumSideOpenings &openings() const { return m_openings; }
-    AlbumSideOpenings &openings() { return m_openings; }
-    const AlbumSideFeedback &feedback() const { return m_feedback; }
-    AlbumSideFeedback &feedback() { return m_feedback; }
-    const AlbumSideClone &cloneLink() const { return m_cloneLink; }
-    AlbumSideClone &cloneLink() { return m_cloneLink; }
-    // The side that takes placements for this one: itself, or a panorama's first half.
-    virtual AlbumMatPage &leadingSide() { return *this; }
+    // ---- State ------------------------------------------------------------------------------
+    // The strip that owns the side; not owned.
+    AlbumStrip *getBuildAlbum() const { return m_identity.getBuildAlbum(); }
+    const QString &getMatID() const { return m_identity.getMatID(); }
+    // "" when the layout has none.
+    const QString &getCatalogueMatID() const { return m_identity.getCatalogueMatID(); }
+    // "" until the side has an index.
+    const QString &getIndexLabel() const { return m_identity.getIndexLabel(); }
+    // What the openings hold (AlbumSideOpenings).
+    const ImageTable &getImageTable() const { return m_openings.getImageTable(); }
+    ImageTable &getImageTable() { return m_openings.getImageTable(); }
+    const QMap<QString, qint64> &getCropSetTable() const { return m_openings.getCropSetTable(); }
+    QMap<QString, qint64> &getCropSetTable() { return m_openings.getCropSetTable(); }
+    const QMap<QString, QRectF> &getImageRectangles() const { return m_openings.getImageRectangles(); }
+    QMap<QString, QRectF> &getImageRectangles() { return m_openings.getImageRectangles(); }
+    // The opening under a drag in progress; null for none.
+    const QString &getHighlightLocation() const { return m_feedback.getHighlightLocation(); }
+    void setHighlightLocation(const QString &locationId) { m_feedback.setHighlightLocation(locationId); }
+    QColor getHighlightColor() const { return m_feedback.getHighlightColor(); }
+    // An image of the side is being dragged.
+    bool isBeingDragged() const { return m_feedback.isBeingDragged(); }
+    void setBeingDragged(bool dragged) { m_feedback.setBeingDragged(dragged); }
+    // Null when none is registered or it has ended.
+    std::shared_ptr<FullScreenClone> getRegisteredClone() const { return m_cloneLink.getRegisteredClone(); }
 
     // ---- Page and layout ------------------------------------------------------------------------
     // Writes the page file; the side's lock keeps two saves apart. Fails when the file could not
@@ -228,18 +243,23 @@ public:
     virtual void dragDropEnd();
 
 protected:
-    // Run by savePage before the file is written: the strip's information label of the side.
-    virtual void updateStripLabel();
-    // The picture drawn in a filled opening before it is scaled into the image rectangle: the
-    // thumbnail in the crop's look (black and white, sepia or colour).
-    virtual QImage getOpeningPicture(const QString &locationId, ImageData &image, const CropSet *crop);
-    // The page file's content with the opposite side's mat id (null for none).
-    IoStatus writePageFile(const QString &oppositeMatId) const;
-    // A clone takes the parent's state at its own scale; returns the openings whose image or crop
-    // mask changed (AlbumMatPage_clones.cpp).
-    QStringList takeCloneState(const AlbumMatPage &parent, double scaleX, double scaleY);
-    // A full-screen clone's painting: pictures from the cache (none kept while printing).
-    void paintClone(QPainter &painter, std::map<QString, QImage> &cache, bool printing, bool showNames);
+    // Who the side is, what its openings hold, its drag feedback and its registered clone; the
+    // panorama halves and the clones keep theirs as the side does.
+    AlbumSideIdentity m_identity;
+    AlbumSideOpenings m_openings;
+    AlbumSideFeedback m_feedback;
+    AlbumSideClone m_cloneLink;
+
+    // A new empty side of a kind that does some things its own way: the kind is the subclass
+    // being made, and the side asks it nothing before it is made.
+    AlbumMatPage(AlbumSideKind *kind,
+                 AlbumStrip *strip,
+                 const AlbumMatLayout &matLayout,
+                 const QString &layoutId,
+                 QSize thumbSize,
+                 QSize offset,
+                 QSize albumSize,
+                 const QColor &background);
 
 private:
     // An image dropped from another side on this full side while it switches to a default mat.
@@ -251,9 +271,6 @@ private:
 
     void repaint();
     void changeCursor(int cursorType);
-    // Places and books one image of a re-lay; false when a question interrupted the re-lay.
-    bool placeRelaidImage(const QString &locationId, const std::shared_ptr<ImageData> &image,
-                          const QString &orderSize, const AlbumPlacing::ReplaceValues &values);
 
     // Questions, queued to the GUI thread (AlbumMatPage_questions.cpp).
     AlbumSideQuestions::ResolutionWarning
@@ -268,16 +285,13 @@ private:
                                        const std::shared_ptr<ImageData> &image);
     static void showCouldNotMoveImage();
 
-    AlbumSideIdentity m_identity;
-    AlbumSideOpenings m_openings;
+    AlbumSideKind *m_kind = nullptr; // not owned; none for a plain side
     std::shared_ptr<const AlbumStrip::DefaultMats> m_defaultMats;
-    AlbumSideFeedback m_feedback;
     mutable QMutex m_saveLock;
     std::optional<PendingDrop> m_pendingDrop;
     std::map<const ImageData *, AlbumSidePlacing::KeptCrop> m_keptCrops; // during a re-lay
     // The background the side had before drag feedback turned it blue; none while it is not blue.
     std::optional<QColor> m_backgroundBeforeFeedback;
-    AlbumSideClone m_cloneLink;
 };
 
 } // namespace orvella

@@ -1,9 +1,12 @@
 #include "album/AlbumMatPageClone.h"
 
+#include "album/AlbumOpeningPicture.h"
+
 namespace orvella {
 
 AlbumMatPageClone::AlbumMatPageClone(AlbumMatPage &parent, QSize size, QSize offset)
-    : AlbumMatPage(parent.identity().getBuildAlbum(),
+    : AlbumMatPage(static_cast<AlbumSideKind *>(this),
+                   parent.getBuildAlbum(),
                    AlbumMatLayout(),
                    parent.getMatLayoutID(),
                    size,
@@ -14,8 +17,13 @@ AlbumMatPageClone::AlbumMatPageClone(AlbumMatPage &parent, QSize size, QSize off
     , m_scaleX(size.width() > 0 ? double(parent.getMatDimension().width()) / size.width() : 1.0)
     , m_scaleY(size.height() > 0 ? double(parent.getMatDimension().height()) / size.height() : 1.0)
 {
-    identity().setMatID(parent.identity().getMatID());
-    takeCloneState(parent, m_scaleX, m_scaleY);
+    m_identity.setMatID(parent.getMatID());
+    AlbumSideClone::takeParentState(*this, m_feedback, parent, m_scaleX, m_scaleY);
+}
+
+QImage AlbumMatPageClone::getOpeningPicture(const QString &, ImageData &image, const CropSet *crop)
+{
+    return AlbumOpeningPicture::thumbnailPicture(image, crop);
 }
 
 QPoint AlbumMatPageClone::getParentPoint(const QPoint &point) const
@@ -30,7 +38,8 @@ QPoint AlbumMatPageClone::getPointFromParent(const QPoint &point) const
 
 void AlbumMatPageClone::updateMe(const AlbumMatPage &parent)
 {
-    for (const QString &location : takeCloneState(parent, m_scaleX, m_scaleY))
+    for (const QString &location :
+         AlbumSideClone::takeParentState(*this, m_feedback, parent, m_scaleX, m_scaleY))
         clearBImage(location);
     repaintClone();
 }

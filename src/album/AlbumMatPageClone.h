@@ -1,6 +1,7 @@
 #pragma once
 
 #include "album/AlbumMatPage.h"
+#include "album/AlbumSideKind.h"
 #include "album/FullScreenClone.h"
 
 namespace orvella {
@@ -10,7 +11,7 @@ namespace orvella {
 // Layout" and "Clear Side". It shows the parent's images, crop masks and image rectangles scaled
 // by the two sizes' ratio. Only its full-screen subclass is made. Threads as AlbumMatPage; the
 // parent is not owned.
-class AlbumMatPageClone : public AlbumMatPage, public FullScreenClone
+class AlbumMatPageClone : public AlbumMatPage, public FullScreenClone, private AlbumSideKind
 {
 public:
     AlbumMatPageClone(AlbumMatPage &parent, QSize size, QSize offset);
@@ -43,7 +44,10 @@ public:
     IoStatus toXml() override;
 
 protected:
-    void updateStripLabel() override {}
+    // A clone takes its own placements, keeps no information label and draws the thumbnails.
+    AlbumMatPage &leadingSide() override { return *this; }
+    bool keepsStripLabel() const override { return false; }
+    QImage getOpeningPicture(const QString &locationId, ImageData &image, const CropSet *crop) override;
     // The clone's view paints it again.
     void repaintClone() const;
 

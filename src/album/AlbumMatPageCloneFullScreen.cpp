@@ -8,7 +8,7 @@ AlbumMatPageCloneFullScreen::AlbumMatPageCloneFullScreen(AlbumMatPage &parent, Q
 
 void AlbumMatPageCloneFullScreen::paintMat(QPainter &painter)
 {
-    paintClone(painter, m_cache, m_printing, m_showNames);
+    AlbumSideClone::paint(painter, *this, m_cache, m_printing, m_showNames);
 }
 
 } // namespace orvella

@@ -1,6 +1,8 @@
 #include "album/AlbumMatPagePanorama.h"
 
 #include "album/AlbumMatPagePanoramaCloneFullScreen.h"
+#include "album/AlbumOpeningPicture.h"
+#include "album/AlbumPageFile.h"
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
 #include "base/Console.h"
@@ -15,10 +17,22 @@
 
 namespace orvella {
 
-AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const QString &matId, const AlbumMatLayout &matLayout,
-                                           QSize thumbSize, QSize offset, QSize albumSize,
-                                           const PageRecord &pageRecord, const QColor &background, int sideNumber)
-    : AlbumMatPage(strip, matLayout, pageRecord.value(QStringLiteral("LayoutID")), thumbSize, offset, albumSize,
+AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip,
+                                           const QString &matId,
+                                           const AlbumMatLayout &matLayout,
+                                           QSize thumbSize,
+                                           QSize offset,
+                                           QSize albumSize,
+                                           const PageRecord &pageRecord,
+                                           const QColor &background,
+                                           int sideNumber)
+    : AlbumMatPage(static_cast<AlbumSideKind *>(this),
+                   strip,
+                   matLayout,
+                   pageRecord.value(QStringLiteral("LayoutID")),
+                   thumbSize,
+                   offset,
+                   albumSize,
                    background)
     , m_sideNumber(sideNumber)
 {
@@ -29,8 +43,8 @@ AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const QString &mat
         albumSize, background, 2);
     m_opposite = m_ownedOpposite.get();
     m_opposite->m_opposite = this;
-    m_opposite->identity().setMatID(pageRecord.value(QStringLiteral("OppositePageID")));
-    identity().setMatID(matId);
+    m_opposite->m_identity.setMatID(pageRecord.value(QStringLiteral("OppositePageID")));
+    m_identity.setMatID(matId);
 
     const std::optional<int> count =
         NumberText::toInt(pageRecord.value(QStringLiteral("NumberOfImages")), NumberText::Whole::BlanksAround);
@@ -57,8 +71,8 @@ AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const QString &mat
             image->setInAlbum(true);
         for (AlbumMatPagePanorama *side : {this, m_opposite}) {
             AlbumSidePlacing::listenTo(*side, *crop);
-            side->openings().getCropSetTable().insert(location, crop->getId());
-            side->openings().getImageTable()[location] = image;
+            side->getCropSetTable().insert(location, crop->getId());
+            side->getImageTable()[location] = image;
             side->setImageDimensions(location, image, crop);
         }
         strip->updateImagesInAlbum(image->getID());
@@ -71,10 +85,22 @@ AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const QString &mat
     }
 }
 
-AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const AlbumMatLayout &matLayout,
-                                           const QString &layoutId, QSize thumbSize, QSize offset, QSize albumSize,
-                                           const QColor &background, int sideNumber)
-    : AlbumMatPage(strip, matLayout, layoutId, thumbSize, offset, albumSize, background)
+AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip,
+                                           const AlbumMatLayout &matLayout,
+                                           const QString &layoutId,
+                                           QSize thumbSize,
+                                           QSize offset,
+                                           QSize albumSize,
+                                           const QColor &background,
+                                           int sideNumber)
+    : AlbumMatPage(static_cast<AlbumSideKind *>(this),
+                   strip,
+                   matLayout,
+                   layoutId,
+                   thumbSize,
+                   offset,
+                   albumSize,
+                   background)
     , m_sideNumber(sideNumber)
 {
 }
@@ -90,17 +116,17 @@ void AlbumMatPagePanorama::addImageData(const QString &locationId, const std::sh
     addPanoImageData(locationId, image);
     if (m_opposite)
         m_opposite->addPanoImageData(locationId, image);
-    if (identity().getBuildAlbum() && identity().getBuildAlbum()->isOrderCheck())
-        identity().getBuildAlbum()->display().repaintImageViews();
+    if (getBuildAlbum() && getBuildAlbum()->isOrderCheck())
+        getBuildAlbum()->display().repaintImageViews();
 }
 
 void AlbumMatPagePanorama::addPanoImageData(const QString &locationId, const std::shared_ptr<ImageData> &image)
 {
     if (!image)
         return;
-    openings().getImageTable()[locationId] = image;
+    getImageTable()[locationId] = image;
     setImageDimensions(locationId, image);
-    AlbumStrip *strip = identity().getBuildAlbum();
+    AlbumStrip *strip = getBuildAlbum();
     if (strip && strip->isOrderCheck())
         image->setInAlbum(true);
     setUpPanImage(locationId);
@@ -111,16 +137,16 @@ void AlbumMatPagePanorama::addPanoImageData(const QString &locationId, const std
 
 void AlbumMatPagePanorama::removePanoImageData(const QString &locationId)
 {
-    openings().getImageTable().erase(locationId);
-    openings().getImageRectangles().remove(locationId);
+    getImageTable().erase(locationId);
+    getImageRectangles().remove(locationId);
     m_displayRasters.remove(locationId);
 }
 
 std::shared_ptr<CropSet> AlbumMatPagePanorama::createCropSet(ImageData &image, const QString &locationId)
 {
     if (m_opposite) {
-        const auto id = m_opposite->openings().getCropSetTable().constFind(locationId);
-        if (id != m_opposite->openings().getCropSetTable().cend()) {
+        const auto id = m_opposite->getCropSetTable().constFind(locationId);
+        if (id != m_opposite->getCropSetTable().cend()) {
             if (std::shared_ptr<CropSet> shared = m_opposite->getCropSet(*id, locationId))
                 return shared;
         }
@@ -130,10 +156,9 @@ std::shared_ptr<CropSet> AlbumMatPagePanorama::createCropSet(ImageData &image, c
 
 void AlbumMatPagePanorama::setUpPanImage(const QString &locationId)
 {
-    const auto entry = openings().getImageTable().find(locationId);
-    const auto rect = openings().getImageRectangles().constFind(locationId);
-    if (entry == openings().getImageTable().end() || !entry->second
-        || rect == openings().getImageRectangles().cend())
+    const auto entry = getImageTable().find(locationId);
+    const auto rect = getImageRectangles().constFind(locationId);
+    if (entry == getImageTable().end() || !entry->second || rect == getImageRectangles().cend())
         return;
     ImageData &image = *entry->second;
     const std::shared_ptr<CropSet> crop = getCropSet(locationId);
@@ -157,7 +182,7 @@ QImage AlbumMatPagePanorama::getOpeningPicture(const QString &locationId, ImageD
 {
     const auto raster = m_displayRasters.constFind(locationId);
     if (raster == m_displayRasters.cend())
-        return AlbumMatPage::getOpeningPicture(locationId, image, crop);
+        return AlbumOpeningPicture::thumbnailPicture(image, crop);
     if (crop && crop->isBlackAndWhite())
         return ImageUtils::toBlackAndWhite(*raster);
     if (crop && crop->isSepia())
@@ -178,15 +203,15 @@ void AlbumMatPagePanorama::addImage(const std::shared_ptr<ImageData> &image,
         m_opposite->addImage(image, locationId, skipDuplicateCheck);
         return;
     }
-    auto *strip = dynamic_cast<BuildAlbum *>(identity().getBuildAlbum());
+    auto *strip = dynamic_cast<BuildAlbum *>(getBuildAlbum());
     if (strip)
         strip->changeCursor(3);
-    feedback().setHighlightLocation(QString());
+    setHighlightLocation(QString());
     if (m_opposite)
-        m_opposite->feedback().setHighlightLocation(QString());
+        m_opposite->setHighlightLocation(QString());
     AlbumMatPage::addImage(image, locationId, skipDuplicateCheck);
     // The ordinary placement saved this half; the other half lists the image as well.
-    if (m_opposite && m_opposite->openings().getImageTable().count(locationId))
+    if (m_opposite && m_opposite->getImageTable().count(locationId))
         m_opposite->savePage();
     if (strip)
         strip->changeCursor(0);
@@ -198,17 +223,16 @@ void AlbumMatPagePanorama::removeImage(const QString &locationId, bool save, std
         m_opposite->removeImage(locationId, save, point);
         return;
     }
-    AlbumStrip *strip = identity().getBuildAlbum();
+    AlbumStrip *strip = getBuildAlbum();
     auto *album = dynamic_cast<BuildAlbum *>(strip);
-    const auto placed = openings().getImageTable().find(locationId);
-    const std::shared_ptr<ImageData> image
-        = placed != openings().getImageTable().end() ? placed->second : nullptr;
+    const auto placed = getImageTable().find(locationId);
+    const std::shared_ptr<ImageData> image = placed != getImageTable().end() ? placed->second : nullptr;
     if (!image)
         return;
     if (album)
         album->changeCursor(3);
     const QString orderSize
-        = strip ? strip->getOrderSize(getOpeningSizes().value(locationId), identity().getMatID(), locationId)
+        = strip ? strip->getOrderSize(getOpeningSizes().value(locationId), getMatID(), locationId)
                 : QString();
     if (!orderSize.isNull())
         updateOrderQty(image, orderSize, -1, locationId);
@@ -233,8 +257,8 @@ std::shared_ptr<ImageData> AlbumMatPagePanorama::removeImageData(const QString &
 {
     if (m_sideNumber == 2 && m_opposite)
         return m_opposite->removeImageData(locationId);
-    const auto placed = openings().getImageTable().find(locationId);
-    if (placed == openings().getImageTable().end())
+    const auto placed = getImageTable().find(locationId);
+    if (placed == getImageTable().end())
         return nullptr;
     std::shared_ptr<ImageData> image = placed->second;
     if (m_opposite) {
@@ -249,7 +273,7 @@ void AlbumMatPagePanorama::forgetOppositeCrop(const QString &locationId)
 {
     if (const std::shared_ptr<CropSet> crop = getCropSet(locationId))
         crop->removeListener(this);
-    openings().getCropSetTable().remove(locationId);
+    getCropSetTable().remove(locationId);
 }
 
 void AlbumMatPagePanorama::replaceMatImages(const AlbumPlacing::ReplaceValues &values)
@@ -261,17 +285,17 @@ void AlbumMatPagePanorama::replaceMatImages(const AlbumPlacing::ReplaceValues &v
     // The crop masks are shared: this half keeps or drops them, the other only lets go of them,
     // so that what the re-lay keeps of an image is copied while the image still has it.
     if (m_opposite) {
-        const QStringList locations = m_opposite->openings().getCropSetTable().keys();
+        const QStringList locations = m_opposite->getCropSetTable().keys();
         for (const QString &location : locations)
             m_opposite->forgetOppositeCrop(location);
-        m_opposite->openings().getImageTable().clear();
-        m_opposite->openings().getImageRectangles().clear();
+        m_opposite->getImageTable().clear();
+        m_opposite->getImageRectangles().clear();
         m_opposite->m_displayRasters.clear();
     }
     m_displayRasters.clear();
     AlbumMatPage::replaceMatImages(values);
     if (m_opposite) {
-        if (AlbumStrip *strip = identity().getBuildAlbum())
+        if (AlbumStrip *strip = getBuildAlbum())
             strip->display().repaintPage(*m_opposite);
         m_opposite->updateClone();
         m_opposite->savePage();
@@ -282,7 +306,7 @@ void AlbumMatPagePanorama::resetMatLayout(const AlbumMatLayout &matLayout,
                                           const QString &layoutId,
                                           const std::shared_ptr<ImageData> &image)
 {
-    AlbumStrip *strip = identity().getBuildAlbum();
+    AlbumStrip *strip = getBuildAlbum();
     auto *album = dynamic_cast<BuildAlbum *>(strip);
     if (!album)
         return;
@@ -300,7 +324,7 @@ void AlbumMatPagePanorama::resetMatLayout(const AlbumMatLayout &matLayout,
     }
     removeAllOrders();
     AlbumPlacing::ReplaceValues values;
-    for (const auto &[location, placed] : openings().getImageTable())
+    for (const auto &[location, placed] : getImageTable())
         if (placed)
             values.acceptedDuplicates.append(placed);
     if (image)
@@ -342,12 +366,12 @@ void AlbumMatPagePanorama::swapImageData(const AlbumPlacing::SwapValues &values)
 void AlbumMatPagePanorama::mirrorFeedback()
 {
     if (!m_opposite
-        || (m_opposite->feedback().getHighlightLocation() == feedback().getHighlightLocation()
+        || (m_opposite->getHighlightLocation() == getHighlightLocation()
             && m_opposite->getBackground() == getBackground()))
         return;
-    m_opposite->feedback().setHighlightLocation(feedback().getHighlightLocation());
+    m_opposite->setHighlightLocation(getHighlightLocation());
     m_opposite->setBackground(getBackground());
-    if (AlbumStrip *strip = identity().getBuildAlbum())
+    if (AlbumStrip *strip = getBuildAlbum())
         strip->display().repaintPage(*m_opposite);
     m_opposite->updateClone();
 }
@@ -372,7 +396,7 @@ void AlbumMatPagePanorama::dragDropEnd()
 
 IoStatus AlbumMatPagePanorama::toXml()
 {
-    return writePageFile(m_opposite ? m_opposite->identity().getMatID() : QStringLiteral(""));
+    return AlbumPageFile::writeSidePage(*this, m_opposite ? m_opposite->getMatID() : QStringLiteral(""));
 }
 
 std::shared_ptr<FullScreenClone> AlbumMatPagePanorama::createClone(QSize size, QSize offset, bool registered)
@@ -384,7 +408,7 @@ std::shared_ptr<FullScreenClone> AlbumMatPagePanorama::createClone(QSize size, Q
     auto clone = std::make_shared<AlbumMatPagePanoramaCloneFullScreen>(
         *this, size, QSize(offset.width() + dx, offset.height() + dy));
     if (registered) {
-        cloneLink().registerClone(clone);
+        m_cloneLink.registerClone(clone);
         updateClone();
     }
     return clone;

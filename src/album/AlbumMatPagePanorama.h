@@ -1,6 +1,7 @@
 #pragma once
 
 #include "album/AlbumMatPage.h"
+#include "album/AlbumSideKind.h"
 
 #include <QImage>
 #include <QMap>
@@ -14,7 +15,7 @@ namespace orvella {
 // crop masks; each computes its image rectangles in its own pixels and writes its own page file,
 // naming the other half's mat id. The first half (side number 1) is read from its page file and
 // makes the second half itself; the first half owns it then. Threads as AlbumMatPage.
-class AlbumMatPagePanorama : public AlbumMatPage
+class AlbumMatPagePanorama : public AlbumMatPage, private AlbumSideKind
 {
 public:
     // The first half read from its page file; it makes the second half (getOwnedOppositePage).
@@ -78,7 +79,7 @@ public:
 
 protected:
     // A panorama half keeps no information label.
-    void updateStripLabel() override {}
+    bool keepsStripLabel() const override { return false; }
     QImage getOpeningPicture(const QString &locationId, ImageData &image, const CropSet *crop) override;
 
 private:

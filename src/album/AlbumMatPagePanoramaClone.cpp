@@ -6,7 +6,7 @@
 namespace orvella {
 
 AlbumMatPagePanoramaClone::AlbumMatPagePanoramaClone(AlbumMatPagePanorama &parent, QSize size, QSize offset)
-    : AlbumMatPagePanorama(parent.identity().getBuildAlbum(),
+    : AlbumMatPagePanorama(parent.getBuildAlbum(),
                            AlbumMatLayout(),
                            parent.getMatLayoutID(),
                            size,
@@ -18,8 +18,8 @@ AlbumMatPagePanoramaClone::AlbumMatPagePanoramaClone(AlbumMatPagePanorama &paren
     , m_scaleX(size.width() > 0 ? double(parent.getMatDimension().width()) / size.width() : 1.0)
     , m_scaleY(size.height() > 0 ? double(parent.getMatDimension().height()) / size.height() : 1.0)
 {
-    identity().setMatID(parent.identity().getMatID());
-    takeCloneState(parent, m_scaleX, m_scaleY);
+    m_identity.setMatID(parent.getMatID());
+    AlbumSideClone::takeParentState(*this, m_feedback, parent, m_scaleX, m_scaleY);
 }
 
 QPoint AlbumMatPagePanoramaClone::getParentPoint(const QPoint &point) const
@@ -34,7 +34,8 @@ QPoint AlbumMatPagePanoramaClone::getPointFromParent(const QPoint &point) const
 
 void AlbumMatPagePanoramaClone::updateMe(const AlbumMatPage &parent)
 {
-    for (const QString &location : takeCloneState(parent, m_scaleX, m_scaleY))
+    for (const QString &location :
+         AlbumSideClone::takeParentState(*this, m_feedback, parent, m_scaleX, m_scaleY))
         clearBImage(location);
     repaintClone();
 }
@@ -88,7 +89,7 @@ void AlbumMatPagePanoramaClone::clearMatLayout()
 {
     if (!m_parent)
         return;
-    auto *strip = dynamic_cast<BuildAlbum *>(m_parent->identity().getBuildAlbum());
+    auto *strip = dynamic_cast<BuildAlbum *>(m_parent->getBuildAlbum());
     const int position = strip ? strip->getPagePosition(m_parent) : -1;
     // Clearing turns the panorama back into ordinary sides: the parent may be gone afterwards.
     m_parent->clearMatLayout();

@@ -3,6 +3,7 @@
 #include "album/AlbumSidePlacing.h"
 
 #include "album/AlbumMatPagePanorama.h"
+#include "album/AlbumSideKind.h"
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
 #include "base/UiUtils.h"
@@ -165,19 +166,19 @@ void AlbumMatPage::processImageFromOtherMat(const std::shared_ptr<ImageData> &im
                                             const QString &sourceMatId,
                                             const QString &sourceLocationId)
 {
-    if (AlbumMatPage &lead = leadingSide(); &lead != this) {
+    if (AlbumMatPage &lead = m_kind ? m_kind->leadingSide() : *this; &lead != this) {
         lead.processImageFromOtherMat(image, destination, sourceMatId, sourceLocationId);
         return;
     }
     const BuildAlbum *strip = AlbumSidePlacing::album(*this);
     std::shared_ptr<AlbumMatPage> source = strip ? strip->findMat(sourceMatId) : nullptr;
     // A panorama's halves share their images: an image leaves a panorama through its first half.
-    if (source && &source->leadingSide() != source.get())
-        source = strip->findMat(source->leadingSide().identity().getMatID());
+    if (source && source->m_kind && &source->m_kind->leadingSide() != source.get())
+        source = strip->findMat(source->m_kind->leadingSide().getMatID());
     if (!source || !image)
         return;
     const QString sourceLocation
-        = sourceLocationId.isNull() ? source->openings().lastLocationOf(image) : sourceLocationId;
+        = sourceLocationId.isNull() ? source->m_openings.lastLocationOf(image) : sourceLocationId;
     if (source.get() == this && sourceLocation == destination)
         return;
     const auto held = source->m_openings.getImageTable().find(sourceLocation);

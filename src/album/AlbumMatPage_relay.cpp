@@ -145,8 +145,36 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
                 });
             return;
         }
-        if (!placeRelaidImage(location, image, orderSize, values))
+        const auto kept = m_keptCrops.find(image.get());
+        std::shared_ptr<CropSet> crop;
+        // The kept crop mask is named for the opening before the image goes in: a panorama's other
+        // half then adopts it instead of making one of its own.
+        if (kept != m_keptCrops.end() && kept->second.crop) {
+            crop = createCropSet(*image, location, kept->second.crop.get(), true);
+            addCropSet(crop, *image, location);
+        }
+        addImageData(location, image);
+        if (crop) {
+            setImageDimensions(location, image, crop);
+        } else if (kept == m_keptCrops.end() || !kept->second.crop) {
+            setImageDimensions(location, image);
+            crop = getCropSet(location);
+        }
+        const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*this, orderSize);
+        if (crop && kept != m_keptCrops.end())
+            AlbumSidePlacing::restoreServices(*this, *image, *crop, kept->second, labSize.get());
+        if (labSize && !values.acceptedAtLowResolution.contains(image)
+            && !checkImageResolution(crop.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
+            removeAllOrders();
+            showReplceImgResolutionWarning(values, location, image, orderSize);
             return;
+        }
+        if (crop && labSize && values.setToMinimum.contains(image)) {
+            AlbumSideQuestions::setMinimumSize(*crop, *image, *labSize);
+            setImageDimensions(location, image, crop);
+        }
+        updateOrderQty(image, orderSize, 1, location);
+        strip->updateImageEditorCropSets(image, crop);
     }
 
     if (m_pendingDrop) {
@@ -167,45 +195,6 @@ void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
     m_keptCrops.clear();
     repaint();
     savePage();
-}
-
-bool AlbumMatPage::placeRelaidImage(const QString &locationId,
-                                    const std::shared_ptr<ImageData> &image,
-                                    const QString &orderSize,
-                                    const AlbumPlacing::ReplaceValues &values)
-{
-    const auto kept = m_keptCrops.find(image.get());
-    std::shared_ptr<CropSet> crop;
-    // The kept crop mask is named for the opening before the image goes in: a panorama's other
-    // half then adopts it instead of making one of its own.
-    if (kept != m_keptCrops.end() && kept->second.crop) {
-        crop = createCropSet(*image, locationId, kept->second.crop.get(), true);
-        addCropSet(crop, *image, locationId);
-    }
-    addImageData(locationId, image);
-    if (crop) {
-        setImageDimensions(locationId, image, crop);
-    } else if (kept == m_keptCrops.end() || !kept->second.crop) {
-        setImageDimensions(locationId, image);
-        crop = getCropSet(locationId);
-    }
-    const std::shared_ptr<ImageSize> labSize = AlbumSidePlacing::labSizeFor(*this, orderSize);
-    if (crop && kept != m_keptCrops.end())
-        AlbumSidePlacing::restoreServices(*this, *image, *crop, kept->second, labSize.get());
-    if (labSize && !values.acceptedAtLowResolution.contains(image)
-        && !checkImageResolution(crop.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
-        removeAllOrders();
-        showReplceImgResolutionWarning(values, locationId, image, orderSize);
-        return false;
-    }
-    if (crop && labSize && values.setToMinimum.contains(image)) {
-        AlbumSideQuestions::setMinimumSize(*crop, *image, *labSize);
-        setImageDimensions(locationId, image, crop);
-    }
-    updateOrderQty(image, orderSize, 1, locationId);
-    if (BuildAlbum *strip = AlbumSidePlacing::album(*this))
-        strip->updateImageEditorCropSets(image, crop);
-    return true;
 }
 
 } // namespace orvella

@@ -202,7 +202,7 @@ void AlbumOrderBook::setImagesNotInAlbum()
         return;
     for (const std::shared_ptr<AlbumMat> &page : m_album.getMatList())
         if (const auto *side = dynamic_cast<const AlbumMatPage *>(page.get()))
-            for (const auto &[location, image] : side->openings().getImageTable())
+            for (const auto &[location, image] : side->getImageTable())
                 if (image)
                     image->setInAlbum(false);
     m_album.display().repaintImageViews();

@@ -64,7 +64,7 @@ bool AlbumPageChanges::begin(bool restoreOnFailure)
     change.pagesBefore = m_pages.getPages();
     change.pageCountBefore = m_pages.getPageCount();
     if (m_album.isOrderCheck()) {
-        const QString folder = m_album.folder().getAlbumFolder();
+        const QString folder = m_pages.folder().getAlbumFolder();
         const IoStatus begun = folder.isNull() ? IoStatus::failure(QStringLiteral("The album has no folder."))
                                                : AlbumPageJournal::begin(folder);
         if (!begun) {
@@ -84,7 +84,7 @@ bool AlbumPageChanges::end()
     bool held = true;
     QString failure;
     if (m_change->staging) {
-        const QString folder = m_album.folder().getAlbumFolder();
+        const QString folder = m_pages.folder().getAlbumFolder();
         if (!m_change->saveAll && m_pages.getPages() == m_change->pagesBefore
             && !AlbumPageJournal::hasStagedPages(folder)) {
             AlbumPageJournal::discard(folder);

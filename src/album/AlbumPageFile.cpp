@@ -1,5 +1,8 @@
 #include "album/AlbumPageFile.h"
 
+#include "album/AlbumMatPage.h"
+#include "image/ImageData.h"
+
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/PlainText.h"
@@ -51,6 +54,26 @@ IoStatus AlbumPageFile::writeAlbumPage(const QString &path, const Content &conte
     Console::log(QStringLiteral(" there was an error saving the album mat page ") + path + QLatin1Char(' ')
                  + status.errorMessage());
     return IoStatus::failure(path, status.errorMessage());
+}
+
+IoStatus AlbumPageFile::writeSidePage(const AlbumMatPage &side, const QString &oppositeMatId)
+{
+    const QString path = side.getBuildAlbum() ? side.getBuildAlbum()->getAlbumPageFile(side) : QString();
+    if (path.isNull())
+        return IoStatus::success();
+    AlbumPageFile::Content content;
+    content.matId = side.getMatID();
+    content.layoutId = side.getMatLayoutID();
+    content.oppositePageId = oppositeMatId;
+    for (const auto &[location, image] : side.getImageTable()) {
+        if (!image)
+            continue;
+        content.images.append({image->getID(),
+                               location,
+                               side.getCropSetTable().value(location),
+                               side.getImageRectangles().value(location)});
+    }
+    return AlbumPageFile::writeAlbumPage(path, content);
 }
 
 QMap<QString, QString> AlbumPageFile::openAlbumPage(const QString &path)

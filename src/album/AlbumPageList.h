@@ -1,5 +1,7 @@
 #pragma once
 
+#include "album/AlbumFolder.h"
+
 #include <QList>
 
 #include <memory>
@@ -12,16 +14,21 @@ class AlbumMatCover;
 
 // The page list of an open album (BuildAlbum): the cover at index 0, then the page sides in
 // page-file order, a panorama as its two halves side by side; with it the number of sides the
-// album was opened or created with (grown by every added side), the catalogue's page limit and
-// whether the album is open.
+// album was opened or created with (grown by every added side), the catalogue's page limit,
+// whether the album is open and the folder its page files are in (missing when it did not open).
 //
 // Threads: the list is guarded by its own lock and every walk over it walks a copy (getPages), so
-// the default-mats hand-out may read it while the GUI thread changes it. The counts are used by
-// the strip's own thread only.
+// the default-mats hand-out may read it while the GUI thread changes it. The counts and the
+// folder are used by the strip's own thread only.
 class AlbumPageList
 {
 public:
     using Pages = QList<std::shared_ptr<AlbumMat>>;
+
+    // The album's files are in <project>/Albums/<albumId>.
+    explicit AlbumPageList(const QString &albumId = QString())
+        : m_folder(albumId)
+    {}
 
     // A copy of the list, cover first.
     Pages getPages() const;
@@ -54,6 +61,8 @@ public:
     // True once the cover and the sides are in the list.
     bool isOpened() const { return m_opened; }
     void setOpened() { m_opened = true; }
+    const AlbumFolder &folder() const { return m_folder; }
+    AlbumFolder &folder() { return m_folder; }
 
 private:
     mutable std::mutex m_mutex; // guards m_pages
@@ -62,6 +71,7 @@ private:
     int m_pageCount = 0;
     int m_pageLimit = 0;
     bool m_opened = false;
+    AlbumFolder m_folder;
 };
 
 } // namespace orvella

@@ -13,7 +13,7 @@ namespace orvella {
 
 BuildAlbum *AlbumSidePlacing::album(const AlbumMatPage &side)
 {
-    return dynamic_cast<BuildAlbum *>(side.identity().getBuildAlbum());
+    return dynamic_cast<BuildAlbum *>(side.getBuildAlbum());
 }
 
 std::weak_ptr<AlbumMatPage> AlbumSidePlacing::weakSelf(const AlbumMatPage &side)
@@ -21,7 +21,7 @@ std::weak_ptr<AlbumMatPage> AlbumSidePlacing::weakSelf(const AlbumMatPage &side)
     const BuildAlbum *strip = album(side);
     if (!strip)
         return {};
-    const std::shared_ptr<AlbumMatPage> self = strip->findMat(side.identity().getMatID());
+    const std::shared_ptr<AlbumMatPage> self = strip->findMat(side.getMatID());
     return self.get() == &side ? self : std::shared_ptr<AlbumMatPage>();
 }
 
@@ -106,7 +106,7 @@ void AlbumSidePlacing::askOrderSize(const AlbumMatPage &side,
     question.albumSize = side.getOpeningSizes().value(locationId);
     question.image = image;
     question.locationId = locationId;
-    question.matId = side.identity().getMatID();
+    question.matId = side.getMatID();
     question.action = action;
     question.resume = std::move(resume);
     question.cancel = cancel ? std::move(cancel) : [] {
@@ -130,8 +130,8 @@ void AlbumSidePlacing::dropUnbookedImage(AlbumMatPage &side, const QString &loca
     if (image)
         side.removeCropSet(locationId, image);
     else
-        side.openings().getCropSetTable().remove(locationId);
-    side.openings().getImageRectangles().remove(locationId);
+        side.getCropSetTable().remove(locationId);
+    side.getImageRectangles().remove(locationId);
     BuildAlbum *strip = album(side);
     if (image && strip && !strip->orders().getImagesInAlbum().contains(image->getID())) {
         image->setInAlbum(false);
@@ -141,7 +141,7 @@ void AlbumSidePlacing::dropUnbookedImage(AlbumMatPage &side, const QString &loca
 
 void AlbumSidePlacing::listenTo(AlbumMatPage &side, CropSet &crop)
 {
-    if (side.identity().getBuildAlbum() && side.identity().getBuildAlbum()->isOrderCheck())
+    if (side.getBuildAlbum() && side.getBuildAlbum()->isOrderCheck())
         crop.addListener(&side);
 }
 

@@ -39,8 +39,9 @@ public:
     virtual bool isOrderCheck() const { return m_orderCheck; }
     // What the window showing the strip is told; a strip without a window tells nothing.
     AlbumStripDisplay &display() { return m_display; }
-    // The project whose images fill the openings; none when no project is open.
-    virtual ImageProject *getProject() const = 0;
+    // The project whose images fill the openings: the one open in the program; none when no
+    // project is open.
+    virtual ImageProject *getProject() const;
     virtual const AlbumCompany &getAlbumCompany() const = 0;
     // The side's page file; null when the side has none (the cover, or not in the strip).
     virtual QString getAlbumPageFile(const AlbumMatPage &side) const = 0;

@@ -168,9 +168,9 @@ BuildAlbum::BuildAlbum(const Record &record, const QString &albumFolder, bool or
         m_ownCatalogue = std::make_unique<AlbumCompany>();
         m_catalogue = m_ownCatalogue.get();
     }
-    m_folder.rememberProject(getProject());
+    m_pages.folder().rememberProject(getProject());
     if (albumFolder.isEmpty() || !QFileInfo(albumFolder).isDir() || !recordIsUsable(m_record)) {
-        reportUnopened(m_folder, isOrderCheck());
+        reportUnopened(m_pages.folder(), isOrderCheck());
         return;
     }
     // What a kill between a save's write and its rename left beside the pages. Only the album
@@ -197,12 +197,12 @@ BuildAlbum::BuildAlbum(const Record &record)
     , m_record(record)
     , m_catalogue(&AlbumCompany::getInstance())
 {
-    m_folder.rememberProject(getProject());
-    if (!recordIsUsable(m_record) || m_folder.getProjectFolder().isEmpty()) {
-        reportUnopened(m_folder, isOrderCheck());
+    m_pages.folder().rememberProject(getProject());
+    if (!recordIsUsable(m_record) || m_pages.folder().getProjectFolder().isEmpty()) {
+        reportUnopened(m_pages.folder(), isOrderCheck());
         return;
     }
-    QDir().mkpath(m_folder.getAlbumFolder());
+    QDir().mkpath(m_pages.folder().getAlbumFolder());
     AlbumFiling::saveSizeCorrelations(openLabSizeCorrelations(), getAlbumSizeCorrelationsFile());
     if (const std::optional<int> pages = NumberText::toInt(m_record.value(QStringLiteral("inital_num_pages")),
                                                            NumberText::Whole::BlanksAround))
@@ -302,11 +302,11 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
 
 bool BuildAlbum::buildAlbumInit()
 {
-    m_folder.rememberProject(getProject());
+    m_pages.folder().rememberProject(getProject());
     m_orders.load();
     loadCatalogue(*m_catalogue, m_record);
     if (!setAlbumDimension()) {
-        reportUnopened(m_folder, isOrderCheck());
+        reportUnopened(m_pages.folder(), isOrderCheck());
         return false;
     }
     m_matFavorites = isOrderCheck() ? loadMatFavorites() : QStringList();
@@ -379,11 +379,6 @@ QColor BuildAlbum::getCoverTextColor() const
 
 // ---- Access ----------------------------------------------------------------------------------
 
-ImageProject *BuildAlbum::getProject() const
-{
-    return AppState::getProject();
-}
-
 Order *BuildAlbum::getOrder() const
 {
     const ImageProject *project = getProject();
@@ -407,8 +402,7 @@ int BuildAlbum::getPagePosition(const AlbumMat *page) const
 std::shared_ptr<AlbumMatPage> BuildAlbum::findMat(const QString &matId) const
 {
     for (const std::shared_ptr<AlbumMat> &page : getMatList())
-        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(page);
-            side && side->identity().getMatID() == matId)
+        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(page); side && side->getMatID() == matId)
             return side;
     return nullptr;
 }
@@ -431,7 +425,7 @@ QString BuildAlbum::getAlbumPageFile(int index) const
         Console::log(QStringLiteral("ERRROR NEG PAGE NUMBER"));
         return QString();
     }
-    const QString folder = m_folder.getAlbumFolder();
+    const QString folder = m_pages.folder().getAlbumFolder();
     if (folder.isNull())
         return QString();
     if (isOrderCheck())
@@ -451,7 +445,7 @@ QString BuildAlbum::getAlbumPageFile(const AlbumMatPage &side) const
     if (index < 1)
         return QString();
     if (m_changes.isStaging())
-        return AlbumPageJournal::stagedPageFile(m_folder.getAlbumFolder(), index);
+        return AlbumPageJournal::stagedPageFile(m_pages.folder().getAlbumFolder(), index);
     return getAlbumPageFile(index);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "album/AlbumCompany.h"
-#include "album/AlbumFolder.h"
 #include "album/AlbumMatLayout.h"
 #include "album/AlbumOrderBook.h"
 #include "album/AlbumPageChanges.h"
@@ -38,8 +37,8 @@ class Order;
 // paints nothing itself; the strip view (albumdesigner/AlbumStripView) shows it and installs a
 // Display to hear of layout changes.
 //
-// Its collaborators hold the jobs it leads: AlbumFolder where the files are, AlbumPageList the
-// sides, AlbumPageChanges the all-or-nothing changes of their files, AlbumOrderBook the order
+// Its collaborators hold the jobs it leads: AlbumPageList the sides and the folder of their
+// files, AlbumPageChanges the all-or-nothing changes of those files, AlbumOrderBook the order
 // bookkeeping; what the window is told is the strip's display (AlbumStrip::display).
 //
 // With a window (isOrderCheck: the order check was on, or it creates an album) it reads the GUI
@@ -47,7 +46,7 @@ class Order;
 // the page files "k.ap" (AlbumPageFile) as the sides change. Without one (order check off: the
 // order-file builder, later album hosting) it fills a catalogue of its own, writes nothing, changes
 // no image's in-album mark and shows nothing; a missing album folder is answered by
-// folder().isFolderMissing().
+// pageList().folder().isFolderMissing().
 //
 // Threads: the page list is guarded by a mutex and every walk over it walks a copy (getMatList). The
 // rest is used by one thread at a time: the GUI thread with a window, the reading worker without.
@@ -77,10 +76,8 @@ public:
 
     // Reads every page file of the folder into the pages.
     void openAlbumMats(const QString &albumFolder);
-    ImageProject *getProject() const override;
 
     // The collaborators.
-    const AlbumFolder &folder() const { return m_folder; }
     const AlbumPageList &pageList() const { return m_pages; }
     const AlbumOrderBook &orders() const { return m_orders; }
 
@@ -282,8 +279,7 @@ private:
     void setupStringOrderSizes();
 
     Record m_record;
-    AlbumFolder m_folder{m_record.value(QStringLiteral("AlbumID"))};
-    AlbumPageList m_pages;
+    AlbumPageList m_pages{m_record.value(QStringLiteral("AlbumID"))};
     int m_readingPosition = -1; // the position of the side being read, while openAlbumMats reads
     AlbumPageChanges m_changes{*this, m_pages};
 

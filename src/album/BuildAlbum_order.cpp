@@ -169,7 +169,7 @@ void BuildAlbum::saveAlbumSizeCorrelations() const
 
 QString BuildAlbum::getAlbumSizeCorrelationsFile() const
 {
-    const QString folder = m_folder.getAlbumFolder();
+    const QString folder = m_pages.folder().getAlbumFolder();
     return folder.isNull() ? QString() : folder + QStringLiteral("/SizeCorrelations");
 }
 
@@ -191,13 +191,13 @@ void BuildAlbum::resetCorrelations(const std::optional<QMap<QString, QString>> &
 
 QString BuildAlbum::getUnCorrelatedOrderFile() const
 {
-    const QString folder = m_folder.getAlbumFolder();
+    const QString folder = m_pages.folder().getAlbumFolder();
     return folder.isNull() ? QString() : folder + QStringLiteral("/UncorrelatedOrders.uo");
 }
 
 QString BuildAlbum::getUnorderedImagesFile() const
 {
-    const QString &project = m_folder.getProjectFolder();
+    const QString &project = m_pages.folder().getProjectFolder();
     return project.isEmpty() ? QString() : project + QStringLiteral("/UnorderedImages");
 }
 

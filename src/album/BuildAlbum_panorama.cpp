@@ -45,7 +45,7 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
         return;
     }
     AlbumPlacing::ImageList images;
-    for (const auto &[location, placed] : side.openings().getImageTable())
+    for (const auto &[location, placed] : side.getImageTable())
         if (placed)
             images.append(placed);
     const auto [left, right] = getEmptyPanoPage(side);
@@ -149,7 +149,7 @@ void BuildAlbum::removePanorama(AlbumMatPagePanorama &side,
         return;
     }
     AlbumPlacing::ImageList images;
-    for (const auto &[location, placed] : first->openings().getImageTable())
+    for (const auto &[location, placed] : first->getImageTable())
         if (placed)
             images.append(placed);
     // Each removal takes its print out of the order once.

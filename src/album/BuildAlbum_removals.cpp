@@ -17,7 +17,7 @@ namespace {
 bool removeFromSide(BuildAlbum &album, AlbumMatPage &side, const std::function<bool(const QString &)> &picks)
 {
     QStringList locations;
-    for (const auto &[location, image] : side.openings().getImageTable()) {
+    for (const auto &[location, image] : side.getImageTable()) {
         if (picks(location))
             locations.append(location);
     }
@@ -38,14 +38,14 @@ bool BuildAlbum::removeImageFromAlbum(const std::shared_ptr<ImageData> &image)
     bool written = true;
     for (const std::shared_ptr<AlbumMat> &page : getMatList()) {
         if (auto *side = dynamic_cast<AlbumMatPage *>(page.get())) {
-            written = removeFromSide(*this,
-                                     *side,
-                                     [side, &image](const QString &location) {
-                                         const auto placed = side->openings().getImageTable().find(location);
-                                         return placed != side->openings().getImageTable().end()
-                                                && placed->second == image;
-                                     })
-                      && written;
+            written
+                = removeFromSide(*this,
+                                 *side,
+                                 [side, &image](const QString &location) {
+                                     const auto placed = side->getImageTable().find(location);
+                                     return placed != side->getImageTable().end() && placed->second == image;
+                                 })
+                  && written;
         }
     }
     return written;
@@ -57,7 +57,7 @@ void BuildAlbum::removeCropSetFromAlbum(const CropSet &crop)
     for (const std::shared_ptr<AlbumMat> &page : getMatList()) {
         if (auto *side = dynamic_cast<AlbumMatPage *>(page.get()))
             removeFromSide(*this, *side, [side, id](const QString &location) {
-                return side->openings().getCropSetTable().value(location, -1) == id;
+                return side->getCropSetTable().value(location, -1) == id;
             });
     }
 }

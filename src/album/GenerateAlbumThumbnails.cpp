@@ -124,7 +124,7 @@ void GenerateAlbumThumbnails::drawMatImageNames(QPainter &painter, const AlbumMa
     font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
-    const AlbumMatPage::ImageTable &images = side->openings().getImageTable();
+    const AlbumMatPage::ImageTable &images = side->getImageTable();
     const QMap<QString, QPainterPath> &shapes = side->getOpeningShapes();
     for (auto opening = shapes.constBegin(); opening != shapes.constEnd(); ++opening) {
         const auto placed = images.find(opening.key());

@@ -189,11 +189,11 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
     QMap<QString, int> counts;
     for (const std::shared_ptr<AlbumMat> &entry : pages) {
         const auto *side = dynamic_cast<const AlbumMatPage *>(entry.get());
-        if (!side || side->identity().getCatalogueMatID().isEmpty())
+        if (!side || side->getCatalogueMatID().isEmpty())
             continue;
-        if (!counts.contains(side->identity().getCatalogueMatID()))
-            matIds << side->identity().getCatalogueMatID();
-        ++counts[side->identity().getCatalogueMatID()];
+        if (!counts.contains(side->getCatalogueMatID()))
+            matIds << side->getCatalogueMatID();
+        ++counts[side->getCatalogueMatID()];
     }
     for (const QString &matId : matIds)
         lines << summaryText(html, matId) + QStringLiteral("     Total: ")
@@ -206,9 +206,9 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
         if (!side)
             continue;
         lines << QString::number(position)
-                     + (side->identity().getCatalogueMatID().isEmpty()
+                     + (side->getCatalogueMatID().isEmpty()
                             ? QStringLiteral(") BLANK")
-                            : QStringLiteral(") ") + summaryText(html, side->identity().getCatalogueMatID()));
+                            : QStringLiteral(") ") + summaryText(html, side->getCatalogueMatID()));
     }
     lines << QStringLiteral("");
 

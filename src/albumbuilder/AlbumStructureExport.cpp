@@ -44,7 +44,7 @@ const AlbumMatPage *asSide(const AlbumMat *mat)
 QStringList placedNames(const AlbumMatPage &side)
 {
     QStringList names;
-    const AlbumMatPage::ImageTable &images = side.openings().getImageTable();
+    const AlbumMatPage::ImageTable &images = side.getImageTable();
     const QMap<QString, QPainterPath> &shapes = side.getOpeningShapes();
     for (auto opening = shapes.constBegin(); opening != shapes.constEnd(); ++opening) {
         const auto placed = images.find(opening.key());
@@ -360,7 +360,7 @@ int AlbumStructureExport::paintMatStructure(QPainter &painter, const PreparedMat
     painter.save();
     painter.translate(0, 10 * m_scale);
     painter.setBrush(Qt::NoBrush);
-    const AlbumMatPage::ImageTable &images = side.openings().getImageTable();
+    const AlbumMatPage::ImageTable &images = side.getImageTable();
     const QMap<QString, QPainterPath> &shapes = side.getOpeningShapes();
     for (auto opening = shapes.constBegin(); opening != shapes.constEnd(); ++opening) {
         painter.setPen(Qt::black);

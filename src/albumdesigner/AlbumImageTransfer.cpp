@@ -8,7 +8,7 @@ namespace orvella {
 AlbumImageTransfer::AlbumImageTransfer(const AlbumMatPage &side,
                                        const ImageData &image,
                                        const QString &locationId)
-    : ImageArrayTransfer(ALBUM_IMAGE, {side.identity().getMatID(), image.getID(), locationId})
+    : ImageArrayTransfer(ALBUM_IMAGE, {side.getMatID(), image.getID(), locationId})
 {}
 
 AlbumImageTransfer::~AlbumImageTransfer() = default;

@@ -18,8 +18,7 @@ AlbumMatCloneMouseListener::AlbumMatCloneMouseListener(AlbumMatCloneView &view)
 
 bool AlbumMatCloneMouseListener::isControlTrigger(Qt::KeyboardModifiers modifiers) const
 {
-    return (modifiers & Qt::ControlModifier)
-           && !m_view.getClone()->getCloneSide().feedback().isBeingDragged();
+    return (modifiers & Qt::ControlModifier) && !m_view.getClone()->getCloneSide().isBeingDragged();
 }
 
 void AlbumMatCloneMouseListener::mousePressed(const QMouseEvent &event)
@@ -47,7 +46,7 @@ void AlbumMatCloneMouseListener::mouseReleased(const QMouseEvent &event)
 
 void AlbumMatCloneMouseListener::pressHeld()
 {
-    if (!m_press.isHeld() || m_view.getClone()->getCloneSide().feedback().isBeingDragged())
+    if (!m_press.isHeld() || m_view.getClone()->getCloneSide().isBeingDragged())
         return;
     m_view.getPopUp().showPopUpMenu(m_press.point(), m_press.globalPoint());
     m_view.update();
@@ -72,8 +71,8 @@ void AlbumMatCloneMouseListener::mouseDoubleClicked(const QMouseEvent &event)
         side.showSelectMat();
         return;
     }
-    const auto placed = side.openings().getImageTable().find(location);
-    if (placed == side.openings().getImageTable().end() || !placed->second)
+    const auto placed = side.getImageTable().find(location);
+    if (placed == side.getImageTable().end() || !placed->second)
         return;
     views->showEditImage(clone.getParentSide(), clone.getCloneCropSet(location), placed->second);
 }

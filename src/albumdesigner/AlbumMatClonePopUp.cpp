@@ -24,7 +24,7 @@ void AlbumMatClonePopUp::showPopUpMenu(const QPoint &point, const QPoint &global
     m_menu = buildPopUp(QPointF(point));
     m_popUpPoint = QPointF(point);
     const std::shared_ptr<FullScreenClone> clone = m_view.getSharedClone();
-    if (auto *album = dynamic_cast<BuildAlbum *>(clone->getCloneSide().identity().getBuildAlbum()))
+    if (auto *album = dynamic_cast<BuildAlbum *>(clone->getCloneSide().getBuildAlbum()))
         album->display().setPopUpMat(std::shared_ptr<AlbumMatPage>(clone, &clone->getCloneSide()));
     m_menu->popup(globalPos);
 }
@@ -47,8 +47,7 @@ std::unique_ptr<QMenu> AlbumMatClonePopUp::buildPopUp(const QPointF &point)
                              clone->getCloneSide().showSelectMat();
                      });
     const QString location = side.overShape(point);
-    if (!location.isNull()
-        && side.openings().getImageTable().find(location) != side.openings().getImageTable().end()) {
+    if (!location.isNull() && side.getImageTable().find(location) != side.getImageTable().end()) {
         QObject::connect(menu->addAction(QStringLiteral("Remove Image")), &QAction::triggered, &m_view,
                          [this, weakClone] {
                              if (const std::shared_ptr<FullScreenClone> clone = weakClone.lock())

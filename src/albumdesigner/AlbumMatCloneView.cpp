@@ -99,13 +99,13 @@ void AlbumMatCloneView::dragGestureRecognized(const QPoint &point)
     if (!m_clone || !m_clone->hasParent() || !AlbumSideClone::inFullScreenDesigner())
         return;
     AlbumMatPage &side = m_clone->getCloneSide();
-    if (side.feedback().isBeingDragged() || m_clone->getParentSide().feedback().isBeingDragged())
+    if (side.isBeingDragged() || m_clone->getParentSide().isBeingDragged())
         return;
     const QString location = side.overShape(QPointF(point));
-    const auto placed = side.openings().getImageTable().find(location);
-    if (location.isNull() || placed == side.openings().getImageTable().end() || !placed->second)
+    const auto placed = side.getImageTable().find(location);
+    if (location.isNull() || placed == side.getImageTable().end() || !placed->second)
         return;
-    side.feedback().setBeingDragged(true);
+    side.setBeingDragged(true);
     if (SystemPlatform::isMac())
         m_popUp->hide();
     // The parent is the side the image leaves: it ends the drag, whatever happens to this view.
@@ -115,7 +115,7 @@ void AlbumMatCloneView::dragGestureRecognized(const QPoint &point)
     drag->setHotSpot(QPoint(0, 0));
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     if (const std::shared_ptr<FullScreenClone> clone = weakClone.lock()) {
-        clone->getCloneSide().feedback().setBeingDragged(false);
+        clone->getCloneSide().setBeingDragged(false);
         if (clone->hasParent())
             clone->getParentSide().dragDropEnd();
     }

@@ -23,7 +23,7 @@ bool AlbumMatPageMouseListener::isControlTrigger(const QPoint &point, Qt::Keyboa
     if (!(modifiers & Qt::ControlModifier))
         return false;
     const AlbumStripView::SideHit hit = m_view.sideAt(point);
-    return hit && !hit.side->feedback().isBeingDragged();
+    return hit && !hit.side->isBeingDragged();
 }
 
 void AlbumMatPageMouseListener::showPopUp(const QPoint &point, const QPoint &globalPos)
@@ -112,8 +112,8 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
         album.changeCursor(Qt::ArrowCursor);
         return;
     }
-    const auto placed = hit.side->openings().getImageTable().find(location);
-    if (placed == hit.side->openings().getImageTable().end() || !placed->second)
+    const auto placed = hit.side->getImageTable().find(location);
+    if (placed == hit.side->getImageTable().end() || !placed->second)
         return;
     album.changeCursor(Qt::WaitCursor);
     mainWindow.images->openInEditor(placed->second);

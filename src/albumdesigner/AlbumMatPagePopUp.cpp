@@ -58,8 +58,8 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
         });
 
     const QString location = side->overShape(point);
-    const auto placed = side->openings().getImageTable().find(location);
-    if (!location.isNull() && placed != side->openings().getImageTable().end() && placed->second) {
+    const auto placed = side->getImageTable().find(location);
+    if (!location.isNull() && placed != side->getImageTable().end() && placed->second) {
         QObject::connect(
             menu->addAction(QStringLiteral("Remove Image")), &QAction::triggered, &m_view, [this, weakSide] {
                 if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())

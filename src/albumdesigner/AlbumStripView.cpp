@@ -256,17 +256,17 @@ void AlbumStripView::setPageImageDragged(bool dragged, const QString &matId, con
 std::unique_ptr<AlbumImageTransfer> AlbumStripView::handleDragRecgonized(const QPoint &point)
 {
     const SideHit hit = sideAt(point);
-    if (!hit || hit.side->feedback().isBeingDragged())
+    if (!hit || hit.side->isBeingDragged())
         return nullptr;
     const QString location = hit.side->overShape(hit.point);
-    const auto placed = hit.side->openings().getImageTable().find(location);
-    if (location.isNull() || placed == hit.side->openings().getImageTable().end() || !placed->second)
+    const auto placed = hit.side->getImageTable().find(location);
+    if (location.isNull() || placed == hit.side->getImageTable().end() || !placed->second)
         return nullptr;
-    hit.side->feedback().setBeingDragged(true);
+    hit.side->setBeingDragged(true);
     if (SystemPlatform::isMac())
         m_popUp->hide();
     m_draggedSide = hit.side;
-    setPageImageDragged(true, hit.side->identity().getMatID(), placed->second->getID());
+    setPageImageDragged(true, hit.side->getMatID(), placed->second->getID());
     return std::make_unique<AlbumImageTransfer>(*hit.side, *placed->second, location);
 }
 

@@ -124,14 +124,14 @@ void AlbumOrderXML::appendPages(pugi::xml_node info, const BuildAlbum &album)
             continue;
         }
         pugi::xml_node page = info.append_child("album-page");
-        XmlUtils::createNode(page, QStringLiteral("id"), side->identity().getMatID());
+        XmlUtils::createNode(page, QStringLiteral("id"), side->getMatID());
         XmlUtils::createNode(page,
                              QStringLiteral("panorama"),
                              dynamic_cast<const AlbumMatPagePanorama *>(side) ? QStringLiteral("true")
                                                                               : QStringLiteral("false"));
         XmlUtils::createNode(page, QStringLiteral("sequence"), QString::number(index));
-        XmlUtils::createNode(page, QStringLiteral("description"), side->identity().getMatID());
-        for (const auto &[locationId, image] : side->openings().getImageTable()) {
+        XmlUtils::createNode(page, QStringLiteral("description"), side->getMatID());
+        for (const auto &[locationId, image] : side->getImageTable()) {
             if (!image)
                 continue;
             const std::shared_ptr<CropSet> crop = side->getCropSet(locationId);
@@ -144,7 +144,7 @@ void AlbumOrderXML::appendPages(pugi::xml_node info, const BuildAlbum &album)
             XmlUtils::createNode(
                 placed,
                 QStringLiteral("crop-mask-id"),
-                QString::number(crop ? crop->getId() : side->openings().getCropSetTable().value(locationId)));
+                QString::number(crop ? crop->getId() : side->getCropSetTable().value(locationId)));
         }
     }
 }
@@ -153,8 +153,7 @@ std::shared_ptr<ImageSize>
 AlbumOrderXML::correlatedSize(const BuildAlbum &album, const AlbumMatPage &side, const QString &locationId)
 {
     const QString albumSize = side.getOpeningSizes().value(locationId);
-    const QString orderSize
-        = album.getOrderSize(albumSize, side.identity().getMatID(), locationId, QString(), true);
+    const QString orderSize = album.getOrderSize(albumSize, side.getMatID(), locationId, QString(), true);
     std::shared_ptr<ImageSize> size = album.getAvailableSizes().value(orderSize);
     if (!size)
         size = album.orders().getOrderSizes().value(orderSize);

@@ -87,7 +87,7 @@ void BuildOrderFile::addAlbumData(pugi::xml_document &document)
         // Read on this thread without a window, and dropped (with every picture its pages loaded)
         // before the next album is read.
         const BuildAlbum album(record, folder, false);
-        if (album.folder().isFolderMissing())
+        if (album.pageList().folder().isFolderMissing())
             continue;
         AlbumOrderXML::appendAlbumAtributes(albums, album, labId);
         if (previews)

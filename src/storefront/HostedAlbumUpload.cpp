@@ -78,7 +78,7 @@ std::unique_ptr<BuildAlbum> HostedAlbumUpload::openAlbum(const QString &albumFol
     if (!QFileInfo::exists(recordFile))
         return nullptr;
     auto album = std::make_unique<BuildAlbum>(AlbumFiling::loadAlbumPrefs(recordFile), albumFolder, false);
-    if (album->folder().isFolderMissing())
+    if (album->pageList().folder().isFolderMissing())
         return nullptr;
     return album;
 }

@@ -123,21 +123,20 @@ TEST_F(AlbumMatPageCloneTest, ASecondRegisteredCloneReplacesTheFirstAndOnlyItIsU
     const std::shared_ptr<FullScreenClone> first = side->createClone(QSize(500, 500), QSize(0, 0), true);
     const std::shared_ptr<FullScreenClone> second = side->createClone(QSize(500, 500), QSize(0, 0), true);
     const std::shared_ptr<FullScreenClone> unregistered = side->createClone(QSize(500, 500), QSize(0, 0));
-    EXPECT_EQ(side->cloneLink().getRegisteredClone(), second);
+    EXPECT_EQ(side->getRegisteredClone(), second);
     int secondRepaints = 0;
     second->setRepaintHandler([&secondRepaints] { ++secondRepaints; });
 
     place(*side, location(1), QStringLiteral("a.jpg"));
     side->dragOverNotify(QPointF(700, 500));
 
-    EXPECT_EQ(second->getCloneSide().feedback().getHighlightLocation(), location(2));
-    EXPECT_EQ(second->getCloneSide().openings().getImageTable().size(), 1u);
-    EXPECT_EQ(second->getCloneSide().openings().getImageRectangles().value(location(1)),
-              QRectF(100, 200, 100, 100));
+    EXPECT_EQ(second->getCloneSide().getHighlightLocation(), location(2));
+    EXPECT_EQ(second->getCloneSide().getImageTable().size(), 1u);
+    EXPECT_EQ(second->getCloneSide().getImageRectangles().value(location(1)), QRectF(100, 200, 100, 100));
     EXPECT_GT(secondRepaints, 0);
     for (const auto &stale : {first, unregistered}) {
-        EXPECT_TRUE(stale->getCloneSide().feedback().getHighlightLocation().isNull());
-        EXPECT_TRUE(stale->getCloneSide().openings().getImageTable().empty());
+        EXPECT_TRUE(stale->getCloneSide().getHighlightLocation().isNull());
+        EXPECT_TRUE(stale->getCloneSide().getImageTable().empty());
     }
 }
 
@@ -150,13 +149,13 @@ TEST_F(AlbumMatPageCloneTest, TheSideTellsItsCloneBackgroundDragStateAndHighligh
     side->tellClonesSetBackground(Qt::white);
     EXPECT_EQ(shown.getBackground(), QColor(Qt::white));
     side->setClonesBeingDragged(true);
-    EXPECT_TRUE(shown.feedback().isBeingDragged());
+    EXPECT_TRUE(shown.isBeingDragged());
     side->setClonesStrHighlightLayoutID(location(1));
-    EXPECT_EQ(shown.feedback().getHighlightLocation(), location(1));
+    EXPECT_EQ(shown.getHighlightLocation(), location(1));
     side->nullClonesStrHighlightLayoutID();
-    EXPECT_TRUE(shown.feedback().getHighlightLocation().isNull());
+    EXPECT_TRUE(shown.getHighlightLocation().isNull());
     side->dragDropEnd();
-    EXPECT_FALSE(shown.feedback().isBeingDragged());
+    EXPECT_FALSE(shown.isBeingDragged());
 }
 
 TEST_F(AlbumMatPageCloneTest, ARemovalOnTheCloneReachesTheSideAtTheMappedPoint)
@@ -169,10 +168,9 @@ TEST_F(AlbumMatPageCloneTest, ARemovalOnTheCloneReachesTheSideAtTheMappedPoint)
     // (350, 250) on the clone is (700, 500) on the side: the right opening. Outside the designer too.
     clone->getCloneSide().removeImage(QPointF(350, 250));
 
-    EXPECT_EQ(side->openings().getImageTable().count(location(2)), 0u);
-    EXPECT_EQ(side->openings().getImageTable().count(location(1)), 1u);
-    EXPECT_EQ(clone->getCloneSide().openings().getImageTable().count(location(2)), 0u)
-        << "told back by the side";
+    EXPECT_EQ(side->getImageTable().count(location(2)), 0u);
+    EXPECT_EQ(side->getImageTable().count(location(1)), 1u);
+    EXPECT_EQ(clone->getCloneSide().getImageTable().count(location(2)), 0u) << "told back by the side";
 }
 
 TEST_F(AlbumMatPageCloneTest, DragFeedbackAndDropsReachTheSideOnlyInTheDesigner)
@@ -184,13 +182,13 @@ TEST_F(AlbumMatPageCloneTest, DragFeedbackAndDropsReachTheSideOnlyInTheDesigner)
         SCOPED_TRACE(designer);
         m_views.inDesigner = designer;
         clone->getCloneSide().dragOverNotify(QPointF(150, 250));
-        EXPECT_EQ(side->feedback().getHighlightLocation(), designer ? location(1) : QString());
+        EXPECT_EQ(side->getHighlightLocation(), designer ? location(1) : QString());
         clone->getCloneSide().dragExitNotify();
-        EXPECT_TRUE(side->feedback().getHighlightLocation().isNull());
+        EXPECT_TRUE(side->getHighlightLocation().isNull());
     }
     m_views.inDesigner = false;
     clone->getCloneSide().setImage(image, QPointF(150, 250), QString(), QString());
-    EXPECT_TRUE(side->openings().getImageTable().empty()) << "no drop outside the designer";
+    EXPECT_TRUE(side->getImageTable().empty()) << "no drop outside the designer";
 }
 
 TEST_F(AlbumMatPageCloneTest, AfterDisposePaintingMakesANewCache)
@@ -247,7 +245,7 @@ TEST_F(AlbumMatPageCloneTest, ACloneWhoseSideIsGoneStaysShownAndRelaysNothing)
     clone->getCloneSide().dragOverNotify(QPointF(150, 250));
     clone->getCloneSide().clearMatLayout();
     paint(clone->getCloneSide());
-    EXPECT_EQ(clone->getCloneSide().openings().getImageTable().size(), 1u);
+    EXPECT_EQ(clone->getCloneSide().getImageTable().size(), 1u);
 }
 
 TEST_F(AlbumMatPageCloneTest, APanoramaHalfMakesAPanoramaClone)
@@ -264,7 +262,7 @@ TEST_F(AlbumMatPageCloneTest, APanoramaHalfMakesAPanoramaClone)
     auto *panorama = dynamic_cast<AlbumMatPagePanoramaCloneFullScreen *>(clone.get());
     ASSERT_NE(panorama, nullptr);
     EXPECT_EQ(panorama->getSideNumber(), 1);
-    EXPECT_EQ(half.cloneLink().getRegisteredClone(), clone);
+    EXPECT_EQ(half.getRegisteredClone(), clone);
     EXPECT_EQ(clone->getParentPoint(QPoint(100, 50)), QPoint(200, 100));
 }
 

@@ -111,7 +111,7 @@ TEST_P(AlbumMatPageFitTest, TheCropCoversTheOpeningCentredOnIt)
     side->setImageDimensions(location(1), image, crop);
 
     const QRectF bounds = side->getOpeningShapes().value(location(1)).boundingRect();
-    const QRectF rect = side->openings().getImageRectangles().value(location(1));
+    const QRectF rect = side->getImageRectangles().value(location(1));
     EXPECT_DOUBLE_EQ(rect.x() - bounds.x(), c.expected.x());
     EXPECT_DOUBLE_EQ(rect.y() - bounds.y(), c.expected.y());
     EXPECT_DOUBLE_EQ(rect.width(), c.expected.width());
@@ -151,10 +151,10 @@ TEST_F(AlbumMatPageTest, FittingWithoutACropMaskMakesOneOfThePrintsProportions)
         const std::shared_ptr<CropSet> made = image->getCropSets().last();
         EXPECT_EQ(made->getParent(), CropSet::PARENT_ALBUM);
         EXPECT_NEAR(made->getCropSetAspectRatio(image->loadDefaultHighResDim()), c.ratio, 0.01);
-        EXPECT_EQ(side->openings().getCropSetTable().value(location(1)), made->getId());
+        EXPECT_EQ(side->getCropSetTable().value(location(1)), made->getId());
         EXPECT_EQ(side->getCropSet(location(1)), nullptr) << "the opening holds no image yet";
-        EXPECT_TRUE(side->openings().getImageRectangles().contains(location(1)));
-        EXPECT_TRUE(m_strip.orderSizeQuestions.contains(QStringLiteral("2x3 ") + side->identity().getMatID()
+        EXPECT_TRUE(side->getImageRectangles().contains(location(1)));
+        EXPECT_TRUE(m_strip.orderSizeQuestions.contains(QStringLiteral("2x3 ") + side->getMatID()
                                                         + QLatin1Char(' ') + location(1)));
         // Asked again, the opening's crop mask is the one it already has.
         side->addImageData(location(1), image);
@@ -210,9 +210,9 @@ TEST_F(AlbumMatPageTest, ToolTipsNameTheSideAndItsMatOrTheImageUnderThePoint)
 
 TEST_F(AlbumMatPageTest, HighlightsAreDarkGrayOnlyOnAGrayMat)
 {
-    EXPECT_EQ(newSide({}, Qt::gray)->feedback().getHighlightColor(), QColor(Qt::darkGray));
-    EXPECT_EQ(newSide({}, Qt::black)->feedback().getHighlightColor(), QColor(Qt::gray));
-    EXPECT_EQ(newSide({}, Qt::white)->feedback().getHighlightColor(), QColor(Qt::gray));
+    EXPECT_EQ(newSide({}, Qt::gray)->getHighlightColor(), QColor(Qt::darkGray));
+    EXPECT_EQ(newSide({}, Qt::black)->getHighlightColor(), QColor(Qt::gray));
+    EXPECT_EQ(newSide({}, Qt::white)->getHighlightColor(), QColor(Qt::gray));
 }
 
 TEST_F(AlbumMatPageTest, TheDefaultMatIsTheOneForOneMoreImage)
@@ -269,8 +269,8 @@ TEST_F(AlbumMatPageTest, ALoadedSideLeavesOutWhatNoLongerExistsAndRewritesItsFil
             AlbumMatPage side(&m_strip, QStringLiteral("42"), AlbumMatLayout(openings, {}), matSize, QSize(0, 0),
                               albumSize, AlbumPageFile::openAlbumPage(file), Qt::black);
 
-            EXPECT_EQ(side.openings().getImageTable().size(), 2u);
-            EXPECT_EQ(side.openings().getImageTable().count(location(2)), 0u);
+            EXPECT_EQ(side.getImageTable().size(), 2u);
+            EXPECT_EQ(side.getImageTable().count(location(2)), 0u);
             EXPECT_EQ(side.getCropSet(location(1)), firstCrop);
             EXPECT_EQ(side.getCropSet(location(3)), thirdCrop);
             EXPECT_EQ(m_strip.imagesInAlbum, (QStringList{third->getID(), first->getID()}));
@@ -312,26 +312,26 @@ TEST_F(AlbumMatPageTest, AnIdThatLostItsLeadingBlankIsFoundWithIt)
                       albumSize,
                       AlbumPageFile::openAlbumPage(file),
                       Qt::black);
-    ASSERT_EQ(side.openings().getImageTable().size(), 1u);
-    EXPECT_EQ(side.openings().getImageTable().at(location(1)), image);
+    ASSERT_EQ(side.getImageTable().size(), 1u);
+    EXPECT_EQ(side.getImageTable().at(location(1)), image);
 }
 
 TEST_F(AlbumMatPageTest, ASavedCropMaskIsFittedAgainAndTheSideWritten)
 {
     std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangleOpening(1, 1)}});
-    m_strip.pageFiles.insert(side->identity().getMatID(), pagePath(3));
+    m_strip.pageFiles.insert(side->getMatID(), pagePath(3));
     QDir().mkpath(QFileInfo(pagePath(3)).absolutePath());
     const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("e.jpg"), QSize(100, 100));
     const std::shared_ptr<CropSet> crop = cropOf(*image, {0, 0, 1, 1});
     side->addImageData(location(1), image);
     side->addCropSet(crop, *image, location(1));
     side->setImageDimensions(location(1), image, crop);
-    EXPECT_EQ(side->openings().getImageRectangles().value(location(1)), QRectF(450, 450, 100, 100));
+    EXPECT_EQ(side->getImageRectangles().value(location(1)), QRectF(450, 450, 100, 100));
 
     *crop->getCropSetLocation() = QRectF(0.5, 0.5, 0.5, 0.5);
     crop->cropSetSaved(image->getID());
 
-    EXPECT_EQ(side->openings().getImageRectangles().value(location(1)), QRectF(350, 350, 200, 200));
+    EXPECT_EQ(side->getImageRectangles().value(location(1)), QRectF(350, 350, 200, 200));
     EXPECT_EQ(m_strip.pageRepaints, 1);
     EXPECT_EQ(AlbumPageFile::openAlbumPage(pagePath(3)).value(QStringLiteral("ImageW0")), QStringLiteral("200.0"));
     side.reset();
@@ -350,7 +350,7 @@ TEST_F(AlbumMatPageTest, PaintsImagesClippedToTheirOpeningsAndEmptyOpeningsLight
     side->addImageData(location(1), image);
     side->addCropSet(crop, *image, location(1));
     side->setImageDimensions(location(1), image, crop);
-    side->feedback().setHighlightLocation(location(2));
+    side->setHighlightLocation(location(2));
 
     QImage picture(matSize, QImage::Format_RGB32);
     QPainter painter(&picture);
@@ -365,7 +365,7 @@ TEST_F(AlbumMatPageTest, PaintsImagesClippedToTheirOpeningsAndEmptyOpeningsLight
     EXPECT_TRUE(near(picture.pixelColor(500, 500), Qt::red));
     EXPECT_TRUE(near(picture.pixelColor(455, 405), Qt::red));
     EXPECT_EQ(picture.pixelColor(420, 500), QColor(Qt::black));
-    EXPECT_EQ(picture.pixelColor(200, 500), side->feedback().getHighlightColor()); // highlighted, empty
+    EXPECT_EQ(picture.pixelColor(200, 500), side->getHighlightColor());  // highlighted, empty
     EXPECT_EQ(picture.pixelColor(200, 450), QColor(Qt::yellow));         // its outline
     EXPECT_EQ(picture.pixelColor(800, 500), QColor(Qt::lightGray));      // bordered, empty
     EXPECT_EQ(picture.pixelColor(750, 500), QColor(Qt::black));          // its border
@@ -400,14 +400,14 @@ TEST_F(AlbumMatPageTest, APanoramaIsReadFromItsFirstFileAndWritesBothNamingEachO
     EXPECT_EQ(left.getOppositePage(), right.get());
     EXPECT_EQ(right->getOppositePage(), &left);
     EXPECT_EQ(right->getSideNumber(), 2);
-    EXPECT_EQ(right->identity().getMatID(), QStringLiteral("601"));
+    EXPECT_EQ(right->getMatID(), QStringLiteral("601"));
     EXPECT_EQ(right->getMatOffset(), QSize(-250, 0));
-    ASSERT_EQ(right->openings().getImageTable().size(), 1u);
+    ASSERT_EQ(right->getImageTable().size(), 1u);
     EXPECT_EQ(right->getCropSet(location(1)), crop);
 
     // Each half places the same picture in its own pixels: together they show the whole crop.
-    const QRectF onLeft = left.openings().getImageRectangles().value(location(1));
-    const QRectF onRight = right->openings().getImageRectangles().value(location(1));
+    const QRectF onLeft = left.getImageRectangles().value(location(1));
+    const QRectF onRight = right->getImageRectangles().value(location(1));
     EXPECT_EQ(onLeft, QRectF(300, 400, 400, 200));
     EXPECT_EQ(onRight, onLeft.translated(-500, 0));
     // The picture is twice the thumbnail: both halves draw from a display raster.
@@ -445,9 +445,9 @@ TEST_F(AlbumMatPageTest, ANewPanoramaHalfAdoptsTheCropMaskTheOtherHalfMade)
     EXPECT_TRUE(image->isInAlbum());
 
     right.removePanoImageData(location(1));
-    EXPECT_TRUE(right.openings().getImageTable().empty());
-    EXPECT_FALSE(right.openings().getImageRectangles().contains(location(1)));
-    EXPECT_EQ(left.openings().getImageTable().size(), 1u) << "only the half asked";
+    EXPECT_TRUE(right.getImageTable().empty());
+    EXPECT_FALSE(right.getImageRectangles().contains(location(1)));
+    EXPECT_EQ(left.getImageTable().size(), 1u) << "only the half asked";
 }
 
 TEST_F(AlbumMatPageTest, AClonePaintsTheSideAtItsOwnSizeAndMapsPoints)
@@ -469,10 +469,10 @@ TEST_F(AlbumMatPageTest, AClonePaintsTheSideAtItsOwnSizeAndMapsPoints)
     const std::shared_ptr<FullScreenClone> made = side->createClone(QSize(500, 500), QSize(0, 0));
     auto *clone = dynamic_cast<AlbumMatPageCloneFullScreen *>(made.get());
     ASSERT_TRUE(clone);
-    EXPECT_EQ(clone->identity().getMatID(), side->identity().getMatID());
+    EXPECT_EQ(clone->getMatID(), side->getMatID());
     EXPECT_EQ(clone->getParentPoint(QPoint(100, 50)), QPoint(200, 100));
     EXPECT_EQ(clone->getPointFromParent(QPoint(201, 101)), QPoint(100, 50));
-    EXPECT_EQ(clone->openings().getImageRectangles().value(location(1)), QRectF(200, 200, 100, 100));
+    EXPECT_EQ(clone->getImageRectangles().value(location(1)), QRectF(200, 200, 100, 100));
     EXPECT_EQ(clone->getOpeningShapes().value(location(1)).boundingRect(), QRectF(200, 200, 100, 100));
 
     for (const bool printing : {false, true}) {
@@ -487,7 +487,7 @@ TEST_F(AlbumMatPageTest, AClonePaintsTheSideAtItsOwnSizeAndMapsPoints)
         EXPECT_LT(shown.blue(), 60);
         EXPECT_EQ(page.pixelColor(20, 20), QColor(Qt::black));
     }
-    m_strip.pageFiles.insert(clone->identity().getMatID(), pagePath(9));
+    m_strip.pageFiles.insert(clone->getMatID(), pagePath(9));
     const int labels = m_strip.labelUpdates;
     clone->savePage();
     EXPECT_FALSE(QFileInfo::exists(pagePath(9))) << "a clone writes no page file";

@@ -116,7 +116,7 @@ TEST_F(AlbumPageFileTest, ASideWritesItsOpeningsInDescendingTextOrder)
     test::RecordingAlbumStrip strip;
     AlbumMatPage side(&strip, AlbumMatLayout(), QStringLiteral("L"), QSize(100, 100), QSize(0, 0), QSize(10, 10),
                       Qt::black);
-    strip.pageFiles.insert(side.identity().getMatID(), page(QStringLiteral("4.ap")));
+    strip.pageFiles.insert(side.getMatID(), page(QStringLiteral("4.ap")));
     const QString folder = pathInHome(QStringLiteral("Orvella/Projects/p1"));
     for (const char *location : {"1", "2", "10"}) {
         auto image = std::make_shared<ImageData>(folder, QStringLiteral("n"), QString(), 1, nullptr);
@@ -130,7 +130,7 @@ TEST_F(AlbumPageFileTest, ASideWritesItsOpeningsInDescendingTextOrder)
     EXPECT_EQ(table.value(QStringLiteral("LocationID0")), QStringLiteral("2"));
     EXPECT_EQ(table.value(QStringLiteral("LocationID1")), QStringLiteral("10"));
     EXPECT_EQ(table.value(QStringLiteral("LocationID2")), QStringLiteral("1"));
-    EXPECT_EQ(table.value(QStringLiteral("MatID")), side.identity().getMatID());
+    EXPECT_EQ(table.value(QStringLiteral("MatID")), side.getMatID());
     EXPECT_EQ(strip.labelUpdates, 1);
 
     strip.pageFiles.clear();

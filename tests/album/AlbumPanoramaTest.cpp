@@ -131,8 +131,8 @@ protected:
     }
     static std::shared_ptr<ImageData> placed(const AlbumMatPage &page, const QString &opening)
     {
-        const auto entry = page.openings().getImageTable().find(at(page, opening));
-        return entry == page.openings().getImageTable().end() ? nullptr : entry->second;
+        const auto entry = page.getImageTable().find(at(page, opening));
+        return entry == page.getImageTable().end() ? nullptr : entry->second;
     }
     Order &order() const { return m_albums->kit.order(); }
     QMap<QString, int> booked(const AlbumMatPage &page, const QString &opening) const
@@ -232,20 +232,18 @@ TEST_P(AlbumPanoramaMakingTest, TheSpreadTakesThePanoramaAndEveryPageFileFollows
     EXPECT_EQ(first->getOppositePage(), second);
     EXPECT_EQ(second->getOppositePage(), first);
     EXPECT_EQ(first->getMatLayoutID(), QString::fromLatin1(kTwoPageMat));
-    EXPECT_EQ(pageFile(c.firstHalfAt).value(QStringLiteral("OppositePageID")), second->identity().getMatID());
-    EXPECT_EQ(pageFile(c.firstHalfAt + 1).value(QStringLiteral("OppositePageID")),
-              first->identity().getMatID());
+    EXPECT_EQ(pageFile(c.firstHalfAt).value(QStringLiteral("OppositePageID")), second->getMatID());
+    EXPECT_EQ(pageFile(c.firstHalfAt + 1).value(QStringLiteral("OppositePageID")), first->getMatID());
     if (sideAt(c.chosenAt).get() != first && sideAt(c.chosenAt).get() != second) {
         EXPECT_FALSE(sideAt(c.chosenAt)->hasOpenings()) << "the chosen side is left empty";
     }
     // Page files follow the indexes: one per entry after the cover, each naming its side.
     for (int k = 1; k < entries(); ++k)
-        EXPECT_EQ(pageFile(k).value(QStringLiteral("MatID")), sideAt(k)->identity().getMatID()) << k;
+        EXPECT_EQ(pageFile(k).value(QStringLiteral("MatID")), sideAt(k)->getMatID()) << k;
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/%1.ap").arg(entries())));
     if (held && c.filledAt == c.chosenAt) {
-        EXPECT_EQ(first->openings().getImageTable().size(), 1u)
-            << "the chosen side's image goes into the panorama";
-        EXPECT_EQ(second->openings().getImageTable().size(), 1u);
+        EXPECT_EQ(first->getImageTable().size(), 1u) << "the chosen side's image goes into the panorama";
+        EXPECT_EQ(second->getImageTable().size(), 1u);
         EXPECT_EQ(AlbumFixture::albumMasks(*held), 1);
     }
 }
@@ -310,7 +308,7 @@ TEST_F(AlbumPanoramaTest, AOneImageLayoutTurnsThePanoramaIntoTwoOrdinarySidesBoo
     const std::shared_ptr<AlbumMatPage> right = sideAt(3);
     EXPECT_EQ(left->getMatLayoutID(), QString::fromLatin1(kOneImageMat));
     EXPECT_EQ(right->getMatLayoutID(), QString::fromLatin1(kOneImageMat));
-    EXPECT_TRUE(left->openings().getImageTable().empty());
+    EXPECT_TRUE(left->getImageTable().empty());
     EXPECT_EQ(placed(*right, QStringLiteral("1")), held) << "the second half was acted on";
     EXPECT_EQ(booked(*right, QStringLiteral("1")), (QMap<QString, int>{{"4x6", 1}}));
     EXPECT_EQ(AlbumFixture::albumMasks(*held), 1);
@@ -346,8 +344,7 @@ TEST_F(AlbumPanoramaTest, AnImageFromAnotherSideDroppedOnASideWhoseNextDefaultIs
     const std::shared_ptr<ImageData> moved = image(QStringLiteral("a.jpg"));
     drop(*sideAt(1), QStringLiteral("1"), moved);
 
-    sideAt(2)->setAlbumImageDropped(
-        moved, QPointF(50, 50), sideAt(1)->identity().getMatID(), at(*sideAt(1), "1"));
+    sideAt(2)->setAlbumImageDropped(moved, QPointF(50, 50), sideAt(1)->getMatID(), at(*sideAt(1), "1"));
     AlbumFixture::runQueuedQuestions();
 
     ASSERT_NE(panoramaAt(2), nullptr) << "the side takes its default mat";
@@ -377,8 +374,8 @@ TEST_F(AlbumPanoramaTest, ADropOnTheSecondHalfPlacesThroughTheFirstAndBooksOnePr
     EXPECT_EQ(m_album->orders().getImagesInAlbum(), QStringList{dropped->getID()});
 
     // Across the fold: each half places the picture in its own pixels, one panel apart.
-    const QRectF onFirst = first.openings().getImageRectangles().value(at(first, "2"));
-    const QRectF onSecond = second.openings().getImageRectangles().value(at(second, "2"));
+    const QRectF onFirst = first.getImageRectangles().value(at(first, "2"));
+    const QRectF onSecond = second.getImageRectangles().value(at(second, "2"));
     const int panel = m_album->display().getThumbnailSize().width();
     EXPECT_LT(onFirst.left(), panel);
     EXPECT_GT(onFirst.right(), panel);
@@ -386,9 +383,9 @@ TEST_F(AlbumPanoramaTest, ADropOnTheSecondHalfPlacesThroughTheFirstAndBooksOnePr
 
     // Removing it from either half empties both and unbooks it.
     second.removeImage(centreOf(second, QStringLiteral("2")));
-    EXPECT_TRUE(first.openings().getImageTable().empty());
-    EXPECT_TRUE(second.openings().getImageTable().empty());
-    EXPECT_TRUE(second.openings().getCropSetTable().isEmpty());
+    EXPECT_TRUE(first.getImageTable().empty());
+    EXPECT_TRUE(second.getImageTable().empty());
+    EXPECT_TRUE(second.getCropSetTable().isEmpty());
     EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
     EXPECT_FALSE(order().hasOrders(*dropped));
     EXPECT_TRUE(pageImages(2).isEmpty());
@@ -410,10 +407,10 @@ TEST_F(AlbumPanoramaTest, APictureLargerThanItsCroppedThumbnailIsDrawnFromTheLow
     drop(first, QStringLiteral("2"), held);
 
     // The picture across the fold is wider than the 5x7 cut of the 150 x 100 thumbnail.
-    ASSERT_GT(first.openings().getImageRectangles().value(location).width(),
+    ASSERT_GT(first.getImageRectangles().value(location).width(),
               held->getCroppedThumbImage(first.getCropSet(location).get()).width());
     const QImage raster = first.getDisplayRasters().value(location);
-    const QRectF rect = first.openings().getImageRectangles().value(location);
+    const QRectF rect = first.getImageRectangles().value(location);
     EXPECT_EQ(raster.size(),
               QSize(int(std::floor(rect.width() + 0.5)), int(std::floor(rect.height() + 0.5))));
     QImage picture(first.getMatDimension(), QImage::Format_RGB32);
@@ -434,14 +431,13 @@ TEST_F(AlbumPanoramaTest, AnImageDraggedOutOfTheSecondHalfLeavesBothHalves)
     drop(first, QStringLiteral("1"), moved);
     const std::shared_ptr<AlbumMatPage> to = sideAt(1);
 
-    to->setAlbumImageDropped(
-        moved, centreOf(*to, QStringLiteral("1")), second.identity().getMatID(), at(second, "1"));
+    to->setAlbumImageDropped(moved, centreOf(*to, QStringLiteral("1")), second.getMatID(), at(second, "1"));
     AlbumFixture::runQueuedQuestions();
 
     EXPECT_EQ(placed(*to, QStringLiteral("1")), moved);
-    EXPECT_TRUE(first.openings().getImageTable().empty());
-    EXPECT_TRUE(second.openings().getImageTable().empty());
-    EXPECT_TRUE(second.openings().getCropSetTable().isEmpty());
+    EXPECT_TRUE(first.getImageTable().empty());
+    EXPECT_TRUE(second.getImageTable().empty());
+    EXPECT_TRUE(second.getCropSetTable().isEmpty());
     EXPECT_EQ(AlbumFixture::albumMasks(*moved), 1);
     EXPECT_EQ(booked(*to, QStringLiteral("1")), (QMap<QString, int>{{"4x6", 1}}));
     EXPECT_EQ(pageImages(1), QStringList{moved->getID()});
@@ -457,7 +453,7 @@ TEST_F(AlbumPanoramaTest, EditingACropMaskRefitsAndSavesBothHalves)
     const std::shared_ptr<ImageData> held = image(QStringLiteral("a.jpg"));
     drop(first, QStringLiteral("2"), held);
     const QString location = at(first, "2");
-    const QRectF before = second.openings().getImageRectangles().value(location);
+    const QRectF before = second.getImageRectangles().value(location);
     QFile::remove(m_folder + QStringLiteral("/2.ap"));
     QFile::remove(m_folder + QStringLiteral("/3.ap"));
 
@@ -465,9 +461,9 @@ TEST_F(AlbumPanoramaTest, EditingACropMaskRefitsAndSavesBothHalves)
     crop->setCropSetLocation(std::make_shared<QRectF>(0.1, 0.1, 0.5, 0.5));
     crop->cropSetSaved(held->getID());
 
-    EXPECT_NE(second.openings().getImageRectangles().value(location), before);
-    EXPECT_EQ(second.openings().getImageRectangles().value(location),
-              first.openings().getImageRectangles().value(location).translated(
+    EXPECT_NE(second.getImageRectangles().value(location), before);
+    EXPECT_EQ(second.getImageRectangles().value(location),
+              first.getImageRectangles().value(location).translated(
                   -m_album->display().getThumbnailSize().width(), 0));
     EXPECT_EQ(pageImages(2), QStringList{held->getID()});
     EXPECT_EQ(pageImages(3), QStringList{held->getID()});
@@ -529,14 +525,14 @@ TEST_F(AlbumPanoramaTest, DraggingOverAnOpeningHighlightsItOnBothHalves)
 
     second.dragOverNotify(centreOf(second, QStringLiteral("2")));
 
-    EXPECT_EQ(second.feedback().getHighlightLocation(), at(second, "2"));
-    EXPECT_EQ(first.feedback().getHighlightLocation(), at(first, "2"));
+    EXPECT_EQ(second.getHighlightLocation(), at(second, "2"));
+    EXPECT_EQ(first.getHighlightLocation(), at(first, "2"));
     EXPECT_TRUE(m_display.repainted.contains(&first));
     EXPECT_TRUE(m_display.repainted.contains(&second));
 
     second.dragExitNotify();
-    EXPECT_TRUE(first.feedback().getHighlightLocation().isNull());
-    EXPECT_TRUE(second.feedback().getHighlightLocation().isNull());
+    EXPECT_TRUE(first.getHighlightLocation().isNull());
+    EXPECT_TRUE(second.getHighlightLocation().isNull());
 }
 
 } // namespace

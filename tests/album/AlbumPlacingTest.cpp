@@ -129,8 +129,8 @@ protected:
     }
     static std::shared_ptr<ImageData> placed(const AlbumMatPage &page, const QString &opening)
     {
-        const auto entry = page.openings().getImageTable().find(at(page, opening));
-        return entry == page.openings().getImageTable().end() ? nullptr : entry->second;
+        const auto entry = page.getImageTable().find(at(page, opening));
+        return entry == page.getImageTable().end() ? nullptr : entry->second;
     }
     Order &order() const { return m_albums->kit.order(); }
     // Print-size id -> quantity of the opening's crop mask.
@@ -171,7 +171,7 @@ TEST_F(AlbumPlacingTest, ADropPlacesTheFirstImageWithAnAlbumMaskOfTheOpeningBook
     page->setImageList(images, pointIn(*page, "1"));
     AlbumFixture::runQueuedQuestions();
 
-    ASSERT_EQ(page->openings().getImageTable().size(), 1u);
+    ASSERT_EQ(page->getImageTable().size(), 1u);
     EXPECT_EQ(placed(*page, "1"), images.first());
     EXPECT_TRUE(images.first()->isInAlbum());
     for (int i = 1; i < 5; ++i) {
@@ -209,7 +209,7 @@ TEST_F(AlbumPlacingTest, AnImageInTheTrashIsRefusedWithAWarning)
     trashed->setTrash(true);
     drop("m2", "1", trashed);
 
-    EXPECT_TRUE(side("m2")->openings().getImageTable().empty());
+    EXPECT_TRUE(side("m2")->getImageTable().empty());
     ASSERT_EQ(m_user->shownTitled("Remove From Trash").size(), 1u);
     EXPECT_EQ(m_user->shownTitled("Remove From Trash").front().message.text,
               "<html>Please take the image out of the trash <p>before adding it to an album.");
@@ -288,7 +288,7 @@ TEST_F(AlbumPlacingTest, AnImageFromAnotherSideMovesIntoAnEmptyOpeningWithItsSer
     to->setAlbumImageDropped(moved, pointIn(*to, "2"), "m2", at(*from, "1"));
     AlbumFixture::runQueuedQuestions();
 
-    EXPECT_TRUE(from->openings().getImageTable().empty());
+    EXPECT_TRUE(from->getImageTable().empty());
     EXPECT_EQ(placed(*to, "2"), moved);
     EXPECT_EQ(moved->getCropSet(oldCrop->getId()), nullptr);
     EXPECT_EQ(booked(*to, "2"), (QMap<QString, int>{{"8x10", 1}}));
@@ -358,7 +358,7 @@ TEST_F(AlbumPlacingTest, AnUnansweredOrderSizePlacesNothing)
     drop("m4", "1", dropped);
 
     EXPECT_EQ(m_views.calls.filter("askOrderSize").size(), 1);
-    EXPECT_TRUE(side("m4")->openings().getImageTable().empty());
+    EXPECT_TRUE(side("m4")->getImageTable().empty());
     EXPECT_FALSE(dropped->isInAlbum());
     EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
 }
@@ -511,7 +511,7 @@ TEST_F(AlbumPlacingTest, AReLayIntoFewerOpeningsLeavesTheExtraImageOut)
     page->resetMatLayout(m_album->getMatLayout("C1_M2_S3_7"), "C1_M2_S3_7");
     AlbumFixture::runQueuedQuestions();
 
-    ASSERT_EQ(page->openings().getImageTable().size(), 1u);
+    ASSERT_EQ(page->getImageTable().size(), 1u);
     // The image table walks the locations in descending order: "2" first.
     EXPECT_EQ(placed(*page, "1"), b);
     EXPECT_EQ(booked(*page, "1"), (QMap<QString, int>{{"4x6", 2}}));
@@ -560,7 +560,7 @@ TEST_F(AlbumPlacingTest, AFullSideDroppedOnBetweenItsOpeningsSwitchesToTheDefaul
     AlbumFixture::runQueuedQuestions();
 
     EXPECT_EQ(page->getMatLayoutID(), "C1_M2_S3_8");
-    EXPECT_EQ(page->openings().getImageTable().size(), 2u);
+    EXPECT_EQ(page->getImageTable().size(), 2u);
     // The side's own image comes first in its table, the dropped one after it.
     EXPECT_EQ(placed(*page, "1"), a);
     EXPECT_EQ(placed(*page, "2"), b);
@@ -580,7 +580,7 @@ TEST_F(AlbumPlacingTest, AnImageFromAnotherSideDroppedOnABlankSideMovesIntoItsDe
     side("m3")->setAlbumImageDropped(moved, QPointF(2, 2), "m2", at(*side("m2"), "1"));
     AlbumFixture::runQueuedQuestions();
 
-    EXPECT_TRUE(side("m2")->openings().getImageTable().empty());
+    EXPECT_TRUE(side("m2")->getImageTable().empty());
     EXPECT_EQ(side("m3")->getMatLayoutID(), "C1_M2_S3_7");
     EXPECT_EQ(placed(*side("m3"), "1"), moved);
     EXPECT_EQ(booked(*side("m3"), "1"), (QMap<QString, int>{{"4x6", 2}}));
@@ -659,8 +659,8 @@ TEST_F(AlbumPlacingTest, RemoveImageUnbooksDropsTheCropMaskAndSaves)
 
     page->removeImage(pointIn(*page, "1"));
 
-    EXPECT_TRUE(page->openings().getImageTable().empty());
-    EXPECT_TRUE(page->openings().getCropSetTable().isEmpty());
+    EXPECT_TRUE(page->getImageTable().empty());
+    EXPECT_TRUE(page->getCropSetTable().isEmpty());
     EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
     EXPECT_FALSE(order().hasOrders(*dropped));
     EXPECT_FALSE(dropped->isInAlbum());
@@ -683,7 +683,7 @@ TEST_F(AlbumPlacingTest, RemovingAnImageWithoutAnOrderSizeBooksNothingButEmpties
 
     side("m4")->removeImage(at(*side("m4"), "1"));
 
-    EXPECT_TRUE(side("m4")->openings().getImageTable().empty());
+    EXPECT_TRUE(side("m4")->getImageTable().empty());
     EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
     // Nothing was unbooked: the unordered count stays.
     EXPECT_EQ(m_album->getUnOrderedImages().value(dropped->getID()), (QMap<QString, int>{{"", 1}}));
@@ -702,9 +702,9 @@ TEST_F(AlbumPlacingTest, ClearSideTakesEveryImageOutAndTheLayoutAway)
     side("m1")->clearMatLayout();
 
     const std::shared_ptr<AlbumMatPage> page = side("m1");
-    EXPECT_TRUE(page->openings().getImageTable().empty());
+    EXPECT_TRUE(page->getImageTable().empty());
     EXPECT_FALSE(page->hasOpenings());
-    EXPECT_EQ(page->identity().getCatalogueMatID(), "");
+    EXPECT_EQ(page->getCatalogueMatID(), "");
     EXPECT_FALSE(order().hasOrders(*a));
     EXPECT_FALSE(order().hasOrders(*b));
     EXPECT_EQ(AlbumFixture::albumMasks(*a) + AlbumFixture::albumMasks(*b), 0);
@@ -742,8 +742,8 @@ TEST_F(AlbumPlacingTest, TrashingAnImagePlacedTwiceTakesItOutOfBothOpenings)
     EXPECT_EQ(m_user->shownTitled("Trash image and remove orders?").size(), 1u);
     EXPECT_EQ(m_views.calls.filter("removeFromOpenAlbum"),
               QStringList{"removeFromOpenAlbum " + twice->getID()});
-    EXPECT_TRUE(side("m1")->openings().getImageTable().empty());
-    EXPECT_TRUE(side("m2")->openings().getImageTable().empty());
+    EXPECT_TRUE(side("m1")->getImageTable().empty());
+    EXPECT_TRUE(side("m2")->getImageTable().empty());
     EXPECT_FALSE(order().hasOrders(*twice));
     EXPECT_FALSE(twice->isInAlbum());
     EXPECT_TRUE(m_album->orders().getImagesInAlbum().isEmpty());
@@ -777,7 +777,7 @@ TEST_F(AlbumPlacingTest, ATrashTheAlbumCannotSaveLeavesTheImagesOtherOrderLines)
     EXPECT_FALSE(trash.checkAlbumAndOrders(kept));
 
     // The album let go of the image and of its album prints; the print ordered apart stays.
-    EXPECT_TRUE(side("m2")->openings().getImageTable().empty());
+    EXPECT_TRUE(side("m2")->getImageTable().empty());
     EXPECT_EQ(cropOrderMap(order(), *kept, *m_albums->kit.firstCrop(*kept)),
               (QMap<QString, int>{{QStringLiteral("8x10"), 1}}));
     EXPECT_EQ(AlbumFixture::albumMasks(*kept), 0);
@@ -793,7 +793,7 @@ TEST_F(AlbumPlacingTest, DroppingACropMaskTakesOnlyItsOpeningOut)
 
     m_album->removeCropSetFromAlbum(*side("m2")->getCropSet(at(*side("m2"), "1")));
 
-    EXPECT_TRUE(side("m2")->openings().getImageTable().empty());
+    EXPECT_TRUE(side("m2")->getImageTable().empty());
     EXPECT_EQ(placed(*side("m1"), "1"), twice);
     EXPECT_EQ(booked(*side("m1"), "1"), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_TRUE(twice->isInAlbum());

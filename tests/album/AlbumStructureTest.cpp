@@ -116,7 +116,7 @@ protected:
         QStringList names;
         const BuildAlbum::Pages pages = m_album->getMatList();
         for (qsizetype i = 1; i < pages.size(); ++i)
-            names << nameOf(std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->identity().getMatID());
+            names << nameOf(std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->getMatID());
         return names;
     }
     // The page files "1.ap" onwards, by the name of the side each holds; "?" for a missing one.
@@ -168,7 +168,7 @@ protected:
         QStringList ids;
         const BuildAlbum::Pages pages = album.getMatList();
         for (qsizetype i = 1; i < pages.size(); ++i)
-            ids << std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->identity().getMatID();
+            ids << std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->getMatID();
         return ids;
     }
     // The files and folders directly in the album's folder, sorted.
@@ -269,7 +269,7 @@ TEST_F(AlbumStructureTest, InsertingPutsABlankSideBeforeTheSideAndWritesEveryPag
     for (int i = 1; i <= 9; ++i)
         EXPECT_EQ(writes.writesOf(m_folder + QStringLiteral("/%1.ap").arg(i)), 1) << i;
     EXPECT_EQ(m_album->display().getPreferredSize(), m_album->display().getPreferredSize(11));
-    EXPECT_EQ(side(3)->identity().getIndexLabel(), "#3");
+    EXPECT_EQ(side(3)->getIndexLabel(), "#3");
     EXPECT_EQ(m_user->shownCount(), 0u) << "nothing to confirm below the limit and without panoramas";
 }
 
@@ -453,7 +453,7 @@ TEST_F(AlbumStructureTest, MovingASideOrAPanoramaPutsItAtTheTargetAndRewritesThe
         EXPECT_EQ(text(filedSides()), text(c.after));
         EXPECT_EQ(shown(QStringLiteral("Move")) - askedBefore, c.asked ? 1u : 0u);
         for (int i = 1; i <= c.after.size(); ++i)
-            EXPECT_EQ(side(i)->identity().getIndexLabel(), QStringLiteral("#%1").arg(i));
+            EXPECT_EQ(side(i)->getIndexLabel(), QStringLiteral("#%1").arg(i));
         m_album.reset();
     }
 }
@@ -611,7 +611,7 @@ TEST_F(AlbumStructureTest, APageThatCannotBeWrittenDuringAChangePutsTheSidesBack
     m_album->display().setDisplay(nullptr);
     EXPECT_EQ(text(sides()), text(plainSides(9)));
     for (int i = 1; i <= 9; ++i)
-        EXPECT_EQ(side(i)->identity().getIndexLabel(), QStringLiteral("#%1").arg(i));
+        EXPECT_EQ(side(i)->getIndexLabel(), QStringLiteral("#%1").arg(i));
     EXPECT_EQ(m_album->display().getPreferredSize(), m_album->display().getPreferredSize(10));
     EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
     EXPECT_EQ(shown(QStringLiteral("Could not save album pages")), 1u);
@@ -630,7 +630,7 @@ TEST_F(AlbumStructureTest, AChangedPageThatCannotBePutInPlaceIsReadFromTheChange
     EXPECT_EQ(text(sides()), text(expected));
     QStringList changed;
     for (int i = 1; i <= 10; ++i)
-        changed << side(i)->identity().getMatID();
+        changed << side(i)->getMatID();
     m_album.reset();
     EXPECT_EQ(readMatIds(false), changed);
     EXPECT_EQ(readMatIds(true), changed);

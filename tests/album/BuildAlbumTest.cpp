@@ -66,7 +66,7 @@ protected:
     static QString matIdOf(const BuildAlbum &album, int index)
     {
         const auto page = std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(index));
-        return page ? page->identity().getMatID() : QStringLiteral("<no side>");
+        return page ? page->getMatID() : QStringLiteral("<no side>");
     }
     static QStringList pageFiles(const QString &folder)
     {
@@ -179,7 +179,7 @@ TEST_F(BuildAlbumTest, APanoramaTakesTwoIndexesAndItsSecondFileIsNotReadAgain)
     auto second = std::dynamic_pointer_cast<AlbumMatPagePanorama>(pages.at(6));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->identity().getMatID(), "p5");
+    EXPECT_EQ(first->getMatID(), "p5");
     EXPECT_EQ(first->getOppositePage(), second.get());
     EXPECT_EQ(matIdOf(album, 7), "m7");
     EXPECT_EQ(album.getPagePosition(second.get()), 6);
@@ -309,12 +309,12 @@ TEST_F(BuildAlbumTest, AMissingFolderIsToldWithAWindowAndReturnedWithoutOne)
     const QString missing = kit.albumFolder(QStringLiteral("42"));
 
     BuildAlbum windowless(AlbumFixture::record(QStringLiteral("42")), missing, false);
-    EXPECT_TRUE(windowless.folder().isFolderMissing());
+    EXPECT_TRUE(windowless.pageList().folder().isFolderMissing());
     EXPECT_FALSE(windowless.pageList().isOpened());
     EXPECT_EQ(shown(QStringLiteral("Could not locate album files!")), 0u);
 
     BuildAlbum shownAlbum(AlbumFixture::record(QStringLiteral("42")), missing, true);
-    EXPECT_TRUE(shownAlbum.folder().isFolderMissing());
+    EXPECT_TRUE(shownAlbum.pageList().folder().isFolderMissing());
     ASSERT_EQ(shown(QStringLiteral("Could not locate album files!")), 1u);
     EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Could not locate album files!"))
                     .front()

@@ -56,7 +56,7 @@ protected:
     }
     QString pageFile(int number) const
     {
-        QFile file(strip().folder().getAlbumFolder() + QStringLiteral("/%1.ap").arg(number));
+        QFile file(strip().pageList().folder().getAlbumFolder() + QStringLiteral("/%1.ap").arg(number));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
@@ -83,7 +83,7 @@ TEST_F(AlbumMainPanoramaTest, ClearSideOnTheSecondHalfTurnsThePanoramaIntoTwoBla
     for (int index : {2, 3}) {
         ASSERT_NE(sideAt(index), nullptr);
         EXPECT_EQ(dynamic_cast<AlbumMatPagePanorama *>(sideAt(index).get()), nullptr) << index;
-        EXPECT_TRUE(sideAt(index)->openings().getImageTable().empty()) << index;
+        EXPECT_TRUE(sideAt(index)->getImageTable().empty()) << index;
         EXPECT_FALSE(pageFile(index).contains(QStringLiteral("OppositePageID"))) << index;
         EXPECT_FALSE(pageFile(index).contains(kit->images.front()->getID())) << index;
     }

@@ -312,7 +312,7 @@ TEST_F(AlbumSlideShowTest, TheShowDrawsTheSidesAsTheyWereWhenItStarted)
     const QImage first = show->getSpreadImage();
 
     auto &side = dynamic_cast<AlbumMatPage &>(*album().getBuildAlbum()->getMatList().at(1));
-    ASSERT_FALSE(side.openings().getImageTable().empty());
+    ASSERT_FALSE(side.getImageTable().empty());
     side.removeAllImages(false);
     QTest::keyClick(show.data(), Qt::Key_Right);
     ASSERT_TRUE(shows(show, 1));

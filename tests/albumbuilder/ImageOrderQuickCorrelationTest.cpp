@@ -349,7 +349,7 @@ TEST_F(CorrelatePrintSizesPlacingTest, ADropIntoAnUnsoldSizeAsksAndIsPlacedAtThe
                   QPoint(int(bounds.x() + bounds.width() / 2.0 - 155),
                          int(bounds.y() + bounds.height() / 2.0 - 175)));
         // Nothing is placed while the photographer chooses.
-        EXPECT_TRUE(side->openings().getImageTable().empty());
+        EXPECT_TRUE(side->getImageTable().empty());
         chooseOrderSize(prompt, QStringLiteral("5x7"));
         test::clickButton(prompt, QStringLiteral("OK"));
     });
@@ -358,8 +358,8 @@ TEST_F(CorrelatePrintSizesPlacingTest, ADropIntoAnUnsoldSizeAsksAndIsPlacedAtThe
 
     EXPECT_TRUE(asked);
     EXPECT_EQ(test::findWindow(QStringLiteral("Correlate Print Sizes")), nullptr);
-    ASSERT_EQ(side->openings().getImageTable().size(), 1u);
-    EXPECT_EQ(side->openings().getImageTable().begin()->second, dropped);
+    ASSERT_EQ(side->getImageTable().size(), 1u);
+    EXPECT_EQ(side->getImageTable().begin()->second, dropped);
     const std::shared_ptr<CropSet> crop = side->getCropSet(location);
     ASSERT_NE(crop, nullptr);
     EXPECT_EQ(cropOrderMap(m_albums->kit.order(), *dropped, *crop), (QMap<QString, int>{{"5x7", 1}}));
@@ -383,13 +383,13 @@ TEST_F(CorrelatePrintSizesPlacingTest, CancelInAReLayOfThreeLeavesOutOnlyTheImag
     values.toPlace = images;
 
     side->replaceMatImages(values);
-    EXPECT_TRUE(test::waitUntil([&] { return side->openings().getImageTable().size() == 2; }));
+    EXPECT_TRUE(test::waitUntil([&] { return side->getImageTable().size() == 2; }));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(test::findWindow(QStringLiteral("Correlate Print Sizes")), nullptr);
     QStringList placed;
-    for (const auto &[location, held] : side->openings().getImageTable())
+    for (const auto &[location, held] : side->getImageTable())
         placed << held->getName();
     placed.sort();
     EXPECT_EQ(placed, QStringList({"a.jpg", "b.jpg"}));

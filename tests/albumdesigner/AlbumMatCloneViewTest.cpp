@@ -128,7 +128,7 @@ TEST_F(AlbumMatCloneViewTest, RemoveImageOnTheCloneReachesTheSideAndItsPageFile)
 
     EXPECT_EQ(imageIn(1, L8_1), nullptr);
     EXPECT_FALSE(pageFile(1).contains(image(0)->getID().toUtf8()));
-    EXPECT_TRUE(cloneSide().openings().getImageTable().empty()) << "the side told its clone";
+    EXPECT_TRUE(cloneSide().getImageTable().empty()) << "the side told its clone";
 }
 
 TEST_F(AlbumMatCloneViewTest, ClearSideOnTheCloneEmptiesTheSideAndTheClone)
@@ -141,9 +141,9 @@ TEST_F(AlbumMatCloneViewTest, ClearSideOnTheCloneEmptiesTheSideAndTheClone)
 
     QTest::mouseClick(menu(), Qt::LeftButton, {}, menu()->actionGeometry(clear).center());
 
-    EXPECT_TRUE(side(1)->openings().getImageTable().empty());
+    EXPECT_TRUE(side(1)->getImageTable().empty());
     EXPECT_FALSE(side(1)->hasOpenings());
-    EXPECT_TRUE(cloneSide().openings().getImageTable().empty());
+    EXPECT_TRUE(cloneSide().getImageTable().empty());
     EXPECT_FALSE(cloneSide().hasOpenings());
 }
 
@@ -192,14 +192,14 @@ TEST_F(AlbumMatCloneViewTest, ALightTableDropOnTheClonePlacesTheImageOnTheSide)
     ImageArrayTransfer transfer(ImageArrayTransfer::ImageList{image(2)});
 
     EXPECT_TRUE(test::dragMoveTo(m_cloneView.get(), inCloneOpening(L8_2), &transfer));
-    EXPECT_EQ(side(1)->feedback().getHighlightLocation(), L8_2);
-    EXPECT_EQ(cloneSide().feedback().getHighlightLocation(), L8_2);
+    EXPECT_EQ(side(1)->getHighlightLocation(), L8_2);
+    EXPECT_EQ(cloneSide().getHighlightLocation(), L8_2);
     EXPECT_TRUE(test::dropAt(m_cloneView.get(), inCloneOpening(L8_2), &transfer));
 
     ASSERT_TRUE(test::waitUntil([this] { return imageIn(1, L8_2) == image(2); }));
-    EXPECT_TRUE(side(1)->feedback().getHighlightLocation().isNull());
+    EXPECT_TRUE(side(1)->getHighlightLocation().isNull());
     EXPECT_TRUE(pageFile(1).contains(image(2)->getID().toUtf8()));
-    EXPECT_EQ(cloneSide().openings().getImageTable().count(L8_2), 1u);
+    EXPECT_EQ(cloneSide().getImageTable().count(L8_2), 1u);
 }
 
 } // namespace

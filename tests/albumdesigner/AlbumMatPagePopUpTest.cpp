@@ -109,7 +109,7 @@ TEST_F(AlbumMatPagePopUpTest, RemoveImageAndClearSideEmptyTheSideAndSaveIt)
     QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, onMat(2));
     choose(QStringLiteral("Clear Side"));
 
-    EXPECT_TRUE(side(2)->openings().getImageTable().empty());
+    EXPECT_TRUE(side(2)->getImageTable().empty());
     EXPECT_FALSE(side(2)->hasOpenings());
     EXPECT_FALSE(pageFile(2).contains(image(1)->getID().toUtf8()));
     EXPECT_FALSE(image(1)->isInAlbum());

@@ -60,19 +60,19 @@ TEST_F(AlbumStripViewDnDTest, DragFeedbackFollowsThePointerAcrossSidesAndGoesWhe
         SCOPED_TRACE(c.name);
         const QPoint point = c.location.isNull() ? onMat(c.side) : inOpening(c.side, c.location);
         EXPECT_TRUE(dragMoveTo(m_view, point, &transfer));
-        EXPECT_EQ(side(c.side)->feedback().getHighlightLocation(), c.highlight);
+        EXPECT_EQ(side(c.side)->getHighlightLocation(), c.highlight);
         EXPECT_EQ(side(c.side)->getBackground(), c.colour);
         EXPECT_EQ(matColourOf(c.side), c.colour) << "the strip shows it";
         for (int other = 1; other <= 4; ++other) {
             if (other == c.side)
                 continue;
-            EXPECT_TRUE(side(other)->feedback().getHighlightLocation().isNull()) << other;
+            EXPECT_TRUE(side(other)->getHighlightLocation().isNull()) << other;
             EXPECT_EQ(side(other)->getBackground(), ivory) << other;
         }
     }
 
     dragLeave(m_view);
-    EXPECT_TRUE(side(3)->feedback().getHighlightLocation().isNull());
+    EXPECT_TRUE(side(3)->getHighlightLocation().isNull());
     EXPECT_EQ(side(3)->getBackground(), ivory);
     EXPECT_EQ(matColourOf(3), ivory);
 }
@@ -96,7 +96,7 @@ TEST_F(AlbumStripViewDnDTest, DataFromOutsideTheProgramIsRefused)
     const auto before = test::AlbumFixture::snapshot(m_albums->albumFolder());
 
     EXPECT_FALSE(dragMoveTo(m_view, inOpening(1, L8_2), &foreign));
-    EXPECT_TRUE(side(1)->feedback().getHighlightLocation().isNull());
+    EXPECT_TRUE(side(1)->getHighlightLocation().isNull());
     EXPECT_FALSE(dropAt(m_view, inOpening(1, L8_2), &foreign));
 
     EXPECT_EQ(imageIn(1, L8_2), nullptr);
@@ -111,8 +111,8 @@ TEST_F(AlbumStripViewDnDTest, APanoramaHalfHighlightsBothHalvesAndPlacesThroughT
     ImageArrayTransfer transfer(ImageArrayTransfer::ImageList{image(2)});
 
     EXPECT_TRUE(dragMoveTo(m_view, inOpening(6, L9_1), &transfer));
-    EXPECT_EQ(side(6)->feedback().getHighlightLocation(), L9_1);
-    EXPECT_EQ(side(5)->feedback().getHighlightLocation(), L9_1);
+    EXPECT_EQ(side(6)->getHighlightLocation(), L9_1);
+    EXPECT_EQ(side(5)->getHighlightLocation(), L9_1);
     EXPECT_TRUE(dropAt(m_view, inOpening(6, L9_1), &transfer));
 
     EXPECT_EQ(imageIn(5, L9_1), image(2));
@@ -120,8 +120,8 @@ TEST_F(AlbumStripViewDnDTest, APanoramaHalfHighlightsBothHalvesAndPlacesThroughT
     EXPECT_EQ(side(5)->getCropSet(L9_1), side(6)->getCropSet(L9_1));
     EXPECT_TRUE(pageFile(5).contains(image(2)->getID().toUtf8()));
     EXPECT_TRUE(pageFile(6).contains(image(2)->getID().toUtf8()));
-    EXPECT_TRUE(side(5)->feedback().getHighlightLocation().isNull());
-    EXPECT_TRUE(side(6)->feedback().getHighlightLocation().isNull());
+    EXPECT_TRUE(side(5)->getHighlightLocation().isNull());
+    EXPECT_TRUE(side(6)->getHighlightLocation().isNull());
 }
 
 TEST_F(AlbumStripViewDnDTest, AnImageIsDraggedOutOnlyFromAFilledOpening)
@@ -140,7 +140,7 @@ TEST_F(AlbumStripViewDnDTest, AnImageIsDraggedOutOnlyFromAFilledOpening)
         SCOPED_TRACE(c.name);
         const QPoint point = c.location.isNull() ? onMat(c.side) : inOpening(c.side, c.location);
         EXPECT_EQ(m_view->handleDragRecgonized(point), nullptr);
-        EXPECT_FALSE(side(c.side)->feedback().isBeingDragged());
+        EXPECT_FALSE(side(c.side)->isBeingDragged());
         EXPECT_FALSE(m_view->isPageImageDragged());
     }
 
@@ -148,7 +148,7 @@ TEST_F(AlbumStripViewDnDTest, AnImageIsDraggedOutOnlyFromAFilledOpening)
     ASSERT_NE(transfer, nullptr);
     EXPECT_EQ(transfer->kind(), ImageArrayTransfer::ALBUM_IMAGE);
     EXPECT_EQ(transfer->elements(), QStringList({"m1", image(0)->getID(), L8_1}));
-    EXPECT_TRUE(side(1)->feedback().isBeingDragged());
+    EXPECT_TRUE(side(1)->isBeingDragged());
     EXPECT_TRUE(m_view->isPageImageDragged());
     EXPECT_EQ(m_view->getPageImageDragged(), "m1");
     EXPECT_EQ(m_view->getPageImageDraggedName(), image(0)->getID());
@@ -156,14 +156,14 @@ TEST_F(AlbumStripViewDnDTest, AnImageIsDraggedOutOnlyFromAFilledOpening)
 
     // While its own image is dragged over it, the mat between openings shows nothing.
     EXPECT_TRUE(dragMoveTo(m_view, inOpening(1, L8_2), transfer.get()));
-    EXPECT_EQ(side(1)->feedback().getHighlightLocation(), L8_2);
+    EXPECT_EQ(side(1)->getHighlightLocation(), L8_2);
     EXPECT_TRUE(dragMoveTo(m_view, onMat(1), transfer.get()));
-    EXPECT_EQ(side(1)->feedback().getHighlightLocation(), L8_2);
+    EXPECT_EQ(side(1)->getHighlightLocation(), L8_2);
 
     dragLeave(m_view);
     m_view->dragDropEnd();
-    EXPECT_FALSE(side(1)->feedback().isBeingDragged());
-    EXPECT_TRUE(side(1)->feedback().getHighlightLocation().isNull());
+    EXPECT_FALSE(side(1)->isBeingDragged());
+    EXPECT_TRUE(side(1)->getHighlightLocation().isNull());
     EXPECT_FALSE(m_view->isPageImageDragged());
     EXPECT_TRUE(m_view->getPageImageDragged().isNull());
 }
@@ -174,11 +174,11 @@ TEST_F(AlbumStripViewDnDTest, ALightTableDropOnAnOpeningPlacesTheFirstImageAndSa
     ImageArrayTransfer transfer(ImageArrayTransfer::ImageList{image(2), image(3), image(4)});
 
     EXPECT_TRUE(dragMoveTo(m_view, inOpening(1, L8_2), &transfer));
-    EXPECT_EQ(side(1)->feedback().getHighlightLocation(), L8_2);
+    EXPECT_EQ(side(1)->getHighlightLocation(), L8_2);
     EXPECT_TRUE(dropAt(m_view, inOpening(1, L8_2), &transfer));
 
     ASSERT_TRUE(test::waitUntil([this] { return imageIn(1, L8_2) == image(2); }));
-    EXPECT_TRUE(side(1)->feedback().getHighlightLocation().isNull()) << "the feedback goes with the drop";
+    EXPECT_TRUE(side(1)->getHighlightLocation().isNull()) << "the feedback goes with the drop";
     EXPECT_TRUE(image(2)->isInAlbum());
     EXPECT_FALSE(image(3)->isInAlbum());
     EXPECT_FALSE(image(4)->isInAlbum());
@@ -197,7 +197,7 @@ TEST_F(AlbumStripViewDnDTest, ADropBetweenTheOpeningsOfAFullSideSwitchesItToTheD
     EXPECT_EQ(side(2)->getBackground(), QColor(Qt::blue));
     EXPECT_TRUE(dropAt(m_view, onMat(2), &transfer));
 
-    ASSERT_TRUE(test::waitUntil([this] { return side(2)->openings().getImageTable().size() == 2; }));
+    ASSERT_TRUE(test::waitUntil([this] { return side(2)->getImageTable().size() == 2; }));
     EXPECT_EQ(side(2)->getMatLayoutID(), QString::fromLatin1(MAT_8));
     EXPECT_TRUE(pageFile(2).contains(image(1)->getID().toUtf8()));
     EXPECT_TRUE(pageFile(2).contains(image(2)->getID().toUtf8()));
@@ -233,7 +233,7 @@ TEST_F(AlbumStripViewDnDTest, AnImageDraggedOntoAnotherSidesOpeningSwapsOrMoves)
         ASSERT_TRUE(test::waitUntil([&] { return imageIn(2, L7_1) == after[i][2]; }));
         EXPECT_EQ(imageIn(1, L8_1), after[i][0]);
         EXPECT_EQ(imageIn(1, L8_2), after[i][1]);
-        EXPECT_FALSE(side(c.fromSide)->feedback().isBeingDragged());
+        EXPECT_FALSE(side(c.fromSide)->isBeingDragged());
         for (int index : {1, 2}) {
             for (int k = 0; k < 2; ++k) {
                 const std::shared_ptr<ImageData> &placed = image(k);

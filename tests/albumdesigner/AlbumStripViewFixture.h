@@ -97,7 +97,7 @@ protected:
     // The image in the side's opening; null when it is empty.
     std::shared_ptr<ImageData> imageIn(int index, const QString &location) const
     {
-        const AlbumMatPage::ImageTable &table = side(index)->openings().getImageTable();
+        const AlbumMatPage::ImageTable &table = side(index)->getImageTable();
         const auto it = table.find(location);
         return it == table.end() ? nullptr : it->second;
     }

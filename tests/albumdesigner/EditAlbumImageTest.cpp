@@ -39,8 +39,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AlbumMainFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(AlbumFixture::record())));
         for (const auto &page : album().getBuildAlbum()->getMatList()) {
-            if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(page);
-                side && side->identity().getMatID() == "m1")
+            if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(page); side && side->getMatID() == "m1")
                 m_side = side;
         }
         ASSERT_TRUE(m_side);
@@ -159,7 +158,7 @@ TEST_F(EditAlbumImageTest, ReturningStoresTheMovedCropSavesItAndRefitsTheOpening
         // A crop smaller than the image, so that it can move.
         *m_crop->getCropSetLocation() = QRectF(0.2, 0.2, 0.4, 0.4);
         m_side->cropSetSaved(m_image->getID(), *m_crop);
-        const QRectF openingBefore = m_side->openings().getImageRectangles().value(kEditLocation);
+        const QRectF openingBefore = m_side->getImageRectangles().value(kEditLocation);
         ASSERT_NO_FATAL_FAILURE(openPane());
 
         // The photographer drags the crop to the right and down.
@@ -190,7 +189,7 @@ TEST_F(EditAlbumImageTest, ReturningStoresTheMovedCropSavesItAndRefitsTheOpening
         EXPECT_EQ(*m_crop->getCropSetLocation(), moved);
         EXPECT_EQ(*m_image->getCropSet(m_crop->getId())->getCropSetLocation(), moved);
         EXPECT_TRUE(QFile::exists(m_image->getDataFile()));
-        EXPECT_NE(m_side->openings().getImageRectangles().value(kEditLocation), openingBefore);
+        EXPECT_NE(m_side->getImageRectangles().value(kEditLocation), openingBefore);
     }
 }
 

@@ -357,7 +357,7 @@ TEST_F(FullScreenAlbumDesignerTest, ADoubleClickOnAPlacedImageEditsItAndReturnRe
     ASSERT_NE(crop, nullptr);
     *crop->getCropSetLocation() = QRectF(0.2, 0.2, 0.4, 0.4);
     placed->cropSetSaved(image->getID(), *crop);
-    const QRectF before = placed->openings().getImageRectangles().value(location);
+    const QRectF before = placed->getImageRectangles().value(location);
 
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, opening);
     ASSERT_TRUE(test::waitUntil([designer] { return designer->isEditing(); }));
@@ -375,10 +375,10 @@ TEST_F(FullScreenAlbumDesignerTest, ADoubleClickOnAPlacedImageEditsItAndReturnRe
     EXPECT_FALSE(designer->isEditing());
     EXPECT_NE(designer->centralWidget(), &designer->getEditPane());
     EXPECT_EQ(*crop->getCropSetLocation(), moved);
-    const QRectF fitted = placed->openings().getImageRectangles().value(location);
+    const QRectF fitted = placed->getImageRectangles().value(location);
     EXPECT_NE(fitted, before) << "the side fits the moved crop";
     const double scale = double(placed->getMatDimension().width()) / clone.getMatDimension().width();
-    EXPECT_NEAR(clone.openings().getImageRectangles().value(location).x() * scale, fitted.x(), 2.0)
+    EXPECT_NEAR(clone.getImageRectangles().value(location).x() * scale, fitted.x(), 2.0)
         << "the clone follows its side";
     EXPECT_TRUE(QFileInfo::exists(album().getBuildAlbum()->getAlbumPageFile(1)));
 }

@@ -44,7 +44,7 @@ protected:
         QStringList ids;
         const BuildAlbum::Pages pages = stripAlbum().getMatList();
         for (qsizetype i = 1; i < pages.size(); ++i) {
-            const QString id = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->identity().getMatID();
+            const QString id = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->getMatID();
             ids << (id.startsWith(QLatin1Char('m')) ? id : QStringLiteral("+"));
         }
         return ids;
@@ -200,7 +200,7 @@ TEST_F(AlbumSideStructureTest, ASideWhoseLastPageFileCannotGoKeepsItsImagesAndTh
     EXPECT_TRUE(shownTitled(QStringLiteral("Could not remove page")).front().message.text.contains(last));
     EXPECT_EQ(text(sides()), text({"m1", "m2", "m3"}));
     const auto side = std::dynamic_pointer_cast<AlbumMatPage>(stripAlbum().getAlbumPage(1));
-    EXPECT_EQ(side->openings().getImageTable().size(), 1u);
+    EXPECT_EQ(side->getImageTable().size(), 1u);
     EXPECT_TRUE(a->isInAlbum());
     EXPECT_TRUE(
         AlbumPageFile::openAlbumPage(m_folder + QStringLiteral("/1.ap")).values().contains(a->getID()));

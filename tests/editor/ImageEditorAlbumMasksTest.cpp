@@ -47,7 +47,7 @@ protected:
         AlbumMain &albums = *window().getAlbumMain();
         albums.startBuildAlbum(AlbumFixture::record(), AlbumFiling::getAlbumRecordFile(m_folder));
         ASSERT_NE(albums.getBuildAlbum(), nullptr);
-        ASSERT_EQ(albums.getBuildAlbum()->findMat("m1")->openings().getImageTable().size(), 1u);
+        ASSERT_EQ(albums.getBuildAlbum()->findMat("m1")->getImageTable().size(), 1u);
         ASSERT_TRUE(m_image->isInAlbum());
     }
 
@@ -66,7 +66,7 @@ TEST_F(ImageEditorAlbumMasksTest, RemovingAnAlbumMaskTakesTheImageOutOfTheOpenAl
     editor()->removeCropSet(row);
 
     const BuildAlbum &album = *window().getAlbumMain()->getBuildAlbum();
-    EXPECT_TRUE(album.findMat("m1")->openings().getImageTable().empty());
+    EXPECT_TRUE(album.findMat("m1")->getImageTable().empty());
     EXPECT_TRUE(album.orders().getImagesInAlbum().isEmpty());
     EXPECT_FALSE(m_image->isInAlbum());
     EXPECT_EQ(m_image->getCropSet(m_albumCrop->getId()), nullptr);
@@ -81,7 +81,7 @@ TEST_F(ImageEditorAlbumMasksTest, RemovingAnotherMaskLeavesTheAlbumAlone)
     editor()->removeCropSet(0);
 
     const BuildAlbum &album = *window().getAlbumMain()->getBuildAlbum();
-    EXPECT_EQ(album.findMat("m1")->openings().getImageTable().size(), 1u);
+    EXPECT_EQ(album.findMat("m1")->getImageTable().size(), 1u);
     EXPECT_TRUE(m_image->isInAlbum());
     EXPECT_NE(m_image->getCropSet(m_albumCrop->getId()), nullptr);
 }

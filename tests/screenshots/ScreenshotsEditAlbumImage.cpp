@@ -70,7 +70,7 @@ void ScreenshotsEditAlbumImage::shoot()
     if (album->getBuildAlbum())
         for (const auto &page : album->getBuildAlbum()->getMatList())
             if (auto matPage = std::dynamic_pointer_cast<AlbumMatPage>(page);
-                matPage && matPage->identity().getMatID() == "e1")
+                matPage && matPage->getMatID() == "e1")
                 side = matPage;
     const std::shared_ptr<CropSet> crop = side ? side->getCropSet(editImageLocation) : nullptr;
     if (crop)

@@ -38,7 +38,7 @@ public:
     const AlbumCompany &getAlbumCompany() const override { return catalogue; }
     QString getAlbumPageFile(const AlbumMatPage &side) const override
     {
-        return pageFiles.value(side.identity().getMatID());
+        return pageFiles.value(side.getMatID());
     }
     QString getOrderSize(const QString &albumSize, const QString &matId, const QString &locationId) override
     {

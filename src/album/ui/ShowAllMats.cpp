@@ -40,7 +40,7 @@ QPointer<ShowAllMats> &openBrowser()
 int placedImages(const AlbumMatPage &side)
 {
     int count = 0;
-    for (const auto &[location, image] : side.openings().getImageTable())
+    for (const auto &[location, image] : side.getImageTable())
         if (image)
             ++count;
     return count;
@@ -68,7 +68,7 @@ const QString &currentNumberText()
 void ShowAllMats::showFor(AlbumMain &builder, AlbumMatPage &side)
 {
     BuildAlbum *album = builder.getBuildAlbum();
-    if (!album || !builder.getStripView() || side.identity().getBuildAlbum() != album)
+    if (!album || !builder.getStripView() || side.getBuildAlbum() != album)
         return;
     const int numImages = placedImages(side);
     if (ShowAllMats *browser = getBrowser()) {

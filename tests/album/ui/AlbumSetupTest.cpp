@@ -603,7 +603,7 @@ TEST_F(AlbumSetupTest, FinishAsksOverTheMaximumAndCreatesTheAlbumWithItsFilesAnd
         EXPECT_EQ(album->getAlbumPreferencesMap().value("AlbumID"), id);
         EXPECT_EQ(album->getMatList().size(), entry.pages + 1);
         for (int side = 1; side <= entry.pages; side += entry.pages - 1)
-            EXPECT_TRUE(QFileInfo::exists(album->folder().getAlbumFolder() + QLatin1Char('/')
+            EXPECT_TRUE(QFileInfo::exists(album->pageList().folder().getAlbumFolder() + QLatin1Char('/')
                                           + QString::number(side) + ".ap"))
                 << side;
     }
