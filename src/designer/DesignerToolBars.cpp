@@ -83,6 +83,22 @@ QToolButton *DesignerToolBars::makeButton(
     return button;
 }
 
+void DesignerToolBars::addLayoutStepButtons(TableLayout &grid, QWidget *bar)
+{
+    grid.addWidget(makeButton(bar,
+                              QStringLiteral("previouslayout"),
+                              QStringLiteral("Back16.gif"),
+                              QStringLiteral("Previous Composite"),
+                              false),
+                   QStringLiteral("1,0"));
+    grid.addWidget(makeButton(bar,
+                              QStringLiteral("nextlayout"),
+                              QStringLiteral("Forward16.gif"),
+                              QStringLiteral("Next Composite"),
+                              false),
+                   QStringLiteral("3,0"));
+}
+
 QWidget *DesignerToolBars::buildToolsPanel()
 {
     QFrame *panel = etchedPanel(&m_panel);
@@ -143,18 +159,7 @@ QWidget *DesignerToolBars::buildTopNavAndTools()
         columns << (k % 2 == 0 ? 4.0 : TableLayout::PREFERRED);
     columns << TableLayout::FILL;
     auto *grid = new TableLayout(columns, {TableLayout::FILL}, bar);
-    grid->addWidget(makeButton(bar,
-                               QStringLiteral("previouslayout"),
-                               QStringLiteral("Back16.gif"),
-                               QStringLiteral("Previous Composite"),
-                               false),
-                    QStringLiteral("1,0"));
-    grid->addWidget(makeButton(bar,
-                               QStringLiteral("nextlayout"),
-                               QStringLiteral("Forward16.gif"),
-                               QStringLiteral("Next Composite"),
-                               false),
-                    QStringLiteral("3,0"));
+    addLayoutStepButtons(*grid, bar);
     QToolButton *text = makeButton(
         bar, QStringLiteral("text"), QStringLiteral("text_icon.gif"), QStringLiteral("Add Text"), true);
     text->setFixedSize(20, 20);
@@ -198,18 +203,7 @@ QWidget *DesignerToolBars::buildShortBar()
         {TableLayout::FILL},
         bar);
     // The short bar's layout buttons work like the full bar's; only their objects differ.
-    grid->addWidget(makeButton(bar,
-                               QStringLiteral("previouslayout"),
-                               QStringLiteral("Back16.gif"),
-                               QStringLiteral("Previous Composite"),
-                               false),
-                    QStringLiteral("1,0"));
-    grid->addWidget(makeButton(bar,
-                               QStringLiteral("nextlayout"),
-                               QStringLiteral("Forward16.gif"),
-                               QStringLiteral("Next Composite"),
-                               false),
-                    QStringLiteral("3,0"));
+    addLayoutStepButtons(*grid, bar);
     auto *show = new QPushButton(QStringLiteral(" Show Tools "), bar);
     show->setObjectName(QStringLiteral("showtools"));
     show->setFocusPolicy(Qt::NoFocus);

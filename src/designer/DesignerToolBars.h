@@ -64,6 +64,8 @@ public:
 private:
     QToolButton *makeButton(
         QWidget *parent, const QString &command, const QString &icon, const QString &toolTip, bool checkable);
+    // The previous and next layout buttons at "1,0" and "3,0" of a bar's grid.
+    void addLayoutStepButtons(TableLayout &grid, QWidget *bar);
 
     QWidget &m_panel;
     TableLayout &m_layout;
