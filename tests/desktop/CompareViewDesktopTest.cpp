@@ -8,7 +8,7 @@
 #include "lighttable/ImageCompareDisplayPanel.h"
 #include "project/ImageProject.h"
 
-#include "shell/MainWindowFixture.h"
+#include "desktop/DesktopFixture.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 #include "support/desktop/RealClick.h"
@@ -33,16 +33,13 @@ namespace {
 constexpr int compareDeadlineMs = 120000;
 constexpr int comparePhotos = 3;
 
-class CompareViewDesktopTest : public MainWindowFixture
+class CompareViewDesktopTest : public DesktopFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(m_input.isAvailable()) << "no X server with the test extension";
-        ASSERT_TRUE(m_screen.isConnected());
-        start();
-        ASSERT_TRUE(waitForWindowGone(welcomeTitle(), compareDeadlineMs));
+        DesktopFixture::SetUp();
+        ASSERT_TRUE(startOnDesktop(compareDeadlineMs));
         m_project = newProject(QStringLiteral("Smith"));
         for (int index = 0; index < comparePhotos; ++index) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(7301 + index);
@@ -94,8 +91,6 @@ protected:
         return view.getShownPanes().empty() ? nullptr : view.getShownPanes().front()->getImageData();
     }
 
-    RealInput m_input;
-    XServerView m_screen;
     std::shared_ptr<ImageProject> m_project;
     std::vector<std::shared_ptr<ImageData>> m_photos;
 };

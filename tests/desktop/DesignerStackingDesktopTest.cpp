@@ -23,8 +23,8 @@
 #include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/ThumbFlowPanel.h"
 
+#include "desktop/DesktopFixture.h"
 #include "shell/ImageMainTools.h"
-#include "shell/MainWindowFixture.h"
 #include "support/LightTableCells.h"
 #include "support/OutsideTool.h"
 #include "support/ScriptedUser.h"
@@ -62,17 +62,14 @@ QImage stackingPhoto(int index)
     return picture;
 }
 
-class DesignerStackingDesktopTest : public MainWindowFixture
+class DesignerStackingDesktopTest : public DesktopFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(m_input.isAvailable()) << "no X server with the test extension";
-        ASSERT_TRUE(m_screen.isConnected());
+        DesktopFixture::SetUp();
         answerClosingQuestions();
-        start();
-        ASSERT_TRUE(waitForWindowGone(welcomeTitle(), stackingDeadlineMs));
+        ASSERT_TRUE(startOnDesktop(stackingDeadlineMs));
         m_project = newProject(QStringLiteral("Smith"));
         for (int index = 0; index < 3; ++index) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(5201 + index);
@@ -236,8 +233,6 @@ protected:
         }
     }
 
-    RealInput m_input;
-    XServerView m_screen;
     std::shared_ptr<ImageProject> m_project;
     std::vector<std::shared_ptr<ImageData>> m_photos;
 };

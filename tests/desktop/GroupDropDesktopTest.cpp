@@ -9,7 +9,7 @@
 #include "project/ImageProject.h"
 #include "project/ui/ImageFiling.h"
 
-#include "shell/MainWindowFixture.h"
+#include "desktop/DesktopFixture.h"
 #include "support/LightTableCells.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
@@ -43,18 +43,15 @@ QImage groupDropPhoto(int index)
     return picture;
 }
 
-class GroupDropDesktopTest : public MainWindowFixture
+class GroupDropDesktopTest : public DesktopFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(m_input.isAvailable()) << "no X server with the test extension";
-        ASSERT_TRUE(m_screen.isConnected());
+        DesktopFixture::SetUp();
         ScriptedUser::current().answer(QStringLiteral("Group Name?"),
                                        ScriptedUser::Reply{0, false, groupDropGroup});
-        start();
-        ASSERT_TRUE(waitForWindowGone(welcomeTitle(), groupDropDeadlineMs));
+        ASSERT_TRUE(startOnDesktop(groupDropDeadlineMs));
         m_project = newProject(QStringLiteral("Smith"));
         for (int index = 0; index < groupDropPhotos; ++index) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(6101 + index);
@@ -88,8 +85,6 @@ protected:
     // A place on the screen outside every window, where the pointer rests between the steps.
     void parkPointer() { m_input.moveTo(QPoint(2150, 1250)); }
 
-    RealInput m_input;
-    XServerView m_screen;
     std::shared_ptr<ImageProject> m_project;
     std::vector<std::shared_ptr<ImageData>> m_photos;
 };

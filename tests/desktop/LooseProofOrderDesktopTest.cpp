@@ -10,8 +10,8 @@
 #include "project/group/ImageGroup.h"
 
 #include "base/settings/PreferencesFile.h"
+#include "desktop/DesktopFixture.h"
 #include "framework/QtUserDialogs.h"
-#include "shell/MainWindowFixture.h"
 #include "support/FileFixtures.h"
 #include "support/OrderPartReading.h"
 #include "support/ScriptedUser.h"
@@ -49,16 +49,13 @@ const QString looseCreated = QStringLiteral("Order Created Successfully");
 // The demo lab's 4x6 proofs, by their description and id.
 const QString looseSize = QStringLiteral("4x6?102");
 
-class LooseProofOrderDesktopTest : public MainWindowFixture
+class LooseProofOrderDesktopTest : public DesktopFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(m_input.isAvailable()) << "no X server with the test extension";
-        ASSERT_TRUE(m_screen.isConnected());
-        start();
-        ASSERT_TRUE(waitForWindowGone(welcomeTitle(), looseDeadlineMs));
+        DesktopFixture::SetUp();
+        ASSERT_TRUE(startOnDesktop(looseDeadlineMs));
         PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaFolder());
         m_project = newProject(QStringLiteral("Smith"));
         auto group = std::make_shared<ImageGroup>(looseGroup, m_project.get());
@@ -151,8 +148,6 @@ protected:
         return parts;
     }
 
-    RealInput m_input;
-    XServerView m_screen;
     std::shared_ptr<ImageProject> m_project;
 };
 

@@ -13,7 +13,7 @@
 #include "proofing/ui/FolioViewerForm.h"
 #include "proofing/ui/ProofTabbedForm.h"
 
-#include "shell/MainWindowFixture.h"
+#include "desktop/DesktopFixture.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/HostileArchives.h"
@@ -49,19 +49,16 @@ const QString portfolioGroup = QStringLiteral("Ceremony");
 const QString portfolioName = QStringLiteral("Smith Wedding");
 const QString portfolioDesigner = QStringLiteral("Proofing Designer");
 
-class PortfolioLabDesktopTest : public MainWindowFixture
+class PortfolioLabDesktopTest : public DesktopFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(m_input.isAvailable()) << "no X server with the test extension";
-        ASSERT_TRUE(m_screen.isConnected());
+        DesktopFixture::SetUp();
         ASSERT_TRUE(m_maker.isListening());
         ASSERT_TRUE(m_lab.isListening());
         m_session = std::make_unique<LabUploadSession>(m_maker, m_lab);
-        start();
-        ASSERT_TRUE(waitForWindowGone(welcomeTitle(), portfolioDeadlineMs));
+        ASSERT_TRUE(startOnDesktop(portfolioDeadlineMs));
         m_project = newProject(QStringLiteral("Smith"));
         auto group = std::make_shared<ImageGroup>(portfolioGroup, m_project.get());
         for (int index = 0; index < portfolioPhotos; ++index) {
@@ -79,7 +76,7 @@ protected:
     void TearDown() override
     {
         m_lab.release();
-        MainWindowFixture::TearDown();
+        DesktopFixture::TearDown();
         m_session.reset();
     }
 
@@ -107,8 +104,6 @@ protected:
         return test::waitUntil([&] { return form.mode() == mode; }, portfolioDeadlineMs);
     }
 
-    RealInput m_input;
-    XServerView m_screen;
     FakeWebServer m_maker;
     FakeLabUploadServer m_lab;
     std::unique_ptr<LabUploadSession> m_session;
