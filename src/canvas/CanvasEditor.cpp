@@ -6,6 +6,7 @@
 #include "base/settings/PreferencesFile.h"
 #include "canvas/CanvasImageDrag.h"
 #include "canvas/CanvasSelection.h"
+#include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
@@ -114,7 +115,9 @@ bool CanvasEditor::mousePressed(const QPoint &point, Qt::KeyboardModifiers modif
     m_canvas.setSelectedGuide(nullptr);
     Layer *layer = m_canvas.getLayer(point);
     const bool wasSelected = layer && m_canvas.isSelected(layer);
-    if (!shift && !control && !wasSelected && (layer || (designer && designer->windowLink().hasFocus())))
+    const bool designerHasFocus
+        = designer && designer->getContainer() && designer->getContainer()->designerHasFocus();
+    if (!shift && !control && !wasSelected && (layer || designerHasFocus))
         m_canvas.clearSelectedLayers();
     if (layer) {
         const int action = layer->getDragAction(point);

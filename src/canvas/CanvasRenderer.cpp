@@ -1,6 +1,7 @@
 #include "canvas/CanvasRenderer.h"
 
 #include "canvas/CanvasSelection.h"
+#include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
@@ -48,7 +49,9 @@ void CanvasRenderer::paintGuideLines(QPainter &g)
 {
     const TemplateDesigner *designer = m_canvas.getTemplateDesigner();
     const bool custom = designer && designer->areCustomGuidesEnabled();
-    const bool labOnly = !custom && designer && designer->windowLink().getLabGuideLineValue() != -1.0;
+    // Off screen there is no host to ask, which draws no lab guide lines either.
+    const bool labOnly = !custom && designer && designer->getContainer()
+                         && designer->getContainer()->getLabGuideLineValue() != -1.0;
     if (!custom && !labOnly)
         return;
     for (const std::unique_ptr<GuideLine> &guide : m_canvas.getGuideLines()) {

@@ -46,13 +46,6 @@ void DesignerTemplateLibrary::openTemplateGroups()
     }
 }
 
-void DesignerTemplateLibrary::setTemplateGroups(std::shared_ptr<AllTemplatesGroup> all,
-                                                std::vector<std::shared_ptr<TemplateGroup>> groups)
-{
-    m_allTemplates = std::move(all);
-    m_userGroups = std::move(groups);
-}
-
 void DesignerTemplateLibrary::resetTemplateGroups()
 {
     m_userGroups.clear();

@@ -34,8 +34,7 @@ public:
     AllTemplatesGroup *getAllTemplatesGroup() const { return m_allTemplates.get(); }
     const std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() const { return m_userGroups; }
     std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() { return m_userGroups; }
-    void setTemplateGroups(std::shared_ptr<AllTemplatesGroup> all,
-                           std::vector<std::shared_ptr<TemplateGroup>> groups);
+    void setAllTemplatesGroup(std::shared_ptr<AllTemplatesGroup> all) { m_allTemplates = std::move(all); }
 
     // The library's thumbnail of a template: its template.xml opened again at the side given and
     // rendered as a template thumbnail into thumb.jpg beside it. The designer and project may be

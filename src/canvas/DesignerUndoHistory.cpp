@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "canvas/DesignerViews.h"
+#include "canvas/DesignerWindowLink.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
@@ -12,8 +13,9 @@
 
 namespace orvella {
 
-DesignerUndoHistory::DesignerUndoHistory(TemplateDesigner &designer)
+DesignerUndoHistory::DesignerUndoHistory(TemplateDesigner &designer, const DesignerWindowLink &link)
     : m_designer(designer)
+    , m_link(link)
 {}
 
 void DesignerUndoHistory::addUndo(const Snapshot &snapshot)
@@ -34,7 +36,7 @@ bool DesignerUndoHistory::undo()
         return false;
     m_redo.push_back(m_undo.back());
     m_undo.pop_back();
-    if (DesignerViews *views = m_designer.windowLink().getViews())
+    if (DesignerViews *views = m_link.getViews())
         views->enableRedo(true);
     return showSnapshot(m_undo.back());
 }
@@ -54,7 +56,7 @@ bool DesignerUndoHistory::showSnapshot(const Snapshot &snapshot)
     try {
         const IoStatus rebuilt = canvas->undo(*snapshot);
         canvas->notifyResetLayers();
-        if (DesignerViews *views = m_designer.windowLink().getViews())
+        if (DesignerViews *views = m_link.getViews())
             views->revalidateCanvasSize();
         updateUndoButtons();
         if (!canvas->getLayers().empty())
@@ -78,18 +80,18 @@ void DesignerUndoHistory::resetUndo()
 {
     m_undo.clear();
     m_redo.clear();
-    if (DesignerViews *views = m_designer.windowLink().getViews()) {
+    if (DesignerViews *views = m_link.getViews()) {
         views->enableRedo(false);
         views->enableUndo(false);
     }
     DigitalCanvas *canvas = m_designer.getDigitalCanvas();
-    if (canvas && m_designer.windowLink().isInteractive())
+    if (canvas && m_link.isInteractive())
         m_undo.push_back(Snapshot(canvas->toXML(true, true)));
 }
 
 void DesignerUndoHistory::updateUndoButtons()
 {
-    DesignerViews *views = m_designer.windowLink().getViews();
+    DesignerViews *views = m_link.getViews();
     if (!views)
         return;
     views->enableRedo(!m_redo.empty());

@@ -10,6 +10,7 @@ class xml_document;
 
 namespace orvella {
 
+class DesignerWindowLink;
 class TemplateDesigner;
 
 // The undo and redo lists of an interactive designer's current composite: a snapshot of its
@@ -23,7 +24,8 @@ class DesignerUndoHistory
 public:
     using Snapshot = std::shared_ptr<const pugi::xml_document>;
 
-    explicit DesignerUndoHistory(TemplateDesigner &designer);
+    // The link tells whether the designer is interactive and reaches its views' buttons.
+    DesignerUndoHistory(TemplateDesigner &designer, const DesignerWindowLink &link);
 
     // A snapshot is skipped only when it is the very document last added.
     void addUndo(const Snapshot &snapshot);
@@ -32,13 +34,14 @@ public:
     // Both lists emptied; the current canvas's state becomes the one snapshot.
     void resetUndo();
     void updateUndoButtons();
-    std::size_t getUndoCount() const { return m_undo.size(); }
-    std::size_t getRedoCount() const { return m_redo.size(); }
+    const std::vector<Snapshot> &getUndoSnapshots() const { return m_undo; }
+    const std::vector<Snapshot> &getRedoSnapshots() const { return m_redo; }
 
 private:
     bool showSnapshot(const Snapshot &snapshot);
 
     TemplateDesigner &m_designer;
+    const DesignerWindowLink &m_link;
     std::vector<Snapshot> m_undo; // oldest first
     std::vector<Snapshot> m_redo; // most recent last
 };

@@ -21,16 +21,6 @@ QWidget *DesignerWindowLink::dialogParent() const
     return window ? window : m_mainWindow;
 }
 
-bool DesignerWindowLink::hasFocus() const
-{
-    return m_views && m_views->designerHasFocus();
-}
-
-double DesignerWindowLink::getLabGuideLineValue() const
-{
-    return m_views ? m_views->getLabGuideLineValue() : -1.0;
-}
-
 QString DesignerWindowLink::windowTitleFor(const QString &name)
 {
     const QString title = QStringLiteral("Composite Designer");

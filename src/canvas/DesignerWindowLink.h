@@ -10,10 +10,9 @@ class DesignerViews;
 class TemplateDesigner;
 
 // What ties a composite designer to the windows around it: the main window that owns its later
-// views, the views themselves (none off screen), the window its questions open over, and what the
-// views report back (their focus, the lab's guide line). A designer with views that is no
-// rendering instance is interactive: it keeps undo snapshots, asks before dropping changes and
-// sets window titles.
+// views, the views themselves (none off screen) and the window its questions open over. A designer
+// with views that is no rendering instance is interactive: it keeps undo snapshots, asks before
+// dropping changes and sets window titles.
 //
 // Threads: as its designer; the views are called from the canvas's thread and from the image
 // areas' scale jobs.
@@ -29,9 +28,6 @@ public:
     bool isInteractive() const;
     // The views' window, else the main window: the owner of the designer's questions.
     QWidget *dialogParent() const;
-    bool hasFocus() const;
-    // -1.0 off screen: no lab guide lines are drawn while custom guides are hidden.
-    double getLabGuideLineValue() const;
     // "Composite Designer", with ": name.comp" when the name is neither null nor empty.
     static QString windowTitleFor(const QString &name);
 

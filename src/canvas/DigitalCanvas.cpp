@@ -437,7 +437,8 @@ QSize DigitalCanvas::getCanvasDimension() const
 {
     if (m_canvasHeight <= 0 || m_canvasWidth <= 0)
         return QSize(0, 0);
-    QSizeF available = m_designer ? QSizeF(m_designer->getContainerSize()) : QSizeF(0, 0);
+    QSizeF available
+        = m_designer ? QSizeF(m_designer->getCanvasContainer().getContainerSize()) : QSizeF(0, 0);
     if (m_maxDimension != -1)
         available = QSizeF(m_maxDimension, m_maxDimension);
     if (m_designer && m_designer->isRulerShowing())
@@ -470,8 +471,8 @@ float DigitalCanvas::getScaleStrokeSize(float pixels) const
 
 void DigitalCanvas::repaint()
 {
-    if (m_designer && m_designer->windowLink().getViews())
-        m_designer->windowLink().getViews()->repaint(this);
+    if (m_designer && m_designer->getContainer())
+        m_designer->getContainer()->repaint(this);
 }
 
 void DigitalCanvas::showOutOfMemoryError()

@@ -190,8 +190,8 @@ std::shared_ptr<CropSet> ImageArea::createCropSet()
         = m_image->createCropSet(QSizeF(size), ratio, 1.0, type, CropSet::PARENT_COMPOSITE, false, -1);
     crop->setCropMaxAspect(*crop->getCropSetLocation(), ratio, size, type == CropSet::CROP_HORIZONTAL);
     if (const TemplateDesigner *designer = m_layer->getCanvas()->getTemplateDesigner();
-        designer && !designer->switches().getPrintSizeMarker().isNull())
-        crop->setImageSizeID(designer->switches().getPrintSizeMarker());
+        designer && !designer->getPrintSizeMarker().isNull())
+        crop->setImageSizeID(designer->getPrintSizeMarker());
     m_image->addCropSet(crop);
     return crop;
 }

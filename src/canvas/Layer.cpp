@@ -395,8 +395,8 @@ void Layer::setImageAreaShape(const QString &type)
     });
     if (type != QLatin1String("rectangle") && masked) {
         if (TemplateDesigner *designer = m_canvas->getTemplateDesigner();
-            designer && designer->windowLink().getViews())
-            designer->windowLink().getViews()->showWarning(
+            designer && designer->getContainer())
+            designer->getContainer()->showWarning(
                 QStringLiteral("Cannot Change Shape."),
                 QStringLiteral("<html>You cannot change the shape of a layer<p>while you have a mask "
                                "applied. To remove<p>the mask, select the layer, open the Mask<p>Settings "

@@ -208,7 +208,7 @@ void Layer::moveLocation(QPoint point, bool limit, bool snap)
     float dx = static_cast<float>(point.x() - m_dragStart.x());
     float dy = static_cast<float>(point.y() - m_dragStart.y());
     const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
-    if (designer && designer->switches().isNudgeMode()) {
+    if (designer && designer->isNudgeMode()) {
         dx /= 3.0f;
         dy /= 3.0f;
     }
@@ -245,7 +245,7 @@ void Layer::moveRotatedLocation(const QPoint &point, bool limit)
     double dx = point.x() - m_dragStart.x();
     double dy = point.y() - m_dragStart.y();
     const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
-    if (designer && designer->switches().isNudgeMode()) {
+    if (designer && designer->isNudgeMode()) {
         dx /= 3.0;
         dy /= 3.0;
     }

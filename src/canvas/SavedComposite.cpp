@@ -31,7 +31,7 @@ void SavedComposite::restoreSavedState(TemplateDesigner &designer, bool writeBac
     }
     // The images' crop masks follow the saved composite again.
     const std::unique_ptr<TemplateDesigner> offScreen
-        = TemplateDesigner::getRenderingInstance(designer.windowLink().getMainWindow(), QSize(600, 600));
+        = TemplateDesigner::getRenderingInstance(designer.getImageMain(), QSize(600, 600));
     DigitalCanvas::Result saved
         = DigitalCanvas::open(offScreen.get(), canvas->getProject(), canvas->getCanvasXmlFile(), false);
     if (!saved) {

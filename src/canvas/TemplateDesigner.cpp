@@ -55,9 +55,9 @@ void fitViewsToZoom(TemplateDesigner &designer, DesignerViews *views, TemplateDe
 } // namespace
 
 TemplateDesigner::TemplateDesigner(QWidget *mainWindow, const QSize &viewSize)
-    : m_viewSize(viewSize)
-    , m_windowLink(*this, mainWindow)
-    , m_undoHistory(*this)
+    : m_windowLink(*this, mainWindow)
+    , m_canvasContainer(m_windowLink, viewSize)
+    , m_undoHistory(*this, m_windowLink)
     , m_layoutSwap(*this)
 {}
 
@@ -67,11 +67,6 @@ std::unique_ptr<TemplateDesigner> TemplateDesigner::getRenderingInstance(QWidget
     auto designer = std::make_unique<TemplateDesigner>(mainWindow, viewSize);
     designer->m_renderingInstance = true;
     return designer;
-}
-
-QSize TemplateDesigner::getContainerSize() const
-{
-    return m_windowLink.getViews() ? m_windowLink.getViews()->getContainerSize() : m_viewSize;
 }
 
 void TemplateDesigner::setAddingLayer(bool adding)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "canvas/DesignerCanvasContainer.h"
 #include "canvas/DesignerTemplateLibrary.h"
 #include "canvas/DesignerUndoHistory.h"
-#include "canvas/DesignerViewSwitches.h"
 #include "canvas/DesignerWindowLink.h"
 #include "canvas/TemplateLayoutSwap.h"
 
@@ -23,8 +23,10 @@ class xml_document;
 
 namespace orvella {
 
+class AllTemplatesGroup;
 class CompositeSaveManager;
 class DesignerPreferences;
+class DesignerViews;
 class DigitalCanvas;
 class CropSet;
 class ImageArea;
@@ -35,9 +37,9 @@ class TemplateGroup;
 // The composite designer's core: what a canvas asks of the designer that owns it, with no window.
 // The designer's panel is a view over it (DesignerViews); an off-screen designer has no views and
 // answers with its own switches and view size. The project comes from AppState. Its tie to the
-// windows (DesignerWindowLink), its switches (DesignerViewSwitches), the undo history
-// (DesignerUndoHistory), the template library (DesignerTemplateLibrary) and the layout swap
-// (TemplateLayoutSwap) are collaborators it owns.
+// windows (DesignerWindowLink), the size its canvas may take (DesignerCanvasContainer), the undo
+// history (DesignerUndoHistory), the template library (DesignerTemplateLibrary) and the layout
+// swap (TemplateLayoutSwap) are collaborators it owns.
 //
 // Threads: a designer belongs to the thread that uses its canvases. An off-screen designer and its
 // canvases may live on a worker from construction to flush; the views are called from the
@@ -59,21 +61,38 @@ public:
     static std::unique_ptr<TemplateDesigner> getRenderingInstance(QWidget *mainWindow, const QSize &viewSize);
     bool isRenderingInstance() const { return m_renderingInstance; }
 
-    // The main window, the views and the window questions open over.
-    DesignerWindowLink &windowLink() { return m_windowLink; }
-    const DesignerWindowLink &windowLink() const { return m_windowLink; }
-    // The switches the menus set.
-    DesignerViewSwitches &switches() { return m_switches; }
-    const DesignerViewSwitches &switches() const { return m_switches; }
+    // The main window (not owned, may be null): the owner of later views and of off-screen work.
+    QWidget *getImageMain() const { return m_windowLink.getMainWindow(); }
+    // The views that host the designer (not owned); null off screen. A designer with views that
+    // is no rendering instance is interactive: it keeps undo snapshots, asks before dropping
+    // changes and sets window titles.
+    DesignerViews *getContainer() const { return m_windowLink.getViews(); }
+    void setContainer(DesignerViews *views) { m_windowLink.setViews(views); }
+    // The views' window, else the main window: the owner of the designer's questions.
+    QWidget *getParentWindow() const { return m_windowLink.dialogParent(); }
 
-    // The size the canvas may take: the view's, or the view size given off screen.
-    QSize getContainerSize() const;
+    // What answers the size the canvas may take: the views', or the view size given off screen.
+    const DesignerCanvasContainer &getCanvasContainer() const { return m_canvasContainer; }
     // The view size of a designer without views: what the next canvas it reads is fitted into.
-    void setContainerSize(const QSize &viewSize) { m_viewSize = viewSize; }
-    bool isRulerShowing() const { return m_switches.isRulerShowing(); }
-    bool areLayerGuidesEnabled() const { return m_switches.areLayerGuidesEnabled(); }
-    bool areCustomGuidesEnabled() const { return m_switches.areCustomGuidesEnabled(); }
-    bool isSnapToGridEnabled() const { return m_switches.isSnapToGridEnabled(); }
+    void setContainerRect(int width, int height) { m_canvasContainer.setContainerRect(width, height); }
+
+    // The switches the menus and tool bar set and the canvases read. Off screen they keep their
+    // defaults, which is what a rendering needs.
+    bool isRulerShowing() const { return m_rulerShowing; }
+    // Only the switch: the views show or hide their rulers and fit the canvas again themselves.
+    void showRuler(bool show) { m_rulerShowing = show; }
+    bool areLayerGuidesEnabled() const { return m_layerGuides; }
+    void enableLayerGuides(bool enabled) { m_layerGuides = enabled; }
+    bool areCustomGuidesEnabled() const { return m_customGuides; }
+    void enableCustomGuides(bool enabled) { m_customGuides = enabled; }
+    bool isSnapToGridEnabled() const { return m_snapToGrid; }
+    void enableSnapToGrid(bool enabled) { m_snapToGrid = enabled; }
+    // In nudge mode a layer follows a third of the mouse's move.
+    bool isNudgeMode() const { return m_nudgeMode; }
+    void setNudgeMode(bool nudge) { m_nudgeMode = nudge; }
+    // The print size a new crop mask of an image area is marked with; null for none.
+    const QString &getPrintSizeMarker() const { return m_printSizeMarker; }
+    void setPrintSizeMarker(const QString &imageSizeId) { m_printSizeMarker = imageSizeId; }
     // Locked layers are neither moved nor resized; a drag moves images between areas instead.
     bool isLayersLocked() const { return m_layersLocked; }
     void setLayersLocked(bool locked) { m_layersLocked = locked; }
@@ -183,12 +202,14 @@ public:
     // Every save step of the current canvas adds its snapshot; at most MAX_UNDO are kept, the last
     // being the state shown. A snapshot is skipped only when it is the very document last added.
     static constexpr int MAX_UNDO = 10;
+    using Snapshot = DesignerUndoHistory::Snapshot;
     bool undo() { return m_undoHistory.undo(); }
     bool redo() { return m_undoHistory.redo(); }
     // Both lists emptied; the current canvas's state becomes the one snapshot.
     void resetUndo() { m_undoHistory.resetUndo(); }
-    // The lists' counts.
-    const DesignerUndoHistory &undoHistory() const { return m_undoHistory; }
+    // The snapshots kept for undo, oldest first, and for redo, most recent last.
+    const std::vector<Snapshot> &getUndoSnapshots() const { return m_undoHistory.getUndoSnapshots(); }
+    const std::vector<Snapshot> &getRedoSnapshots() const { return m_undoHistory.getRedoSnapshots(); }
 
     // ---- Composites and the template library (TemplateDesigner_library.cpp) -----------------
     // The views open the New Composite dialog with these texts (null: the remembered size); it
@@ -224,9 +245,18 @@ public:
     void openTemplateGroups() { m_templateLibrary.openTemplateGroups(); }
     // Drops the user groups and opens the groups again.
     void resetTemplateGroups() { m_templateLibrary.resetTemplateGroups(); }
-    // The groups opened, and the thumbnails of the library's templates.
-    DesignerTemplateLibrary &templateLibrary() { return m_templateLibrary; }
-    const DesignerTemplateLibrary &templateLibrary() const { return m_templateLibrary; }
+    // The all-templates group opened, or another library's in its place (the lab products').
+    AllTemplatesGroup *getAllTemplatesGroup() const { return m_templateLibrary.getAllTemplatesGroup(); }
+    void setAllTemplatesGroup(std::shared_ptr<AllTemplatesGroup> all)
+    {
+        m_templateLibrary.setAllTemplatesGroup(std::move(all));
+    }
+    // The user groups, which the template browser and the Manage Templates dialog change in place.
+    const std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() const
+    {
+        return m_templateLibrary.getUserGroups();
+    }
+    std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() { return m_templateLibrary.getUserGroups(); }
     // Lets go of the current canvas: the views drop it first, then it is flushed.
     void closeCanvas();
     // Four guides at the margin of the designer preferences ("Value", in inches when
@@ -236,15 +266,19 @@ public:
     void addGuideLines(int x, int y);
 
 private:
-    using Snapshot = DesignerUndoHistory::Snapshot;
     void addUndo(const Snapshot &snapshot) { m_undoHistory.addUndo(snapshot); }
 
-    QSize m_viewSize;
     DigitalCanvas *m_canvas = nullptr; // not owned
     bool m_renderingInstance = false;
     bool m_layersLocked = false;
     bool m_addingLayer = false;
     bool m_editingText = false;
+    bool m_rulerShowing = false;
+    bool m_layerGuides = false;
+    bool m_customGuides = false;
+    bool m_snapToGrid = false;
+    bool m_nudgeMode = false;
+    QString m_printSizeMarker;
     float m_zoom = 1.0f;
     float m_previousZoom = 1.0f;
     Operation m_operation = Operation::None;
@@ -253,7 +287,7 @@ private:
     std::unique_ptr<DigitalCanvas> m_ownedCanvas;
     std::vector<CompositeUpdatedListener *> m_compositeUpdatedListeners; // not owned
     DesignerWindowLink m_windowLink;
-    DesignerViewSwitches m_switches;
+    DesignerCanvasContainer m_canvasContainer;
     DesignerUndoHistory m_undoHistory;
     DesignerTemplateLibrary m_templateLibrary;
     TemplateLayoutSwap m_layoutSwap;

@@ -57,7 +57,7 @@ void renameBuiltFolderInLayout(pugi::xml_node node, const QString &built, const 
 // The question of saveCanvasAs until an accepted name; null when cancelled.
 QString askCompositeName(const TemplateDesigner &designer)
 {
-    QWidget *parent = designer.windowLink().dialogParent();
+    QWidget *parent = designer.getParentWindow();
     const DigitalCanvas *canvas = designer.getDigitalCanvas();
     const ImageProject *project = canvas->getProject() ? canvas->getProject() : AppState::getProject();
     static const QRegularExpression wordCharacter(QStringLiteral("\\w"));
@@ -151,8 +151,6 @@ void TemplateDesigner::setCanvas(std::unique_ptr<DigitalCanvas> canvas)
     std::unique_ptr<DigitalCanvas> old = std::move(m_ownedCanvas);
     m_ownedCanvas = std::move(canvas);
     m_canvas = m_ownedCanvas.get();
-    if (m_canvas && m_switches.areCanvasActionsIgnored())
-        m_canvas->editor().setActionsIgnored(true);
     if (m_windowLink.isInteractive()) {
         if (m_canvas) {
             const IoStatus backedUp = backupCanvasXml();

@@ -34,7 +34,7 @@ IoStatus TemplateLayoutSwap::swapInteractively(const QString &templateFile,
 {
     DigitalCanvas &canvas = *m_designer.getDigitalCanvas();
     const std::unique_ptr<TemplateDesigner> offScreen
-        = TemplateDesigner::getRenderingInstance(m_designer.windowLink().getMainWindow(), QSize(600, 600));
+        = TemplateDesigner::getRenderingInstance(m_designer.getImageMain(), QSize(600, 600));
     DigitalCanvas::Result read
         = DigitalCanvas::open(offScreen.get(), AppState::getProject(), templateFile, false);
     if (!read)
@@ -47,7 +47,7 @@ IoStatus TemplateLayoutSwap::swapInteractively(const QString &templateFile,
     if (canvas.hasImages() || canvas.hasClientOnlyLayers()) {
         const IoResult<UserDialogs::Answer> answer
             = Question(
-                  m_designer.windowLink().dialogParent(),
+                  m_designer.getParentWindow(),
                   QStringLiteral("New or Swap?"),
                   QStringLiteral(
                       "<html>Do you want to swap the current template or <p>create a new Composite Image?"))
@@ -109,7 +109,7 @@ IoStatus TemplateLayoutSwap::applyTemplateLayout(const QString &templateFile,
     }
     const IoStatus saved = m_designer.saveCanvas();
     canvas.repaint();
-    if (DesignerViews *views = m_designer.windowLink().getViews())
+    if (DesignerViews *views = m_designer.getContainer())
         views->revalidateCanvasSize();
     return saved;
 }

@@ -648,8 +648,8 @@ void TextImage::showEditor()
 {
     updateFontSize();
     TemplateDesigner *designer = m_layer->getCanvas()->getTemplateDesigner();
-    if (designer && designer->windowLink().getViews())
-        designer->windowLink().getViews()->showTextEditor(*this);
+    if (designer && designer->getContainer())
+        designer->getContainer()->showTextEditor(*this);
 }
 
 void TextImage::flush()

@@ -38,7 +38,7 @@ TextLayer::~TextLayer()
 QWidget *TextLayer::parentWindow() const
 {
     const TemplateDesigner *designer = getCanvas() ? getCanvas()->getTemplateDesigner() : nullptr;
-    return designer ? designer->windowLink().getMainWindow() : nullptr;
+    return designer ? designer->getImageMain() : nullptr;
 }
 
 IoResult<std::unique_ptr<Layer>> TextLayer::fromXml(

@@ -204,7 +204,7 @@ void CompositePsdExport::saveAsPSD(TemplateDesigner &designer, QWidget *parent)
         return;
     // The writer gets a copy of the saved composite: the open canvas stays the GUI thread's.
     IoResult<std::unique_ptr<PsdCanvasSnapshot>> taken
-        = PsdCanvasSnapshot::take(*canvas, designer.windowLink().getMainWindow());
+        = PsdCanvasSnapshot::take(*canvas, designer.getImageMain());
     if (!taken) {
         UiUtils::showMessageAndWait(parent,
                                     QStringLiteral("<html>There was an error saving as PSD :<p><p>")

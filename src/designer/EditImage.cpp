@@ -301,8 +301,7 @@ void EditImage::openInExternalEditor()
 {
     if (!m_image)
         return;
-    QWidget *mainWindow
-        = m_designer.windowLink().getMainWindow() ? m_designer.windowLink().getMainWindow() : window();
+    QWidget *mainWindow = m_designer.getImageMain() ? m_designer.getImageMain() : window();
     // Without a chosen program the round trip opens its setup dialog first; it lives on in its
     // dialogs and its task.
     const OpenImageInEditor roundTrip(

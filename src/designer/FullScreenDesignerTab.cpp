@@ -74,7 +74,7 @@ void FullScreenDesignerTab::init(const Parts &parts)
     m_templates = parts.templates;
     m_composites = parts.composites;
     auto *layout = EditImageSwap::newDesignerLayout(this, TEMPLATE_PANEL_HEIGHT, 10);
-    m_designer->designer().switches().setSnapToGridEnabled(DesignerSwitches::getEnableSnapToGrid());
+    m_designer->designer().enableSnapToGrid(DesignerSwitches::getEnableSnapToGrid());
     m_lightTable = new AlbumLightTablePanel(m_mainWindow, m_roles, false, this);
     m_tabs = TemplatePanelTabs::build(this, m_templates, m_lightTable, m_composites);
     m_swap = std::make_unique<EditImageSwap>(
@@ -140,8 +140,8 @@ void FullScreenDesignerTab::gridOptionsPressed(bool enabled, bool ruler, bool la
 {
     TemplateDesigner &core = m_designer->designer();
     m_designer->showRuler(enabled && ruler);
-    core.switches().setLayerGuidesEnabled(enabled && layerGuides);
-    core.switches().setCustomGuidesEnabled(enabled && customGuides);
+    core.enableLayerGuides(enabled && layerGuides);
+    core.enableCustomGuides(enabled && customGuides);
     m_designer->repaint(core.getDigitalCanvas());
 }
 

@@ -208,12 +208,12 @@ void FullScreenDesignerWindow::buildMenu()
     });
     connect(m_layerGuides, &QAction::toggled, this, [this](bool checked) {
         if (!m_settingChecks)
-            designer().switches().setLayerGuidesEnabled(checked);
+            designer().enableLayerGuides(checked);
         m_panel->repaint(designer().getDigitalCanvas());
     });
     connect(m_customGuides, &QAction::toggled, this, [this](bool checked) {
         if (!m_settingChecks)
-            designer().switches().setCustomGuidesEnabled(checked);
+            designer().enableCustomGuides(checked);
         m_panel->repaint(designer().getDigitalCanvas());
     });
     connect(m_snapToGrid, &QAction::toggled, this, [this](bool checked) { snapToGridChanged(checked); });
@@ -253,7 +253,7 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
     parts.designer = new TemplateDesignerPanel(*this, m_owner, content);
     const QString snap
         = DesignerSwitches::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
-    parts.designer->designer().switches().setSnapToGridEnabled(snap == QLatin1String("true"));
+    parts.designer->designer().enableSnapToGrid(snap == QLatin1String("true"));
     buildTemplatePanel(parts);
     setParts(parts);
     // The browser has opened the library's groups, which the dialog manages.
@@ -391,7 +391,7 @@ void FullScreenDesignerWindow::snapToGridChanged(bool checked)
     if (m_settingChecks)
         return;
     if (checked) {
-        designer().switches().setSnapToGridEnabled(true);
+        designer().enableSnapToGrid(true);
         return;
     }
     const IoResult<UserDialogs::Answer> answer
@@ -408,7 +408,7 @@ void FullScreenDesignerWindow::snapToGridChanged(bool checked)
         m_settingChecks = false;
         return;
     }
-    designer().switches().setSnapToGridEnabled(false);
+    designer().enableSnapToGrid(false);
 }
 
 void FullScreenDesignerWindow::gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides)
@@ -416,9 +416,9 @@ void FullScreenDesignerWindow::gridOptionsPressed(bool enabled, bool ruler, bool
     m_settingChecks = true;
     m_panel->showRuler(enabled && ruler);
     m_showRuler->setChecked(enabled && ruler);
-    designer().switches().setLayerGuidesEnabled(enabled && layerGuides);
+    designer().enableLayerGuides(enabled && layerGuides);
     m_layerGuides->setChecked(enabled && layerGuides);
-    designer().switches().setCustomGuidesEnabled(enabled && customGuides);
+    designer().enableCustomGuides(enabled && customGuides);
     m_customGuides->setChecked(enabled && customGuides);
     m_settingChecks = false;
     m_panel->repaint(designer().getDigitalCanvas());

@@ -40,8 +40,8 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container,
               return panel && panel->isDesignerActive() && !qobject_cast<QLineEdit *>(event.source);
           }))
 {
-    m_designer->windowLink().setViews(m_views.get());
-    m_designer->switches().setSnapToGridEnabled(true);
+    m_designer->setContainer(m_views.get());
+    m_designer->enableSnapToGrid(true);
     m_container.enableDefaultGuidesButton(true);
     buildDisplay();
     setHotKeysBound(m_container.ownsFrameKeys());
@@ -55,7 +55,7 @@ TemplateDesignerPanel::~TemplateDesignerPanel()
     delete m_maskDialog.data();
     m_bars->layerPanel()->setCanvas(nullptr);
     ruler()->setCanvas(nullptr);
-    m_designer->windowLink().setViews(nullptr);
+    m_designer->setContainer(nullptr);
 }
 
 // ---- Layout --------------------------------------------------------------------------------------

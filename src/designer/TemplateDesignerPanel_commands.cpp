@@ -104,7 +104,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
         }
     } else if (command == QLatin1String("movenudge") || command == QLatin1String("movelayer")) {
         const QAbstractButton *nudge = m_bars->toolButton(QStringLiteral("movenudge"));
-        m_designer->switches().setNudgeMode(nudge && nudge->isChecked());
+        m_designer->setNudgeMode(nudge && nudge->isChecked());
         if (canvas)
             canvas->repaint();
     } else if (command == QLatin1String("movegridoptions")) {
@@ -344,7 +344,7 @@ void TemplateDesignerPanel::updateGridOptions()
 void TemplateDesignerPanel::showRuler(bool show)
 {
     ruler()->showRuler(show);
-    m_designer->switches().setRulerShowing(show);
+    m_designer->showRuler(show);
     revalidateCanvasSize();
 }
 
@@ -375,7 +375,7 @@ void TemplateDesignerPanel::enableLayerGuidesCheckBox(bool enable)
     const QAbstractButton *grid = m_bars->toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("LayerGuides")).toBool())
-        m_designer->switches().setLayerGuidesEnabled(enable);
+        m_designer->enableLayerGuides(enable);
     m_views->repaint(m_designer->getDigitalCanvas());
 }
 
@@ -386,7 +386,7 @@ void TemplateDesignerPanel::enableCustomGuidesCheckBox(bool enable)
     const QAbstractButton *grid = m_bars->toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("CustomGuides")).toBool())
-        m_designer->switches().setCustomGuidesEnabled(enable);
+        m_designer->enableCustomGuides(enable);
     m_views->repaint(m_designer->getDigitalCanvas());
 }
 
@@ -397,7 +397,7 @@ void TemplateDesignerPanel::enableSnapToGridCheckBox(bool enable)
     const QAbstractButton *grid = m_bars->toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
         && TemplateDesigner::getPreferences().getPreference(QStringLiteral("SnapToGrid")).toBool())
-        m_designer->switches().setSnapToGridEnabled(enable);
+        m_designer->enableSnapToGrid(enable);
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------

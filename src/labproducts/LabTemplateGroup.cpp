@@ -51,7 +51,8 @@ void LabTemplateGroup::openLabTemplateGroups(TemplateDesigner &designer, const Q
         else if (!group.value()->getGroupList().empty())
             groups.push_back(std::move(group).value());
     }
-    designer.templateLibrary().setTemplateGroups(std::move(all), std::move(groups));
+    designer.setAllTemplatesGroup(std::move(all));
+    designer.getUserGroups() = std::move(groups);
 }
 
 } // namespace orvella

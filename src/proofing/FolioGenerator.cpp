@@ -166,7 +166,8 @@ bool FolioGenerator::assembleLayout(TaskbarListener &listener, ProofLayout &layo
 
 void FolioGenerator::loadIntoDesigner(DigitalCanvas &canvas)
 {
-    m_designer->setContainerSize(hundredfold(canvas.getCanvasWidth(), canvas.getCanvasHeight()));
+    const QSize area = hundredfold(canvas.getCanvasWidth(), canvas.getCanvasHeight());
+    m_designer->setContainerRect(area.width(), area.height());
     m_designer->setDigitalCanvas(&canvas);
 }
 

@@ -210,7 +210,7 @@ void CompositeSaveManager::startSave(TemplateDesigner &designer)
     }
     const pugi::xml_node root = document.value()->document_element();
     std::shared_ptr<TemplateDesigner> renderer
-        = TemplateDesigner::getRenderingInstance(nullptr, designer.getContainerSize());
+        = TemplateDesigner::getRenderingInstance(nullptr, designer.getCanvasContainer().getContainerSize());
     DigitalCanvas::Result read = DigitalCanvas::getRenderingInstance(
         std::string_view(root.name()) == "DigitalTemplate" ? root : root.child("DigitalTemplate"),
         renderer.get(),

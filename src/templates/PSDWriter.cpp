@@ -65,7 +65,7 @@ void PSDWriter::run()
 {
     const IoStatus written = process();
     if (!written)
-        UiUtils::showMessageLater(m_designer ? m_designer->windowLink().getMainWindow() : nullptr,
+        UiUtils::showMessageLater(m_designer ? m_designer->getImageMain() : nullptr,
                                   QStringLiteral("<html>There was an error saving as PSD :<p><p>")
                                       + written.errorMessage(),
                                   errorTitle(),

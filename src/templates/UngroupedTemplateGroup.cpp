@@ -17,11 +17,11 @@ UngroupedTemplateGroup::UngroupedTemplateGroup(const TemplateDesigner &designer)
 
 TemplateList UngroupedTemplateGroup::getGroupList() const
 {
-    const AllTemplatesGroup *all = m_designer.templateLibrary().getAllTemplatesGroup();
+    const AllTemplatesGroup *all = m_designer.getAllTemplatesGroup();
     if (!all)
         return {};
     TemplateList members = all->getGroupList();
-    const std::vector<std::shared_ptr<TemplateGroup>> &groups = m_designer.templateLibrary().getUserGroups();
+    const std::vector<std::shared_ptr<TemplateGroup>> &groups = m_designer.getUserGroups();
     std::erase_if(members, [&groups](const std::shared_ptr<DigitalTemplateThumb> &record) {
         return std::any_of(groups.begin(), groups.end(), [&record](const auto &group) {
             return group->contains(*record);

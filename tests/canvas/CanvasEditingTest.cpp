@@ -99,7 +99,7 @@ public:
 TEST_F(CanvasEditingTest, TheToolPanelFollowsTheSelectionAndTheNewLayerTool)
 {
     ToolPanelViews views;
-    m_designer->windowLink().setViews(&views);
+    m_designer->setContainer(&views);
     layerAt(QStringLiteral("A"), QRect(100, 100, 200, 200));
     m_page->mousePressed({200, 200}, Qt::NoModifier);
     m_page->mouseDragged({210, 200}, Qt::NoModifier);
@@ -111,7 +111,7 @@ TEST_F(CanvasEditingTest, TheToolPanelFollowsTheSelectionAndTheNewLayerTool)
     m_page->mouseReleased({600, 600});
     EXPECT_EQ(views.calls,
               (QStringList{"layer 1", "position", "defaults", "adding 1", "layer 2", "adding 0"}));
-    m_designer->windowLink().setViews(nullptr);
+    m_designer->setContainer(nullptr);
 }
 
 // Views whose text editor, when told to, is closed with the text tool switched off.
@@ -134,7 +134,7 @@ TEST_F(CanvasEditingTest, AClickWithTheTextToolAddsATextLayerUnlessTheEditorEnde
         SCOPED_TRACE(editorEndsTheTool);
         TextToolViews views;
         views.designer = editorEndsTheTool ? m_designer.get() : nullptr;
-        m_designer->windowLink().setViews(&views);
+        m_designer->setContainer(&views);
         const std::size_t layers = m_page->getLayers().size();
         m_designer->setEditText(true);
         m_page->mouseClicked({300, 400}, 1);
@@ -151,7 +151,7 @@ TEST_F(CanvasEditingTest, AClickWithTheTextToolAddsATextLayerUnlessTheEditorEnde
             EXPECT_EQ(text.getColor(), QColor(Qt::white));
             m_names[m_page->getLayers().back().get()] = QStringLiteral("text");
         }
-        m_designer->windowLink().setViews(nullptr);
+        m_designer->setContainer(nullptr);
     }
 }
 

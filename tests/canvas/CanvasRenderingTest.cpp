@@ -68,7 +68,7 @@ TEST_F(CanvasRenderingTest, AWorkerRendersAPageOffScreenAndFlushesItWhileItsArea
     int repaintsAfterFlush = -1;
     QThread *worker = QThread::create([&] {
         const auto designer = TemplateDesigner::getRenderingInstance(nullptr, QSize(600, 600));
-        designer->windowLink().setViews(&views);
+        designer->setContainer(&views);
         DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(file, designer.get(), 4.0, 3.0, 50);
         if (!page)
             return;
@@ -166,7 +166,7 @@ TEST_F(CanvasRenderingTest, APageRendersAlikeAtEveryResolution)
 TEST_F(CanvasRenderingTest, AFailedAllocationWhileSavingIsReportedAndTheCanvasRendersAgain)
 {
     test::RecordingDesignerViews views;
-    m_designer->windowLink().setViews(&views);
+    m_designer->setContainer(&views);
     std::unique_ptr<DigitalCanvas> page = canvas(8.0, 10.0, QSize(800, 1000));
     m_designer->setDigitalCanvas(page.get());
     page->setCanvasModified(true);
@@ -185,7 +185,7 @@ TEST_F(CanvasRenderingTest, AFailedAllocationWhileSavingIsReportedAndTheCanvasRe
 
 TEST_F(CanvasRenderingTest, SavingWritesTheFolderFiles)
 {
-    m_designer->windowLink().setViews(nullptr);
+    m_designer->setContainer(nullptr);
     std::unique_ptr<DigitalCanvas> page = canvas(8.0, 10.0, QSize(80, 100));
     page->setDescription(QStringLiteral("Portrait"));
     page->setParentTemplateName(QStringLiteral("Brantlow Gallery Wrap"));

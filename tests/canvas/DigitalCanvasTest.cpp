@@ -307,8 +307,8 @@ TEST_F(DigitalCanvasTest, MeasuresFitTheView)
     };
     for (const auto &c : cases) {
         test::RecordingDesignerViews views(c.container);
-        m_designer->windowLink().setViews(&views);
-        m_designer->switches().setRulerShowing(c.rulers);
+        m_designer->setContainer(&views);
+        m_designer->showRuler(c.rulers);
         const QByteArray width = "<TemplateWidth>" + QByteArray::number(c.width) + ".0";
         const QByteArray height = "<TemplateHeight>" + QByteArray::number(c.height) + ".0";
         const QByteArray text = documentText(QStringLiteral("1.5"), QString())
@@ -319,9 +319,9 @@ TEST_F(DigitalCanvasTest, MeasuresFitTheView)
             = DigitalCanvas::open(m_designer.get(), m_project.get(), file, std::nullopt, c.maxDimension);
         ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
         EXPECT_EQ(read.value()->getCanvasDimension(), c.expected);
-        m_designer->windowLink().setViews(nullptr);
+        m_designer->setContainer(nullptr);
     }
-    m_designer->switches().setRulerShowing(false);
+    m_designer->showRuler(false);
 
     const struct
     {
@@ -582,7 +582,7 @@ TEST_F(DigitalCanvasTest, LabGuideLinesShowAloneOnlyWhenTheViewsSaySo)
     page->addGuideLine(
         std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 70, GuideLine::TYPE_USER_DEFINED));
     test::RecordingDesignerViews views;
-    m_designer->windowLink().setViews(&views);
+    m_designer->setContainer(&views);
     const struct
     {
         bool custom;
@@ -590,7 +590,7 @@ TEST_F(DigitalCanvasTest, LabGuideLinesShowAloneOnlyWhenTheViewsSaySo)
         bool lab, user;
     } cases[] = {{false, -1.0, false, false}, {false, 2.0, true, false}, {true, -1.0, true, true}};
     for (const auto &c : cases) {
-        m_designer->switches().setCustomGuidesEnabled(c.custom);
+        m_designer->enableCustomGuides(c.custom);
         views.labGuideLineValue = c.value;
         QImage shown(100, 100, QImage::Format_RGB32);
         QPainter g(&shown);
@@ -602,7 +602,7 @@ TEST_F(DigitalCanvasTest, LabGuideLinesShowAloneOnlyWhenTheViewsSaySo)
         const QImage rendered = page->generateImage();
         EXPECT_EQ(rendered.pixel(30, 50), qRgb(255, 255, 255));
     }
-    m_designer->windowLink().setViews(nullptr);
+    m_designer->setContainer(nullptr);
 }
 
 } // namespace

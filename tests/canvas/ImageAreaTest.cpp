@@ -34,14 +34,14 @@ protected:
     void SetUp() override
     {
         test::CanvasFixture::SetUp();
-        m_designer->windowLink().setViews(&m_views);
+        m_designer->setContainer(&m_views);
         m_page = canvas(4.0, 4.0, QSize(400, 400));
     }
 
     void TearDown() override
     {
         m_page.reset();
-        m_designer->windowLink().setViews(nullptr);
+        m_designer->setContainer(nullptr);
         test::CanvasFixture::TearDown();
     }
 
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ImageAreaTest, ANewCropMaskTakesTheAreasShapeAndTheDesignersPrintSize)
 {
-    m_designer->switches().setPrintSizeMarker(QStringLiteral("size-8x10"));
+    m_designer->setPrintSizeMarker(QStringLiteral("size-8x10"));
     struct Case
     {
         QRectF fractions;

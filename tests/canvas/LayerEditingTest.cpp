@@ -133,7 +133,7 @@ TEST_F(LayerEditingTest, LimitBoundsKeepAMovedLayerInsideTheCanvas)
 TEST_F(LayerEditingTest, SnapsOnlyBelowHalfTheGridLessOne)
 {
     TemplateDesigner::getPreferences().setSnapToGridDefaultValue(20);
-    m_designer->switches().setSnapToGridEnabled(true);
+    m_designer->enableSnapToGrid(true);
     layerAt(QRect(500, 0, 100, 100));
     const struct
     {
@@ -177,10 +177,10 @@ TEST_F(LayerEditingTest, SizesStopAtTenPixelsTimesTheZoomRoundedUp)
 TEST_F(LayerEditingTest, NudgeModeMovesAThirdOfTheMouse)
 {
     Layer *layer = layerAt(QRect(100, 100, 200, 200));
-    m_designer->switches().setNudgeMode(true);
+    m_designer->setNudgeMode(true);
     drag(layer, {150, 150}, {{180, 120}});
     EXPECT_EQ(layer->getLayerPosition().topLeft(), QPoint(110, 90));
-    m_designer->switches().setNudgeMode(false);
+    m_designer->setNudgeMode(false);
     drag(layer, {150, 150}, {{180, 150}});
     EXPECT_EQ(layer->getLayerPosition().topLeft(), QPoint(140, 90));
 }

@@ -90,15 +90,15 @@ protected:
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        m_designer->windowLink().setViews(&m_views);
+        m_designer->setContainer(&m_views);
         m_designer->setCanvas(canvas(10, 8, QSize(1000, 800)));
-        ASSERT_TRUE(m_designer->windowLink().isInteractive());
+        ASSERT_TRUE(m_designer->getContainer() && !m_designer->isRenderingInstance());
     }
 
     void TearDown() override
     {
         m_designer->closeCanvas();
-        m_designer->windowLink().setViews(nullptr);
+        m_designer->setContainer(nullptr);
         CanvasFixture::TearDown();
     }
 

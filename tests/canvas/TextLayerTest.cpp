@@ -295,9 +295,9 @@ TEST_F(TextLayerTest, ATextLayerTurnsToAnyAngleAndOpensItsEditorOnlyThroughViews
 
     layer->showTextEditor();
     test::RecordingDesignerViews views;
-    m_designer->windowLink().setViews(&views);
+    m_designer->setContainer(&views);
     layer->showTextEditor();
-    m_designer->windowLink().setViews(nullptr);
+    m_designer->setContainer(nullptr);
     EXPECT_EQ(views.messages(), QStringList{QStringLiteral("text editor")});
 }
 

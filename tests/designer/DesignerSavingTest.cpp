@@ -148,7 +148,7 @@ TEST_F(DesignerSavingTest, SaveAsRefusesEmptySpecialAndTakenNamesAndCutsTheExten
     EXPECT_NE(canvas()->getCanvasDir(), first);
     EXPECT_FALSE(QFileInfo::exists(first)) << "the first composite was never saved";
     EXPECT_TRUE(hasProjectImage(QStringLiteral("my.comp")));
-    EXPECT_EQ(designer().undoHistory().getUndoCount(), 1u);
+    EXPECT_EQ(designer().getUndoSnapshots().size(), 1u);
 }
 
 } // namespace

@@ -91,14 +91,14 @@ TEST_F(DesignerSwapTest, AnotherAspectRatioAsksAndCancelKeepsEveryImage)
     threeImageComposite();
     ScriptedUser::current().answer(QStringLiteral("New or Swap?"), choose(1));
     ScriptedUser::current().answer(QStringLiteral("Different Aspect Ratios"), choose(0));
-    const std::size_t snapshots = designer().undoHistory().getUndoCount();
+    const std::size_t snapshots = designer().getUndoSnapshots().size();
     ASSERT_TRUE(designer().swapCanvas(m_templates[2]).ok());
     const std::vector<ScriptedUser::Shown> asked
         = ScriptedUser::current().shownTitled(QStringLiteral("Different Aspect Ratios"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().buttons, (QStringList{"Cancel", "Make Template Fit"}));
     EXPECT_EQ(shownImages(), (std::vector<QString>{"red", "green", "blue"}));
-    EXPECT_EQ(designer().undoHistory().getUndoCount(), snapshots);
+    EXPECT_EQ(designer().getUndoSnapshots().size(), snapshots);
 }
 
 TEST_F(DesignerSwapTest, NextLayoutAfterTheLastCompositeOpensNewComposite)

@@ -120,9 +120,9 @@ TEST_F(DesignerWindowDialogsTest, ASwitchInTheShadowDialogIsTheDesignersUndoStep
 
     // Switching the shadow on in the dialog is the designer's undo step.
     canvas()->selection().setSelectedLayers({layer});
-    const std::size_t steps = designer().undoHistory().getUndoCount();
+    const std::size_t steps = designer().getUndoSnapshots().size();
     click(dialog->showShadowBox());
-    EXPECT_EQ(designer().undoHistory().getUndoCount(), std::min<std::size_t>(steps + 1, 10));
+    EXPECT_EQ(designer().getUndoSnapshots().size(), std::min<std::size_t>(steps + 1, 10));
     EXPECT_TRUE(layer->getShadow() != nullptr);
 
     dialog->activateWindow();

@@ -95,7 +95,7 @@ TEST_F(FullScreenDesignerWindowTest, NewCompositeShowsItsNameInTheTitleAndEnable
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Composite Designer: Family.comp"));
     EXPECT_TRUE(item({"Edit"})->isEnabled());
     EXPECT_TRUE(QFileInfo(canvas()->getCanvasXmlFile()).isFile());
-    EXPECT_EQ(designer().undoHistory().getUndoCount(), 1u);
+    EXPECT_EQ(designer().getUndoSnapshots().size(), 1u);
     EXPECT_FALSE(window().undoItem()->isEnabled()) << "a fresh composite has nothing to undo";
 }
 
@@ -211,7 +211,7 @@ TEST_F(FullScreenDesignerWindowTest, UndoKeepsTenSnapshotsAndAnEditEmptiesRedo)
     EXPECT_FALSE(window().undoItem()->isEnabled());
     for (int k = 0; k < 12; ++k)
         addEditedLayer();
-    EXPECT_EQ(designer().undoHistory().getUndoCount(), 10u);
+    EXPECT_EQ(designer().getUndoSnapshots().size(), 10u);
     EXPECT_TRUE(window().undoItem()->isEnabled());
     const std::size_t layers = canvas()->getLayers().size();
     chooseMenuItem(&window(), {QStringLiteral("Edit"), QStringLiteral("Undo")});
@@ -223,9 +223,9 @@ TEST_F(FullScreenDesignerWindowTest, UndoKeepsTenSnapshotsAndAnEditEmptiesRedo)
         EXPECT_TRUE(designer().undo()) << k;
     EXPECT_FALSE(designer().undo());
     EXPECT_FALSE(window().undoItem()->isEnabled());
-    EXPECT_EQ(designer().undoHistory().getRedoCount(), 9u);
+    EXPECT_EQ(designer().getRedoSnapshots().size(), 9u);
     addEditedLayer();
-    EXPECT_EQ(designer().undoHistory().getRedoCount(), 0u);
+    EXPECT_EQ(designer().getRedoSnapshots().size(), 0u);
     EXPECT_FALSE(designer().redo());
 }
 
@@ -260,7 +260,7 @@ TEST_F(FullScreenDesignerWindowTest, AnOffScreenDesignerOnAWorkerKeepsNoSnapshot
         EXPECT_TRUE(offScreen->saveCanvas().ok());
         offScreen->setWindowTitle(QStringLiteral("Family"));
         offScreen->resetUndo();
-        snapshots = offScreen->undoHistory().getUndoCount();
+        snapshots = offScreen->getUndoSnapshots().size();
     });
     worker.join();
     EXPECT_EQ(snapshots, 0u);

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        m_designer->switches().setCustomGuidesEnabled(true);
+        m_designer->enableCustomGuides(true);
         m_page = canvas(10.0, 8.0, QSize(800, 640));
         ASSERT_TRUE(m_page);
         m_host = std::make_unique<QWidget>();
@@ -120,11 +120,11 @@ TEST_F(RulerPanelTest, NoGuideStartsInACornerOrWhileGuidesAreHiddenOrLayersLocke
     drag({830, 670}, {400, 300});
     EXPECT_TRUE(m_page->getGuideLines().empty()) << "corners";
 
-    m_designer->switches().setCustomGuidesEnabled(false);
+    m_designer->enableCustomGuides(false);
     drag({400, 10}, {400, 300});
     EXPECT_TRUE(m_page->getGuideLines().empty()) << "custom guides hidden";
 
-    m_designer->switches().setCustomGuidesEnabled(true);
+    m_designer->enableCustomGuides(true);
     m_designer->setLayersLocked(true);
     drag({400, 10}, {400, 300});
     EXPECT_TRUE(m_page->getGuideLines().empty()) << "layers locked";

@@ -72,7 +72,7 @@ TEST_F(TemplateDesignerPanelTest, TheTintColoursTheSelectionAndWaitsForTheNextUn
     QAbstractButton *tint = panel().toolBars().toolButton(QStringLiteral("selecttint"));
     ASSERT_TRUE(tint->isEnabled());
     const QColor before = m_layer->getColor();
-    const std::size_t snapshots = designer().undoHistory().getUndoCount();
+    const std::size_t snapshots = designer().getUndoSnapshots().size();
     {
         const auto cancelled = ColorChooserAnswer::cancel();
         click(tint);
@@ -87,7 +87,7 @@ TEST_F(TemplateDesignerPanelTest, TheTintColoursTheSelectionAndWaitsForTheNextUn
     ASSERT_TRUE(waitUntil([&] { return m_layer->getColor() == QColor(Qt::black); }));
     EXPECT_EQ(panel().getTint(), QColor(Qt::black));
     EXPECT_TRUE(canvas()->isCanvasModified());
-    EXPECT_EQ(designer().undoHistory().getUndoCount(), snapshots) << "the tint takes no undo step of its own";
+    EXPECT_EQ(designer().getUndoSnapshots().size(), snapshots) << "the tint takes no undo step of its own";
     addEditedLayer();
     ASSERT_TRUE(designer().undo());
     ASSERT_TRUE(designer().redo());
@@ -106,7 +106,7 @@ TEST_F(TemplateDesignerPanelTest, TheBorderColourGoesToEveryAreaOfTheSelectionWi
     panel().setToolsToLayerValues(m_layer);
     ASSERT_EQ(panel().toolBars().tints().borderTint(), QColor(Qt::black))
         << "the button shows the layer's border colour";
-    const std::size_t snapshots = designer().undoHistory().getUndoCount();
+    const std::size_t snapshots = designer().getUndoSnapshots().size();
     const auto chosen = ColorChooserAnswer::choose(QColor(255, 0, 0));
     click(panel().toolBars().toolButton(QStringLiteral("selectbordertint")));
     ASSERT_TRUE(
@@ -114,7 +114,7 @@ TEST_F(TemplateDesignerPanelTest, TheBorderColourGoesToEveryAreaOfTheSelectionWi
     EXPECT_EQ(chosen->answeredTitle(), QStringLiteral("Choose Border Color"));
     EXPECT_EQ(text->getBorderColor(), QColor(255, 0, 0));
     EXPECT_EQ(panel().toolBars().tints().borderTint(), QColor(255, 0, 0));
-    EXPECT_EQ(designer().undoHistory().getUndoCount(), snapshots + 1);
+    EXPECT_EQ(designer().getUndoSnapshots().size(), snapshots + 1);
 }
 
 TEST_F(TemplateDesignerPanelTest, TheBorderSizeGoesToEveryAreaOfTheSelection)
@@ -143,7 +143,7 @@ TEST_F(TemplateDesignerPanelTest, TheBorderSizeGoesToEveryAreaOfTheSelection)
 
 TEST_F(TemplateDesignerPanelTest, TheOpacityWindowMovesTheSelectionsOpacityAndClosesWithOneUndoStep)
 {
-    const std::size_t snapshots = designer().undoHistory().getUndoCount();
+    const std::size_t snapshots = designer().getUndoSnapshots().size();
     click(opacityField());
     QDialog *popUp = panel().layerFields().opacityWindow().dialog();
     ASSERT_NE(popUp, nullptr);
@@ -162,12 +162,12 @@ TEST_F(TemplateDesignerPanelTest, TheOpacityWindowMovesTheSelectionsOpacityAndCl
     EXPECT_EQ(panel().layerFields().opacityWindow().slider()->value(), 30);
     EXPECT_FLOAT_EQ(m_layer->getOpacity(), 0.3f);
     EXPECT_EQ(panel().layerFields().field(QStringLiteral("opacity"))->text(), QStringLiteral("30"));
-    EXPECT_EQ(designer().undoHistory().getUndoCount(), snapshots) << "no step while the slider moves";
+    EXPECT_EQ(designer().getUndoSnapshots().size(), snapshots) << "no step while the slider moves";
 
     canvas()->setCanvasModified(false);
     click(panel().findChild<QWidget *>(QStringLiteral("canvasholder")));
     ASSERT_TRUE(waitUntil([this] { return panel().layerFields().opacityWindow().dialog() == nullptr; }));
-    EXPECT_EQ(designer().undoHistory().getUndoCount(), snapshots + 1);
+    EXPECT_EQ(designer().getUndoSnapshots().size(), snapshots + 1);
     EXPECT_TRUE(canvas()->isCanvasModified());
     ASSERT_TRUE(designer().undo());
     ASSERT_TRUE(designer().redo());
@@ -222,11 +222,11 @@ TEST_F(TemplateDesignerPanelTest, CtrlTAsksForTheTextSizeOfTheSelectedTextLayers
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply.text.toStdString());
         const std::size_t asked = ScriptedUser::current().shownCount();
-        const std::size_t snapshots = designer().undoHistory().getUndoCount();
+        const std::size_t snapshots = designer().getUndoSnapshots().size();
         pressKey(keys, Qt::Key_T, Qt::ControlModifier);
         EXPECT_GT(ScriptedUser::current().shownCount(), asked);
         EXPECT_NEAR(text->getTextImage().getFontSize(), c.size, c.size * 0.01f);
-        EXPECT_EQ(designer().undoHistory().getUndoCount(), snapshots + (c.undoStep ? 1 : 0));
+        EXPECT_EQ(designer().getUndoSnapshots().size(), snapshots + (c.undoStep ? 1 : 0));
         if (c.warning) {
             ASSERT_TRUE(waitUntil(
                 [] { return !ScriptedUser::current().shownTitled(QStringLiteral("Numbers Only")).empty(); }));

@@ -116,11 +116,11 @@ TEST_F(LabTemplateLibraryTest, TheDesignerOpensTheLabsGroupsInNameOrderWithoutEm
 
     LabTemplateGroup::openLabTemplateGroups(*m_designer, QString::fromLatin1(LAB_ID));
 
-    ASSERT_NE(m_designer->templateLibrary().getAllTemplatesGroup(), nullptr);
-    EXPECT_EQ(names(m_designer->templateLibrary().getAllTemplatesGroup()->getGroupList()),
+    ASSERT_NE(m_designer->getAllTemplatesGroup(), nullptr);
+    EXPECT_EQ(names(m_designer->getAllTemplatesGroup()->getGroupList()),
               (QStringList{QStringLiteral("Wrap"), QStringLiteral("Press Board")}));
     QStringList groups;
-    for (const std::shared_ptr<TemplateGroup> &group : m_designer->templateLibrary().getUserGroups())
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer->getUserGroups())
         groups.append(group->getGroupName());
     EXPECT_EQ(groups, (QStringList{QStringLiteral("Wraps"), QStringLiteral("Boards")}));
 }
@@ -136,7 +136,7 @@ TEST_F(LabTemplateLibraryTest, AGroupsSaveTemporaryGoesAndIsNeverReadAsAGroup)
     LabTemplateGroup::openLabTemplateGroups(*m_designer, QString::fromLatin1(LAB_ID));
 
     QStringList groups;
-    for (const std::shared_ptr<TemplateGroup> &group : m_designer->templateLibrary().getUserGroups())
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer->getUserGroups())
         groups.append(group->getGroupName());
     EXPECT_EQ(groups, QStringList{QStringLiteral("Wraps")});
     EXPECT_EQ(groupsFolder.entryList(QDir::Files), QStringList{QStringLiteral("a.xml")});

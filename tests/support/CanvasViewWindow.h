@@ -29,7 +29,7 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(m_view);
         m_views.view = m_view;
-        m_designer.windowLink().setViews(&m_views);
+        m_designer.setContainer(&m_views);
         m_designer.setDigitalCanvas(&canvas);
         m_view->setCanvas(&canvas);
     }
@@ -37,7 +37,7 @@ public:
     ~CanvasViewWindow() override
     {
         m_designer.setDigitalCanvas(nullptr);
-        m_designer.windowLink().setViews(nullptr);
+        m_designer.setContainer(nullptr);
     }
 
     DigitalCanvasView *view() const { return m_view; }

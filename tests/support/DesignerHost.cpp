@@ -21,7 +21,7 @@ DesignerHost::DesignerHost(ImageProject &project, QWidget *parent)
     , m_designer(std::make_unique<TemplateDesigner>(parent, QSize(600, 400)))
 {
     setWindowTitle(QStringLiteral("Composite Designer"));
-    m_designer->windowLink().setViews(this);
+    m_designer->setContainer(this);
     auto *layout = new TableLayout({0.6, TableLayout::FILL}, {0.55, TableLayout::FILL}, this);
     m_canvasPlace = new QWidget(this);
     m_canvasPlace->setAutoFillBackground(true);
@@ -42,7 +42,7 @@ DesignerHost::~DesignerHost()
 {
     // The browser leaves the project's group and the designer's listeners while both still live.
     delete m_composites;
-    m_designer->windowLink().setViews(nullptr);
+    m_designer->setContainer(nullptr);
 }
 
 QSize DesignerHost::getContainerSize() const

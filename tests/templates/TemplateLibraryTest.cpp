@@ -173,21 +173,19 @@ TEST_F(TemplateLibrary, WithdrawnTemplatesAndGroupFilesAreHidden)
     TemplateDesigner designer(nullptr, QSize(600, 600));
     designer.openTemplateGroups();
     const IoResult<std::shared_ptr<TemplateGroup>> named
-        = TemplateGroup::create(QStringLiteral("Named"), *designer.templateLibrary().getAllTemplatesGroup());
+        = TemplateGroup::create(QStringLiteral("Named"), *designer.getAllTemplatesGroup());
     ASSERT_TRUE(named.ok());
-    named.value()->addAll(designer.templateLibrary().getAllTemplatesGroup()->getGroupList());
+    named.value()->addAll(designer.getAllTemplatesGroup()->getGroupList());
     const IoResult<std::shared_ptr<TemplateGroup>> hidden
-        = TemplateGroup::create(QStringLiteral("Hidden"), *designer.templateLibrary().getAllTemplatesGroup());
+        = TemplateGroup::create(QStringLiteral("Hidden"), *designer.getAllTemplatesGroup());
     ASSERT_TRUE(hidden.ok());
 
     withdraw({QStringLiteral("gone")}, {QFileInfo(hidden.value()->getGroupFile()).fileName()});
     designer.resetTemplateGroups();
-    EXPECT_EQ(names(designer.templateLibrary().getAllTemplatesGroup()->getGroupList()),
-              QStringList{QStringLiteral("Kept")});
-    ASSERT_EQ(designer.templateLibrary().getUserGroups().size(), 1u);
-    EXPECT_EQ(designer.templateLibrary().getUserGroups().front()->getGroupName(), QStringLiteral("Named"));
-    EXPECT_EQ(names(designer.templateLibrary().getUserGroups().front()->getGroupList()),
-              QStringList{QStringLiteral("Kept")});
+    EXPECT_EQ(names(designer.getAllTemplatesGroup()->getGroupList()), QStringList{QStringLiteral("Kept")});
+    ASSERT_EQ(designer.getUserGroups().size(), 1u);
+    EXPECT_EQ(designer.getUserGroups().front()->getGroupName(), QStringLiteral("Named"));
+    EXPECT_EQ(names(designer.getUserGroups().front()->getGroupList()), QStringList{QStringLiteral("Kept")});
 }
 
 TEST_F(TemplateLibrary, AGroupsSaveTemporaryGoesAtTheGroupsLoadingAndIsNeverReadAsAGroup)
@@ -196,9 +194,9 @@ TEST_F(TemplateLibrary, AGroupsSaveTemporaryGoesAtTheGroupsLoadingAndIsNeverRead
     TemplateDesigner designer(nullptr, QSize(600, 600));
     designer.openTemplateGroups();
     const IoResult<std::shared_ptr<TemplateGroup>> named
-        = TemplateGroup::create(QStringLiteral("Named"), *designer.templateLibrary().getAllTemplatesGroup());
+        = TemplateGroup::create(QStringLiteral("Named"), *designer.getAllTemplatesGroup());
     ASSERT_TRUE(named.ok());
-    named.value()->addAll(designer.templateLibrary().getAllTemplatesGroup()->getGroupList());
+    named.value()->addAll(designer.getAllTemplatesGroup()->getGroupList());
     const QString file = named.value()->getGroupFile();
     // A whole copy that a kill kept from its rename, and one cut short.
     ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".orvella-tmp-AbCdEf")));
@@ -208,8 +206,8 @@ TEST_F(TemplateLibrary, AGroupsSaveTemporaryGoesAtTheGroupsLoadingAndIsNeverRead
     half.close();
 
     designer.resetTemplateGroups();
-    ASSERT_EQ(designer.templateLibrary().getUserGroups().size(), 1u);
-    EXPECT_EQ(designer.templateLibrary().getUserGroups().front()->getGroupName(), QStringLiteral("Named"));
+    ASSERT_EQ(designer.getUserGroups().size(), 1u);
+    EXPECT_EQ(designer.getUserGroups().front()->getGroupName(), QStringLiteral("Named"));
     EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
 }
 
@@ -264,11 +262,11 @@ TEST_F(TemplateLibrary, UngroupedHoldsWhatNoUserGroupHoldsInLibraryOrder)
     writeTemplate(QStringLiteral("c"), QStringLiteral("C\n1.0\n1\n\n"));
     TemplateDesigner designer(nullptr, QSize(600, 600));
     designer.openTemplateGroups();
-    AllTemplatesGroup &all = *designer.templateLibrary().getAllTemplatesGroup();
+    AllTemplatesGroup &all = *designer.getAllTemplatesGroup();
     IoResult<std::shared_ptr<TemplateGroup>> group = TemplateGroup::create(QStringLiteral("G"), all);
     ASSERT_TRUE(group.ok());
     group.value()->addAll({all.getDigitalTemplateThumb(QStringLiteral("b"))});
-    designer.templateLibrary().getUserGroups().push_back(group.value());
+    designer.getUserGroups().push_back(group.value());
     const UngroupedTemplateGroup ungrouped(designer);
     EXPECT_EQ(names(ungrouped.getGroupList()), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
 

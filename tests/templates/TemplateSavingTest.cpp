@@ -54,8 +54,8 @@ TEST_F(TemplateSaving, ACanvasSavedAsTemplateGetsItsFilesRecordAndGroup)
         if (c.thumbSize > 0)
             ImagePreferences::setThumbSize(c.thumbSize);
         m_designer->openTemplateGroups();
-        const IoResult<std::shared_ptr<TemplateGroup>> group = TemplateGroup::create(
-            QStringLiteral("Cards"), *m_designer->templateLibrary().getAllTemplatesGroup());
+        const IoResult<std::shared_ptr<TemplateGroup>> group
+            = TemplateGroup::create(QStringLiteral("Cards"), *m_designer->getAllTemplatesGroup());
         ASSERT_TRUE(group.ok());
         std::unique_ptr<DigitalCanvas> page = canvas(10, 8, QSize(500, 400));
         page->setDescription(QStringLiteral("Composite"));
@@ -72,9 +72,7 @@ TEST_F(TemplateSaving, ACanvasSavedAsTemplateGetsItsFilesRecordAndGroup)
         EXPECT_EQ(record.getName(), QStringLiteral("Holiday Card"));
         EXPECT_EQ(record.getAspectRatio(), 1.25);
         EXPECT_EQ(page->getDescription(), QStringLiteral("Holiday Card")) << "the canvas itself is used";
-        EXPECT_NE(
-            m_designer->templateLibrary().getAllTemplatesGroup()->getDigitalTemplateThumb(folder.dirName()),
-            nullptr);
+        EXPECT_NE(m_designer->getAllTemplatesGroup()->getDigitalTemplateThumb(folder.dirName()), nullptr);
         ASSERT_EQ(group.value()->getGroupList().size(), 1u);
         EXPECT_EQ(group.value()->getGroupList().front()->getTemplateFolder(), folder.path());
         page->flush();

@@ -180,11 +180,11 @@ void DesignerPreferencesWindow::createSetupPages()
     std::vector<std::shared_ptr<TemplateGroup>> groups;
     std::vector<DefaultSizeTemplates::Template> templates;
     if (m_library) {
-        if (!m_library->templateLibrary().getAllTemplatesGroup())
+        if (!m_library->getAllTemplatesGroup())
             m_library->openTemplateGroups();
-        groups = m_library->templateLibrary().getUserGroups();
+        groups = m_library->getUserGroups();
         for (const std::shared_ptr<DigitalTemplateThumb> &record :
-             m_library->templateLibrary().getAllTemplatesGroup()->getGroupList())
+             m_library->getAllTemplatesGroup()->getGroupList())
             templates.push_back({record->getName(), record->getAspectRatio(), record->getTemplateFolder()});
     }
     m_setupPages.push_back(std::make_unique<GalleryWrapSetup>(sizes, m_library != nullptr, std::move(groups)));

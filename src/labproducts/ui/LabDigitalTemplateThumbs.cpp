@@ -63,7 +63,7 @@ void LabDigitalTemplateThumbs::setSelectedGroup()
     TemplateGroup *group = getSelectedGroup();
     if (!group)
         return;
-    const AllTemplatesGroup *all = designer().templateLibrary().getAllTemplatesGroup();
+    const AllTemplatesGroup *all = designer().getAllTemplatesGroup();
     if (!all || all->getGroupList().empty()) {
         showTemplates({});
         showMessage(QString::fromLatin1(NO_PRODUCTS_TEXT));

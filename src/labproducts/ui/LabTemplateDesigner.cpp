@@ -80,8 +80,11 @@ public:
                 m_lab.designer(), m_lab.getParentWindow(), *open, widthText, heightText);
     }
 
+    // The lab's own bar serves the canvas's commands: its pop-up's are ignored.
     void canvasShown(DigitalCanvas *canvas) override
     {
+        if (canvas)
+            canvas->editor().setActionsIgnored(true);
         DesignerPanelViews::canvasShown(canvas);
         m_lab.setEnabled(canvas != nullptr);
         m_lab.m_save->setEnabled(canvas != nullptr);
@@ -113,11 +116,10 @@ LabTemplateDesigner::LabTemplateDesigner(FullScreenDesigner &container, QWidget 
 {
     // The whole panel is the canvas area's light grey, whatever the theme.
     LightSurface::apply(this, kCanvasAreaColour);
-    designer().switches().setCanvasActionsIgnored(true);
     designer().addCompositeUpdatedListener(this);
     toolBars().setTopBar(buildLabTopBar());
     ruler()->showRuler(true);
-    designer().switches().setRulerShowing(true);
+    designer().showRuler(true);
 }
 
 LabTemplateDesigner::~LabTemplateDesigner()

@@ -63,7 +63,7 @@ ProjectionSalesDesigner::ProjectionSalesDesigner(FullScreenProjection &window, Q
     , m_window(window)
     , m_designer(std::make_unique<TemplateDesigner>(&window, QSize()))
 {
-    m_designer->windowLink().setViews(this);
+    m_designer->setContainer(this);
     new TemplateDropTarget(this, *this);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -74,7 +74,7 @@ ProjectionSalesDesigner::ProjectionSalesDesigner(FullScreenProjection &window, Q
 ProjectionSalesDesigner::~ProjectionSalesDesigner()
 {
     closeCanvas();
-    m_designer->windowLink().setViews(nullptr);
+    m_designer->setContainer(nullptr);
 }
 
 void ProjectionSalesDesigner::setCanvas(std::unique_ptr<ProjectionCanvas> canvas)

@@ -60,7 +60,7 @@ void CoverDesigner::buildDisplay()
     setCentralWidget(content);
     m_editor = new CoverEditor(*this, m_mainWindow, content);
     parts.designer = m_editor;
-    m_editor->designer().switches().setSnapToGridEnabled(DesignerSwitches::getEnableSnapToGrid());
+    m_editor->designer().enableSnapToGrid(DesignerSwitches::getEnableSnapToGrid());
     buildTemplatePanel(parts);
     setParts(parts);
     m_console = loadConsoleForm();

@@ -55,7 +55,7 @@ DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget
 DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget *parent)
     : DigitalTemplateThumbs(designer, parent, Bare())
 {
-    if (!m_designer.templateLibrary().getAllTemplatesGroup())
+    if (!m_designer.getAllTemplatesGroup())
         m_designer.openTemplateGroups();
     const int rowHeight = SystemPlatform::isMac() ? 22 : 20;
     auto *layout = new TableLayout({TableLayout::FILL}, {double(rowHeight), TableLayout::FILL}, this);
@@ -132,9 +132,9 @@ void DigitalTemplateThumbs::updateGroupCombo()
 std::vector<TemplateGroup *> DigitalTemplateThumbs::templateGroups() const
 {
     std::vector<TemplateGroup *> groups;
-    if (m_designer.templateLibrary().getAllTemplatesGroup())
-        groups.push_back(m_designer.templateLibrary().getAllTemplatesGroup());
-    for (const std::shared_ptr<TemplateGroup> &group : m_designer.templateLibrary().getUserGroups())
+    if (m_designer.getAllTemplatesGroup())
+        groups.push_back(m_designer.getAllTemplatesGroup());
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer.getUserGroups())
         groups.push_back(group.get());
     return groups;
 }
@@ -272,9 +272,9 @@ void DigitalTemplateThumbs::deleteTemplate()
         return;
     const std::shared_ptr<DigitalTemplateThumb> record = m_selected;
     const IoStatus deleted = CompositeUtils::deleteTemplate(record->getXmlFile(), [this, &record] {
-        if (AllTemplatesGroup *all = m_designer.templateLibrary().getAllTemplatesGroup())
+        if (AllTemplatesGroup *all = m_designer.getAllTemplatesGroup())
             all->removeTemplate(*record);
-        for (const std::shared_ptr<TemplateGroup> &group : m_designer.templateLibrary().getUserGroups()) {
+        for (const std::shared_ptr<TemplateGroup> &group : m_designer.getUserGroups()) {
             if (group->contains(*record))
                 group->removeAll({record});
         }

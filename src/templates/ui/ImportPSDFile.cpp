@@ -254,7 +254,7 @@ void ImportPSDFile::importEnded(const ImageStatus &status, bool tooBig)
     m_pleaseWait = nullptr;
     unsetCursor();
     if (status.ok()) {
-        if (DesignerViews *views = m_designer.windowLink().getViews())
+        if (DesignerViews *views = m_designer.getContainer())
             views->repaint(m_designer.getDigitalCanvas());
         accept();
         return;

@@ -75,7 +75,7 @@ ManageTemplates::ManageTemplates(TemplateDesigner &designer, QWidget *owner)
     , m_designer(designer)
     , m_ungrouped(std::make_unique<UngroupedTemplateGroup>(designer))
 {
-    if (!m_designer.templateLibrary().getAllTemplatesGroup())
+    if (!m_designer.getAllTemplatesGroup())
         m_designer.openTemplateGroups();
     setWindowTitle(QStringLiteral("Manage Templates"));
     setModal(true);
@@ -86,7 +86,7 @@ ManageTemplates::ManageTemplates(TemplateDesigner &designer, QWidget *owner)
 
     m_leftCombo = new QComboBox(this);
     m_leftCombo->setObjectName(QStringLiteral("alltemplates"));
-    m_leftCombo->addItem(m_designer.templateLibrary().getAllTemplatesGroup()->toString());
+    m_leftCombo->addItem(m_designer.getAllTemplatesGroup()->toString());
     m_leftCombo->addItem(m_ungrouped->toString());
     layout->addWidget(m_leftCombo, QStringLiteral("1,3"));
     m_leftList = new QListWidget(this);
@@ -161,7 +161,7 @@ void ManageTemplates::fillRightCombo()
 {
     const QSignalBlocker quiet(m_rightCombo);
     m_rightCombo->clear();
-    for (const std::shared_ptr<TemplateGroup> &group : m_designer.templateLibrary().getUserGroups())
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer.getUserGroups())
         m_rightCombo->addItem(group->toString());
 }
 
@@ -169,13 +169,13 @@ TemplateGroup *ManageTemplates::leftGroup() const
 {
     if (m_leftCombo->currentIndex() == 1)
         return m_ungrouped.get();
-    return m_designer.templateLibrary().getAllTemplatesGroup();
+    return m_designer.getAllTemplatesGroup();
 }
 
 TemplateGroup *ManageTemplates::rightGroup() const
 {
     const int index = m_rightCombo->currentIndex();
-    const auto &groups = m_designer.templateLibrary().getUserGroups();
+    const auto &groups = m_designer.getUserGroups();
     return index >= 0 && index < int(groups.size()) ? groups[std::size_t(index)].get() : nullptr;
 }
 
@@ -232,10 +232,10 @@ void ManageTemplates::addGroup()
     if (!answer || answer.value().option != 0 || answer.value().text.isNull())
         return;
     IoResult<std::shared_ptr<TemplateGroup>> group
-        = TemplateGroup::create(answer.value().text, *m_designer.templateLibrary().getAllTemplatesGroup());
+        = TemplateGroup::create(answer.value().text, *m_designer.getAllTemplatesGroup());
     if (!group)
         return;
-    m_designer.templateLibrary().getUserGroups().push_back(std::move(group).value());
+    m_designer.getUserGroups().push_back(std::move(group).value());
     fillRightCombo();
     m_rightCombo->setCurrentIndex(m_rightCombo->count() - 1);
     updateLists();
@@ -257,7 +257,7 @@ void ManageTemplates::removeGroup()
     if (!answer || answer.value().option != 1)
         return;
     group->deleteGroupFile();
-    auto &groups = m_designer.templateLibrary().getUserGroups();
+    auto &groups = m_designer.getUserGroups();
     std::erase_if(groups, [group](const std::shared_ptr<TemplateGroup> &held) { return held.get() == group; });
     fillRightCombo();
     updateLists();
@@ -319,7 +319,7 @@ void ManageTemplates::deleteTemplates(const std::vector<std::shared_ptr<DigitalT
             deleted.push_back(record);
     }
     for (const std::shared_ptr<DigitalTemplateThumb> &record : deleted)
-        m_designer.templateLibrary().getAllTemplatesGroup()->removeTemplate(*record);
+        m_designer.getAllTemplatesGroup()->removeTemplate(*record);
     if (TemplateGroup *group = rightGroup())
         group->removeAll(deleted);
     updateLists();
@@ -432,7 +432,7 @@ void ManageTemplates::importArchives(const QStringList &chosen)
         [dialog, outcome] {
             if (!dialog)
                 return;
-            AllTemplatesGroup &all = *dialog->m_designer.templateLibrary().getAllTemplatesGroup();
+            AllTemplatesGroup &all = *dialog->m_designer.getAllTemplatesGroup();
             TemplateGroup *group = dialog->rightGroup();
             for (const QString &folder : outcome->folders) {
                 const std::shared_ptr<DigitalTemplateThumb> record = all.add(folder);

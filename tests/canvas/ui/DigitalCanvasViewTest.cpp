@@ -128,7 +128,7 @@ TEST_F(DigitalCanvasViewTest, ShiftClickDeselectsAwayFromTheHandlesAndKeepsOnAHa
 
 TEST_F(DigitalCanvasViewTest, AClickThreePixelsFromAGuideGrabsItAndFourDoesNot)
 {
-    m_designer->switches().setCustomGuidesEnabled(true);
+    m_designer->enableCustomGuides(true);
     m_page->addGuideLine(
         std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
     GuideLine *guide = m_page->getGuideLines().front().get();
@@ -149,7 +149,7 @@ TEST_F(DigitalCanvasViewTest, AClickThreePixelsFromAGuideGrabsItAndFourDoesNot)
 
 TEST_F(DigitalCanvasViewTest, AGuideDraggedOffTheCanvasIsDeletedAndInsideItMoves)
 {
-    m_designer->switches().setCustomGuidesEnabled(true);
+    m_designer->enableCustomGuides(true);
     m_page->addGuideLine(
         std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
     dragMouse({400, 50}, {450, 50});

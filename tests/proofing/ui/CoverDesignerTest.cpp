@@ -311,12 +311,12 @@ TEST_F(CoverDesignerTest, TheDesignerHoldsTheCurrentLabsOwnTemplatesAndGroups)
 
     m_window = std::make_unique<CoverDesigner>(nullptr, LightTableRoles{}, *m_lightTableProject, &m_listener);
 
-    const AllTemplatesGroup *all = m_window->designer().templateLibrary().getAllTemplatesGroup();
+    const AllTemplatesGroup *all = m_window->designer().getAllTemplatesGroup();
     ASSERT_NE(all, nullptr);
     ASSERT_EQ(all->getGroupList().size(), 1u);
     EXPECT_EQ(all->getGroupList().front()->getName(), QStringLiteral("Press Board"));
-    ASSERT_EQ(m_window->designer().templateLibrary().getUserGroups().size(), 1u);
-    const TemplateGroup &boards = *m_window->designer().templateLibrary().getUserGroups().front();
+    ASSERT_EQ(m_window->designer().getUserGroups().size(), 1u);
+    const TemplateGroup &boards = *m_window->designer().getUserGroups().front();
     EXPECT_EQ(boards.getGroupName(), QStringLiteral("Boards"));
     ASSERT_EQ(boards.getGroupList().size(), 1u);
     EXPECT_EQ(boards.getGroupList().front()->getName(), QStringLiteral("Press Board"));

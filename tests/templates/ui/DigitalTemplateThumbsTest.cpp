@@ -139,11 +139,11 @@ TEST_F(DigitalTemplateThumbsTest, DeletingAfterTheQuestionRemovesTheFolderAndBot
     QStringList files;
     for (const QString &name : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
         IoResult<std::shared_ptr<TemplateGroup>> group
-            = TemplateGroup::create(name, *designer.templateLibrary().getAllTemplatesGroup());
+            = TemplateGroup::create(name, *designer.getAllTemplatesGroup());
         ASSERT_TRUE(group.ok());
         if (name != QLatin1String("Three"))
-            group.value()->addAll(designer.templateLibrary().getAllTemplatesGroup()->getGroupList());
-        designer.templateLibrary().getUserGroups().push_back(group.value());
+            group.value()->addAll(designer.getAllTemplatesGroup()->getGroupList());
+        designer.getUserGroups().push_back(group.value());
         files.append(group.value()->getGroupFile());
     }
     host().templates()->updateGroupCombo();

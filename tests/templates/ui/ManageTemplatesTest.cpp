@@ -134,7 +134,7 @@ TEST_F(ManageTemplatesTest, ImportsIntoNewFoldersAndTheChosenGroup)
     EXPECT_EQ(done.front().message.text, QStringLiteral("1 templates imported Successfully!"));
     EXPECT_EQ(QDir(DataHome::getDigitalTemplateDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 4)
         << "the source, two imports and Groups";
-    EXPECT_EQ(host().designer().templateLibrary().getAllTemplatesGroup()->getGroupList().size(), 3u);
+    EXPECT_EQ(host().designer().getAllTemplatesGroup()->getGroupList().size(), 3u);
 }
 
 TEST_F(ManageTemplatesTest, SubFolderArchivesCountNothingAndHostileOnesEndInAnError)
@@ -167,19 +167,17 @@ TEST_F(ManageTemplatesTest, DeletingTheSelectionRemovesTheFoldersAndTheirEntries
         addGroupHolding(dialog, QStringLiteral("Both"));
         ScriptedUser::current().answerInTurn(QStringLiteral("Are your sure?"),
                                              {{0, false, QString()}, {1, false, QString()}});
-        dialog.deleteTemplates(
-            {host().designer().templateLibrary().getAllTemplatesGroup()->getGroupList().front()});
+        dialog.deleteTemplates({host().designer().getAllTemplatesGroup()->getGroupList().front()});
         EXPECT_TRUE(QFileInfo::exists(doomed));
         const auto asked = ScriptedUser::current().shownTitled(QStringLiteral("Are your sure?"));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_TRUE(asked.front().message.text.contains(QStringLiteral("delete the 1<p>selected template(s)?")));
-        dialog.deleteTemplates(
-            {host().designer().templateLibrary().getAllTemplatesGroup()->getGroupList().front()});
+        dialog.deleteTemplates({host().designer().getAllTemplatesGroup()->getGroupList().front()});
         EXPECT_FALSE(QFileInfo::exists(doomed));
         ASSERT_EQ(dialog.leftList()->count(), 1);
         EXPECT_EQ(dialog.leftList()->item(0)->text(), QStringLiteral("Kept"));
         ASSERT_EQ(dialog.rightList()->count(), 1);
-        QFile group(host().designer().templateLibrary().getUserGroups().front()->getGroupFile());
+        QFile group(host().designer().getUserGroups().front()->getGroupFile());
         ASSERT_TRUE(group.open(QIODevice::ReadOnly));
         EXPECT_FALSE(group.readAll().contains(">1<"));
     });
@@ -197,7 +195,7 @@ TEST_F(ManageTemplatesTest, GroupsAreMadeAndDeletedAndTheBrowserListsThemAfterCl
         EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Add Group First")).size(), 1u);
         addGroupHolding(dialog, QStringLiteral("Kept"));
         addGroupHolding(dialog, QStringLiteral("Dropped"));
-        file = host().designer().templateLibrary().getUserGroups().back()->getGroupFile();
+        file = host().designer().getUserGroups().back()->getGroupFile();
         ScriptedUser::current().answer(QStringLiteral("Delete Group?"), {1, false, QString()});
         click(findByToolTip(&dialog, QStringLiteral("Remove Group")));
         EXPECT_EQ(dialog.rightCombo()->count(), 1);

@@ -38,9 +38,9 @@ TEST_F(SaveAsTemplateTest, TheButtonAsksForACompositeThenSavesIntoTheChosenGroup
 
     TemplateDesigner &designer = designerHost.designer();
     IoResult<std::shared_ptr<TemplateGroup>> group
-        = TemplateGroup::create(QStringLiteral("Cards"), *designer.templateLibrary().getAllTemplatesGroup());
+        = TemplateGroup::create(QStringLiteral("Cards"), *designer.getAllTemplatesGroup());
     ASSERT_TRUE(group.ok());
-    designer.templateLibrary().getUserGroups().push_back(group.value());
+    designer.getUserGroups().push_back(group.value());
     designerHost.templates()->updateGroupCombo();
     designerHost.templates()->groupCombo()->setCurrentIndex(1);
     DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_project.get(), &designer);
