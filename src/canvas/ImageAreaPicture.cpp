@@ -1,7 +1,6 @@
 #include "canvas/ImageAreaPicture.h"
 
 #include "base/BackgroundWorker.h"
-#include "canvas/CanvasRenderer.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
@@ -86,7 +85,7 @@ void ImageAreaPicture::start(std::function<QImage()> make,
                              int priority)
 {
     m_area.killScaleThread();
-    ScaleJobBatch *batch = m_area.getLayer()->getCanvas()->renderer().getScaleJobBatch();
+    ScaleJobBatch *batch = m_batch;
     bool queuedInBatch = false;
     {
         QMutexLocker lock(&m_lock);

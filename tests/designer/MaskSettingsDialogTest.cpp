@@ -202,7 +202,8 @@ TEST_F(MaskSettingsDialogTest, ApplyCopiesTheMaskIntoTheCompositeAndRemoveTakesI
     writeMask(QStringLiteral("oval.jpg"), QSize(300, 200));
     Layer &layer = addImageLayer(QRectF(0.1, 0.1, 0.4, 0.4), QColor(10, 20, 30));
     layer.setShadow(std::make_unique<ImageShadow>(&layer));
-    canvas().selection().setSelectedLayers({&layer});
+    canvas().clearSelectedLayers();
+    canvas().addSelectedLayer(&layer);
     MaskSettingsDialog &dialog = open();
 
     clickApply();
@@ -229,7 +230,8 @@ TEST_F(MaskSettingsDialogTest, AClickPreviewsAnEntryAndADoubleClickAppliesIt)
     writeMask(QStringLiteral("oval.jpg"), QSize(100, 100));
     writeMask(QStringLiteral("wide.jpg"), QSize(400, 100));
     Layer &layer = addImageLayer(QRectF(0.1, 0.1, 0.4, 0.4));
-    canvas().selection().setSelectedLayers({&layer});
+    canvas().clearSelectedLayers();
+    canvas().addSelectedLayer(&layer);
     MaskSettingsDialog &dialog = open();
     EXPECT_EQ(dialog.preview()->image().size(), QSize(800, 800));
 
@@ -250,17 +252,21 @@ TEST_F(MaskSettingsDialogTest, ShowingAMaskedLayerChangesNoLayer)
     writeMask(QStringLiteral("star.jpg"), QSize(100, 100));
     Layer &masked = addImageLayer(QRectF(0.1, 0.1, 0.3, 0.3));
     Layer &plain = addImageLayer(QRectF(0.5, 0.5, 0.3, 0.3));
-    canvas().selection().setSelectedLayers({&masked});
+    canvas().clearSelectedLayers();
+    canvas().addSelectedLayer(&masked);
     MaskSettingsDialog &dialog = open();
     clickRow(1);
     clickApply();
     const QString starCopy = masked.getFirstImageArea()->getUserMaskFile();
     ASSERT_TRUE(starCopy.endsWith(QStringLiteral("/Masks/star.jpg")));
 
-    canvas().selection().setSelectedLayers({&plain});
+    canvas().clearSelectedLayers();
+
+    canvas().addSelectedLayer(&plain);
     dialog.updateSettings();
     EXPECT_FALSE(dialog.applyBox()->isChecked());
-    canvas().selection().setSelectedLayers({&masked});
+    canvas().clearSelectedLayers();
+    canvas().addSelectedLayer(&masked);
     dialog.updateSettings();
     EXPECT_TRUE(dialog.applyBox()->isChecked());
     EXPECT_EQ(dialog.selectedFile(), QDir(library()).filePath(QStringLiteral("star.jpg")));
@@ -272,7 +278,8 @@ TEST_F(MaskSettingsDialogTest, ATextLayerRefusesTheMask)
 {
     writeMask(QStringLiteral("oval.jpg"), QSize(100, 100));
     Layer &text = addTextLayer(QRectF(0.2, 0.2, 0.4, 0.1));
-    canvas().selection().setSelectedLayers({&text});
+    canvas().clearSelectedLayers();
+    canvas().addSelectedLayer(&text);
     MaskSettingsDialog &dialog = open();
     clickApply();
     const std::vector<test::ScriptedUser::Shown> shown
@@ -287,7 +294,8 @@ TEST_F(MaskSettingsDialogTest, RotatesInQuarterTurns)
 {
     writeMask(QStringLiteral("oval.jpg"), QSize(200, 100));
     Layer &layer = addImageLayer(QRectF(0.1, 0.1, 0.4, 0.4));
-    canvas().selection().setSelectedLayers({&layer});
+    canvas().clearSelectedLayers();
+    canvas().addSelectedLayer(&layer);
     MaskSettingsDialog &dialog = open();
     clickApply();
     QStringList shown;
