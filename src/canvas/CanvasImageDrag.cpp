@@ -125,7 +125,8 @@ void CanvasImageDrag::placeImage(ImageArea *target, const std::shared_ptr<ImageD
         m_canvas.saveCanvas();
         m_canvas.repaint();
     } catch (const std::bad_alloc &) {
-        m_canvas.showOutOfMemoryError();
+        if (TemplateDesigner *designer = m_canvas.getTemplateDesigner())
+            designer->showOutOfMemoryError();
     }
 }
 

@@ -33,12 +33,18 @@ void resetInBatch(ImageArea &area, ScaleJobBatch &batch)
     area.setScaleJobBatch(nullptr);
 }
 
+// The designer's message for the operation under way; nothing without a designer.
+void showOutOfMemoryError(const DigitalCanvas &canvas)
+{
+    if (TemplateDesigner *designer = canvas.getTemplateDesigner())
+        designer->showOutOfMemoryError();
+}
+
 } // namespace
 
 CanvasRenderer::CanvasRenderer(DigitalCanvas &canvas)
     : m_canvas(canvas)
 {}
-
 void CanvasRenderer::paintLayers(QPainter &g,
                                  const std::vector<std::unique_ptr<Layer>> &layers,
                                  bool withGuides)
@@ -124,7 +130,7 @@ QImage CanvasRenderer::render(bool rescale)
     try {
         runScaleJobs(rescale);
     } catch (const std::bad_alloc &) {
-        m_canvas.showOutOfMemoryError();
+        showOutOfMemoryError(m_canvas);
         return QImage();
     }
     return generateImageFromHeldPictures();
@@ -158,7 +164,7 @@ QImage CanvasRenderer::generateImageFromHeldPictures()
         m_canvas.m_selection.swap(selection);
     } catch (const std::bad_alloc &) {
         image = QImage();
-        m_canvas.showOutOfMemoryError();
+        showOutOfMemoryError(m_canvas);
     }
     m_canvas.m_generatingLowRes = false;
     return image;

@@ -38,7 +38,6 @@ public:
     // this thread's class, and starts none.
     QImage generateImageFromHeldPictures();
 
-
 private:
     void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);
     void paintGuideLines(QPainter &g);

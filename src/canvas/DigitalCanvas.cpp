@@ -489,12 +489,6 @@ void DigitalCanvas::repaint()
         m_designer->windowLink().getViews()->repaint(this);
 }
 
-void DigitalCanvas::showOutOfMemoryError()
-{
-    if (m_designer)
-        m_designer->showOutOfMemoryError();
-}
-
 void DigitalCanvas::showPopUpMenu(const QPoint &point)
 {
     showPopUpMenu(getLayer(point), getImageArea(point, false));

@@ -228,7 +228,7 @@ public:
     // The cursor the canvas asks its view to show.
     Qt::CursorShape getCursor() const { return m_cursor; }
     void setCursor(Qt::CursorShape cursor) { m_cursor = cursor; }
-    // The ignoring of commands.
+    // The switch that has the canvas ignore its pop-up's commands (the lab products' canvases).
     CanvasEditor &editor() { return m_editor; }
 
     // Hit tests, from the top layer down, never of client-only layers.
@@ -330,9 +330,6 @@ public:
     void paint(QPainter &g);
     // A change notice to the designer's views; nothing off screen.
     void repaint();
-    // The designer's out-of-memory message for the operation under way; nothing without a
-    // designer. Any thread that owns the canvas, the scale jobs included.
-    void showOutOfMemoryError();
     // An opaque picture of the canvas at its pixel size; null when memory runs out (the designer
     // then shows its message) or for a page never sized.
     QImage generateImage();

@@ -5,6 +5,7 @@
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/ScaleJobBatch.h"
+#include "canvas/TemplateDesigner.h"
 
 #include <QMutex>
 
@@ -50,7 +51,8 @@ protected:
             }
             m_area.getLayer()->getCanvas()->repaint();
         } catch (const std::bad_alloc &) {
-            m_area.getLayer()->getCanvas()->showOutOfMemoryError();
+            if (TemplateDesigner *designer = m_area.getLayer()->getCanvas()->getTemplateDesigner())
+                designer->showOutOfMemoryError();
         }
         return {};
     }

@@ -175,7 +175,8 @@ void Layer::setStartingPoint(const QPoint &point)
 void Layer::mouseDragged(const QPoint &point, Qt::KeyboardModifiers modifiers)
 {
     TemplateDesigner *designer = m_canvas->getTemplateDesigner();
-    if (!m_canvas->isLayerSelected(this) || (designer && designer->isLayersLocked()) || m_action == ACTION_NONE)
+    if (!m_canvas->isLayerSelected(this) || (designer && designer->isLayersLocked())
+        || m_action == ACTION_NONE)
         return;
     if (m_action == ACTION_MOVE) {
         const bool touchesRight = m_location.x() + m_location.width() == 1.0;

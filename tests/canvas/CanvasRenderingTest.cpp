@@ -1,12 +1,12 @@
 #include "canvas/DigitalCanvas.h"
 
-#include "canvas/CanvasRenderer.h"
 #include "base/XmlDocumentWriter.h"
+#include "base/settings/ImagePreferences.h"
+#include "canvas/CanvasRenderer.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
-#include "base/settings/ImagePreferences.h"
 
 #include "support/CanvasFixture.h"
 #include "support/GoldenImage.h"
