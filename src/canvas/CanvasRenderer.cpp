@@ -45,6 +45,7 @@ void showOutOfMemoryError(const DigitalCanvas &canvas)
 CanvasRenderer::CanvasRenderer(DigitalCanvas &canvas)
     : m_canvas(canvas)
 {}
+
 void CanvasRenderer::paintLayers(QPainter &g,
                                  const std::vector<std::unique_ptr<Layer>> &layers,
                                  bool withGuides)
