@@ -44,6 +44,9 @@ protected:
     void TearDown() override
     {
         TemplateDesigner::getPreferences().setLabLoggedIn(false);
+        // The areas' scale jobs repaint through the window's views: they end before it goes.
+        if (m_page)
+            m_page->flush();
         m_window.reset();
         m_page.reset();
         CanvasFixture::TearDown();
