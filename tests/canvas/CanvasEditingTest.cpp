@@ -299,7 +299,6 @@ TEST_F(CanvasEditingTest, ThePopUpsCommandsActOnTheLayerAndAreaUnderIt)
     EXPECT_EQ(m_page->getPopUpArea(), a->getFirstImageArea());
 
     m_page->clearSelectedLayers();
-
     m_page->addSelectedLayer(b);
     m_page->actionPerformed(QStringLiteral("shapeellipse"));
     EXPECT_EQ(b->getFirstImageArea()->getShapeObject().getShapeType(), QStringLiteral("ellipse"));
