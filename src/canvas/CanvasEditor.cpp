@@ -108,13 +108,13 @@ bool CanvasEditor::mousePressed(const QPoint &point, Qt::KeyboardModifiers modif
     if (guide && designer && designer->areCustomGuidesEnabled() && guide->canMove()) {
         m_canvas.setSelectedGuide(guide);
         if (!designer->isLayersLocked())
-            m_cursor = Qt::SizeAllCursor;
+            m_canvas.setCursor(Qt::SizeAllCursor);
         m_canvas.repaint();
         return false;
     }
     m_canvas.setSelectedGuide(nullptr);
     Layer *layer = m_canvas.getLayer(point);
-    const bool wasSelected = layer && m_canvas.isSelected(layer);
+    const bool wasSelected = layer && m_canvas.isLayerSelected(layer);
     const bool designerHasFocus
         = designer && designer->getContainer() && designer->getContainer()->designerHasFocus();
     if (!shift && !control && !wasSelected && (layer || designerHasFocus))
@@ -158,11 +158,11 @@ bool CanvasEditor::mouseReleased(const QPoint &point, bool popupTrigger)
     if (m_canvas.getSelectedGuide() && !m_inCanvas) {
         // A guide dragged off the canvas is gone.
         m_canvas.removeGuideLine(m_canvas.getSelectedGuide());
-        m_cursor = Qt::ArrowCursor;
+        m_canvas.setCursor(Qt::ArrowCursor);
         m_canvas.repaint();
         return false;
     }
-    m_cursor = Qt::ArrowCursor;
+    m_canvas.setCursor(Qt::ArrowCursor);
     bool dragged = false;
     for (Layer *layer : std::vector<Layer *>(m_canvas.getSelectedLayers())) {
         if (!dragged)
@@ -230,7 +230,7 @@ void CanvasEditor::addTextLayer(const QPoint &point)
         if (designer && designer->editingText())
             m_canvas.addLayer(std::move(layer));
     }
-    m_cursor = Qt::ArrowCursor;
+    m_canvas.setCursor(Qt::ArrowCursor);
     if (designer)
         designer->setEditText(false);
 }
@@ -248,7 +248,7 @@ void CanvasEditor::removeAllSelectedLayers()
 {
     for (Layer *layer : std::vector<Layer *>(m_canvas.getSelectedLayers()))
         m_canvas.removeLayer(layer);
-    m_canvas.selection().forgetAll();
+    m_canvas.m_selection.forgetAll();
     if (TemplateDesigner *designer = m_canvas.getTemplateDesigner())
         designer->setToolsToDefaultValues();
 }
@@ -264,7 +264,7 @@ void CanvasEditor::nudgeLayers(int dx, int dy)
         // A nudge is no press: the layer is left without a drag under way.
         layer->setDragAction(Layer::ACTION_NONE);
     }
-    m_cursor = Qt::ArrowCursor;
+    m_canvas.setCursor(Qt::ArrowCursor);
     if (!selected.empty() && m_canvas.getTemplateDesigner())
         m_canvas.getTemplateDesigner()->setToolsToLayerValues(selected.back());
 }
@@ -419,7 +419,7 @@ void CanvasEditor::moveSelectedUp()
     bool topRun = true;
     const std::vector<Layer *> layers = layerPointers();
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
-        if (!m_canvas.isSelected(*layer))
+        if (!m_canvas.isLayerSelected(*layer))
             topRun = false;
         else if (!topRun)
             m_canvas.moveLayer(*layer, 1);
@@ -430,7 +430,7 @@ void CanvasEditor::moveSelectedDown()
 {
     bool bottomRun = true;
     for (Layer *layer : layerPointers()) {
-        if (!m_canvas.isSelected(layer))
+        if (!m_canvas.isLayerSelected(layer))
             bottomRun = false;
         else if (!bottomRun)
             m_canvas.moveLayer(layer, -1);
@@ -440,7 +440,7 @@ void CanvasEditor::moveSelectedDown()
 void CanvasEditor::moveSelectedToFront()
 {
     for (Layer *layer : layerPointers()) {
-        if (!m_canvas.isSelected(layer))
+        if (!m_canvas.isLayerSelected(layer))
             continue;
         const std::vector<Layer *> now = layerPointers();
         const auto at = std::find(now.begin(), now.end(), layer) - now.begin();
@@ -452,7 +452,7 @@ void CanvasEditor::moveSelectedToBack()
 {
     int next = 0;
     for (Layer *layer : layerPointers()) {
-        if (!m_canvas.isSelected(layer))
+        if (!m_canvas.isLayerSelected(layer))
             continue;
         const std::vector<Layer *> now = layerPointers();
         const auto at = std::find(now.begin(), now.end(), layer) - now.begin();
@@ -496,12 +496,12 @@ void CanvasEditor::makeSelectedClientOnly()
             continue;
         m_canvas.notifyLayerRemoved(layer);
         forget(layer);
-        m_canvas.imageDrag().forget(layer);
+        m_canvas.m_imageDrag.forget(layer);
         std::unique_ptr<Layer> moved = std::move(*found);
         layers.erase(found);
         moved->setClientOnly(true);
         m_canvas.m_clientOnlyLayers.push_back(std::move(moved));
-        m_canvas.selection().forget(layer);
+        m_canvas.m_selection.forget(layer);
     }
     m_canvas.setCanvasModified(true);
     m_canvas.repaint();

@@ -18,8 +18,8 @@ class Layer;
 // The user's editing of a canvas's layers in the designer: the mouse (selecting, drawing a new
 // layer or text layer, moving guide lines), the commands on the selected layers (nudging,
 // aligning, rotating, shapes, the stacking order, client-only), the layout turns and flips, and
-// the pop-up menu with its commands. It asks the canvas to repaint and to save after each change;
-// the cursor it wants is read by the canvas's view.
+// the pop-up menu with its commands. It asks the canvas to repaint and to save after each change,
+// and sets the cursor the canvas's view shows.
 //
 // Threads: as its canvas (the GUI thread's).
 class CanvasEditor
@@ -37,9 +37,6 @@ public:
     void mouseEntered();
     void mouseExited() { m_inCanvas = false; }
     bool isMouseInCanvas() const { return m_inCanvas; }
-    // The cursor the canvas asks its view to show.
-    Qt::CursorShape getCursor() const { return m_cursor; }
-    void setCursor(Qt::CursorShape cursor) { m_cursor = cursor; }
 
     void removeAllSelectedLayers();
     void nudgeLayers(int dx, int dy);
@@ -80,7 +77,6 @@ private:
     DigitalCanvas &m_canvas;
     bool m_mousePressed = false;
     bool m_inCanvas = false;
-    Qt::CursorShape m_cursor = Qt::ArrowCursor;
     Layer *m_popUpLayer = nullptr;    // not owned
     ImageArea *m_popUpArea = nullptr; // not owned
     bool m_actionsIgnored = false;

@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/settings/DataHome.h"
+#include "canvas/DigitalCanvas.h"
 #include "project/ImageProject.h"
 
 #include <QDir>
@@ -12,6 +13,11 @@ namespace orvella {
 
 CanvasFolder::CanvasFolder(const ImageProject *project)
     : m_project(project)
+{}
+
+CanvasFolder::CanvasFolder(const DigitalCanvas &canvas)
+    : m_project(canvas.getProject())
+    , m_dir(canvas.getCanvasDir())
 {}
 
 bool CanvasFolder::isInsideCanvasDir(const QString &file) const

@@ -4,6 +4,7 @@
 
 namespace orvella {
 
+class DigitalCanvas;
 class ImageProject;
 
 // The folder of a canvas and the files it names there: template.xml, the description, the
@@ -17,6 +18,8 @@ class CanvasFolder
 {
 public:
     explicit CanvasFolder(const ImageProject *project);
+    // The canvas's folder as it stands, for a reader or writer of its side files.
+    explicit CanvasFolder(const DigitalCanvas &canvas);
 
     const QString &getCanvasDir() const { return m_dir; }
     void setCanvasDir(const QString &folder) { m_dir = folder; }

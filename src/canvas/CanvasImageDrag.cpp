@@ -13,8 +13,9 @@
 
 namespace orvella {
 
-CanvasImageDrag::CanvasImageDrag(DigitalCanvas &canvas)
+CanvasImageDrag::CanvasImageDrag(DigitalCanvas &canvas, CanvasSelection &selection)
     : m_canvas(canvas)
+    , m_selection(selection)
 {}
 
 std::vector<std::shared_ptr<ImageData>> CanvasImageDrag::getDragData(const QPoint &point)
@@ -117,14 +118,15 @@ void CanvasImageDrag::placeImage(ImageArea *target, const std::shared_ptr<ImageD
         target->setImageData(image);
         if (m_highlight == target)
             m_highlight = nullptr;
-        m_canvas.selection().forgetAll();
+        m_selection.forgetAll();
         m_canvas.addSelectedLayer(target->getLayer());
         m_source = nullptr;
         m_canvas.setCanvasModified(true);
         m_canvas.saveCanvas();
         m_canvas.repaint();
     } catch (const std::bad_alloc &) {
-        m_canvas.showOutOfMemoryError();
+        if (TemplateDesigner *designer = m_canvas.getTemplateDesigner())
+            designer->showOutOfMemoryError();
     }
 }
 

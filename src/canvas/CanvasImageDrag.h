@@ -7,6 +7,7 @@
 
 namespace orvella {
 
+class CanvasSelection;
 class DigitalCanvas;
 class ImageArea;
 class ImageData;
@@ -22,7 +23,8 @@ class Layer;
 class CanvasImageDrag
 {
 public:
-    explicit CanvasImageDrag(DigitalCanvas &canvas);
+    // The selection is the canvas's: a drop selects the layer it lands on.
+    CanvasImageDrag(DigitalCanvas &canvas, CanvasSelection &selection);
 
     // The images of the area at the point, which becomes the drag source; empty for none.
     std::vector<std::shared_ptr<ImageData>> getDragData(const QPoint &point);
@@ -45,6 +47,7 @@ private:
     void placeImage(ImageArea *target, const std::shared_ptr<ImageData> &image);
 
     DigitalCanvas &m_canvas;
+    CanvasSelection &m_selection;
     ImageArea *m_highlight = nullptr; // not owned
     ImageArea *m_source = nullptr;    // not owned
     bool m_dragFinished = true;

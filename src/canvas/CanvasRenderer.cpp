@@ -19,6 +19,30 @@
 
 namespace orvella {
 
+namespace {
+
+// The area's picture made again, its scale job joining the render's batch.
+void resetInBatch(ImageArea &area, ScaleJobBatch &batch)
+{
+    area.setScaleJobBatch(&batch);
+    try {
+        area.resetImageArea();
+    } catch (...) {
+        area.setScaleJobBatch(nullptr);
+        throw;
+    }
+    area.setScaleJobBatch(nullptr);
+}
+
+// The designer's message for the operation under way; nothing without a designer.
+void showOutOfMemoryError(const DigitalCanvas &canvas)
+{
+    if (TemplateDesigner *designer = canvas.getTemplateDesigner())
+        designer->showOutOfMemoryError();
+}
+
+} // namespace
+
 CanvasRenderer::CanvasRenderer(DigitalCanvas &canvas)
     : m_canvas(canvas)
 {}
@@ -32,7 +56,7 @@ void CanvasRenderer::paintLayers(QPainter &g,
     for (const std::unique_ptr<Layer> &layer : layers) {
         if (withGuides) {
             g.save();
-            g.setPen(QPen(m_canvas.isSelected(layer.get()) ? Qt::green : Qt::blue, 1));
+            g.setPen(QPen(m_canvas.isLayerSelected(layer.get()) ? Qt::green : Qt::blue, 1));
             const QRectF b = layer->getBounds();
             const auto at = &PageGeometry::nearest;
             g.drawLine(0, at(b.top()), width, at(b.top()));
@@ -85,25 +109,22 @@ QImage CanvasRenderer::generateLowResImage()
 void CanvasRenderer::runScaleJobs(bool areas)
 {
     ScaleJobBatch batch;
-    m_scaleJobBatch = &batch;
-    const bool wasGenerating = std::exchange(m_generatingLowRes, true);
+    const bool wasGenerating = std::exchange(m_canvas.m_generatingLowRes, true);
     try {
         for (const std::unique_ptr<Layer> &layer : m_canvas.getLayers()) {
             if (areas) {
                 for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
-                    area->resetImageArea();
+                    resetInBatch(*area, batch);
             }
             if (ImageShadow *shadow = layer->getShadow())
-                shadow->resetImageArea();
+                resetInBatch(*shadow, batch);
         }
     } catch (...) {
-        m_scaleJobBatch = nullptr;
-        m_generatingLowRes = wasGenerating;
+        m_canvas.m_generatingLowRes = wasGenerating;
         throw;
     }
-    m_scaleJobBatch = nullptr;
     batch.run();
-    m_generatingLowRes = wasGenerating;
+    m_canvas.m_generatingLowRes = wasGenerating;
 }
 
 QImage CanvasRenderer::render(bool rescale)
@@ -113,7 +134,7 @@ QImage CanvasRenderer::render(bool rescale)
     try {
         runScaleJobs(rescale);
     } catch (const std::bad_alloc &) {
-        m_canvas.showOutOfMemoryError();
+        showOutOfMemoryError(m_canvas);
         return QImage();
     }
     return generateImageFromHeldPictures();
@@ -124,7 +145,7 @@ QImage CanvasRenderer::generateImageFromHeldPictures()
     const QSize size = m_canvas.getSize();
     if (size.isEmpty())
         return QImage();
-    m_generatingLowRes = true;
+    m_canvas.m_generatingLowRes = true;
     QImage image;
     try {
         // Jobs started elsewhere (the screen's) are waited for at this thread's class.
@@ -141,15 +162,15 @@ QImage CanvasRenderer::generateImageFromHeldPictures()
         QPainter g(&image);
         ImageAreaShape::setRenderingHints(g);
         std::vector<Layer *> selection;
-        m_canvas.selection().swap(selection);
+        m_canvas.m_selection.swap(selection);
         paintLayers(g, m_canvas.getLayers(), false);
         paintLayers(g, m_canvas.getClientOnlyLayers(), false);
-        m_canvas.selection().swap(selection);
+        m_canvas.m_selection.swap(selection);
     } catch (const std::bad_alloc &) {
         image = QImage();
-        m_canvas.showOutOfMemoryError();
+        showOutOfMemoryError(m_canvas);
     }
-    m_generatingLowRes = false;
+    m_canvas.m_generatingLowRes = false;
     return image;
 }
 

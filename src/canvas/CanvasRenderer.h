@@ -11,17 +11,17 @@ namespace orvella {
 
 class DigitalCanvas;
 class Layer;
-class ScaleJobBatch;
 
 // Paints a canvas as the designer shows it and renders it into a picture at its pixel size. A
 // render first has every layer's pictures made for that size (its scale and shadow jobs in one
 // batch, see ScaleJobBatch) and only then composes the layers, without selection marks, layer
 // guides or guide lines. It serves the designer's view and every caller that writes a canvas's
-// picture (saving, album composites, the Photoshop export).
+// picture (saving, album composites, the Photoshop export). It holds nothing of its own: the
+// rendering flags are the canvas's, so a renderer is made for each use.
 //
-// Threads: the thread that owns the canvas. The batch it hands to the scale jobs lives only while
-// the jobs are started, on that thread; the jobs run on the batch's threads, all at the calling
-// thread's scheduling class.
+// Threads: the thread that owns the canvas. The batch it hands to each area's scale job lives only
+// while the jobs are started, on that thread; the jobs run on the batch's threads, all at the
+// calling thread's scheduling class.
 class CanvasRenderer
 {
 public:
@@ -38,12 +38,6 @@ public:
     // this thread's class, and starts none.
     QImage generateImageFromHeldPictures();
 
-    bool isGeneratingLowRes() const { return m_generatingLowRes; }
-    // The batch that the scale jobs started during a render join; null outside a render.
-    ScaleJobBatch *getScaleJobBatch() const { return m_scaleJobBatch; }
-    bool isGeneratingTemplateThumb() const { return m_generatingTemplateThumb; }
-    void setGeneratingTemplateThumb(bool generating) { m_generatingTemplateThumb = generating; }
-
 private:
     void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);
     void paintGuideLines(QPainter &g);
@@ -53,9 +47,6 @@ private:
     void runScaleJobs(bool areas);
 
     DigitalCanvas &m_canvas;
-    bool m_generatingLowRes = false;
-    ScaleJobBatch *m_scaleJobBatch = nullptr; // not owned: the running render's
-    bool m_generatingTemplateThumb = false;
 };
 
 } // namespace orvella

@@ -17,12 +17,6 @@ bool CanvasSelection::isSelected(const Layer *layer) const
     return std::find(m_layers.begin(), m_layers.end(), layer) != m_layers.end();
 }
 
-void CanvasSelection::setSelectedLayers(const std::vector<Layer *> &layers)
-{
-    m_layers = layers;
-    m_canvas.notifyLayersSelected();
-}
-
 void CanvasSelection::addSelectedLayer(Layer *layer)
 {
     if (!layer || isSelected(layer))

@@ -20,7 +20,6 @@ public:
 
     bool isSelected(const Layer *layer) const;
     const std::vector<Layer *> &getSelectedLayers() const { return m_layers; }
-    void setSelectedLayers(const std::vector<Layer *> &layers);
     // The first layer selected sets the designer's tools to its values.
     void addSelectedLayer(Layer *layer);
     void removeSelectedLayer(Layer *layer);

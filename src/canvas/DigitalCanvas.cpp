@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
+#include "canvas/CanvasRenderer.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
@@ -58,8 +59,7 @@ DigitalCanvas::DigitalCanvas(ImageProject *project, TemplateDesigner *designer)
     , m_guides(*this)
     , m_selection(*this)
     , m_editor(*this)
-    , m_imageDrag(*this)
-    , m_renderer(*this)
+    , m_imageDrag(*this, m_selection)
 {
     m_version = QString::fromLatin1(DIGITAL_CANVAS_VERSION);
 }
@@ -469,16 +469,25 @@ float DigitalCanvas::getScaleStrokeSize(float pixels) const
     return m_size.height() > 0 ? pixels * 470.0f / static_cast<float>(m_size.height()) : 0.0f;
 }
 
+void DigitalCanvas::paint(QPainter &g)
+{
+    CanvasRenderer(*this).paint(g);
+}
+
+QImage DigitalCanvas::generateImage()
+{
+    return CanvasRenderer(*this).generateImage();
+}
+
+QImage DigitalCanvas::generateLowResImage()
+{
+    return CanvasRenderer(*this).generateLowResImage();
+}
+
 void DigitalCanvas::repaint()
 {
     if (m_designer && m_designer->getContainer())
         m_designer->getContainer()->repaint(this);
-}
-
-void DigitalCanvas::showOutOfMemoryError()
-{
-    if (m_designer)
-        m_designer->showOutOfMemoryError();
 }
 
 void DigitalCanvas::showPopUpMenu(const QPoint &point)

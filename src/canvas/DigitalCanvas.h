@@ -7,7 +7,6 @@
 #include "canvas/CanvasImageDrag.h"
 #include "canvas/CanvasPopupItem.h"
 #include "canvas/CanvasRecord.h"
-#include "canvas/CanvasRenderer.h"
 #include "canvas/CanvasSelection.h"
 
 #include <QImage>
@@ -46,8 +45,8 @@ class TemplateDesigner;
 // size, and names the side files of its folder. It is no widget: a designer's view shows it and
 // delivers its repaint notices. Its jobs are done by the collaborators it owns: its folder's files
 // (CanvasFolder), its record (CanvasRecord), its guide lines (CanvasGuides), the layer selection
-// (CanvasSelection), the user's editing (CanvasEditor), image drags (CanvasImageDrag) and its
-// painting and rendering (CanvasRenderer); the calls on the canvas forward to them.
+// (CanvasSelection), the user's editing (CanvasEditor) and image drags (CanvasImageDrag); a
+// CanvasRenderer made for each use paints and renders it. The calls on the canvas forward to them.
 //
 // Threads: no lock guards a canvas; one thread uses it at a time, from construction to flush (the
 // designer's canvas the GUI thread, an off-screen canvas the worker that made it). Its image
@@ -135,9 +134,6 @@ public:
     {
         return m_folder.getAttributeFileFromRootDir(path);
     }
-    // The folder's files, the side files of the layers included.
-    const CanvasFolder &folder() const { return m_folder; }
-
     QString getCanvasXmlFile() const;
     QString getCanvasDescriptionFile() const;
     QString getLowResImageFile() const;
@@ -190,9 +186,8 @@ public:
     void removeLayer(Layer *layer, bool notify = true);
     // Moves by places when the new index lies inside the stack; otherwise nothing.
     void moveLayer(Layer *layer, int places);
-    bool isSelected(const Layer *layer) const { return m_selection.isSelected(layer); }
+    bool isLayerSelected(const Layer *layer) const { return m_selection.isSelected(layer); }
     const std::vector<Layer *> &getSelectedLayers() const { return m_selection.getSelectedLayers(); }
-    CanvasSelection &selection() { return m_selection; }
 
     void addLayersUpdatedListener(LayersUpdated *listener);
     // Every listener is given the layers now held.
@@ -230,7 +225,10 @@ public:
     void mouseEntered() { m_editor.mouseEntered(); }
     void mouseExited() { m_editor.mouseExited(); }
     bool isMouseInCanvas() const { return m_editor.isMouseInCanvas(); }
-    // The cursor, the pop-up and the ignoring of commands.
+    // The cursor the canvas asks its view to show.
+    Qt::CursorShape getCursor() const { return m_cursor; }
+    void setCursor(Qt::CursorShape cursor) { m_cursor = cursor; }
+    // The switch that has the canvas ignore its pop-up's commands (the lab products' canvases).
     CanvasEditor &editor() { return m_editor; }
 
     // Hit tests, from the top layer down, never of client-only layers.
@@ -295,12 +293,17 @@ public:
         m_imageDrag.setImageList(images, point);
     }
     // The drag's source and highlighted area, and whether a new drag may start.
-    CanvasImageDrag &imageDrag() { return m_imageDrag; }
+    ImageArea *getDragSource() const { return m_imageDrag.getDragSource(); }
+    ImageArea *getHighlightedArea() const { return m_imageDrag.getHighlightedArea(); }
+    bool isImageDragDone() const { return m_imageDrag.isImageDragDone(); }
 
     // Notes the pop-up's layer and area at the point.
     void showPopUpMenu(const QPoint &point);
     // The pop-up opened for a layer elsewhere (the layer panel): its layer and area (either null).
     void showPopUpMenu(Layer *layer, ImageArea *area) { m_editor.showPopUpMenu(layer, area); }
+    // The pop-up's layer and area noted at the last trigger (either null).
+    Layer *getPopUpLayer() const { return m_editor.getPopUpLayer(); }
+    ImageArea *getPopUpArea() const { return m_editor.getPopUpArea(); }
     std::vector<CanvasPopupItem> getPopupMenu(const Layer *, const ImageArea *area) const
     {
         return m_editor.getPopupMenu(area);
@@ -324,26 +327,22 @@ public:
 
     // Paints as the designer shows it: layers (with layer guides when shown), guide lines, then
     // client-only layers.
-    void paint(QPainter &g) { m_renderer.paint(g); }
+    void paint(QPainter &g);
     // A change notice to the designer's views; nothing off screen.
     void repaint();
-    // The designer's out-of-memory message for the operation under way; nothing without a
-    // designer. Any thread that owns the canvas, the scale jobs included.
-    void showOutOfMemoryError();
     // An opaque picture of the canvas at its pixel size; null when memory runs out (the designer
     // then shows its message) or for a page never sized.
-    QImage generateImage() { return m_renderer.generateImage(); }
+    QImage generateImage();
     // As generateImage, with the areas' pictures as they stand (only the shadows are made again).
-    QImage generateLowResImage() { return m_renderer.generateLowResImage(); }
-    bool isGeneratingLowRes() const { return m_renderer.isGeneratingLowRes(); }
-    bool isGeneratingTemplateThumb() const { return m_renderer.isGeneratingTemplateThumb(); }
-    void setGeneratingTemplateThumb(bool generating) { m_renderer.setGeneratingTemplateThumb(generating); }
-    // The render's scale job batch and the render from held pictures.
-    CanvasRenderer &renderer() { return m_renderer; }
+    QImage generateLowResImage();
+    bool isGeneratingLowRes() const { return m_generatingLowRes; }
+    bool isGeneratingTemplateThumb() const { return m_generatingTemplateThumb; }
+    void setGeneratingTemplateThumb(bool generating) { m_generatingTemplateThumb = generating; }
 
 private:
     friend class CanvasEditor;
     friend class CanvasRecord;
+    friend class CanvasRenderer;
     friend class CanvasSelection;
 
     DigitalCanvas(ImageProject *project, TemplateDesigner *designer);
@@ -375,13 +374,15 @@ private:
     TemplateDesigner *m_designer; // not owned
     QString m_templateName;
     QSize m_size;
+    Qt::CursorShape m_cursor = Qt::ArrowCursor;
+    bool m_generatingLowRes = false;
+    bool m_generatingTemplateThumb = false;
     CanvasFolder m_folder;
     CanvasRecord m_record;
     CanvasGuides m_guides;
     CanvasSelection m_selection;
     CanvasEditor m_editor;
     CanvasImageDrag m_imageDrag;
-    CanvasRenderer m_renderer;
 };
 
 } // namespace orvella

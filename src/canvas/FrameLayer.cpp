@@ -78,7 +78,7 @@ void FrameLayer::deleteFrameImages()
         const auto *frame = dynamic_cast<const ImageFrame *>(area.get());
         // A document may name any file: only the canvas's own are deleted.
         if (!frame || frame->getImageFile().isEmpty()
-            || !getCanvas()->folder().isInsideCanvasDir(frame->getImageFile()))
+            || !CanvasFolder(*getCanvas()).isInsideCanvasDir(frame->getImageFile()))
             continue;
         if (QFileInfo(frame->getImageFile()).isDir())
             FileUtils::deleteDir(frame->getImageFile());
@@ -91,7 +91,7 @@ void FrameLayer::paintLayer(QPainter &g)
 {
     g.save();
     const QRectF pixels(getLayerPosition());
-    const bool selected = getCanvas()->isSelected(this);
+    const bool selected = getCanvas()->isLayerSelected(this);
     if (selected)
         drawLayerHighlight(g, pixels);
     rotateGraphics(g);

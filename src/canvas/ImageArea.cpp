@@ -473,14 +473,14 @@ bool ImageArea::isImageLocation(const QPoint &point, bool placeholdersOnly)
 const QString &ImageArea::createImageMaskFile()
 {
     if (m_imageMaskFile.isEmpty())
-        m_imageMaskFile = m_layer->getCanvas()->folder().newHighResName();
+        m_imageMaskFile = CanvasFolder(*m_layer->getCanvas()).newHighResName();
     return m_imageMaskFile;
 }
 
 const QString &ImageArea::createImageFrameFile()
 {
     if (m_imageFrameFile.isEmpty())
-        m_imageFrameFile = m_layer->getCanvas()->folder().newHighResName();
+        m_imageFrameFile = CanvasFolder(*m_layer->getCanvas()).newHighResName();
     return m_imageFrameFile;
 }
 
@@ -493,9 +493,9 @@ QString ImageArea::getImageFrameMaskFile()
 void ImageArea::resetFileNames()
 {
     if (!m_imageFrameFile.isEmpty())
-        m_imageFrameFile = m_layer->getCanvas()->folder().newHighResName();
+        m_imageFrameFile = CanvasFolder(*m_layer->getCanvas()).newHighResName();
     if (!m_imageMaskFile.isEmpty())
-        m_imageMaskFile = m_layer->getCanvas()->folder().newHighResName();
+        m_imageMaskFile = CanvasFolder(*m_layer->getCanvas()).newHighResName();
 }
 
 IoStatus ImageArea::generateImageMasks()
@@ -509,9 +509,9 @@ IoStatus ImageArea::generateImageMasks()
     if (canvas->getCanvasDir().isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder for its mask files"));
     // A stored name outside the folder (a document may name any file) is never overwritten.
-    if (!m_imageMaskFile.isEmpty() && !canvas->folder().isInsideCanvasDir(m_imageMaskFile))
+    if (!m_imageMaskFile.isEmpty() && !CanvasFolder(*canvas).isInsideCanvasDir(m_imageMaskFile))
         m_imageMaskFile.clear();
-    if (!m_imageFrameFile.isEmpty() && !canvas->folder().isInsideCanvasDir(m_imageFrameFile))
+    if (!m_imageFrameFile.isEmpty() && !CanvasFolder(*canvas).isInsideCanvasDir(m_imageFrameFile))
         m_imageFrameFile.clear();
     return m_shape->generateMaskImages();
 }

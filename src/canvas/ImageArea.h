@@ -28,6 +28,7 @@ class ImageAreaShape;
 class ImageData;
 class ImageProject;
 class Layer;
+class ScaleJobBatch;
 
 // The part of a layer that shows a photograph of the project through a crop mask, with its
 // outline, border, user mask and the names of its lab mask files. It keeps a copy of the
@@ -95,6 +96,9 @@ public:
     virtual void loadImage();
     void reloadImage();
     virtual void resetImageArea();
+    // The render's batch that the area's scale jobs join while the render starts them; null
+    // outside a render.
+    void setScaleJobBatch(ScaleJobBatch *batch) { m_picture.setBatch(batch); }
     void killScaleThread();
     virtual void joinScaleThread();
     // The picture painted on screen and the drop highlight.

@@ -1,11 +1,11 @@
 #include "canvas/ImageAreaPicture.h"
 
 #include "base/BackgroundWorker.h"
-#include "canvas/CanvasRenderer.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/ScaleJobBatch.h"
+#include "canvas/TemplateDesigner.h"
 
 #include <QMutex>
 
@@ -51,7 +51,8 @@ protected:
             }
             m_area.getLayer()->getCanvas()->repaint();
         } catch (const std::bad_alloc &) {
-            m_area.getLayer()->getCanvas()->showOutOfMemoryError();
+            if (TemplateDesigner *designer = m_area.getLayer()->getCanvas()->getTemplateDesigner())
+                designer->showOutOfMemoryError();
         }
         return {};
     }
@@ -86,7 +87,7 @@ void ImageAreaPicture::start(std::function<QImage()> make,
                              int priority)
 {
     m_area.killScaleThread();
-    ScaleJobBatch *batch = m_area.getLayer()->getCanvas()->renderer().getScaleJobBatch();
+    ScaleJobBatch *batch = m_batch;
     bool queuedInBatch = false;
     {
         QMutexLocker lock(&m_lock);

@@ -10,6 +10,7 @@ class QMutex;
 namespace orvella {
 
 class ImageArea;
+class ScaleJobBatch;
 
 // What an image area shows on screen: the picture painted there (the preview at once, then the
 // copy a scale job makes for the canvas's size), the job that makes it, and the highlight an
@@ -39,6 +40,8 @@ public:
 
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    // The render's batch that the jobs started meanwhile join; null outside a render.
+    void setBatch(ScaleJobBatch *batch) { m_batch = batch; }
 
     // Stops and waits for the running job, then starts one that makes a picture on its own thread
     // and, unless stopped, installs it with the area's lock held. make gets a snapshot, never the
@@ -58,6 +61,7 @@ private:
     QMutex &m_lock;
     QImage m_shown;
     bool m_highlighted = false;
+    ScaleJobBatch *m_batch = nullptr; // not owned: the running render's
     std::shared_ptr<Job> m_job;
 };
 

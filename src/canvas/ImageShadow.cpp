@@ -69,7 +69,7 @@ IoStatus ImageShadow::readShadowElement(const pugi::xml_node &element, bool rend
     DigitalCanvas *canvas = m_layer->getCanvas();
     const QString base = XmlUtils::getNodeValue(element, QStringLiteral("ImageMaskFile"));
     if (!base.isEmpty())
-        m_imageMaskFile = canvas->folder().getFileInCanvasDir(base);
+        m_imageMaskFile = CanvasFolder(*canvas).getFileInCanvasDir(base);
     const QString userMask = XmlUtils::getNodeValue(element, QStringLiteral("UserMaskFile"));
     if (!userMask.isEmpty())
         m_userMaskFile = CanvasFolder::inMasksFolder(canvas->getAttributeFileFromRootDir(userMask));
@@ -428,7 +428,7 @@ void ImageShadow::renameShadowFiles()
     const QStringList from{oldHigh, oldMask, oldLow};
     const QStringList to{getHighResShadowFile(), getHighResShadowMaskFile(), getLowResShadowFile()};
     for (int i = 0; i < from.size(); ++i) {
-        if (!m_layer->getCanvas()->folder().isInsideCanvasDir(from[i]))
+        if (!CanvasFolder(*m_layer->getCanvas()).isInsideCanvasDir(from[i]))
             continue;
         if (QFileInfo::exists(from[i]) && !QFile::rename(from[i], to[i])) {
             Console::errorLog(QStringLiteral(" THERE WAS AN ERROR RENAMING THE DROP SHADOW "));

@@ -331,7 +331,7 @@ QString Layer::getOpacityMaskFile()
 IoStatus Layer::generateOpacityMask()
 {
     if (m_opacity == 1.0f) {
-        if (!m_opacityMaskFile.isEmpty() && m_canvas->folder().isInsideCanvasDir(m_opacityMaskFile)) {
+        if (!m_opacityMaskFile.isEmpty() && CanvasFolder(*m_canvas).isInsideCanvasDir(m_opacityMaskFile)) {
             if (QFileInfo(m_opacityMaskFile).isDir())
                 FileUtils::deleteDir(m_opacityMaskFile);
             else
@@ -342,7 +342,7 @@ IoStatus Layer::generateOpacityMask()
         return IoStatus::success();
     }
     const QString old = m_opacityMaskFile;
-    if (!old.isEmpty() && !m_canvas->folder().isInsideCanvasDir(old))
+    if (!old.isEmpty() && !CanvasFolder(*m_canvas).isInsideCanvasDir(old))
         m_opacityMaskFile.clear();
     const QString file = getOpacityMaskFile();
     if (file.isEmpty())
@@ -365,7 +365,7 @@ void Layer::renameOpacityMaskFile()
 {
     const QString file = m_opacityMaskFile;
     // A document may name any file: only the canvas's own are moved.
-    if (file.isEmpty() || !QFileInfo::exists(file) || !m_canvas->folder().isInsideCanvasDir(file))
+    if (file.isEmpty() || !QFileInfo::exists(file) || !CanvasFolder(*m_canvas).isInsideCanvasDir(file))
         return;
     m_opacityMaskFile.clear();
     const QString renamed = getOpacityMaskFile();
@@ -461,7 +461,7 @@ void Layer::paintLayer(QPainter &g)
         g.setOpacity(1.0);
     for (auto area = m_imageAreas.rbegin(); area != m_imageAreas.rend(); ++area)
         (*area)->paintArea(g);
-    if (m_canvas->isSelected(this))
+    if (m_canvas->isLayerSelected(this))
         drawLayerHighlight(g, QRectF(pixels));
     g.restore();
 }

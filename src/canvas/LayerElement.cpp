@@ -44,7 +44,7 @@ IoStatus LayerElement::readImageLayer(Layer &layer, const pugi::xml_node &elemen
         return common;
     const QString mask = XmlUtils::getNodeValue(element, QStringLiteral("OpacityMaskFile"));
     if (!mask.isEmpty())
-        layer.m_opacityMaskFile = layer.m_canvas->folder().getFileInCanvasDir(mask);
+        layer.m_opacityMaskFile = CanvasFolder(*layer.m_canvas).getFileInCanvasDir(mask);
 
     for (const pugi::xml_node &child : element.children()) {
         const std::string_view name = child.name();

@@ -68,12 +68,12 @@ void layerResizeCursor(DigitalCanvas &canvas, int action)
     case Layer::ACTION_BOTTOM_RIGHT: {
         const TemplateDesigner *designer = canvas.getTemplateDesigner();
         const bool drawing = action == Layer::ACTION_BOTTOM_RIGHT && designer && designer->addingLayer();
-        canvas.editor().setCursor(drawing ? Qt::CrossCursor : Qt::SizeFDiagCursor);
+        canvas.setCursor(drawing ? Qt::CrossCursor : Qt::SizeFDiagCursor);
         break;
     }
     case Layer::ACTION_TOP_RIGHT:
     case Layer::ACTION_BOTTOM_LEFT:
-        canvas.editor().setCursor(Qt::SizeBDiagCursor);
+        canvas.setCursor(Qt::SizeBDiagCursor);
         break;
     default:
         break;
@@ -175,7 +175,8 @@ void Layer::setStartingPoint(const QPoint &point)
 void Layer::mouseDragged(const QPoint &point, Qt::KeyboardModifiers modifiers)
 {
     TemplateDesigner *designer = m_canvas->getTemplateDesigner();
-    if (!m_canvas->isSelected(this) || (designer && designer->isLayersLocked()) || m_action == ACTION_NONE)
+    if (!m_canvas->isLayerSelected(this) || (designer && designer->isLayersLocked())
+        || m_action == ACTION_NONE)
         return;
     if (m_action == ACTION_MOVE) {
         const bool touchesRight = m_location.x() + m_location.width() == 1.0;
@@ -199,7 +200,7 @@ void Layer::moveLocation(QPoint point, bool limit, bool snap)
         moveRotatedLocation(point, limit);
         return;
     }
-    m_canvas->editor().setCursor(Qt::SizeAllCursor);
+    m_canvas->setCursor(Qt::SizeAllCursor);
     const QRect bounds = getLayerPosition();
     const double canvasW = m_canvas->getWidth();
     const double canvasH = m_canvas->getHeight();
@@ -241,7 +242,7 @@ void Layer::moveLocation(QPoint point, bool limit, bool snap)
 
 void Layer::moveRotatedLocation(const QPoint &point, bool limit)
 {
-    m_canvas->editor().setCursor(Qt::SizeAllCursor);
+    m_canvas->setCursor(Qt::SizeAllCursor);
     double dx = point.x() - m_dragStart.x();
     double dy = point.y() - m_dragStart.y();
     const TemplateDesigner *designer = m_canvas->getTemplateDesigner();

@@ -83,7 +83,7 @@ TextImage::fromXml(QWidget *parent, const pugi::xml_node &layerElement, TextLaye
     DigitalCanvas *canvas = layer->getCanvas();
     const QString file = XmlUtils::getNodeValue(layerElement.child("TextMaskFile"));
     if (!file.isEmpty())
-        image->m_imageFile = canvas->folder().getFileInCanvasDir(file);
+        image->m_imageFile = CanvasFolder(*canvas).getFileInCanvasDir(file);
     if (const pugi::xml_node border = layerElement.child("Border")) {
         const std::optional<float> size = NumberText::toFloat(XmlUtils::getNodeValue(border));
         if (!size)
@@ -602,7 +602,7 @@ QString TextImage::getTextMaskFile()
 
 const QString &TextImage::createTextImageFile()
 {
-    m_imageFile = m_layer->getCanvas()->folder().newHighResName();
+    m_imageFile = CanvasFolder(*m_layer->getCanvas()).newHighResName();
     return m_imageFile;
 }
 
@@ -610,7 +610,7 @@ void TextImage::resetFileNames()
 {
     createTextImageFile();
     if (!m_imageFrameFile.isEmpty())
-        m_imageFrameFile = m_layer->getCanvas()->folder().newHighResName();
+        m_imageFrameFile = CanvasFolder(*m_layer->getCanvas()).newHighResName();
 }
 
 void TextImage::forgetFileNames()

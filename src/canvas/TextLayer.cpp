@@ -169,7 +169,7 @@ void TextLayer::paintLayer(QPainter &g)
     m_text->paintText(g, QRectF(pixels));
     g.restore();
     g.restore();
-    if (getCanvas()->isSelected(this)) {
+    if (getCanvas()->isLayerSelected(this)) {
         g.save();
         rotateGraphics(g);
         drawLayerHighlight(g, QRectF(pixels));

@@ -145,7 +145,7 @@ void LayerPanel::updateLayersSequence(const std::vector<Layer *> &layers)
 void LayerPanel::layersSelected()
 {
     for (const auto &[layer, row] : m_rows)
-        row->setSelected(m_canvas && m_canvas->isSelected(layer));
+        row->setSelected(m_canvas && m_canvas->isLayerSelected(layer));
     update();
     Q_EMIT layersSelectionChanged();
 }

@@ -157,7 +157,7 @@ void RulerPanel::setDragCursor(Qt::CursorShape shape)
     setCursor(shape);
     m_view->setCursor(shape);
     if (m_canvas)
-        m_canvas->editor().setCursor(shape);
+        m_canvas->setCursor(shape);
 }
 
 void RulerPanel::mousePressEvent(QMouseEvent *event)

@@ -68,7 +68,7 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
         const QAbstractButton *text = m_bars->toolButton(command);
         m_designer->setEditText(text && text->isChecked());
         if (canvas)
-            canvas->editor().setCursor(text && text->isChecked() ? Qt::IBeamCursor : Qt::ArrowCursor);
+            canvas->setCursor(text && text->isChecked() ? Qt::IBeamCursor : Qt::ArrowCursor);
     } else if (command == QLatin1String("previouslayout") || command == QLatin1String("nextlayout")) {
         SavedCompositeThumbs *composites = m_container.getSavedCompositeThumbs();
         if (!composites)
@@ -271,7 +271,7 @@ void TemplateDesignerPanel::setAddingLayer(bool adding)
         add->setChecked(adding);
     setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
     if (DigitalCanvas *canvas = m_designer->getDigitalCanvas())
-        canvas->editor().setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
+        canvas->setCursor(adding ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void TemplateDesignerPanel::setEditText(bool editing)

@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/OutOfMemoryText.h"
 #include "base/ParallelRuns.h"
+#include "canvas/CanvasRenderer.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
@@ -298,7 +299,7 @@ IoStatus PSDWriter::writeChannels()
         if (step == shadows) {
             for (qsizetype made = 0; made < shadows; ++made)
                 shadowsMade.acquire();
-            m_merged = m_canvas->renderer().generateImageFromHeldPictures();
+            m_merged = CanvasRenderer(*m_canvas).generateImageFromHeldPictures();
             return;
         }
         const qsizetype i = step - shadows - 1;

@@ -140,7 +140,7 @@ TEST_F(CanvasEditingTest, AClickWithTheTextToolAddsATextLayerUnlessTheEditorEnde
         m_page->mouseClicked({300, 400}, 1);
         EXPECT_EQ(views.messages(), QStringList{QStringLiteral("text editor")});
         EXPECT_FALSE(m_designer->editingText());
-        EXPECT_EQ(m_page->editor().getCursor(), Qt::ArrowCursor);
+        EXPECT_EQ(m_page->getCursor(), Qt::ArrowCursor);
         if (editorEndsTheTool) {
             EXPECT_EQ(m_page->getLayers().size(), layers);
         } else {
@@ -273,7 +273,8 @@ TEST_F(CanvasEditingTest, LayoutCommandsTurnAndMirrorEveryLayerAndLayerCommandsT
         SCOPED_TRACE(c.command);
         m_page = canvas(10.0, 10.0, QSize(1000, 1000));
         Layer *a = layerAt(QStringLiteral("A"), QRect(100, 100, 100, 200));
-        m_page->selection().setSelectedLayers({a});
+        m_page->clearSelectedLayers();
+        m_page->addSelectedLayer(a);
         m_page->actionPerformed(QString::fromLatin1(c.command));
         EXPECT_EQ(a->getLayerPosition(), c.a);
         ASSERT_EQ(m_page->getLayers().size(), static_cast<std::size_t>(c.layers));
@@ -288,22 +289,23 @@ TEST_F(CanvasEditingTest, ThePopUpsCommandsActOnTheLayerAndAreaUnderIt)
     Layer *b = layerAt(QStringLiteral("B"), QRect(500, 100, 200, 200));
     a->getFirstImageArea()->setImageData(image(QStringLiteral("placed"), QSize(300, 200), Qt::green));
     m_page->showPopUpMenu({200, 200});
-    EXPECT_EQ(m_page->editor().getPopUpLayer(), a);
+    EXPECT_EQ(m_page->getPopUpLayer(), a);
     m_page->actionPerformed(QStringLiteral("removeimage"));
     EXPECT_EQ(a->getFirstImageArea()->getImageData(), nullptr);
     m_page->actionPerformed(QStringLiteral("setholdsimage"), false);
     EXPECT_FALSE(a->getFirstImageArea()->getHoldsImage());
     // The pop-up's area need not hold a placeholder.
     m_page->showPopUpMenu({200, 200});
-    EXPECT_EQ(m_page->editor().getPopUpArea(), a->getFirstImageArea());
+    EXPECT_EQ(m_page->getPopUpArea(), a->getFirstImageArea());
 
-    m_page->selection().setSelectedLayers({b});
+    m_page->clearSelectedLayers();
+    m_page->addSelectedLayer(b);
     m_page->actionPerformed(QStringLiteral("shapeellipse"));
     EXPECT_EQ(b->getFirstImageArea()->getShapeObject().getShapeType(), QStringLiteral("ellipse"));
     EXPECT_EQ(a->getFirstImageArea()->getShapeObject().getShapeType(), QStringLiteral("rectangle"));
     m_page->actionPerformed(QStringLiteral("removelayer"));
     EXPECT_EQ(order(), (QStringList{"bg", "B"}));
-    EXPECT_EQ(m_page->editor().getPopUpLayer(), nullptr);
+    EXPECT_EQ(m_page->getPopUpLayer(), nullptr);
     m_page->actionPerformed(QStringLiteral("removelayer"));
     EXPECT_EQ(order(), (QStringList{"bg", "B"}));
 
@@ -349,11 +351,11 @@ protected:
     {
         const std::vector<std::shared_ptr<ImageData>> dragged = m_page->handleDragRecgonized(from);
         ASSERT_EQ(dragged.size(), 1u);
-        EXPECT_FALSE(m_page->imageDrag().isImageDragDone());
+        EXPECT_FALSE(m_page->isImageDragDone());
         m_page->dragOverNotify(to);
         m_page->setImageList(dragged, to);
         m_page->dragDropEnd();
-        EXPECT_TRUE(m_page->imageDrag().isImageDragDone());
+        EXPECT_TRUE(m_page->isImageDragDone());
     }
 
     std::shared_ptr<ImageData> m_first;
@@ -395,7 +397,7 @@ TEST_F(CanvasDropTest, WhereTheDropLandsDecidesWhatIsPlaced)
         EXPECT_EQ(m_a->getImageData() != nullptr, c.sourceKeeps) << c.where;
         EXPECT_EQ(text->getFirstImageArea()->getImageData(), nullptr) << c.where;
         EXPECT_EQ(m_b->getImageData(), nullptr) << c.where;
-        EXPECT_EQ(m_page->imageDrag().getDragSource(), nullptr) << c.where;
+        EXPECT_EQ(m_page->getDragSource(), nullptr) << c.where;
     }
 }
 
@@ -421,7 +423,7 @@ TEST_F(CanvasDropTest, ATrashedImageIsRefusedWithRemoveFromTrash)
     EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Remove From Trash")).size(), 1u);
     EXPECT_EQ(m_b->getImageData(), nullptr);
     EXPECT_FALSE(m_b->picture().isHighlighted());
-    EXPECT_EQ(m_page->imageDrag().getHighlightedArea(), nullptr);
+    EXPECT_EQ(m_page->getHighlightedArea(), nullptr);
 }
 
 TEST_F(CanvasDropTest, TheToolTipNamesOnlyTheTopAreasImage)
@@ -440,11 +442,11 @@ TEST_F(CanvasDropTest, ARemovedLayerLeavesNoDragSourceOrHighlightBehind)
     m_page->dragOverNotify({600, 200});
     m_page->removeLayer(byName(QStringLiteral("A")));
     m_page->removeLayer(byName(QStringLiteral("B")));
-    EXPECT_EQ(m_page->imageDrag().getDragSource(), nullptr);
-    EXPECT_EQ(m_page->imageDrag().getHighlightedArea(), nullptr);
+    EXPECT_EQ(m_page->getDragSource(), nullptr);
+    EXPECT_EQ(m_page->getHighlightedArea(), nullptr);
     m_page->setImageList({m_first}, {900, 900});
     m_page->dragDropEnd();
-    EXPECT_TRUE(m_page->imageDrag().isImageDragDone());
+    EXPECT_TRUE(m_page->isImageDragDone());
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(CanvasMasksTest, ATurnedHalfOpaqueImageLayerWritesItsThreeMasks)
     const QString imageMask = area->getImageMaskFile();
     for (const QString &file : {frame, frameMask, imageMask}) {
         ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
-        EXPECT_TRUE(page->folder().isInsideCanvasDir(file));
+        EXPECT_TRUE(CanvasFolder(*page).isInsideCanvasDir(file));
         EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("HR_")));
     }
     EXPECT_EQ(greyAtCentre(read(frameMask)), 128);
@@ -442,7 +442,7 @@ TEST_F(CanvasMasksTest, FilesADocumentNamesOutsideTheFolderAreNeitherWrittenNorD
     for (const QString &written : {layer->getFirstImageArea()->getImageMaskFile(),
                                    layer->getFirstImageArea()->getImageFrameFile(),
                                    layer->getShadow()->getHighResShadowFile()})
-        EXPECT_TRUE(page.value()->folder().isInsideCanvasDir(written)) << written.toStdString();
+        EXPECT_TRUE(CanvasFolder(*page.value()).isInsideCanvasDir(written)) << written.toStdString();
 }
 
 } // namespace

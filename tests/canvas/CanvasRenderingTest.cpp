@@ -1,11 +1,12 @@
 #include "canvas/DigitalCanvas.h"
 
 #include "base/XmlDocumentWriter.h"
+#include "base/settings/ImagePreferences.h"
+#include "canvas/CanvasRenderer.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
-#include "base/settings/ImagePreferences.h"
 
 #include "support/CanvasFixture.h"
 #include "support/GoldenImage.h"
@@ -140,7 +141,7 @@ TEST_F(CanvasRenderingTest, TheHeldPicturesComposeIntoTheRenderedPageWithoutBein
     };
     const std::vector<qint64> made = pictureKeys();
     ASSERT_EQ(made.size(), 6u) << "the bottom layer, the four of the page and the ellipse's shadow";
-    const QImage composed = page.value()->renderer().generateImageFromHeldPictures();
+    const QImage composed = CanvasRenderer(*page.value()).generateImageFromHeldPictures();
     EXPECT_EQ(composed, rendered);
     EXPECT_EQ(pictureKeys(), made);
 }

@@ -304,7 +304,7 @@ TEST_F(ImageAreaTest, TheOpacityMaskMovesToAFreshName)
     EXPECT_NE(after, before);
     EXPECT_FALSE(QFileInfo::exists(before));
     EXPECT_TRUE(QFileInfo::exists(after));
-    EXPECT_TRUE(m_page->folder().isInsideCanvasDir(after));
+    EXPECT_TRUE(CanvasFolder(*m_page).isInsideCanvasDir(after));
 }
 
 } // namespace

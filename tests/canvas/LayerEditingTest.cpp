@@ -64,7 +64,8 @@ protected:
                      std::initializer_list<QPoint> to,
                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        layer->getCanvas()->selection().setSelectedLayers({layer});
+        layer->getCanvas()->clearSelectedLayers();
+        layer->getCanvas()->addSelectedLayer(layer);
         layer->setStartingPoint(from);
         for (const QPoint &point : to)
             layer->mouseDragged(point, modifiers);
@@ -219,7 +220,7 @@ TEST_F(LayerEditingTest, LockedOrUnselectedLayersDoNotFollowTheMouse)
     drag(layer, {150, 150}, {{250, 250}});
     EXPECT_EQ(layer->getLayerPosition(), QRect(100, 100, 200, 200));
     m_designer->setLayersLocked(false);
-    m_page->selection().setSelectedLayers({});
+    m_page->clearSelectedLayers();
     layer->setStartingPoint({150, 150});
     layer->mouseDragged({250, 250}, Qt::NoModifier);
     EXPECT_EQ(layer->getLayerPosition(), QRect(100, 100, 200, 200));

@@ -119,7 +119,8 @@ TEST_F(DesignerWindowDialogsTest, ASwitchInTheShadowDialogIsTheDesignersUndoStep
     const std::size_t layers = canvas()->getLayers().size();
 
     // Switching the shadow on in the dialog is the designer's undo step.
-    canvas()->selection().setSelectedLayers({layer});
+    canvas()->clearSelectedLayers();
+    canvas()->addSelectedLayer(layer);
     const std::size_t steps = designer().getUndoSnapshots().size();
     click(dialog->showShadowBox());
     EXPECT_EQ(designer().getUndoSnapshots().size(), std::min<std::size_t>(steps + 1, 10));

@@ -177,7 +177,7 @@ TEST_F(LayerPanelTest, TheRightButtonOpensTheLayerPopUpAndCancellingItClearsTheS
     ASSERT_TRUE(test::waitUntil([menu] { return menu->isVisible(); }));
     EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Move Layer"));
     EXPECT_EQ(m_page->getSelectedLayers(), (std::vector<Layer *>{layer(2)}));
-    EXPECT_EQ(m_page->editor().getPopUpLayer(), layer(2));
+    EXPECT_EQ(m_page->getPopUpLayer(), layer(2));
 
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_TRUE(test::waitUntil([this] { return m_page->getSelectedLayers().empty(); }));

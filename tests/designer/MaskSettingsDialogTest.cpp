@@ -44,6 +44,13 @@ protected:
         MaskLibraryFixture::TearDown();
     }
 
+    // The layer alone selected, as a click on it selects it.
+    void select(Layer &layer)
+    {
+        canvas().clearSelectedLayers();
+        canvas().addSelectedLayer(&layer);
+    }
+
     MaskSettingsDialog &open()
     {
         host();
@@ -202,7 +209,7 @@ TEST_F(MaskSettingsDialogTest, ApplyCopiesTheMaskIntoTheCompositeAndRemoveTakesI
     writeMask(QStringLiteral("oval.jpg"), QSize(300, 200));
     Layer &layer = addImageLayer(QRectF(0.1, 0.1, 0.4, 0.4), QColor(10, 20, 30));
     layer.setShadow(std::make_unique<ImageShadow>(&layer));
-    canvas().selection().setSelectedLayers({&layer});
+    select(layer);
     MaskSettingsDialog &dialog = open();
 
     clickApply();
@@ -229,7 +236,7 @@ TEST_F(MaskSettingsDialogTest, AClickPreviewsAnEntryAndADoubleClickAppliesIt)
     writeMask(QStringLiteral("oval.jpg"), QSize(100, 100));
     writeMask(QStringLiteral("wide.jpg"), QSize(400, 100));
     Layer &layer = addImageLayer(QRectF(0.1, 0.1, 0.4, 0.4));
-    canvas().selection().setSelectedLayers({&layer});
+    select(layer);
     MaskSettingsDialog &dialog = open();
     EXPECT_EQ(dialog.preview()->image().size(), QSize(800, 800));
 
@@ -250,17 +257,17 @@ TEST_F(MaskSettingsDialogTest, ShowingAMaskedLayerChangesNoLayer)
     writeMask(QStringLiteral("star.jpg"), QSize(100, 100));
     Layer &masked = addImageLayer(QRectF(0.1, 0.1, 0.3, 0.3));
     Layer &plain = addImageLayer(QRectF(0.5, 0.5, 0.3, 0.3));
-    canvas().selection().setSelectedLayers({&masked});
+    select(masked);
     MaskSettingsDialog &dialog = open();
     clickRow(1);
     clickApply();
     const QString starCopy = masked.getFirstImageArea()->getUserMaskFile();
     ASSERT_TRUE(starCopy.endsWith(QStringLiteral("/Masks/star.jpg")));
 
-    canvas().selection().setSelectedLayers({&plain});
+    select(plain);
     dialog.updateSettings();
     EXPECT_FALSE(dialog.applyBox()->isChecked());
-    canvas().selection().setSelectedLayers({&masked});
+    select(masked);
     dialog.updateSettings();
     EXPECT_TRUE(dialog.applyBox()->isChecked());
     EXPECT_EQ(dialog.selectedFile(), QDir(library()).filePath(QStringLiteral("star.jpg")));
@@ -272,7 +279,7 @@ TEST_F(MaskSettingsDialogTest, ATextLayerRefusesTheMask)
 {
     writeMask(QStringLiteral("oval.jpg"), QSize(100, 100));
     Layer &text = addTextLayer(QRectF(0.2, 0.2, 0.4, 0.1));
-    canvas().selection().setSelectedLayers({&text});
+    select(text);
     MaskSettingsDialog &dialog = open();
     clickApply();
     const std::vector<test::ScriptedUser::Shown> shown
@@ -287,7 +294,7 @@ TEST_F(MaskSettingsDialogTest, RotatesInQuarterTurns)
 {
     writeMask(QStringLiteral("oval.jpg"), QSize(200, 100));
     Layer &layer = addImageLayer(QRectF(0.1, 0.1, 0.4, 0.4));
-    canvas().selection().setSelectedLayers({&layer});
+    select(layer);
     MaskSettingsDialog &dialog = open();
     clickApply();
     QStringList shown;

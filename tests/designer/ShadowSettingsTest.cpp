@@ -60,7 +60,9 @@ protected:
 
     void select(std::vector<Layer *> layers)
     {
-        canvas().selection().setSelectedLayers(layers);
+        canvas().clearSelectedLayers();
+        for (Layer *layer : layers)
+            canvas().addSelectedLayer(layer);
         if (m_dialog)
             m_dialog->updateSettings();
     }

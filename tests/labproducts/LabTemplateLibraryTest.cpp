@@ -152,7 +152,8 @@ TEST_F(LabTemplateLibraryTest, ALabCanvasIgnoresThePopUpsCommands)
         DigitalCanvas &canvas = *made.value();
         EXPECT_EQ(canvas.editor().areActionsIgnored(), lab);
         Layer *layer = canvas.addLayer(QRectF(0.1, 0.1, 0.3, 0.3), Qt::yellow);
-        canvas.selection().setSelectedLayers({layer});
+        canvas.clearSelectedLayers();
+        canvas.addSelectedLayer(layer);
         const std::size_t before = canvas.getLayers().size();
         canvas.actionPerformed(QStringLiteral("duplicatelayer"));
         EXPECT_EQ(canvas.getLayers().size(), lab ? before : before + 1) << lab;

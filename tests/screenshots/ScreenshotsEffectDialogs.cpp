@@ -84,7 +84,8 @@ void ScreenshotsEffectDialogs::shoot()
         canvas->addLayer(QRectF(0.6, 0.3, 0.3, 0.4), QColor(0xc8, 0x7a, 0x2a));
         layer->setShadow(std::make_unique<ImageShadow>(layer));
         layer->getShadow()->updateDropShadow();
-        canvas->selection().setSelectedLayers({layer});
+        canvas->clearSelectedLayers();
+        canvas->addSelectedLayer(layer);
         canvas->repaint();
         TemplateDesignerPanel *panel = window->getTemplateDesigner();
         // The effects button's menu ticks the dialog's box, which shows the dialog.

@@ -41,7 +41,7 @@ void DigitalCanvasView::follow()
 {
     if (!m_canvas)
         return;
-    setCursor(m_canvas->editor().getCursor());
+    setCursor(m_canvas->getCursor());
     update();
 }
 
@@ -171,7 +171,7 @@ void DigitalCanvasView::showPopUp(const QPoint &globalPoint)
     if (m_popUp)
         m_popUp->deleteLater();
     auto *menu = new CanvasPopupMenu(
-        m_canvas->getPopupMenu(m_canvas->editor().getPopUpLayer(), m_canvas->editor().getPopUpArea()), this);
+        m_canvas->getPopupMenu(m_canvas->getPopUpLayer(), m_canvas->getPopUpArea()), this);
     connect(menu, &CanvasPopupMenu::commandChosen, this, [this](const QString &command, bool checked) {
         if (m_canvas)
             m_canvas->actionPerformed(command, checked);

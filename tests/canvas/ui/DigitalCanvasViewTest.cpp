@@ -44,6 +44,9 @@ protected:
     void TearDown() override
     {
         TemplateDesigner::getPreferences().setLabLoggedIn(false);
+        // The areas' scale jobs repaint through the window's views: they end before it goes.
+        if (m_page)
+            m_page->flush();
         m_window.reset();
         m_page.reset();
         CanvasFixture::TearDown();
@@ -120,9 +123,9 @@ TEST_F(DigitalCanvasViewTest, ShiftClickDeselectsAwayFromTheHandlesAndKeepsOnAHa
     } cases[] = {{{200, 200}, false}, {{100, 100}, true}, {{305, 305}, true}};
     for (const auto &c : cases) {
         click({200, 200});
-        ASSERT_TRUE(m_page->isSelected(m_a));
+        ASSERT_TRUE(m_page->isLayerSelected(m_a));
         click(c.point, Qt::ShiftModifier);
-        EXPECT_EQ(m_page->isSelected(m_a), c.selected) << c.point.x();
+        EXPECT_EQ(m_page->isLayerSelected(m_a), c.selected) << c.point.x();
     }
 }
 
@@ -194,8 +197,8 @@ TEST_F(DigitalCanvasViewTest, WithLayersUnlockedADragInAnAreaMovesTheLayer)
     m_a->getFirstImageArea()->setImageData(image(QStringLiteral("placed"), QSize(300, 200), Qt::green));
     dragMouse({200, 200}, {230, 220});
     EXPECT_EQ(m_a->getLayerPosition(), QRect(130, 120, 200, 200));
-    EXPECT_EQ(m_page->imageDrag().getDragSource(), nullptr);
-    EXPECT_TRUE(m_page->imageDrag().isImageDragDone());
+    EXPECT_EQ(m_page->getDragSource(), nullptr);
+    EXPECT_TRUE(m_page->isImageDragDone());
 }
 
 TEST_F(DigitalCanvasViewTest, ThePopUpListsItsEntriesInOrder)
@@ -266,7 +269,7 @@ TEST_F(DigitalCanvasViewTest, AnImageDraggedOntoAFilledAreaSwapsThroughTheDropTa
     m_page->dragDropEnd();
     EXPECT_EQ(m_a->getFirstImageArea()->getImageData(), second);
     EXPECT_EQ(b->getFirstImageArea()->getImageData(), first);
-    EXPECT_TRUE(m_page->imageDrag().isImageDragDone());
+    EXPECT_TRUE(m_page->isImageDragDone());
     // Data of another process is refused whatever it claims to be.
     QMimeData foreign;
     foreign.setData(QString::fromLatin1(ImageArrayTransfer::MIME_TYPE), QByteArray("1\nfirst"));
