@@ -228,8 +228,6 @@ public:
     // The cursor the canvas asks its view to show.
     Qt::CursorShape getCursor() const { return m_cursor; }
     void setCursor(Qt::CursorShape cursor) { m_cursor = cursor; }
-    // The switch that has the canvas ignore its pop-up's commands (the lab products' canvases).
-    CanvasEditor &editor() { return m_editor; }
 
     // Hit tests, from the top layer down, never of client-only layers.
     Layer *getLayer(const QPoint &point) const;
@@ -344,6 +342,8 @@ private:
     friend class CanvasRecord;
     friend class CanvasRenderer;
     friend class CanvasSelection;
+    // The lab products' kind of canvas: it has its canvases ignore their pop-up's commands.
+    friend class LabDigitalCanvas;
 
     DigitalCanvas(ImageProject *project, TemplateDesigner *designer);
 

@@ -5,8 +5,13 @@ namespace orvella {
 DigitalCanvas::Result LabDigitalCanvas::lab(DigitalCanvas::Result canvas)
 {
     if (canvas)
-        canvas.value()->editor().setActionsIgnored(true);
+        ignoreCommands(*canvas.value());
     return canvas;
+}
+
+void LabDigitalCanvas::ignoreCommands(DigitalCanvas &canvas)
+{
+    canvas.m_editor.setActionsIgnored(true);
 }
 
 DigitalCanvas::Result LabDigitalCanvas::newCanvas(ImageProject *project, TemplateDesigner *designer)

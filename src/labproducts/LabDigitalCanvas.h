@@ -18,6 +18,8 @@ public:
     static DigitalCanvas::Result open(TemplateDesigner *designer, ImageProject *project, const QString &file);
     // The canvas made a lab canvas.
     static DigitalCanvas::Result lab(DigitalCanvas::Result canvas);
+    // From now on the canvas ignores every command of its pop-up and layer list.
+    static void ignoreCommands(DigitalCanvas &canvas);
 };
 
 } // namespace orvella

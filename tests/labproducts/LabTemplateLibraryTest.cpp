@@ -145,24 +145,28 @@ TEST_F(LabTemplateLibraryTest, AGroupsSaveTemporaryGoesAndIsNeverReadAsAGroup)
 TEST_F(LabTemplateLibraryTest, ALabCanvasIgnoresThePopUpsCommands)
 {
     TemplateDesigner designer(nullptr, QSize(600, 600));
+    // Whether the pop-up's "duplicatelayer" duplicates the canvas's first layer.
+    const auto duplicates = [](DigitalCanvas &canvas) {
+        canvas.clearSelectedLayers();
+        canvas.addSelectedLayer(canvas.getLayers().front().get());
+        const std::size_t before = canvas.getLayers().size();
+        canvas.actionPerformed(QStringLiteral("duplicatelayer"));
+        return canvas.getLayers().size() == before + 1;
+    };
     for (const bool lab : {false, true}) {
         DigitalCanvas::Result made = lab ? LabDigitalCanvas::newCanvas(m_project.get(), &designer)
                                          : DigitalCanvas::newCanvas(m_project.get(), &designer);
         ASSERT_TRUE(made.ok()) << made.errorMessage().toStdString();
         DigitalCanvas &canvas = *made.value();
-        EXPECT_EQ(canvas.editor().areActionsIgnored(), lab);
-        Layer *layer = canvas.addLayer(QRectF(0.1, 0.1, 0.3, 0.3), Qt::yellow);
-        canvas.clearSelectedLayers();
-        canvas.addSelectedLayer(layer);
-        const std::size_t before = canvas.getLayers().size();
-        canvas.actionPerformed(QStringLiteral("duplicatelayer"));
-        EXPECT_EQ(canvas.getLayers().size(), lab ? before : before + 1) << lab;
+        canvas.addLayer(QRectF(0.1, 0.1, 0.3, 0.3), Qt::yellow);
+        EXPECT_EQ(duplicates(canvas), !lab) << lab;
         canvas.flush();
     }
     const QString file = writeLabTemplate(QStringLiteral("100"), QStringLiteral("Wrap"), 16, 20, 2);
     DigitalCanvas::Result opened = LabDigitalCanvas::open(&designer, m_project.get(), file);
     ASSERT_TRUE(opened.ok()) << opened.errorMessage().toStdString();
-    EXPECT_TRUE(opened.value()->editor().areActionsIgnored());
+    ASSERT_FALSE(opened.value()->getLayers().empty());
+    EXPECT_FALSE(duplicates(*opened.value()));
     EXPECT_EQ(opened.value()->getCanvasWidth(), 16.0);
     opened.value()->flush();
 }

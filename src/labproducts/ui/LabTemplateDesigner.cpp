@@ -84,7 +84,7 @@ public:
     void canvasShown(DigitalCanvas *canvas) override
     {
         if (canvas)
-            canvas->editor().setActionsIgnored(true);
+            LabDigitalCanvas::ignoreCommands(*canvas);
         DesignerPanelViews::canvasShown(canvas);
         m_lab.setEnabled(canvas != nullptr);
         m_lab.m_save->setEnabled(canvas != nullptr);

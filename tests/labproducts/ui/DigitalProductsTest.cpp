@@ -164,7 +164,11 @@ TEST_F(DigitalProductsTest, ATemplateProposesItsSizeAndNeverReLaysTheOpenComposi
     ASSERT_NE(canvas(), nullptr);
     EXPECT_EQ(canvas()->getDescription(), QStringLiteral("Board One"));
     EXPECT_EQ(canvas()->getImageAreasList().size(), 4u);
-    EXPECT_TRUE(canvas()->editor().areActionsIgnored());
+    // The lab's layout stands: the pop-up's commands are ignored.
+    canvas()->clearSelectedLayers();
+    canvas()->addSelectedLayer(canvas()->getLayers().front().get());
+    canvas()->actionPerformed(QStringLiteral("duplicatelayer"));
+    EXPECT_EQ(canvas()->getImageAreasList().size(), 4u);
     ASSERT_NE(canvas()->getDefaultPrintSize(), nullptr);
     EXPECT_EQ(canvas()->getDefaultPrintSize()->getID(m_project.get()), QStringLiteral("8x10"));
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Save when finished")).size(), 1u);
