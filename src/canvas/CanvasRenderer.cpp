@@ -21,19 +21,6 @@ namespace orvella {
 
 namespace {
 
-// The area's picture made again, its scale job joining the render's batch.
-void resetInBatch(ImageArea &area, ScaleJobBatch &batch)
-{
-    area.setScaleJobBatch(&batch);
-    try {
-        area.resetImageArea();
-    } catch (...) {
-        area.setScaleJobBatch(nullptr);
-        throw;
-    }
-    area.setScaleJobBatch(nullptr);
-}
-
 // The designer's message for the operation under way; nothing without a designer.
 void showOutOfMemoryError(const DigitalCanvas &canvas)
 {
@@ -46,6 +33,19 @@ void showOutOfMemoryError(const DigitalCanvas &canvas)
 CanvasRenderer::CanvasRenderer(DigitalCanvas &canvas)
     : m_canvas(canvas)
 {}
+
+void CanvasRenderer::resetInBatch(ImageArea &area, ScaleJobBatch &batch)
+{
+    // The batch lives only while the jobs are started: no area keeps it past this call.
+    area.m_picture.setBatch(&batch);
+    try {
+        area.resetImageArea();
+    } catch (...) {
+        area.m_picture.setBatch(nullptr);
+        throw;
+    }
+    area.m_picture.setBatch(nullptr);
+}
 
 void CanvasRenderer::paintLayers(QPainter &g,
                                  const std::vector<std::unique_ptr<Layer>> &layers,

@@ -10,7 +10,9 @@ class QPainter;
 namespace orvella {
 
 class DigitalCanvas;
+class ImageArea;
 class Layer;
+class ScaleJobBatch;
 
 // Paints a canvas as the designer shows it and renders it into a picture at its pixel size. A
 // render first has every layer's pictures made for that size (its scale and shadow jobs in one
@@ -39,6 +41,8 @@ public:
     QImage generateImageFromHeldPictures();
 
 private:
+    // The area's picture made again, its scale job joining the render's batch.
+    static void resetInBatch(ImageArea &area, ScaleJobBatch &batch);
     void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);
     void paintGuideLines(QPainter &g);
     QImage render(bool rescale);

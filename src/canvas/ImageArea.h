@@ -96,9 +96,6 @@ public:
     virtual void loadImage();
     void reloadImage();
     virtual void resetImageArea();
-    // The render's batch that the area's scale jobs join while the render starts them; null
-    // outside a render.
-    void setScaleJobBatch(ScaleJobBatch *batch) { m_picture.setBatch(batch); }
     void killScaleThread();
     virtual void joinScaleThread();
     // The picture painted on screen and the drop highlight.
@@ -157,6 +154,8 @@ public:
 protected:
     // Fills the fields from the document's element.
     friend class ImageAreaReader;
+    // Has the picture's scale job join its batch while a render starts the jobs.
+    friend class CanvasRenderer;
 
     Layer *m_layer;                    // not owned
     ImageProject *m_project = nullptr; // not owned
