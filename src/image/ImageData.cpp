@@ -73,10 +73,11 @@ ImageData::ImageData(const QString &projectFolder,
                      qint64 importTimeStamp,
                      ImageProject *project)
     : m_importTimeStamp(importTimeStamp)
+    , m_projectFolder(projectFolder)
     , m_name(name)
     , m_projectLink(project ? project->records().getProjectLink() : nullptr)
     , m_originalFile(originalFile)
-    , m_fileNames(std::make_unique<ImageFileNames>(*this, projectFolder))
+    , m_fileNames(std::make_unique<ImageFileNames>(*this))
     , m_events(std::make_unique<ImageEvents>())
     , m_cropMasks(std::make_unique<ImageCropMasks>())
     , m_proxies(std::make_unique<ImageProxies>(*this))
@@ -85,16 +86,6 @@ ImageData::ImageData(const QString &projectFolder,
 }
 
 ImageData::~ImageData() = default;
-
-const ImageEvents &ImageData::events() const
-{
-    return *m_events;
-}
-
-const ImageFileNames &ImageData::fileNames() const
-{
-    return *m_fileNames;
-}
 
 ImageProxies &ImageData::proxies() const
 {
@@ -124,14 +115,6 @@ bool ImageData::loadLowResImage()
         return m_projectLink->loadImageNow(*this);
     ImageProject *project = AppState::getProject();
     return project && project->loadImageNow(*this);
-}
-
-double ImageData::getProjectFileVersion() const
-{
-    if (m_projectLink)
-        return m_projectLink->getProjectFileVersion();
-    const ImageProject *project = AppState::getProject();
-    return project ? project->getProjectFileVersion() : ImageProject::CURRENT_PROJECT_FILE_VERSION;
 }
 
 QString ImageData::getID() const

@@ -68,8 +68,6 @@ public:
     ImageData &operator=(const ImageData &) = delete;
 
     // ---- The record's collaborators ------------------------------------------------------------
-    const ImageEvents &events() const;
-    const ImageFileNames &fileNames() const;
     // A cache of pictures, usable on a const record; guarded by the record's lock.
     ImageProxies &proxies() const;
     ImageRecordFile &recordFile();
@@ -105,7 +103,6 @@ public:
     // The record's project (none once it has begun to close), else, for a record made without
     // one, the current one; may be none. The project itself is for the GUI thread.
     ImageProject *getProject() const;
-    double getProjectFileVersion() const;
     const QString &getOriginalFile() const { return m_originalFile; }
     void setOriginalImage(const QString &file) { m_originalFile = file; }
     bool originalFileExists() const;
@@ -296,7 +293,8 @@ public:
 
 private:
     // The readers of the record's file fill in a record they made, and the proxies put their
-    // size event in.
+    // size event in; the file names are made of the project folder and the project's version.
+    friend class ImageFileNames;
     friend class ImageProxies;
     friend class ImageRecordFile;
 
@@ -311,6 +309,7 @@ private:
 
     mutable QRecursiveMutex m_lock;
     qint64 m_importTimeStamp = -1;
+    QString m_projectFolder;
     QString m_name;
     QString m_compositePath = QStringLiteral("Templates");
     QString m_imageId = QStringLiteral("-1");

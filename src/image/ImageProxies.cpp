@@ -273,14 +273,14 @@ ImageStatus ImageProxies::putIn(Build built)
     const ImageStatus putIn = swapIn(std::move(built));
     if (!putIn)
         return putIn;
-    if (!m_record.fileNames().isLegacyProject())
+    if (!ImageFileNames(m_record).isLegacyProject())
         m_record.saveData();
     return ImageStatus();
 }
 
 ImageStatus ImageProxies::write(const Build &built) const
 {
-    const ImageFileNames &names = m_record.fileNames();
+    const ImageFileNames names(m_record);
     for (const auto &[file, bytes] :
          {std::pair{names.thumbFile(), &built.thumbJpeg}, std::pair{names.lowResFile(), &built.lowJpeg}}) {
         if (file.isNull())
@@ -313,7 +313,7 @@ ImageStatus ImageProxies::swapIn(Build built)
     const QSize turnedSize = turns % 2 != 0 ? full.transposed() : full;
     m_lowResSize = built.low.size();
     m_record.setHighResSize(turnedSize);
-    if (m_record.fileNames().isLegacyProject()) {
+    if (ImageFileNames(m_record).isLegacyProject()) {
         m_record.clearEvents();
         m_record.addEvent(QStringLiteral("size"), sizeValue(turnedSize));
     } else {
@@ -340,8 +340,8 @@ ImageStatus ImageProxies::swapIn(Build built)
 
 bool ImageProxies::hasTornFile() const
 {
-    const QString thumbFile = m_record.fileNames().thumbFile();
-    const QString lowFile = m_record.fileNames().lowResFile();
+    const QString thumbFile = ImageFileNames(m_record).thumbFile();
+    const QString lowFile = ImageFileNames(m_record).lowResFile();
     return (!thumbFile.isNull() && isTornJpegFile(thumbFile))
            || (!lowFile.isNull() && isTornJpegFile(lowFile));
 }
@@ -417,8 +417,8 @@ ImageStatus ImageProxies::saveAll()
         picture = QImage();
         m_version.store(nextVersion(), std::memory_order_release);
     };
-    write(m_thumbnail, m_record.fileNames().thumbFile(), ImagePreferences::getThumbResolution());
-    write(m_lowRes, m_record.fileNames().lowResFile(), ImagePreferences::getLowResResolution());
+    write(m_thumbnail, ImageFileNames(m_record).thumbFile(), ImagePreferences::getThumbResolution());
+    write(m_lowRes, ImageFileNames(m_record).lowResFile(), ImagePreferences::getLowResResolution());
     m_lowRes = QImage();
     return status;
 }
@@ -430,7 +430,7 @@ ImageResult<QByteArray> ImageProxies::encodeThumbnail(const QImage &thumbnail)
 
 ImageStatus ImageProxies::writeThumbnail(const QByteArray &encoded)
 {
-    const QString file = m_record.fileNames().thumbFile();
+    const QString file = ImageFileNames(m_record).thumbFile();
     ImageStatus written;
     if (encoded.isEmpty()) {
         written = writeDerivedJpeg(m_thumbnail, file, ImagePreferences::getThumbResolution());
@@ -470,7 +470,7 @@ std::optional<QString> ImageProxies::turnPictures(bool clockwise)
         }
     }
     if (m_thumbnail.isNull()) {
-        const QString thumbFile = m_record.fileNames().thumbFile();
+        const QString thumbFile = ImageFileNames(m_record).thumbFile();
         if (!thumbFile.isNull() && QFileInfo::exists(thumbFile)) {
             const ImageResult<QImage> thumb = ImageUtils::getImage(thumbFile);
             if (thumb)
@@ -537,7 +537,7 @@ QImage ImageProxies::thumbImage(bool showErrors)
 {
     QMutexLocker lock(&m_record.getLock());
     if (m_thumbnail.isNull()) {
-        const QString file = m_record.fileNames().thumbFile();
+        const QString file = ImageFileNames(m_record).thumbFile();
         if (!file.isNull())
             m_thumbnail = errorAwareProxy(file, false, showErrors);
     }

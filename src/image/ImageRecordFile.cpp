@@ -45,7 +45,7 @@ void ImageRecordFile::toXml(pugi::xml_node root, bool trash) const
 ImageRecordFile::Snapshot ImageRecordFile::snapshot(bool trash)
 {
     Snapshot snapshot;
-    snapshot.file = m_record.fileNames().dataFile();
+    snapshot.file = ImageFileNames(m_record).dataFile();
     if (snapshot.file.isNull())
         return snapshot;
     QMutexLocker lock(&m_record.getLock());
@@ -117,7 +117,7 @@ IoResult<std::unique_ptr<ImageData>> ImageRecordFile::fromLegacyElement(const QS
 {
     auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
     record->m_imageId = imageId;
-    const IoStatus sizes = record->recordFile().loadElementSizes(element);
+    const IoStatus sizes = record->m_recordFile->loadElementSizes(element);
     if (!sizes)
         return sizes;
     record->loadCropSets(element);
@@ -149,22 +149,22 @@ ImageRecordFile::fromLegacyElementReadingID(const QString &projectFolder,
 {
     auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
     const bool idAssigned = record->loadImageID(element);
-    const IoStatus sizes = record->recordFile().loadElementSizes(element);
+    const IoStatus sizes = record->m_recordFile->loadElementSizes(element);
     if (!sizes)
         return sizes;
     record->loadCropSets(element);
     record->loadExifData(element);
     record->updateEvents();
-    if (!record->fileNames().isLegacyProject())
+    if (!ImageFileNames(*record).isLegacyProject())
         record->getEvents(element);
     if (!idAssigned)
         return record;
 
     // The name became the id, so the file written under the name's old rule is replaced by a
     // whole record that carries the element's original file and events.
-    const QString oldFile = record->fileNames().pathIn(DataHome::getImageDataDir(projectFolder),
-                                                       record->getImageNameForSavingFilesOld(),
-                                                       QStringLiteral(".xml"));
+    const QString oldFile = ImageFileNames(*record).pathIn(DataHome::getImageDataDir(projectFolder),
+                                                           record->getImageNameForSavingFilesOld(),
+                                                           QStringLiteral(".xml"));
     if (!oldFile.isNull() && (QFileInfo::exists(oldFile) || QFileInfo(oldFile).isSymLink()))
         QFile::remove(oldFile);
     record->m_originalFile = XmlUtils::getNodeValue(element, QStringLiteral("image-original-file"));

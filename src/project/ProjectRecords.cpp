@@ -226,7 +226,7 @@ QStringList ProjectRecords::readImageRecords(TaskbarListener *progress,
     for (std::size_t index = 0; index < read.size(); ++index) {
         const QString &name = names.at(static_cast<qsizetype>(index));
         RecordRead &each = read[index];
-        if (each.record && !each.record->fileNames().hasFileNames()) {
+        if (each.record && !ImageFileNames(*each.record).hasFileNames()) {
             Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + name);
             leftOut.append(name);
         } else if (each.record) {

@@ -8,11 +8,11 @@
 #include "shell/ImageMain.h"
 
 #include "LightTableGridFixture.h"
-#include "image/ImageEvents.h"
 #include "image/ImageProxies.h"
 #include "support/EventWait.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/LightTableProject.h"
+#include "support/RecordEvents.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -174,7 +174,7 @@ TEST_F(LightTableGridMenuTest, RotatingTurnsTheSelectedImagesOrAsksForASelection
         SCOPED_TRACE(turn.item);
         choose(openMenu(6), {turn.item});
         for (std::size_t i = 0; i < images.size(); ++i)
-            EXPECT_EQ(images[i]->events().rotationCount(), i == 1 || i == 6 ? turn.count : 0) << i;
+            EXPECT_EQ(test::rotationCount(*images[i]), i == 1 || i == 6 ? turn.count : 0) << i;
         // The turned thumbnails are read again.
         ASSERT_TRUE(
             test::waitUntil([&] { return m_table->thumbnailCache().find(images[6]->proxies().version()); }));
