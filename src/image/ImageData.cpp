@@ -77,25 +77,14 @@ ImageData::ImageData(const QString &projectFolder,
     , m_name(name)
     , m_projectLink(project ? project->records().getProjectLink() : nullptr)
     , m_originalFile(originalFile)
-    , m_fileNames(std::make_unique<ImageFileNames>(*this))
     , m_events(std::make_unique<ImageEvents>())
     , m_cropMasks(std::make_unique<ImageCropMasks>())
-    , m_proxies(std::make_unique<ImageProxies>(*this))
-    , m_recordFile(std::make_unique<ImageRecordFile>(*this))
+    , m_proxyCache(std::make_unique<ImageProxyCache>())
+    , m_writeOrder(std::make_unique<ImageRecordWriteOrder>())
 {
 }
 
 ImageData::~ImageData() = default;
-
-ImageProxies &ImageData::proxies() const
-{
-    return *m_proxies;
-}
-
-ImageRecordFile &ImageData::recordFile()
-{
-    return *m_recordFile;
-}
 
 QString ImageData::generateImageID()
 {
@@ -119,7 +108,7 @@ bool ImageData::loadLowResImage()
 
 QString ImageData::getID() const
 {
-    return m_fileNames->isLegacyProject() ? m_name : m_imageId;
+    return ImageFileNames(*this).isLegacyProject() ? m_name : m_imageId;
 }
 
 QString ImageData::getImageNameForSavingFiles() const
@@ -195,8 +184,8 @@ QSize ImageData::loadDefaultHighResDim()
     QMutexLocker lock(&m_lock);
     if (m_highResSize)
         return *m_highResSize;
-    if (m_fileNames->isLegacyProject())
-        m_highResSize = ImageRecordFile::readSizeFile(m_fileNames->highResSizeFile());
+    if (const ImageFileNames names(*this); names.isLegacyProject())
+        m_highResSize = ImageRecordFile::readSizeFile(names.highResSizeFile());
     ImageProject *project = m_highResSize ? nullptr : getProject();
     if (project && UiUtils::isGuiThread()) {
         // The generator builds it in its turn; until then the placeholder stands in.
@@ -242,9 +231,9 @@ bool ImageData::isUsedInComposite() const
 
 void ImageData::addEvent(const QString &name, const QString &value, bool keepLegacyFile)
 {
-    if (m_fileNames->isLegacyProject() && !keepLegacyFile) {
+    if (const ImageFileNames names(*this); names.isLegacyProject() && !keepLegacyFile) {
         ImageRecordFile::writeSideFile(
-            m_fileNames->eventFile(), name + QLatin1Char(' ') + value + QLatin1Char('\n'), true, m_name);
+            names.eventFile(), name + QLatin1Char(' ') + value + QLatin1Char('\n'), true, m_name);
         return;
     }
     m_events->add(name, value);
@@ -253,8 +242,8 @@ void ImageData::addEvent(const QString &name, const QString &value, bool keepLeg
 
 void ImageData::clearEvents(bool keepLegacyFile)
 {
-    if (m_fileNames->isLegacyProject() && !keepLegacyFile) {
-        const QString file = m_fileNames->eventFile();
+    if (const ImageFileNames names(*this); names.isLegacyProject() && !keepLegacyFile) {
+        const QString file = names.eventFile();
         if (!file.isNull())
             QFile::remove(file);
         return;
@@ -269,8 +258,9 @@ QStringList ImageData::getEvents() const
 
 double ImageData::getImageRotation() const
 {
-    const int count = m_fileNames->isLegacyProject() ? ImageEvents::legacyFileTurns(m_fileNames->eventFile())
-                                                     : m_events->rotationCount();
+    const ImageFileNames names(*this);
+    const int count = names.isLegacyProject() ? ImageEvents::legacyFileTurns(names.eventFile())
+                                              : m_events->rotationCount();
     return (count % 4) * 90.0;
 }
 

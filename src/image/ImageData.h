@@ -28,7 +28,9 @@ class ImageEvents;
 class ImageFileNames;
 class ImageProject;
 class ImageProxies;
+struct ImageProxyCache;
 class ImageRecordFile;
+struct ImageRecordWriteOrder;
 struct ImportedFileFacts;
 class Order;
 class ProjectLink;
@@ -39,10 +41,12 @@ class ProjectLink;
 // project folder; projects older than file version 1.3 keep sizes, events and crop masks in
 // side files instead.
 //
-// The record's jobs are held by collaborators it owns: its crop masks (ImageCropMasks), its
-// rotation and size events (ImageEvents), the names of its files (ImageFileNames), its two JPEG
-// proxies (ImageProxies) and the writing and reading of its XML file (ImageRecordFile). A new
-// image's record is made by ImageImport.
+// The record owns its crop masks (ImageCropMasks), its rotation and size events (ImageEvents),
+// its cached pictures and proxy state (ImageProxyCache) and the order of its file's writes
+// (ImageRecordWriteOrder). The jobs over them hold nothing but the record and are made on the
+// spot by whoever needs them: the names of its files (ImageFileNames), its two JPEG proxies
+// (ImageProxies) and the writing and reading of its XML file (ImageRecordFile). A new image's
+// record is made by ImageImport.
 //
 // Threads: the record's lock (re-entrant) guards the record's fields and the cached proxies; the
 // proxy builders, the quarter turns, getLowResImage, getThumbImage and the background generator
@@ -66,11 +70,6 @@ public:
     ~ImageData();
     ImageData(const ImageData &) = delete;
     ImageData &operator=(const ImageData &) = delete;
-
-    // ---- The record's collaborators ------------------------------------------------------------
-    // A cache of pictures, usable on a const record; guarded by the record's lock.
-    ImageProxies &proxies() const;
-    ImageRecordFile &recordFile();
 
     // ---- Import (ImageData_import.cpp) ---------------------------------------------------------
     // Replaces the record's EXIF values with the file's (JPEG and TIFF only); a reader failure is
@@ -292,8 +291,9 @@ public:
     void loadHighResOriginalSize();
 
 private:
-    // The readers of the record's file fill in a record they made, and the proxies put their
-    // size event in; the file names are made of the project folder and the project's version.
+    // The readers of the record's file fill in a record they made and order its writes, and the
+    // proxies keep their pictures in the record and put their size event in; the file names are
+    // made of the project folder and the project's version.
     friend class ImageFileNames;
     friend class ImageProxies;
     friend class ImageRecordFile;
@@ -323,11 +323,10 @@ private:
     bool m_rotatedOnImport = false;
     bool m_inAlbum = false;
     bool m_trash = false;
-    const std::unique_ptr<ImageFileNames> m_fileNames;
     const std::unique_ptr<ImageEvents> m_events;
     const std::unique_ptr<ImageCropMasks> m_cropMasks;
-    const std::unique_ptr<ImageProxies> m_proxies;
-    const std::unique_ptr<ImageRecordFile> m_recordFile;
+    const std::unique_ptr<ImageProxyCache> m_proxyCache;
+    const std::unique_ptr<ImageRecordWriteOrder> m_writeOrder;
 };
 
 } // namespace orvella

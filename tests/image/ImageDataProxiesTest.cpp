@@ -159,7 +159,7 @@ TEST_F(ImageDataProxiesTest, ProxySizesFollowTheFullSizeWhateverTheDecodeScale)
         image->markDirty();
         const ImageStatus built = image->updateImages();
         ASSERT_TRUE(built.ok()) << built.errorMessage().toStdString();
-        EXPECT_FALSE(image->proxies().isOutdated());
+        EXPECT_FALSE(ImageProxies(*image).isOutdated());
 
         const QImage full = decoded(c.file);
         EXPECT_EQ(image->getHighResOriginalSize(), full.size());
@@ -332,7 +332,7 @@ TEST_F(ImageDataProxiesTest, UnreadableOriginalsFailAndLeaveTheRecordAsItWas)
         ASSERT_FALSE(built.ok());
         EXPECT_EQ(built.failure().kind(), ImageFailure::Kind::InputOutput);
         EXPECT_EQ(built.errorMessage(), QString::fromLatin1(c.message));
-        EXPECT_TRUE(image->proxies().isOutdated());
+        EXPECT_TRUE(ImageProxies(*image).isOutdated());
         EXPECT_FALSE(image->getHighResSize().has_value());
         EXPECT_TRUE(image->getLowResImageFile().isNull());
     }
@@ -355,7 +355,7 @@ TEST_F(ImageDataProxiesTest, AFailedProxyWriteIsReported)
     const ImageStatus built = image->updateImages();
     ASSERT_FALSE(built.ok());
     EXPECT_EQ(built.failure().kind(), ImageFailure::Kind::InputOutput);
-    EXPECT_TRUE(image->proxies().isOutdated());
+    EXPECT_TRUE(ImageProxies(*image).isOutdated());
     EXPECT_NE(log.text().find("COULD NOT WRITE THE PROXY IMAGE"), std::string::npos);
     EXPECT_EQ(decoded(thumbPath(image->getID())).size(), QSize(160, 120));
 }
@@ -377,14 +377,14 @@ TEST_F(ImageDataProxiesTest, EveryProxyWriteGivesANewVersionAndKeepsNoPicture)
         {"the low-resolution rebuild", [](ImageData &image) { ASSERT_TRUE(image.updateLowResImages().ok()); }},
     };
     std::unique_ptr<ImageData> image = record(file);
-    QSet<quint64> seen{image->proxies().version(),
-                       record(file, QStringLiteral("41700000000002"))->proxies().version()};
+    QSet<quint64> seen{ImageProxies(*image).version(),
+                       ImageProxies(*record(file, QStringLiteral("41700000000002"))).version()};
     ASSERT_EQ(seen.size(), 2);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.write);
         c.run(*image);
-        EXPECT_FALSE(seen.contains(image->proxies().version()));
-        seen.insert(image->proxies().version());
+        EXPECT_FALSE(seen.contains(ImageProxies(*image).version()));
+        seen.insert(ImageProxies(*image).version());
         // Read back from the file, not from memory: with the file gone there is no thumbnail.
         const QByteArray written = test::contentsOf(thumbPath(image->getID()));
         ASSERT_FALSE(written.isEmpty());
@@ -401,11 +401,11 @@ TEST_F(ImageDataProxiesTest, AFailedThumbnailWriteKeepsThePicture)
     std::unique_ptr<ImageData> image = record(file);
     // A folder where the thumbnail file belongs.
     ASSERT_TRUE(QDir().mkpath(thumbPath(image->getID())));
-    const quint64 before = image->proxies().version();
+    const quint64 before = ImageProxies(*image).version();
     test::LogCapture log;
     ASSERT_FALSE(image->updateLowResImages(decoded(file)).ok());
     // The low-resolution proxy was written (a new version), the thumbnail was not and stays.
-    EXPECT_NE(image->proxies().version(), before);
+    EXPECT_NE(ImageProxies(*image).version(), before);
     EXPECT_EQ(decoded(lowResPath(image->getID())).size(), QSize(500, 375));
     EXPECT_EQ(image->getThumbImage().size(), QSize(160, 120));
 }
