@@ -11,7 +11,6 @@
 #include "image/ImageFileNames.h"
 #include "image/ImageProxies.h"
 #include "image/ImageRecordFile.h"
-#include "image/ImportedFileFacts.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
@@ -205,16 +204,6 @@ QSize ImageData::loadDefaultHighResDim()
 QString ImageData::getExif(const QString &tag) const
 {
     return m_exif.value(tag, QString(""));
-}
-
-void ImageData::setExifData(const QMap<QString, QString> &exif)
-{
-    m_exif.clear();
-    for (auto entry = exif.cbegin(); entry != exif.cend(); ++entry) {
-        const QString name = ImportedFileFacts::filterExifText(entry.key());
-        if (!name.isEmpty())
-            m_exif.insert(name, ImportedFileFacts::filterExifText(entry.value()));
-    }
 }
 
 bool ImageData::isInAnyAlbum() const

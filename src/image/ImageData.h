@@ -128,8 +128,6 @@ public:
     const QMap<QString, QString> &getExifData() const { return m_exif; }
     // Empty text when absent.
     QString getExif(const QString &tag) const;
-    // Names and values keep printable ASCII, blank, tab, CR and LF only: the file must stay XML.
-    void setExifData(const QMap<QString, QString> &exif);
 
     bool isCompositeImage() const { return m_compositeImage; }
     void setIsCompositeImage(bool composite) { m_compositeImage = composite; }

@@ -23,7 +23,7 @@ void ImageData::getExifData(ImageData &record, const QString &file, const Import
     QMap<QString, QString> exif;
     for (const auto &[name, value] : entries.value())
         exif.insert(ImportedFileFacts::filterExifText(name), ImportedFileFacts::filterExifText(value));
-    record.setExifData(exif);
+    record.m_exif = ImportedFileFacts::filterExif(exif);
 }
 
 void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &facts)

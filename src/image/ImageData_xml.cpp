@@ -13,6 +13,7 @@
 #include "image/ImageEvents.h"
 #include "image/ImageFileNames.h"
 #include "image/ImageRecordFile.h"
+#include "image/ImportedFileFacts.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,7 @@ void ImageData::loadExifData(const pugi::xml_node &element)
         const QString text = XmlUtils::getNodeValue(node);
         exif.insert(XmlUtils::toQString(node.attribute("type").value()), orEmpty(text));
     }
-    setExifData(exif);
+    m_exif = ImportedFileFacts::filterExif(exif);
 }
 
 QStringList ImageData::getEvents(const pugi::xml_node &element)

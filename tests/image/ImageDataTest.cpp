@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 #include "support/RecordEvents.h"
+#include "support/RecordExif.h"
 #include "support/TempHomeTest.h"
 #include "support/TestFileReading.h"
 
@@ -77,8 +78,11 @@ TEST_F(ImageDataTest, RecordFileHoldsEveryFieldInOrderAndReadsBackEqual)
     std::unique_ptr<ImageData> record = makeRecord();
     record->setHighResSize(QSize(4000, 6000));
     record->setHighResOriginalSize(QSize(6000, 4000));
-    record->setExifData({{QStringLiteral("DateTimeOriginal"), QStringLiteral("2024:01:02 10:10:10")},
-                         {QStringLiteral("Make"), QStringLiteral("Cam\x01" "era")}});
+    test::giveExif(*record,
+                   {{QStringLiteral("DateTimeOriginal"), QStringLiteral("2024:01:02 10:10:10")},
+                    {QStringLiteral("Make"),
+                     QStringLiteral("Cam\x01"
+                                    "era")}});
     auto first = std::make_shared<CropSet>(11, std::make_shared<QRectF>(0.1, 0.2, 0.5, 0.25), 2, 1, 0.05, 3);
     first->setImageSizeID(QStringLiteral("P57"));
     auto second = std::make_shared<CropSet>(12, std::make_shared<QRectF>(0, 0, 1, 1), 1, 5, 0, -1);
