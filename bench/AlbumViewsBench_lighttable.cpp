@@ -39,7 +39,7 @@ bool albumLightTablePaneFull(const orvella::AlbumLightTablePanel &panel)
     if (last < 0)
         last = size - 1;
     for (int index = first; index <= last && index < size; ++index) {
-        if (!strip.thumbnailCache().find(strip.getImages()[std::size_t(index)]->proxies().version()))
+        if (!strip.thumbnailCache().find(ImageProxies(*strip.getImages()[std::size_t(index)]).version()))
             return false;
     }
     return size > 0;

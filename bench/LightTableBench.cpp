@@ -77,7 +77,7 @@ bool screenFull(const orvella::LightTable &table)
         last = table.model()->rowCount() - 1;
     const int size = int(table.getImages().size());
     for (int index = first * columns; index < std::min(size, (last + 1) * columns); ++index) {
-        if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->proxies().version()))
+        if (!table.thumbnailCache().find(ImageProxies(*table.getImages()[std::size_t(index)]).version()))
             return false;
     }
     return true;

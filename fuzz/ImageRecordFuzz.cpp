@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         = ImageRecordFile::fromXml(projectFolder, document.value()->document_element(), nullptr);
     if (record) {
         pugi::xml_document written;
-        record.value()->recordFile().toXml(written.append_child("image-data"), record.value()->isTrash());
+        ImageRecordFile(*record.value()).toXml(written.append_child("image-data"), record.value()->isTrash());
         record.value()->appendTemplateImageDataXML(written.append_child("template-image"));
         (void)record.value()->getEvents();
         // The pixel forms of every crop mask, as the editor and the order build compute them.

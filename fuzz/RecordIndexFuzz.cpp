@@ -29,7 +29,7 @@ QString namedOriginal(const QByteArray &bytes, const QString &projectFolder)
     ImageProject bare(projectFolder);
     const IoResult<std::unique_ptr<ImageData>> record
         = ImageRecordFile::fromXml(projectFolder, document.value()->document_element(), &bare);
-    if (!record || !record.value()->fileNames().hasFileNames())
+    if (!record || !ImageFileNames(*record.value()).hasFileNames())
         return QString();
     const QString original = record.value()->getOriginalFile();
     return QDir::isAbsolutePath(original) ? QDir::cleanPath(original) : QString();

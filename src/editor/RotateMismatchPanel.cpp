@@ -525,7 +525,7 @@ void RotateMismatchPanel::writeRotatedCopy()
     m_cancel->setEnabled(false);
     m_writing = true;
     // The id comes from the record's file: it names the copy only when it is a plain file name.
-    if (!m_image->fileNames().hasFileNames()) {
+    if (!ImageFileNames(*m_image).hasFileNames()) {
         copyWritten(QString(),
                     rotateMismatchWriteFailureText(QStringLiteral("The image id is no file name: ")
                                                    + m_image->getID()));
@@ -576,7 +576,7 @@ void RotateMismatchPanel::rotate90(bool clockwise)
     }
     if (m_image->isUsedInComposite())
         CompositeUtils::updateTemplateImageEntries(
-            m_image->fileNames().projectFolder(), m_image->getID(), turned, rotation);
+            ImageFileNames(*m_image).projectFolder(), m_image->getID(), turned, rotation);
 }
 
 void RotateMismatchPanel::showOutOfMemoryError()

@@ -11,7 +11,6 @@
 #include "image/ImageFileNames.h"
 #include "image/ImageProxies.h"
 #include "image/ImageRecordFile.h"
-#include "image/ImportedFileFacts.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
@@ -73,38 +72,18 @@ ImageData::ImageData(const QString &projectFolder,
                      qint64 importTimeStamp,
                      ImageProject *project)
     : m_importTimeStamp(importTimeStamp)
+    , m_projectFolder(projectFolder)
     , m_name(name)
     , m_projectLink(project ? project->records().getProjectLink() : nullptr)
     , m_originalFile(originalFile)
-    , m_fileNames(std::make_unique<ImageFileNames>(*this, projectFolder))
     , m_events(std::make_unique<ImageEvents>())
     , m_cropMasks(std::make_unique<ImageCropMasks>())
-    , m_proxies(std::make_unique<ImageProxies>(*this))
-    , m_recordFile(std::make_unique<ImageRecordFile>(*this))
+    , m_proxyCache(std::make_unique<ImageProxyCache>())
+    , m_writeOrder(std::make_unique<ImageRecordWriteOrder>())
 {
 }
 
 ImageData::~ImageData() = default;
-
-const ImageEvents &ImageData::events() const
-{
-    return *m_events;
-}
-
-const ImageFileNames &ImageData::fileNames() const
-{
-    return *m_fileNames;
-}
-
-ImageProxies &ImageData::proxies() const
-{
-    return *m_proxies;
-}
-
-ImageRecordFile &ImageData::recordFile()
-{
-    return *m_recordFile;
-}
 
 QString ImageData::generateImageID()
 {
@@ -126,17 +105,9 @@ bool ImageData::loadLowResImage()
     return project && project->loadImageNow(*this);
 }
 
-double ImageData::getProjectFileVersion() const
-{
-    if (m_projectLink)
-        return m_projectLink->getProjectFileVersion();
-    const ImageProject *project = AppState::getProject();
-    return project ? project->getProjectFileVersion() : ImageProject::CURRENT_PROJECT_FILE_VERSION;
-}
-
 QString ImageData::getID() const
 {
-    return m_fileNames->isLegacyProject() ? m_name : m_imageId;
+    return ImageFileNames(*this).isLegacyProject() ? m_name : m_imageId;
 }
 
 QString ImageData::getImageNameForSavingFiles() const
@@ -212,8 +183,8 @@ QSize ImageData::loadDefaultHighResDim()
     QMutexLocker lock(&m_lock);
     if (m_highResSize)
         return *m_highResSize;
-    if (m_fileNames->isLegacyProject())
-        m_highResSize = ImageRecordFile::readSizeFile(m_fileNames->highResSizeFile());
+    if (const ImageFileNames names(*this); names.isLegacyProject())
+        m_highResSize = ImageRecordFile::readSizeFile(names.highResSizeFile());
     ImageProject *project = m_highResSize ? nullptr : getProject();
     if (project && UiUtils::isGuiThread()) {
         // The generator builds it in its turn; until then the placeholder stands in.
@@ -235,16 +206,6 @@ QString ImageData::getExif(const QString &tag) const
     return m_exif.value(tag, QString(""));
 }
 
-void ImageData::setExifData(const QMap<QString, QString> &exif)
-{
-    m_exif.clear();
-    for (auto entry = exif.cbegin(); entry != exif.cend(); ++entry) {
-        const QString name = ImportedFileFacts::filterExifText(entry.key());
-        if (!name.isEmpty())
-            m_exif.insert(name, ImportedFileFacts::filterExifText(entry.value()));
-    }
-}
-
 bool ImageData::isInAnyAlbum() const
 {
     return m_inAlbum || m_cropMasks->hasParent(CropSet::PARENT_ALBUM);
@@ -259,9 +220,9 @@ bool ImageData::isUsedInComposite() const
 
 void ImageData::addEvent(const QString &name, const QString &value, bool keepLegacyFile)
 {
-    if (m_fileNames->isLegacyProject() && !keepLegacyFile) {
+    if (const ImageFileNames names(*this); names.isLegacyProject() && !keepLegacyFile) {
         ImageRecordFile::writeSideFile(
-            m_fileNames->eventFile(), name + QLatin1Char(' ') + value + QLatin1Char('\n'), true, m_name);
+            names.eventFile(), name + QLatin1Char(' ') + value + QLatin1Char('\n'), true, m_name);
         return;
     }
     m_events->add(name, value);
@@ -270,8 +231,8 @@ void ImageData::addEvent(const QString &name, const QString &value, bool keepLeg
 
 void ImageData::clearEvents(bool keepLegacyFile)
 {
-    if (m_fileNames->isLegacyProject() && !keepLegacyFile) {
-        const QString file = m_fileNames->eventFile();
+    if (const ImageFileNames names(*this); names.isLegacyProject() && !keepLegacyFile) {
+        const QString file = names.eventFile();
         if (!file.isNull())
             QFile::remove(file);
         return;
@@ -286,8 +247,9 @@ QStringList ImageData::getEvents() const
 
 double ImageData::getImageRotation() const
 {
-    const int count = m_fileNames->isLegacyProject() ? ImageEvents::legacyFileTurns(m_fileNames->eventFile())
-                                                     : m_events->rotationCount();
+    const ImageFileNames names(*this);
+    const int count = names.isLegacyProject() ? ImageEvents::legacyFileTurns(names.eventFile())
+                                              : m_events->rotationCount();
     return (count % 4) * 90.0;
 }
 

@@ -28,7 +28,9 @@ class ImageEvents;
 class ImageFileNames;
 class ImageProject;
 class ImageProxies;
+struct ImageProxyCache;
 class ImageRecordFile;
+struct ImageRecordWriteOrder;
 struct ImportedFileFacts;
 class Order;
 class ProjectLink;
@@ -39,10 +41,12 @@ class ProjectLink;
 // project folder; projects older than file version 1.3 keep sizes, events and crop masks in
 // side files instead.
 //
-// The record's jobs are held by collaborators it owns: its crop masks (ImageCropMasks), its
-// rotation and size events (ImageEvents), the names of its files (ImageFileNames), its two JPEG
-// proxies (ImageProxies) and the writing and reading of its XML file (ImageRecordFile). A new
-// image's record is made by ImageImport.
+// The record owns its crop masks (ImageCropMasks), its rotation and size events (ImageEvents),
+// its cached pictures and proxy state (ImageProxyCache) and the order of its file's writes
+// (ImageRecordWriteOrder). The jobs over them hold nothing but the record and are made on the
+// spot by whoever needs them: the names of its files (ImageFileNames), its two JPEG proxies
+// (ImageProxies) and the writing and reading of its XML file (ImageRecordFile). A new image's
+// record is made by ImageImport.
 //
 // Threads: the record's lock (re-entrant) guards the record's fields and the cached proxies; the
 // proxy builders, the quarter turns, getLowResImage, getThumbImage and the background generator
@@ -66,13 +70,6 @@ public:
     ~ImageData();
     ImageData(const ImageData &) = delete;
     ImageData &operator=(const ImageData &) = delete;
-
-    // ---- The record's collaborators ------------------------------------------------------------
-    const ImageEvents &events() const;
-    const ImageFileNames &fileNames() const;
-    // A cache of pictures, usable on a const record; guarded by the record's lock.
-    ImageProxies &proxies() const;
-    ImageRecordFile &recordFile();
 
     // ---- Import (ImageData_import.cpp) ---------------------------------------------------------
     // Replaces the record's EXIF values with the file's (JPEG and TIFF only); a reader failure is
@@ -105,7 +102,6 @@ public:
     // The record's project (none once it has begun to close), else, for a record made without
     // one, the current one; may be none. The project itself is for the GUI thread.
     ImageProject *getProject() const;
-    double getProjectFileVersion() const;
     const QString &getOriginalFile() const { return m_originalFile; }
     void setOriginalImage(const QString &file) { m_originalFile = file; }
     bool originalFileExists() const;
@@ -132,8 +128,6 @@ public:
     const QMap<QString, QString> &getExifData() const { return m_exif; }
     // Empty text when absent.
     QString getExif(const QString &tag) const;
-    // Names and values keep printable ASCII, blank, tab, CR and LF only: the file must stay XML.
-    void setExifData(const QMap<QString, QString> &exif);
 
     bool isCompositeImage() const { return m_compositeImage; }
     void setIsCompositeImage(bool composite) { m_compositeImage = composite; }
@@ -295,8 +289,10 @@ public:
     void loadHighResOriginalSize();
 
 private:
-    // The readers of the record's file fill in a record they made, and the proxies put their
-    // size event in.
+    // The readers of the record's file fill in a record they made and order its writes, and the
+    // proxies keep their pictures in the record and put their size event in; the file names are
+    // made of the project folder and the project's version.
+    friend class ImageFileNames;
     friend class ImageProxies;
     friend class ImageRecordFile;
 
@@ -311,6 +307,7 @@ private:
 
     mutable QRecursiveMutex m_lock;
     qint64 m_importTimeStamp = -1;
+    QString m_projectFolder;
     QString m_name;
     QString m_compositePath = QStringLiteral("Templates");
     QString m_imageId = QStringLiteral("-1");
@@ -324,11 +321,10 @@ private:
     bool m_rotatedOnImport = false;
     bool m_inAlbum = false;
     bool m_trash = false;
-    const std::unique_ptr<ImageFileNames> m_fileNames;
     const std::unique_ptr<ImageEvents> m_events;
     const std::unique_ptr<ImageCropMasks> m_cropMasks;
-    const std::unique_ptr<ImageProxies> m_proxies;
-    const std::unique_ptr<ImageRecordFile> m_recordFile;
+    const std::unique_ptr<ImageProxyCache> m_proxyCache;
+    const std::unique_ptr<ImageRecordWriteOrder> m_writeOrder;
 };
 
 } // namespace orvella

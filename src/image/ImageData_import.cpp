@@ -23,7 +23,7 @@ void ImageData::getExifData(ImageData &record, const QString &file, const Import
     QMap<QString, QString> exif;
     for (const auto &[name, value] : entries.value())
         exif.insert(ImportedFileFacts::filterExifText(name), ImportedFileFacts::filterExifText(value));
-    record.setExifData(exif);
+    record.m_exif = ImportedFileFacts::filterExif(exif);
 }
 
 void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &facts)
@@ -56,7 +56,7 @@ void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &fact
                           : 0;
     const std::optional<QSize> &size = facts.size;
     // Without a size nothing is turned.
-    const bool turnInMemory = !m_fileNames->isLegacyProject() && size;
+    const bool turnInMemory = !ImageFileNames(*this).isLegacyProject() && size;
     // The readers of an import turn and encode the camera's preview ahead.
     const bool prepared = turnInMemory && !preview.isNull() && !facts.turnedThumbnailJpeg.isEmpty()
                           && facts.preparedTurns == turns;
@@ -67,11 +67,12 @@ void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &fact
             thumbnail = ImageUtils::rotate(thumbnail, true);
     }
     const bool hasThumbnail = !thumbnail.isNull();
-    m_proxies->setThumbnail(std::move(thumbnail));
+    ImageProxies proxies(*this);
+    proxies.setThumbnail(std::move(thumbnail));
     if (prepared && !facts.writtenThumbnail.isEmpty() && facts.writtenThumbnail == getThumbFile())
-        m_proxies->markWritten();
+        proxies.markWritten();
     else if (hasThumbnail)
-        m_proxies->writeThumbnail(prepared ? facts.turnedThumbnailJpeg : QByteArray());
+        proxies.writeThumbnail(prepared ? facts.turnedThumbnailJpeg : QByteArray());
 
     if (!size) {
         Console::log(QStringLiteral(" COULD NOT READ THE IMAGE SIZE OF ") + file);
@@ -79,7 +80,7 @@ void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &fact
     }
     m_highResSize = size;
     m_originalSize = size;
-    if (m_fileNames->isLegacyProject()) {
+    if (ImageFileNames(*this).isLegacyProject()) {
         saveHighResSize(false);
         loadHighResSize();
         saveHighResOriginalSize();
@@ -98,7 +99,7 @@ void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &fact
         if (turns % 2 != 0)
             m_highResSize = m_highResSize->transposed();
         if (turns != 0)
-            m_proxies->forgetLowResSize();
+            proxies.forgetLowResSize();
     } else {
         for (int i = 0; i < turns; ++i)
             rotateRight();

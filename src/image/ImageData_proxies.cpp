@@ -20,38 +20,38 @@ namespace orvella {
 
 QString ImageData::getThumbFile() const
 {
-    return m_fileNames->thumbFile();
+    return ImageFileNames(*this).thumbFile();
 }
 
 QString ImageData::getLowResImageFile() const
 {
-    const QString file = m_fileNames->lowResFile();
+    const QString file = ImageFileNames(*this).lowResFile();
     return !file.isNull() && QFileInfo::exists(file) ? file : QString();
 }
 
 void ImageData::markDirty()
 {
-    m_proxies->markOutdated();
+    ImageProxies(*this).markOutdated();
 }
 
 ImageStatus ImageData::updateImages()
 {
-    return m_proxies->update();
+    return ImageProxies(*this).update();
 }
 
 ImageStatus ImageData::updateLowResImages(QImage original)
 {
-    return m_proxies->rebuildFrom(std::move(original));
+    return ImageProxies(*this).rebuildFrom(std::move(original));
 }
 
 ImageStatus ImageData::updateLowResImages()
 {
-    return m_proxies->rebuildLowRes();
+    return ImageProxies(*this).rebuildLowRes();
 }
 
 ImageStatus ImageData::saveAll(ImageData &record)
 {
-    return record.m_proxies->saveAll();
+    return ImageProxies(record).saveAll();
 }
 
 void ImageData::rotate90(bool clockwise)
@@ -59,15 +59,16 @@ void ImageData::rotate90(bool clockwise)
     if (m_compositeImage)
         return;
     QMutexLocker lock(&m_lock);
-    const std::optional<QString> lowFile = m_proxies->turnPictures(clockwise);
+    ImageProxies proxies(*this);
+    const std::optional<QString> lowFile = proxies.turnPictures(clockwise);
     if (!lowFile)
         return;
     addEvent(QStringLiteral("rotate"), clockwise ? QStringLiteral("90") : QStringLiteral("-90"));
     const std::optional<QSize> before = m_highResSize;
     if (m_highResSize)
         m_highResSize = m_highResSize->transposed();
-    m_proxies->forgetLowResSize();
-    m_proxies->writeTurned(*lowFile);
+    proxies.forgetLowResSize();
+    proxies.writeTurned(*lowFile);
     if (before)
         m_cropMasks->refitAfterTurn(*before, getID());
     saveCropSets();
@@ -75,17 +76,17 @@ void ImageData::rotate90(bool clockwise)
 
 QImage ImageData::getLowResImage(bool showErrors)
 {
-    return m_proxies->lowResImage(showErrors);
+    return ImageProxies(*this).lowResImage(showErrors);
 }
 
 QImage ImageData::getThumbImage(bool showErrors)
 {
-    return m_proxies->thumbImage(showErrors);
+    return ImageProxies(*this).thumbImage(showErrors);
 }
 
 QSize ImageData::getLowResDimension()
 {
-    return m_proxies->lowResDimension();
+    return ImageProxies(*this).lowResDimension();
 }
 
 ImageResult<QImage> ImageData::getImage(int minimumLongerSide) const
@@ -214,7 +215,7 @@ ImageResult<QImage> ImageData::generateHighResImage() const
     if (!original)
         return original;
     QImage image = std::move(original).value();
-    QFile events(m_fileNames->eventFile());
+    QFile events(ImageFileNames(*this).eventFile());
     if (!events.exists() || !events.open(QIODevice::ReadOnly | QIODevice::Text))
         return image;
     while (!events.atEnd() && !image.isNull()) {
@@ -258,7 +259,8 @@ ImageStatus ImageData::generateHighRes(const QString &folder) const
 
 QStringList ImageData::getFilesToDelete()
 {
-    QStringList files{m_fileNames->thumbFile(), m_fileNames->lowResFile(), m_fileNames->dataFile()};
+    const ImageFileNames names(*this);
+    QStringList files{names.thumbFile(), names.lowResFile(), names.dataFile()};
     files.removeAll(QString());
     return files;
 }

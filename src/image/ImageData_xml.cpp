@@ -13,6 +13,7 @@
 #include "image/ImageEvents.h"
 #include "image/ImageFileNames.h"
 #include "image/ImageRecordFile.h"
+#include "image/ImportedFileFacts.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ namespace orvella {
 
 QString ImageData::getDataFile()
 {
-    const QString file = m_fileNames->dataFile();
+    const QString file = ImageFileNames(*this).dataFile();
     if (!file.isNull() && !QFile::exists(file) && m_imageId != QLatin1String("-1")) {
         QMutexLocker lock(&m_lock);
         pugi::xml_document document;
@@ -39,7 +40,8 @@ QString ImageData::getDataFile()
 
 IoStatus ImageData::saveData(bool trash, bool durableNow)
 {
-    return m_recordFile->write(m_recordFile->snapshot(trash), durableNow);
+    ImageRecordFile file(*this);
+    return file.write(file.snapshot(trash), durableNow);
 }
 
 void ImageData::saveCropSets(pugi::xml_node root) const
@@ -54,19 +56,19 @@ void ImageData::saveEvents(pugi::xml_node root) const
 
 IoStatus ImageData::saveCropSets()
 {
-    if (!m_fileNames->isLegacyProject())
+    const ImageFileNames names(*this);
+    if (!names.isLegacyProject())
         return saveData();
-    return ImageRecordFile::writeSideFile(
-        m_fileNames->cropSetSaveFile(), m_cropMasks->tokenLines(), false, m_name);
+    return ImageRecordFile::writeSideFile(names.cropSetSaveFile(), m_cropMasks->tokenLines(), false, m_name);
 }
 
 void ImageData::saveHighResSize(bool save)
 {
     if (!m_highResSize)
         return;
-    if (m_fileNames->isLegacyProject())
+    if (const ImageFileNames names(*this); names.isLegacyProject())
         ImageRecordFile::writeSideFile(
-            m_fileNames->highResSizeFile(), ImageRecordFile::sizeText(m_highResSize), false, m_name);
+            names.highResSizeFile(), ImageRecordFile::sizeText(m_highResSize), false, m_name);
     if (save)
         saveData();
 }
@@ -75,8 +77,10 @@ void ImageData::saveHighResOriginalSize()
 {
     if (!m_originalSize)
         return;
-    ImageRecordFile::writeSideFile(
-        m_fileNames->highResOriginalSizeFile(), ImageRecordFile::sizeText(m_originalSize), false, m_name);
+    ImageRecordFile::writeSideFile(ImageFileNames(*this).highResOriginalSizeFile(),
+                                   ImageRecordFile::sizeText(m_originalSize),
+                                   false,
+                                   m_name);
     saveData();
 }
 
@@ -107,7 +111,7 @@ IoStatus ImageData::openProjectImageData(const pugi::xml_node &element)
 
     loadCropSets(element);
     loadExifData(element);
-    if (m_fileNames->isLegacyProject())
+    if (ImageFileNames(*this).isLegacyProject())
         updateEvents();
     else
         getEvents(element);
@@ -126,7 +130,7 @@ void ImageData::loadExifData(const pugi::xml_node &element)
         const QString text = XmlUtils::getNodeValue(node);
         exif.insert(XmlUtils::toQString(node.attribute("type").value()), orEmpty(text));
     }
-    setExifData(exif);
+    m_exif = ImportedFileFacts::filterExif(exif);
 }
 
 QStringList ImageData::getEvents(const pugi::xml_node &element)
@@ -200,7 +204,7 @@ IoResult<QString> ImageData::getCompositeFile() const
 {
     if (!m_compositeImage)
         return QString();
-    const QDir folder(m_fileNames->projectFolder() + QLatin1Char('/') + m_compositePath);
+    const QDir folder(ImageFileNames(*this).projectFolder() + QLatin1Char('/') + m_compositePath);
     // Every entry is a composite's folder; one without a readable template.xml ends the search.
     for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                      | QDir::NoDotAndDotDot,
@@ -231,29 +235,29 @@ IoResult<std::shared_ptr<pugi::xml_document>> ImageData::getCompositeDoc() const
 
 QString ImageData::getCropSetSaveFile() const
 {
-    return m_fileNames->cropSetSaveFile();
+    return ImageFileNames(*this).cropSetSaveFile();
 }
 
 QString ImageData::getCropSetFile() const
 {
-    return m_fileNames->cropSetFile();
+    return ImageFileNames(*this).cropSetFile();
 }
 
 void ImageData::updateEvents()
 {
     clearEvents(true);
-    for (const auto &[name, value] : ImageEvents::legacyFileEvents(m_fileNames->eventFile()))
+    for (const auto &[name, value] : ImageEvents::legacyFileEvents(ImageFileNames(*this).eventFile()))
         addEvent(name, value, true);
 }
 
 void ImageData::loadHighResSize()
 {
-    m_highResSize = ImageRecordFile::readSizeFile(m_fileNames->highResSizeFile());
+    m_highResSize = ImageRecordFile::readSizeFile(ImageFileNames(*this).highResSizeFile());
 }
 
 void ImageData::loadHighResOriginalSize()
 {
-    m_originalSize = ImageRecordFile::readSizeFile(m_fileNames->highResOriginalSizeFile());
+    m_originalSize = ImageRecordFile::readSizeFile(ImageFileNames(*this).highResOriginalSizeFile());
 }
 
 void ImageData::loadCropSets()

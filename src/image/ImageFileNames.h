@@ -10,15 +10,20 @@ class ImageData;
 // file and the side files of projects below file version 1.3. The identifier and the name come
 // from the record's file, so every path is made through one check (hasFileNames): a record whose
 // identifier is no plain file name has no files at all, and nothing of it is ever written or
-// deleted. Serves the record and its other collaborators, and the project's file lists.
+// deleted. Holds nothing but the record, so whoever needs a path makes one on the spot: the
+// record and its other collaborators, the project's file lists and the views that write beside
+// the record's files.
 //
 // Threads: any; it reads the record's identifier and name, which the record's lock guards.
 class ImageFileNames
 {
 public:
-    ImageFileNames(const ImageData &record, const QString &projectFolder);
+    explicit ImageFileNames(const ImageData &record);
 
-    const QString &projectFolder() const { return m_projectFolder; }
+    const QString &projectFolder() const;
+    // The file version of the record's project; for a record made without one, the current
+    // project's, else the version new projects get. A closed project's version stays known.
+    double projectFileVersion() const;
     // Whether the record's project keeps the files of file versions below 1.3.
     bool isLegacyProject() const;
 
@@ -47,7 +52,6 @@ public:
 
 private:
     const ImageData &m_record;
-    QString m_projectFolder;
 };
 
 } // namespace orvella

@@ -197,6 +197,12 @@ QString sizeValue(const QSize &size)
 // memory is given to a later one.
 std::atomic<quint64> proxyVersions{0};
 
+// The next value of the program-wide sequence the versions are drawn from.
+quint64 nextVersion()
+{
+    return proxyVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 QImage placeholderPicture()
 {
     return ImageUtils::imageToBufferedImage(
@@ -205,8 +211,13 @@ QImage placeholderPicture()
 
 } // namespace
 
+ImageProxyCache::ImageProxyCache()
+    : version(nextVersion())
+{}
+
 ImageProxies::ImageProxies(ImageData &record)
     : m_record(record)
+    , m_cache(*record.m_proxyCache)
 {}
 
 QImage ImageProxies::quarterTurned(QImage image, int quarterTurns)
@@ -214,11 +225,6 @@ QImage ImageProxies::quarterTurned(QImage image, int quarterTurns)
     for (int i = 0; i < std::abs(quarterTurns) && !image.isNull(); ++i)
         image = ImageUtils::rotate(image, quarterTurns > 0);
     return image;
-}
-
-quint64 ImageProxies::nextVersion()
-{
-    return proxyVersions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 int ImageProxies::quarterTurns() const
@@ -273,14 +279,14 @@ ImageStatus ImageProxies::putIn(Build built)
     const ImageStatus putIn = swapIn(std::move(built));
     if (!putIn)
         return putIn;
-    if (!m_record.fileNames().isLegacyProject())
+    if (!ImageFileNames(m_record).isLegacyProject())
         m_record.saveData();
     return ImageStatus();
 }
 
 ImageStatus ImageProxies::write(const Build &built) const
 {
-    const ImageFileNames &names = m_record.fileNames();
+    const ImageFileNames names(m_record);
     for (const auto &[file, bytes] :
          {std::pair{names.thumbFile(), &built.thumbJpeg}, std::pair{names.lowResFile(), &built.lowJpeg}}) {
         if (file.isNull())
@@ -311,9 +317,9 @@ ImageStatus ImageProxies::swapIn(Build built)
     const QSize full = built.fullSize;
     m_record.setHighResOriginalSize(full);
     const QSize turnedSize = turns % 2 != 0 ? full.transposed() : full;
-    m_lowResSize = built.low.size();
+    m_cache.lowResSize = built.low.size();
     m_record.setHighResSize(turnedSize);
-    if (m_record.fileNames().isLegacyProject()) {
+    if (ImageFileNames(m_record).isLegacyProject()) {
         m_record.clearEvents();
         m_record.addEvent(QStringLiteral("size"), sizeValue(turnedSize));
     } else {
@@ -323,25 +329,25 @@ ImageStatus ImageProxies::swapIn(Build built)
 
     // libtiff keeps no tile cache between decodes, so a TIFF original leaves nothing to flush.
     if (further != 0) {
-        m_lowRes = std::move(built.low);
-        m_thumbnail = std::move(built.thumb);
+        m_cache.lowRes = std::move(built.low);
+        m_cache.thumbnail = std::move(built.thumb);
         const ImageStatus written = saveAll();
         if (!written)
             return asBuildFailure(written.failure());
     } else {
         // The files hold both pictures: none is kept in memory.
-        m_lowRes = QImage();
-        m_thumbnail = QImage();
-        m_version.store(nextVersion(), std::memory_order_release);
+        m_cache.lowRes = QImage();
+        m_cache.thumbnail = QImage();
+        m_cache.version.store(nextVersion(), std::memory_order_release);
     }
-    m_outdated = false;
+    m_cache.outdated = false;
     return ImageStatus();
 }
 
 bool ImageProxies::hasTornFile() const
 {
-    const QString thumbFile = m_record.fileNames().thumbFile();
-    const QString lowFile = m_record.fileNames().lowResFile();
+    const QString thumbFile = ImageFileNames(m_record).thumbFile();
+    const QString lowFile = ImageFileNames(m_record).lowResFile();
     return (!thumbFile.isNull() && isTornJpegFile(thumbFile))
            || (!lowFile.isNull() && isTornJpegFile(lowFile));
 }
@@ -357,9 +363,9 @@ ImageStatus ImageProxies::rebuildFrom(QImage original)
     original = QImage();
     if (!proxies)
         return proxies.status();
-    m_lowResSize = proxies->low.size();
-    m_lowRes = std::move(proxies.value().low);
-    m_thumbnail = std::move(proxies.value().thumb);
+    m_cache.lowResSize = proxies->low.size();
+    m_cache.lowRes = std::move(proxies.value().low);
+    m_cache.thumbnail = std::move(proxies.value().thumb);
     return saveAll();
 }
 
@@ -391,11 +397,11 @@ ImageStatus ImageProxies::rebuildLowRes()
     if (low.isNull())
         return ImageFailure::outOfMemory(QStringLiteral("no memory for the low-resolution picture of ")
                                          + m_record.getName());
-    m_lowResSize = low.size();
+    m_cache.lowResSize = low.size();
     m_record.setHighResSize(full);
     m_record.clearEvents();
     m_record.addEvent(QStringLiteral("size"), sizeValue(full));
-    m_lowRes = std::move(low);
+    m_cache.lowRes = std::move(low);
     return saveAll();
 }
 
@@ -415,11 +421,11 @@ ImageStatus ImageProxies::saveAll()
             return;
         }
         picture = QImage();
-        m_version.store(nextVersion(), std::memory_order_release);
+        m_cache.version.store(nextVersion(), std::memory_order_release);
     };
-    write(m_thumbnail, m_record.fileNames().thumbFile(), ImagePreferences::getThumbResolution());
-    write(m_lowRes, m_record.fileNames().lowResFile(), ImagePreferences::getLowResResolution());
-    m_lowRes = QImage();
+    write(m_cache.thumbnail, ImageFileNames(m_record).thumbFile(), ImagePreferences::getThumbResolution());
+    write(m_cache.lowRes, ImageFileNames(m_record).lowResFile(), ImagePreferences::getLowResResolution());
+    m_cache.lowRes = QImage();
     return status;
 }
 
@@ -430,10 +436,10 @@ ImageResult<QByteArray> ImageProxies::encodeThumbnail(const QImage &thumbnail)
 
 ImageStatus ImageProxies::writeThumbnail(const QByteArray &encoded)
 {
-    const QString file = m_record.fileNames().thumbFile();
+    const QString file = ImageFileNames(m_record).thumbFile();
     ImageStatus written;
     if (encoded.isEmpty()) {
-        written = writeDerivedJpeg(m_thumbnail, file, ImagePreferences::getThumbResolution());
+        written = writeDerivedJpeg(m_cache.thumbnail, file, ImagePreferences::getThumbResolution());
     } else if (const IoStatus stored = FileUtils::writeFileUnsynced(file, encoded); !stored) {
         written = ImageFailure::inputOutput(stored.errorMessage());
     }
@@ -447,7 +453,7 @@ ImageStatus ImageProxies::writeThumbnail(const QByteArray &encoded)
 
 void ImageProxies::markWritten()
 {
-    m_version.store(nextVersion(), std::memory_order_release);
+    m_cache.version.store(nextVersion(), std::memory_order_release);
 }
 
 // ---- Quarter turns ---------------------------------------------------------------------------------
@@ -463,22 +469,22 @@ std::optional<QString> ImageProxies::turnPictures(bool clockwise)
                          + low.errorMessage());
             return std::nullopt;
         }
-        m_lowRes = ImageUtils::rotate(low.value(), clockwise);
-        if (m_lowRes.isNull()) {
+        m_cache.lowRes = ImageUtils::rotate(low.value(), clockwise);
+        if (m_cache.lowRes.isNull()) {
             Console::log(QStringLiteral(" COULD NOT TURN THE IMAGE ") + m_record.getName());
             return std::nullopt;
         }
     }
-    if (m_thumbnail.isNull()) {
-        const QString thumbFile = m_record.fileNames().thumbFile();
+    if (m_cache.thumbnail.isNull()) {
+        const QString thumbFile = ImageFileNames(m_record).thumbFile();
         if (!thumbFile.isNull() && QFileInfo::exists(thumbFile)) {
             const ImageResult<QImage> thumb = ImageUtils::getImage(thumbFile);
             if (thumb)
-                m_thumbnail = thumb.value();
+                m_cache.thumbnail = thumb.value();
         }
     }
-    if (!m_thumbnail.isNull())
-        m_thumbnail = ImageUtils::rotate(m_thumbnail, clockwise);
+    if (!m_cache.thumbnail.isNull())
+        m_cache.thumbnail = ImageUtils::rotate(m_cache.thumbnail, clockwise);
     return lowFile;
 }
 
@@ -487,13 +493,13 @@ void ImageProxies::writeTurned(const QString &lowResFile)
     QMutexLocker lock(&m_record.getLock());
     if (!lowResFile.isNull())
         saveAll();
-    else if (!m_thumbnail.isNull())
+    else if (!m_cache.thumbnail.isNull())
         writeThumbnail();
 }
 
 void ImageProxies::forgetLowResSize()
 {
-    m_lowResSize.reset();
+    m_cache.lowResSize.reset();
 }
 
 // ---- Getters -----------------------------------------------------------------------------------------
@@ -536,20 +542,20 @@ QImage ImageProxies::lowResImage(bool showErrors)
 QImage ImageProxies::thumbImage(bool showErrors)
 {
     QMutexLocker lock(&m_record.getLock());
-    if (m_thumbnail.isNull()) {
-        const QString file = m_record.fileNames().thumbFile();
+    if (m_cache.thumbnail.isNull()) {
+        const QString file = ImageFileNames(m_record).thumbFile();
         if (!file.isNull())
-            m_thumbnail = errorAwareProxy(file, false, showErrors);
+            m_cache.thumbnail = errorAwareProxy(file, false, showErrors);
     }
-    return m_thumbnail;
+    return m_cache.thumbnail;
 }
 
 QSize ImageProxies::lowResDimension()
 {
     QMutexLocker lock(&m_record.getLock());
-    if (!m_lowResSize)
-        m_lowResSize = lowResImage(true).size();
-    return *m_lowResSize;
+    if (!m_cache.lowResSize)
+        m_cache.lowResSize = lowResImage(true).size();
+    return *m_cache.lowResSize;
 }
 
 } // namespace orvella

@@ -14,11 +14,30 @@ namespace orvella {
 
 class ImageData;
 
+// What an image record owns of its proxies: the pictures cached until their files hold them, the
+// low-resolution size, the outdated mark and the proxy version that tells caches a picture is out
+// of date. Guarded by the record's lock, except the version, which any thread reads.
+struct ImageProxyCache
+{
+    // The version drawn from the program-wide sequence.
+    ImageProxyCache();
+    ImageProxyCache(const ImageProxyCache &) = delete;
+    ImageProxyCache &operator=(const ImageProxyCache &) = delete;
+
+    // The import's thumbnail stays until the proxies are built; what saveAll writes lives only
+    // until it is written: ten thousand records keep none.
+    QImage thumbnail;
+    QImage lowRes;
+    std::optional<QSize> lowResSize;
+    bool outdated = false;
+    std::atomic<quint64> version;
+};
+
 // The two JPEG proxies of one image record, thumbs/<id> and lowres/<id> in the project folder:
 // built from the original (by the background generator, or at once) and turned with the image,
-// the pictures cached until their files hold them, the low-resolution size, the outdated mark and
-// the proxy version that tells caches a picture is out of date. Serves the record, the project's
-// generator and import, and the viewers that cache thumbnails.
+// over the record's ImageProxyCache. Holds nothing but the record, so whoever needs the proxies
+// makes one on the spot: the record, the project's generator and import, and the viewers that
+// cache thumbnails.
 //
 // Threads: build works on any thread with no lock; everything else takes the record's lock, and
 // version is any thread's. No original is decoded and no proxy encoded under the lock by the
@@ -76,8 +95,8 @@ public:
     QSize lowResDimension();
 
     // The import's thumbnail, kept until the proxies are built.
-    const QImage &thumbnail() const { return m_thumbnail; }
-    void setThumbnail(QImage thumbnail) { m_thumbnail = std::move(thumbnail); }
+    const QImage &thumbnail() const { return m_cache.thumbnail; }
+    void setThumbnail(QImage thumbnail) { m_cache.thumbnail = std::move(thumbnail); }
     // Writes the thumbnail: the given JPEG of it, or encoded here when none is given.
     ImageStatus writeThumbnail(const QByteArray &encoded = QByteArray());
     // The thumbnail file was written by someone else.
@@ -90,9 +109,9 @@ public:
     int quarterTurns() const;
     // Changes, to a value no record ever had, after every write of a proxy file of the record, so
     // that a picture cached under it is known to be out of date. Any thread.
-    quint64 version() const { return m_version.load(std::memory_order_acquire); }
-    bool isOutdated() const { return m_outdated; }
-    void markOutdated() { m_outdated = true; }
+    quint64 version() const { return m_cache.version.load(std::memory_order_acquire); }
+    bool isOutdated() const { return m_cache.outdated; }
+    void markOutdated() { m_cache.outdated = true; }
 
     // The thumbnail as its file holds it; any thread.
     static ImageResult<QByteArray> encodeThumbnail(const QImage &thumbnail);
@@ -101,17 +120,9 @@ public:
 
 private:
     QImage errorAwareProxy(const QString &file, bool lowRes, bool showErrors);
-    // The next value of the program-wide sequence the versions are drawn from.
-    static quint64 nextVersion();
 
     ImageData &m_record;
-    // Guarded by the record's lock. The import's thumbnail stays until the proxies are built;
-    // what saveAll writes lives only until it is written: ten thousand records keep none.
-    QImage m_thumbnail;
-    QImage m_lowRes;
-    std::optional<QSize> m_lowResSize;
-    bool m_outdated = false;
-    std::atomic<quint64> m_version{nextVersion()};
+    ImageProxyCache &m_cache; // the record's
 };
 
 } // namespace orvella

@@ -21,6 +21,7 @@ namespace orvella {
 
 ImageRecordFile::ImageRecordFile(ImageData &record)
     : m_record(record)
+    , m_order(*record.m_writeOrder)
 {}
 
 void ImageRecordFile::toXml(pugi::xml_node root, bool trash) const
@@ -45,14 +46,14 @@ void ImageRecordFile::toXml(pugi::xml_node root, bool trash) const
 ImageRecordFile::Snapshot ImageRecordFile::snapshot(bool trash)
 {
     Snapshot snapshot;
-    snapshot.file = m_record.fileNames().dataFile();
+    snapshot.file = ImageFileNames(m_record).dataFile();
     if (snapshot.file.isNull())
         return snapshot;
     QMutexLocker lock(&m_record.getLock());
     pugi::xml_document document;
     toXml(document.append_child("image-data"), trash);
     snapshot.bytes = XmlDocumentWriter::toBytes(document);
-    snapshot.serial = ++m_recordSerial;
+    snapshot.serial = ++m_order.recordSerial;
     return snapshot;
 }
 
@@ -62,9 +63,9 @@ IoStatus ImageRecordFile::write(const Snapshot &snapshot, bool durableNow)
         Console::log(QStringLiteral(" NOT SAVING AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + m_record.getID());
         return IoStatus::failure(m_record.getID(), QStringLiteral("the image id is no file name"));
     }
-    QMutexLocker fileLock(&m_fileLock);
+    QMutexLocker fileLock(&m_order.fileLock);
     // A later state of the record is on disk already.
-    if (snapshot.serial < m_writtenSerial)
+    if (snapshot.serial < m_order.writtenSerial)
         return IoStatus::success();
     // The whole record replaces the file, so the minimal first form is never needed here.
     const IoStatus written = durableNow ? FileUtils::writeFile(snapshot.file, snapshot.bytes)
@@ -73,7 +74,7 @@ IoStatus ImageRecordFile::write(const Snapshot &snapshot, bool durableNow)
         Console::log(QStringLiteral(" COULD NOT SAVE THE IMAGE DATA ") + written.errorMessage());
         return written;
     }
-    m_writtenSerial = snapshot.serial;
+    m_order.writtenSerial = snapshot.serial;
     return written;
 }
 
@@ -117,7 +118,7 @@ IoResult<std::unique_ptr<ImageData>> ImageRecordFile::fromLegacyElement(const QS
 {
     auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
     record->m_imageId = imageId;
-    const IoStatus sizes = record->recordFile().loadElementSizes(element);
+    const IoStatus sizes = ImageRecordFile(*record).loadElementSizes(element);
     if (!sizes)
         return sizes;
     record->loadCropSets(element);
@@ -149,22 +150,22 @@ ImageRecordFile::fromLegacyElementReadingID(const QString &projectFolder,
 {
     auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
     const bool idAssigned = record->loadImageID(element);
-    const IoStatus sizes = record->recordFile().loadElementSizes(element);
+    const IoStatus sizes = ImageRecordFile(*record).loadElementSizes(element);
     if (!sizes)
         return sizes;
     record->loadCropSets(element);
     record->loadExifData(element);
     record->updateEvents();
-    if (!record->fileNames().isLegacyProject())
+    if (!ImageFileNames(*record).isLegacyProject())
         record->getEvents(element);
     if (!idAssigned)
         return record;
 
     // The name became the id, so the file written under the name's old rule is replaced by a
     // whole record that carries the element's original file and events.
-    const QString oldFile = record->fileNames().pathIn(DataHome::getImageDataDir(projectFolder),
-                                                       record->getImageNameForSavingFilesOld(),
-                                                       QStringLiteral(".xml"));
+    const QString oldFile = ImageFileNames(*record).pathIn(DataHome::getImageDataDir(projectFolder),
+                                                           record->getImageNameForSavingFilesOld(),
+                                                           QStringLiteral(".xml"));
     if (!oldFile.isNull() && (QFileInfo::exists(oldFile) || QFileInfo(oldFile).isSymLink()))
         QFile::remove(oldFile);
     record->m_originalFile = XmlUtils::getNodeValue(element, QStringLiteral("image-original-file"));

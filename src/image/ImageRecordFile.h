@@ -19,14 +19,24 @@ namespace orvella {
 class ImageData;
 class ImageProject;
 
+// The order of the writes of one image record's file, owned by the record: every snapshot gets a
+// serial number, and a snapshot older than one already written is dropped.
+struct ImageRecordWriteOrder
+{
+    quint64 recordSerial = 0;  // guarded by the record's lock
+    QMutex fileLock;           // orders the writes of the record's file
+    quint64 writtenSerial = 0; // guarded by fileLock
+};
+
 // The XML file of one image record (ImageData/<saving name>.xml): the record read from it, or
 // from the forms of projects below file version 1.3, and the record written to it as a snapshot
 // taken under the record's lock and written with no lock held, so a reader on the GUI thread
 // never waits for a write. Also reads and writes the one-line side files of those old projects.
-// Serves the record, the project's save and open, and the background generator.
+// Holds nothing but the record, so whoever writes the record makes one on the spot: the record,
+// the project's save and open, and the background generator.
 //
-// Threads: snapshot takes the record's lock; the writes of one record's file are ordered by a
-// lock of their own, and a snapshot older than one already written is dropped.
+// Threads: snapshot takes the record's lock; the writes of one record's file are ordered by the
+// record's ImageRecordWriteOrder.
 class ImageRecordFile
 {
 public:
@@ -95,9 +105,7 @@ private:
     IoStatus loadElementSizes(const pugi::xml_node &element);
 
     ImageData &m_record;
-    quint64 m_recordSerial = 0;  // guarded by the record's lock
-    QMutex m_fileLock;           // orders the writes of the record's file
-    quint64 m_writtenSerial = 0; // guarded by m_fileLock
+    ImageRecordWriteOrder &m_order; // the record's
 };
 
 } // namespace orvella

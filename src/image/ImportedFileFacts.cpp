@@ -84,6 +84,17 @@ QString ImportedFileFacts::filterExifText(const QString &text)
     return text.isNull() ? QString() : kept;
 }
 
+QMap<QString, QString> ImportedFileFacts::filterExif(const QMap<QString, QString> &exif)
+{
+    QMap<QString, QString> kept;
+    for (auto entry = exif.cbegin(); entry != exif.cend(); ++entry) {
+        const QString name = filterExifText(entry.key());
+        if (!name.isEmpty())
+            kept.insert(name, filterExifText(entry.value()));
+    }
+    return kept;
+}
+
 int ImportedFileFacts::orientationQuarterTurns(const QString &orientation)
 {
     const qsizetype blank = orientation.indexOf(QLatin1Char(' '));

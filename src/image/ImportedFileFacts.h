@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMap>
 #include <QSize>
 #include <QString>
 
@@ -49,6 +50,8 @@ struct ImportedFileFacts
     // Names and values of EXIF entries keep printable ASCII, blank, tab, CR and LF only: the
     // record's file must stay XML.
     static QString filterExifText(const QString &text);
+    // The entries with their names and values so kept; an entry whose name keeps nothing goes.
+    static QMap<QString, QString> filterExif(const QMap<QString, QString> &exif);
     // The picture at the import thumbnail's size (its longer side 125 pixels), opaque.
     static QImage importThumbnail(const QImage &preview);
 };

@@ -81,7 +81,7 @@ QString recordedOriginalOf(const QString &file, const QString &projectFolder, Im
                      + QLatin1Char(' ') + record.errorMessage());
         return QString();
     }
-    if (!record.value()->fileNames().hasFileNames())
+    if (!ImageFileNames(*record.value()).hasFileNames())
         return QString();
     const QString original = record.value()->getOriginalFile();
     return QDir::isAbsolutePath(original) ? QDir::cleanPath(original) : QString();

@@ -105,7 +105,7 @@ QImage ImageCompare::ComparePanel::getImage()
     if (!m_image)
         return QImage();
     const int mode = int(m_pane->getColourMode());
-    const quint64 version = m_image->proxies().version();
+    const quint64 version = ImageProxies(*m_image).version();
     if (m_cachedFor != m_image.get() || m_cachedMode != mode || m_cachedVersion != version || m_cached.isNull()) {
         m_cached = makeRaster();
         m_cachedFor = m_image.get();

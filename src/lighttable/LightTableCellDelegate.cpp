@@ -175,7 +175,7 @@ void LightTable::LightTableCellRenderer::paint(QPainter *painter,
                     m_table.isCellSelected(index.row(), index.column()),
                     m_table.getShowHightlightBackground(*image)};
     // One reading of the version keys both the thumbnail and the composed cell.
-    const quint64 version = image->proxies().version();
+    const quint64 version = ImageProxies(*image).version();
     const QPixmap *thumb
         = m_table.thumbnailFor(image, version, m_table.m_model->indexOf(index.row(), index.column()));
     if (thumb) {

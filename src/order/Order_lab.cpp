@@ -222,7 +222,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
             for (const QString &event : image->getEvents())
                 XmlUtils::createNode(events, QStringLiteral("event"), event);
         } else {
-            QFile file(image->fileNames().eventFile());
+            QFile file(ImageFileNames(*image).eventFile());
             QStringList lines;
             if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
                 QTextStream in(&file);

@@ -432,7 +432,8 @@ int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &i
         std::lock_guard lock(m_mutex);
         m_loading = true;
     }
-    ImageResult<ImageProxies::Build> built = decodeNow(*image, originalFile, image->proxies().quarterTurns());
+    ImageResult<ImageProxies::Build> built
+        = decodeNow(*image, originalFile, ImageProxies(*image).quarterTurns());
     const int code = process(job, false, std::move(built));
     {
         std::lock_guard lock(m_mutex);
@@ -464,7 +465,7 @@ std::optional<ImageResult<ImageProxies::Build>> PassiveImageImporter::decodedFor
     // Not taken by a decoder yet, or of another original: decoded here instead.
     m_decodes->forget(job.image.get());
     lock.unlock();
-    return decodeNow(*job.image, job.original, job.image->proxies().quarterTurns());
+    return decodeNow(*job.image, job.original, ImageProxies(*job.image).quarterTurns());
 }
 
 ImageResult<ImageProxies::Build>
@@ -519,7 +520,7 @@ void PassiveImageImporter::runDecoder()
         pending->started = true;
         lock.unlock();
         ImageResult<ImageProxies::Build> built
-            = decodeNow(*pending->image, pending->original, pending->image->proxies().quarterTurns());
+            = decodeNow(*pending->image, pending->original, ImageProxies(*pending->image).quarterTurns());
         lock.lock();
         pending->result = std::move(built);
         pending->done = true;
@@ -551,7 +552,9 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
         return NO_ORIGINAL;
     const bool legacy = m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION;
     try {
-        const ImageStatus written = built ? image.proxies().write(built.value()) : built.status();
+        ImageProxies proxies(image);
+        ImageRecordFile recordFile(image);
+        const ImageStatus written = built ? proxies.write(built.value()) : built.status();
         ImageRecordFile::Snapshot record;
         ImageStatus putIn = written;
         {
@@ -560,7 +563,7 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
             if (queued)
                 image.setHighResOriginalSize(image.getHighResSize());
             if (putIn)
-                putIn = image.proxies().swapIn(std::move(built).value());
+                putIn = proxies.swapIn(std::move(built).value());
             if (putIn) {
                 if (!queued)
                     image.setHighResOriginalSize(image.getHighResSize());
@@ -570,7 +573,7 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
                 // to their side file here.
                 image.addCropSet(image.createDefaultCropSet(m_project->getCurrentOrderNumber()), legacy);
                 if (!legacy)
-                    record = image.recordFile().snapshot(image.isTrash());
+                    record = recordFile.snapshot(image.isTrash());
             }
         }
         if (!putIn) {
@@ -580,7 +583,7 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
         }
         if (!legacy) {
             observe(image, Step::Writing);
-            if (!image.recordFile().write(record, false))
+            if (!recordFile.write(record, false))
                 return READ_FAILED;
             {
                 std::lock_guard lock(m_mutex);

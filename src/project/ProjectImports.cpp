@@ -256,7 +256,9 @@ void ProjectImports::runProxyCheck(const std::vector<std::shared_ptr<ImageData>>
     std::vector<std::shared_ptr<ImageData>> lost;
     for (const auto &record : records) {
         // A proxy a power cut left torn is made again.
-        if (!record || (skipWithProxy && !record->getLowResImageFile().isNull() && !record->proxies().hasTornFile()))
+        if (!record
+            || (skipWithProxy && !record->getLowResImageFile().isNull()
+                && !ImageProxies(*record).hasTornFile()))
             continue;
         if (record->originalFileExists())
             present.push_back(record);

@@ -226,7 +226,7 @@ QStringList ProjectRecords::readImageRecords(TaskbarListener *progress,
     for (std::size_t index = 0; index < read.size(); ++index) {
         const QString &name = names.at(static_cast<qsizetype>(index));
         RecordRead &each = read[index];
-        if (each.record && !each.record->fileNames().hasFileNames()) {
+        if (each.record && !ImageFileNames(*each.record).hasFileNames()) {
             Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + name);
             leftOut.append(name);
         } else if (each.record) {
@@ -306,7 +306,7 @@ void ProjectRecords::writeChangedRecords()
             && image->isTrash() == trashed)
             return;
         image->setTrash(trashed);
-        changes.push_back({image, trashed, image->recordFile().snapshot(trashed)});
+        changes.push_back({image, trashed, ImageRecordFile(*image).snapshot(trashed)});
     };
     for (const auto &image : m_project.getAllGroup().getImageDataList())
         take(image, false);
@@ -316,7 +316,7 @@ void ProjectRecords::writeChangedRecords()
         return;
     runOnThreads(qsizetype(changes.size()), 8, [&changes](qsizetype i) {
         Change &change = changes[std::size_t(i)];
-        change.written = bool(change.image->recordFile().write(change.snapshot, false));
+        change.written = bool(ImageRecordFile(*change.image).write(change.snapshot, false));
     });
     QStringList written;
     for (const Change &change : changes) {

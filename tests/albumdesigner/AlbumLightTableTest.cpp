@@ -10,8 +10,8 @@
 #include "shell/ImageMain.h"
 #include "widgets/OvComboBox.h"
 
-#include "image/ImageEvents.h"
 #include "shell/MainWindowFixture.h"
+#include "support/RecordEvents.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -470,13 +470,13 @@ TEST_F(AlbumLightTableTest, RotatingTurnsEverySelectedImage)
     showPanel(false);
     press(0);
     press(2, Qt::ControlModifier);
-    const int before = m_images[0]->events().rotationCount();
+    const int before = test::rotationCount(*m_images[0]);
     QMenu *menu = openPopUp(1);
     ASSERT_NE(menu, nullptr);
     choose(menu, QStringLiteral("Rotate Right"));
-    EXPECT_NE(m_images[0]->events().rotationCount(), before);
-    EXPECT_EQ(m_images[2]->events().rotationCount(), m_images[0]->events().rotationCount());
-    EXPECT_EQ(m_images[1]->events().rotationCount(), before);
+    EXPECT_NE(test::rotationCount(*m_images[0]), before);
+    EXPECT_EQ(test::rotationCount(*m_images[2]), test::rotationCount(*m_images[0]));
+    EXPECT_EQ(test::rotationCount(*m_images[1]), before);
 }
 
 TEST_F(AlbumLightTableTest, TheHighlightMarksAlbumImagesOnlyInTheAlbumDesigner)

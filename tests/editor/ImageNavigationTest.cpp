@@ -10,6 +10,7 @@
 #include "shell/MainWindowFixture.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
+#include "support/RecordExif.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -387,11 +388,12 @@ TEST_F(ImageNavigationTest, TheViewsFormRepaintsTheViewsDisplayPaneAfterAStep)
 
 TEST_F(ImageNavigationTest, TheInformationWindowDescribesTheCurrentImageInPlainText)
 {
-    m_images[1]->setExifData({{"Model", "X-Pro2"},
-                              {"Artist", "<b>Ann</b>"},
-                              {"Flash", ""},
-                              {"DateTimeOriginal", "2024:05:01 10:00:00"}});
-    m_images[2]->setExifData({{"ISO", "200"}});
+    test::giveExif(*m_images[1],
+                   {{"Model", "X-Pro2"},
+                    {"Artist", "<b>Ann</b>"},
+                    {"Flash", ""},
+                    {"DateTimeOriginal", "2024:05:01 10:00:00"}});
+    test::giveExif(*m_images[2], {{"ISO", "200"}});
     showList(1);
     QTest::mouseClick(bar().getInfoButton(), Qt::LeftButton);
     QDialog *window = infoWindow();
@@ -433,7 +435,7 @@ TEST_F(ImageNavigationTest, TheInformationWindowStaysOnTheScreenAndScrollsToItsL
     QMap<QString, QString> tags;
     for (int tag = 0; tag < 20; ++tag)
         tags.insert(QStringLiteral("Tag%1").arg(tag, 2, 10, QLatin1Char('0')), QStringLiteral("value"));
-    m_images[1]->setExifData(tags);
+    test::giveExif(*m_images[1], tags);
     showList(1);
     QWidget *main = ImageMain::mainWindow();
     const QRect screen = main->screen()->availableGeometry();

@@ -88,7 +88,7 @@ protected:
     // The thumbnail and low-resolution files of the image.
     QByteArray proxyBytes(const ImageData &record) const
     {
-        const QString folder = record.fileNames().projectFolder();
+        const QString folder = ImageFileNames(record).projectFolder();
         return fileBytes(DataHome::getLowResDir(folder) + QLatin1Char('/') + record.getID())
                + fileBytes(DataHome::getThumbsDir(folder) + QLatin1Char('/') + record.getID());
     }

@@ -407,7 +407,8 @@ TEST_F(RotateMismatchPanelTest, OkUpdatesTheImagesEntriesInEveryTemplateThatHold
              + "</Layer></Template>",
          true},
     };
-    const QString templates = QDir(image->fileNames().projectFolder()).filePath(QStringLiteral("Templates/"));
+    const QString templates
+        = QDir(ImageFileNames(*image).projectFolder()).filePath(QStringLiteral("Templates/"));
     for (const Case &c : cases)
         writeFile(QDir(homePath()).relativeFilePath(templates + c.folder + QStringLiteral("/template.xml")),
                   c.bytes);

@@ -16,6 +16,7 @@
 #include "support/EditorTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/QtThreadWarnings.h"
+#include "support/RecordExif.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -174,14 +175,14 @@ TEST_F(StandaloneTDImageEditorTest, TheExifPanelListsEveryTagAsStoredAndInPlainT
     view->setImageList(kit->images);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        kit->images[1]->setExifData(c.exif);
+        test::giveExif(*kit->images[1], c.exif);
         view->setImageData(kit->images[1]);
         const StandaloneViewExifList shown = standaloneViewExifList(*view);
         EXPECT_EQ(shown.lines, c.lines);
         EXPECT_EQ(shown.rows, 2 * (int(c.exif.size()) + 2)) << "a 15-pixel line and a 2-pixel gap each";
         EXPECT_TRUE(shown.plainText);
     }
-    kit->images[2]->setExifData({});
+    test::giveExif(*kit->images[2], {});
     view->setImageData(kit->images[2]);
     EXPECT_EQ(standaloneViewExifList(*view).rows, 4) << "the panel follows the image shown";
 }
@@ -369,7 +370,7 @@ TEST_F(StandaloneTDImageEditorMainTest, ANewUserReachesTheViewFromTheMainWindowA
     const test::QtThreadWarnings warnings;
     const int violations = GuiThreadCheck::violationCount();
     ASSERT_NO_FATAL_FAILURE(openEditorProject({"0.jpg", "1.jpg", "2.jpg"}, [](test::EditorTestProject &made) {
-        made.images[1]->setExifData({{"Make", "Norlith"}});
+        test::giveExif(*made.images[1], {{"Make", "Norlith"}});
     }));
     ASSERT_NE(view(), nullptr) << "the Edit/Order tab holds the production view";
     EXPECT_EQ(tabs()->tabText(tabs()->indexOf(view())), "Edit/Order");

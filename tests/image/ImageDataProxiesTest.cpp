@@ -6,7 +6,6 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/XmlUtils.h"
 
-#include "image/ImageEvents.h"
 #include "image/ImageFileNames.h"
 #include "image/ImageProxies.h"
 #include "image/ImageRecordFile.h"
@@ -14,6 +13,7 @@
 #include "project/ProjectRecords.h"
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RecordEvents.h"
 #include "support/TempHomeTest.h"
 
 #include <QColor>
@@ -159,13 +159,12 @@ TEST_F(ImageDataProxiesTest, ProxySizesFollowTheFullSizeWhateverTheDecodeScale)
         image->markDirty();
         const ImageStatus built = image->updateImages();
         ASSERT_TRUE(built.ok()) << built.errorMessage().toStdString();
-        EXPECT_FALSE(image->proxies().isOutdated());
+        EXPECT_FALSE(ImageProxies(*image).isOutdated());
 
         const QImage full = decoded(c.file);
         EXPECT_EQ(image->getHighResOriginalSize(), full.size());
         EXPECT_EQ(image->getHighResSize(), full.size());
-        EXPECT_EQ(image->events().sizeEvent(),
-                  QStringLiteral("size %1 %2").arg(full.width()).arg(full.height()));
+        EXPECT_EQ(test::sizeEvent(*image), QStringLiteral("size %1 %2").arg(full.width()).arg(full.height()));
         EXPECT_EQ(image->getLowResDimension(), c.low);
         EXPECT_EQ(image->getLowResImageFile(), lowResPath(id));
         EXPECT_EQ(image->getThumbFile(), thumbPath(id));
@@ -203,7 +202,7 @@ TEST_F(ImageDataProxiesTest, RecordedTurnsTurnTheProxiesAndSwapTheSize)
         ASSERT_TRUE(image->updateImages().ok());
         EXPECT_EQ(image->getHighResOriginalSize(), QSize(3000, 2000));
         EXPECT_EQ(image->getHighResSize(), c.highRes);
-        EXPECT_EQ(image->events().sizeEvent(),
+        EXPECT_EQ(test::sizeEvent(*image),
                   QStringLiteral("size %1 %2").arg(c.highRes.width()).arg(c.highRes.height()));
         const QImage low = decoded(lowResPath(image->getID()));
         EXPECT_EQ(low.size(), c.low);
@@ -226,7 +225,7 @@ TEST_F(ImageDataProxiesTest, QuarterTurnsTurnTheProxyFilesPixelForPixel)
     const QString id = image->getID();
 
     image->rotateRight();
-    EXPECT_EQ(image->events().rotationCount(), 1);
+    EXPECT_EQ(test::rotationCount(*image), 1);
     EXPECT_EQ(image->getHighResSize(), QSize(300, 400));
     EXPECT_EQ(image->getHighResOriginalSize(), QSize(400, 300));
     const QImage thumbAfter = image->getThumbImage();
@@ -250,7 +249,7 @@ TEST_F(ImageDataProxiesTest, QuarterTurnsTurnTheProxyFilesPixelForPixel)
 
     image->rotateLeft();
     image->rotateLeft();
-    EXPECT_EQ(image->events().rotationCount(), -1);
+    EXPECT_EQ(test::rotationCount(*image), -1);
     EXPECT_EQ(image->getHighResSize(), QSize(300, 400));
     expectCorners(decoded(lowResPath(id)), {kTopRight, kBottomRight, kBottomLeft, kTopLeft});
     expectCorners(decoded(thumbPath(id)), {kTopRight, kBottomRight, kBottomLeft, kTopLeft});
@@ -291,7 +290,7 @@ TEST_F(ImageDataProxiesTest, QuarterTurnRefitsTheCropMasksAndRewritesTheRecord)
     IoResult<std::unique_ptr<ImageData>> back
         = ImageRecordFile::fromXml(m_folder, document.value()->document_element(), m_project.get());
     ASSERT_TRUE(back.ok()) << back.errorMessage().toStdString();
-    EXPECT_EQ(back.value()->events().rotationCount(), 1);
+    EXPECT_EQ(test::rotationCount(*back.value()), 1);
     EXPECT_EQ(back.value()->getHighResSize(), QSize(2000, 3000));
     ASSERT_EQ(back.value()->getCropSets().size(), 2);
     EXPECT_EQ(back.value()->getCropSets()[0]->toSaveToken(), horizontal->toSaveToken());
@@ -304,7 +303,7 @@ TEST_F(ImageDataProxiesTest, CompositeImagesAreNeverTurned)
     image->setIsCompositeImage(true);
     image->rotateRight();
     image->rotateLeft();
-    EXPECT_EQ(image->events().rotationCount(), 0);
+    EXPECT_EQ(test::rotationCount(*image), 0);
     EXPECT_EQ(image->getHighResSize(), QSize(300, 200));
     EXPECT_TRUE(test::namesIn(m_folder + QStringLiteral("/ImageData")).isEmpty());
     EXPECT_FALSE(QFile::exists(thumbPath(image->getID())));
@@ -333,7 +332,7 @@ TEST_F(ImageDataProxiesTest, UnreadableOriginalsFailAndLeaveTheRecordAsItWas)
         ASSERT_FALSE(built.ok());
         EXPECT_EQ(built.failure().kind(), ImageFailure::Kind::InputOutput);
         EXPECT_EQ(built.errorMessage(), QString::fromLatin1(c.message));
-        EXPECT_TRUE(image->proxies().isOutdated());
+        EXPECT_TRUE(ImageProxies(*image).isOutdated());
         EXPECT_FALSE(image->getHighResSize().has_value());
         EXPECT_TRUE(image->getLowResImageFile().isNull());
     }
@@ -356,7 +355,7 @@ TEST_F(ImageDataProxiesTest, AFailedProxyWriteIsReported)
     const ImageStatus built = image->updateImages();
     ASSERT_FALSE(built.ok());
     EXPECT_EQ(built.failure().kind(), ImageFailure::Kind::InputOutput);
-    EXPECT_TRUE(image->proxies().isOutdated());
+    EXPECT_TRUE(ImageProxies(*image).isOutdated());
     EXPECT_NE(log.text().find("COULD NOT WRITE THE PROXY IMAGE"), std::string::npos);
     EXPECT_EQ(decoded(thumbPath(image->getID())).size(), QSize(160, 120));
 }
@@ -378,14 +377,14 @@ TEST_F(ImageDataProxiesTest, EveryProxyWriteGivesANewVersionAndKeepsNoPicture)
         {"the low-resolution rebuild", [](ImageData &image) { ASSERT_TRUE(image.updateLowResImages().ok()); }},
     };
     std::unique_ptr<ImageData> image = record(file);
-    QSet<quint64> seen{image->proxies().version(),
-                       record(file, QStringLiteral("41700000000002"))->proxies().version()};
+    QSet<quint64> seen{ImageProxies(*image).version(),
+                       ImageProxies(*record(file, QStringLiteral("41700000000002"))).version()};
     ASSERT_EQ(seen.size(), 2);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.write);
         c.run(*image);
-        EXPECT_FALSE(seen.contains(image->proxies().version()));
-        seen.insert(image->proxies().version());
+        EXPECT_FALSE(seen.contains(ImageProxies(*image).version()));
+        seen.insert(ImageProxies(*image).version());
         // Read back from the file, not from memory: with the file gone there is no thumbnail.
         const QByteArray written = test::contentsOf(thumbPath(image->getID()));
         ASSERT_FALSE(written.isEmpty());
@@ -402,11 +401,11 @@ TEST_F(ImageDataProxiesTest, AFailedThumbnailWriteKeepsThePicture)
     std::unique_ptr<ImageData> image = record(file);
     // A folder where the thumbnail file belongs.
     ASSERT_TRUE(QDir().mkpath(thumbPath(image->getID())));
-    const quint64 before = image->proxies().version();
+    const quint64 before = ImageProxies(*image).version();
     test::LogCapture log;
     ASSERT_FALSE(image->updateLowResImages(decoded(file)).ok());
     // The low-resolution proxy was written (a new version), the thumbnail was not and stays.
-    EXPECT_NE(image->proxies().version(), before);
+    EXPECT_NE(ImageProxies(*image).version(), before);
     EXPECT_EQ(decoded(lowResPath(image->getID())).size(), QSize(500, 375));
     EXPECT_EQ(image->getThumbImage().size(), QSize(160, 120));
 }
@@ -426,7 +425,7 @@ TEST_F(ImageDataProxiesTest, LowResRebuildFromTheFileKeepsTheOriginalUnturned)
         image->addEvent(QStringLiteral("rotate"), QStringLiteral("90"));
         ASSERT_TRUE(image->updateLowResImages().ok());
         EXPECT_EQ(image->getHighResSize(), QSize(1500, 907));
-        EXPECT_EQ(image->events().sizeEvent(), QStringLiteral("size 1500 907"));
+        EXPECT_EQ(test::sizeEvent(*image), QStringLiteral("size 1500 907"));
         EXPECT_EQ(image->getLowResDimension(), c.low);
         const QImage low = decoded(lowResPath(image->getID()));
         EXPECT_EQ(low.size(), c.low);
@@ -437,7 +436,7 @@ TEST_F(ImageDataProxiesTest, LowResRebuildFromTheFileKeepsTheOriginalUnturned)
     given->setHighResSize(QSize(1, 1));
     ASSERT_TRUE(given->updateLowResImages(quadrants(907, 1500)).ok());
     EXPECT_EQ(given->getHighResSize(), QSize(1, 1));
-    EXPECT_TRUE(given->events().sizeEvent().isEmpty());
+    EXPECT_TRUE(test::sizeEvent(*given).isEmpty());
     EXPECT_EQ(decoded(lowResPath(QStringLiteral("9"))).size(), QSize(302, 500));
     EXPECT_EQ(decoded(thumbPath(QStringLiteral("9"))).size(), QSize(97, 160));
 }
@@ -508,7 +507,7 @@ TEST_F(ImageDataProxiesTest, LegacyHighResCopyAppliesTheEventLines)
     m_project->records().getProjectLink()->setProjectFileVersion(1.2);
     const QString file = original(QStringLiteral("IMG_0005.JPG"), quadrants(400, 300));
     std::unique_ptr<ImageData> image = record(file);
-    writeFile(QDir(homePath()).relativeFilePath(image->fileNames().eventFile()),
+    writeFile(QDir(homePath()).relativeFilePath(ImageFileNames(*image).eventFile()),
               "rotate 90\nsize 300 400\ncrop 0.0 0.5 1.0 0.5\n");
     const ImageResult<QImage> high = image->generateHighResImage();
     ASSERT_TRUE(high.ok()) << high.errorMessage().toStdString();

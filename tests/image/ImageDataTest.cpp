@@ -7,13 +7,14 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/XmlUtils.h"
 
-#include "image/ImageEvents.h"
 #include "image/ImageFileNames.h"
 #include "image/ImageRecordFile.h"
 #include "project/ProjectLink.h"
 #include "project/ProjectRecords.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
+#include "support/RecordEvents.h"
+#include "support/RecordExif.h"
 #include "support/TempHomeTest.h"
 #include "support/TestFileReading.h"
 
@@ -77,8 +78,11 @@ TEST_F(ImageDataTest, RecordFileHoldsEveryFieldInOrderAndReadsBackEqual)
     std::unique_ptr<ImageData> record = makeRecord();
     record->setHighResSize(QSize(4000, 6000));
     record->setHighResOriginalSize(QSize(6000, 4000));
-    record->setExifData({{QStringLiteral("DateTimeOriginal"), QStringLiteral("2024:01:02 10:10:10")},
-                         {QStringLiteral("Make"), QStringLiteral("Cam\x01" "era")}});
+    test::giveExif(*record,
+                   {{QStringLiteral("DateTimeOriginal"), QStringLiteral("2024:01:02 10:10:10")},
+                    {QStringLiteral("Make"),
+                     QStringLiteral("Cam\x01"
+                                    "era")}});
     auto first = std::make_shared<CropSet>(11, std::make_shared<QRectF>(0.1, 0.2, 0.5, 0.25), 2, 1, 0.05, 3);
     first->setImageSizeID(QStringLiteral("P57"));
     auto second = std::make_shared<CropSet>(12, std::make_shared<QRectF>(0, 0, 1, 1), 1, 5, 0, -1);
@@ -122,8 +126,8 @@ TEST_F(ImageDataTest, RecordFileHoldsEveryFieldInOrderAndReadsBackEqual)
     EXPECT_FALSE(back->isTrash());
     EXPECT_EQ(back->getHighResSize(), record->getHighResSize());
     EXPECT_EQ(back->getHighResOriginalSize(), record->getHighResOriginalSize());
-    EXPECT_EQ(back->events().rotationCount(), 5);
-    EXPECT_EQ(back->events().sizeEvent(), QLatin1String("size 4000 6000"));
+    EXPECT_EQ(test::rotationCount(*back), 5);
+    EXPECT_EQ(test::sizeEvent(*back), QLatin1String("size 4000 6000"));
     EXPECT_EQ(back->getEvents(), record->getEvents());
     EXPECT_EQ(back->getExifData(), record->getExifData());
     EXPECT_EQ(back->getExif(QStringLiteral("Make")), QLatin1String("Camera"));
@@ -163,7 +167,7 @@ TEST_F(ImageDataTest, UnreadableCropMaskIsSkippedAndWrittenBackUnchanged)
     ASSERT_TRUE(record);
     ASSERT_EQ(record->getCropSets().size(), 1);
     EXPECT_EQ(record->getCropSets()[0]->getId(), 8);
-    EXPECT_EQ(record->events().rotationCount(), -2);
+    EXPECT_EQ(test::rotationCount(*record), -2);
     EXPECT_FALSE(record->getHighResOriginalSize().has_value());
 
     ASSERT_TRUE(record->saveData().ok());
@@ -240,7 +244,7 @@ TEST_F(ImageDataTest, ARecordThatOutlivesItsProjectKeepsItsNamesAndReachesNoProj
         ASSERT_EQ(record->getProject(), m_project.get());
         m_project.reset();
         EXPECT_EQ(record->getProject(), nullptr);
-        EXPECT_EQ(record->getProjectFileVersion(), version);
+        EXPECT_EQ(ImageFileNames(*record).projectFileVersion(), version);
         EXPECT_EQ(record->getID(), id);
         EXPECT_EQ(record->getThumbFile(), thumb);
         EXPECT_FALSE(record->loadLowResImage()) << "no generator of a closed project is reached";
@@ -277,14 +281,14 @@ TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothi
         record->setHighResOriginalSize(QSize(20, 30));
         const std::map<std::string, std::string> before = test::listingOutside(homePath(), m_folder);
 
-        EXPECT_FALSE(record->fileNames().hasFileNames());
+        EXPECT_FALSE(ImageFileNames(*record).hasFileNames());
         EXPECT_TRUE(record->getDataFile().isNull());
         EXPECT_TRUE(record->getThumbFile().isNull());
         EXPECT_TRUE(record->getLowResImageFile().isNull());
         EXPECT_TRUE(record->getFilesToDelete().isEmpty());
-        for (const QString &side : {record->fileNames().highResSizeFile(),
-                                    record->fileNames().highResOriginalSizeFile(),
-                                    record->fileNames().eventFile(),
+        for (const QString &side : {ImageFileNames(*record).highResSizeFile(),
+                                    ImageFileNames(*record).highResOriginalSizeFile(),
+                                    ImageFileNames(*record).eventFile(),
                                     record->getCropSetFile(),
                                     record->getCropSetSaveFile()})
             EXPECT_TRUE(side.isNull()) << side.toStdString();
@@ -306,9 +310,9 @@ TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothi
     m_project->records().getProjectLink()->setProjectFileVersion(1.2);
     const std::unique_ptr<ImageData> record = makeRecord(QStringLiteral("...jpg"));
     record->setHighResSize(QSize(30, 20));
-    EXPECT_TRUE(record->fileNames().hasFileNames());
-    EXPECT_TRUE(record->fileNames().eventFile().isNull());
-    EXPECT_TRUE(record->fileNames().highResSizeFile().isNull());
+    EXPECT_TRUE(ImageFileNames(*record).hasFileNames());
+    EXPECT_TRUE(ImageFileNames(*record).eventFile().isNull());
+    EXPECT_TRUE(ImageFileNames(*record).highResSizeFile().isNull());
     const std::map<std::string, std::string> before = test::listingOutside(homePath(), m_folder);
     EXPECT_TRUE(record->saveData().ok());
     record->addEvent(QStringLiteral("rotate"), QStringLiteral("90"));
@@ -432,7 +436,7 @@ TEST_F(ImageDataTest, TemplateFormReadsBack)
     EXPECT_EQ(back.value()->getName(), record->getName());
     EXPECT_EQ(back.value()->getHighResSize(), record->getHighResSize());
     EXPECT_EQ(back.value()->getHighResOriginalSize(), record->getHighResOriginalSize());
-    EXPECT_EQ(back.value()->events().rotationCount(), -1);
+    EXPECT_EQ(test::rotationCount(*back.value()), -1);
 }
 
 // A composite template's image area as another program may leave it: numbers beyond their types
@@ -487,16 +491,15 @@ TEST_F(ImageDataTest, TemplateNumbersBeyondTheirTypesFailAndRotationsKeepOnlyThe
         ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
         ImageData &record = *read.value();
         if (c.turns) {
-            EXPECT_EQ(record.events().rotationCount(), *c.turns);
+            EXPECT_EQ(test::rotationCount(record), *c.turns);
         }
-        EXPECT_LE(std::abs(record.events().rotationCount()), 3);
+        EXPECT_LE(std::abs(test::rotationCount(record)), 3);
         EXPECT_EQ(record.getHighResSize(), std::optional<QSize>(QSize(600, 400)));
 
         record.setImageID(QStringLiteral("4400"));
         ASSERT_TRUE(record.saveData().ok());
         const QByteArray saved = readAll(record.getDataFile());
-        EXPECT_EQ(saved.count("<event>rotate"), std::abs(record.events().rotationCount()))
-            << saved.constData();
+        EXPECT_EQ(saved.count("<event>rotate"), std::abs(test::rotationCount(record))) << saved.constData();
     }
 }
 
@@ -526,16 +529,16 @@ TEST_F(ImageDataTest, AnImageElementWithoutAnIdTakesTheNameAndIsRewrittenWithIts
     EXPECT_NE(log.text().find("IMAGE HAS NO ID. ASSIGNING NEW IMAGE ID\n"), std::string::npos) << log.text();
     EXPECT_EQ(record.getImageID(), QStringLiteral("IMG_0002.JPG"));
     EXPECT_EQ(record.getOriginalFile(), QStringLiteral("/photos/IMG_0002.JPG"));
-    EXPECT_EQ(record.events().rotationCount(), 1)
+    EXPECT_EQ(test::rotationCount(record), 1)
         << "the element's events are counted once, after the list was cleared";
-    EXPECT_EQ(record.events().sizeEvent(), QStringLiteral("size 3000 4000"));
+    EXPECT_EQ(test::sizeEvent(record), QStringLiteral("size 3000 4000"));
     EXPECT_EQ(record.getHighResSize(), QSize(4000, 3000));
     EXPECT_EQ(record.getExif(QStringLiteral("Make")), QStringLiteral("Camera"));
 
     const std::unique_ptr<ImageData> back = readBack(stale);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getOriginalFile(), QStringLiteral("/photos/IMG_0002.JPG"));
-    EXPECT_EQ(back->events().rotationCount(), 1);
+    EXPECT_EQ(test::rotationCount(*back), 1);
     EXPECT_EQ(back->getHighResOriginalSize(), QSize(3000, 4000));
 
     pugi::xml_document withId;

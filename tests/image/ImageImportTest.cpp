@@ -5,7 +5,6 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
 
-#include "image/ImageEvents.h"
 #include "image/ImageFileNames.h"
 #include "image/ImageImport.h"
 #include "image/ImportedFileFacts.h"
@@ -14,6 +13,7 @@
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
+#include "support/RecordEvents.h"
 #include "support/TempHomeTest.h"
 
 #include <QDir>
@@ -97,7 +97,7 @@ TEST_F(ImageImportTest, CameraOrientationTurnsTheRecord)
             = photo(QStringLiteral("IMG_%1.JPG").arg(++n), QSize(800, 600), QSize(160, 120), tags);
         const std::unique_ptr<ImageData> record = import(file);
         const bool odd = c.turns % 2 != 0;
-        EXPECT_EQ(record->events().rotationCount(), c.turns);
+        EXPECT_EQ(test::rotationCount(*record), c.turns);
         EXPECT_EQ(record->getHighResOriginalSize(), QSize(800, 600));
         EXPECT_EQ(record->getHighResSize(), odd ? QSize(600, 800) : QSize(800, 600));
         EXPECT_FALSE(record->isRotatedOnImport());
@@ -110,7 +110,7 @@ TEST_F(ImageImportTest, CameraOrientationTurnsTheRecord)
         EXPECT_TRUE(record->getLowResImageFile().isNull());
         if (c.turns > 0) {
             // The import writes no record: the pass's save writes it once, with the turns.
-            const QString recordFile = DataHome::getImageDataDir(record->fileNames().projectFolder())
+            const QString recordFile = DataHome::getImageDataDir(ImageFileNames(*record).projectFolder())
                                        + QLatin1Char('/') + record->getImageNameForSavingFiles()
                                        + QStringLiteral(".xml");
             EXPECT_FALSE(QFileInfo::exists(recordFile));
@@ -130,7 +130,7 @@ TEST_F(ImageImportTest, TheSettingSwitchesTheOrientationOff)
                                {QStringLiteral("-Orientation#=6")});
     const std::unique_ptr<ImageData> record = import(file);
     EXPECT_EQ(record->getExif(QStringLiteral("Orientation")), QStringLiteral("right-top"));
-    EXPECT_EQ(record->events().rotationCount(), 0);
+    EXPECT_EQ(test::rotationCount(*record), 0);
     EXPECT_EQ(record->getHighResSize(), QSize(800, 600));
     EXPECT_EQ(record->getThumbImage().size(), QSize(125, 93));
 }
@@ -187,7 +187,7 @@ TEST_F(ImageImportTest, TruncatedScanDataStillImportsWithItsHeaderSize)
     const std::unique_ptr<ImageData> record = import(cut);
     EXPECT_EQ(record->getHighResOriginalSize(), QSize(1600, 1200));
     EXPECT_EQ(record->getHighResSize(), QSize(1200, 1600));
-    EXPECT_EQ(record->events().rotationCount(), 1);
+    EXPECT_EQ(test::rotationCount(*record), 1);
     EXPECT_EQ(record->getExif(QStringLiteral("DateTimeOriginal")), QStringLiteral("2024:01:02 10:10:10"));
     EXPECT_EQ(record->getThumbImage().size(), QSize(93, 125));
     EXPECT_NEAR(qRed(record->getThumbImage().pixel(40, 60)), 200, 8);
@@ -271,8 +271,8 @@ TEST_F(ImageImportTest, LegacyProjectsKeepTheSizesInSideFiles)
     const std::unique_ptr<ImageData> record = import(photo(QStringLiteral("IMG_0011.JPG"), QSize(640, 480)));
     EXPECT_EQ(record->getID(), QStringLiteral("IMG_0011.JPG"));
     EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/thumbs/IMG_0011.JPG")));
-    EXPECT_EQ(test::contentsOf(record->fileNames().highResSizeFile()), QByteArray("640 480"));
-    EXPECT_EQ(test::contentsOf(record->fileNames().highResOriginalSizeFile()), QByteArray("640 480"));
+    EXPECT_EQ(test::contentsOf(ImageFileNames(*record).highResSizeFile()), QByteArray("640 480"));
+    EXPECT_EQ(test::contentsOf(ImageFileNames(*record).highResOriginalSizeFile()), QByteArray("640 480"));
     EXPECT_EQ(record->getHighResSize(), QSize(640, 480));
 }
 

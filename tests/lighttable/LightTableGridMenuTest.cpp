@@ -8,11 +8,11 @@
 #include "shell/ImageMain.h"
 
 #include "LightTableGridFixture.h"
-#include "image/ImageEvents.h"
 #include "image/ImageProxies.h"
 #include "support/EventWait.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/LightTableProject.h"
+#include "support/RecordEvents.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -174,11 +174,11 @@ TEST_F(LightTableGridMenuTest, RotatingTurnsTheSelectedImagesOrAsksForASelection
         SCOPED_TRACE(turn.item);
         choose(openMenu(6), {turn.item});
         for (std::size_t i = 0; i < images.size(); ++i)
-            EXPECT_EQ(images[i]->events().rotationCount(), i == 1 || i == 6 ? turn.count : 0) << i;
+            EXPECT_EQ(test::rotationCount(*images[i]), i == 1 || i == 6 ? turn.count : 0) << i;
         // The turned thumbnails are read again.
-        ASSERT_TRUE(
-            test::waitUntil([&] { return m_table->thumbnailCache().find(images[6]->proxies().version()); }));
-        EXPECT_EQ(m_table->thumbnailCache().find(images[6]->proxies().version())->size(), turn.thumb);
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return m_table->thumbnailCache().find(ImageProxies(*images[6]).version()); }));
+        EXPECT_EQ(m_table->thumbnailCache().find(ImageProxies(*images[6]).version())->size(), turn.thumb);
     }
     EXPECT_EQ(shownWithTitle("Select image(s)"), 1);
 }
@@ -214,18 +214,18 @@ TEST_F(LightTableGridMenuTest, UpdatingThumbnailsRebuildsThemFromTheOriginalAndT
     QDir().mkpath(pathInHome(QStringLiteral("photos")));
     ASSERT_TRUE(portrait.save(original, "JPG"));
     image->setOriginalImage(original);
-    ASSERT_TRUE(waitUntil([&] { return m_table->thumbnailCache().find(image->proxies().version()); }));
-    const quint64 before = image->proxies().version();
+    ASSERT_TRUE(waitUntil([&] { return m_table->thumbnailCache().find(ImageProxies(*image).version()); }));
+    const quint64 before = ImageProxies(*image).version();
 
     select({4});
     choose(openMenu(4), {"Tools", "Update Thumbnails From Originals"});
     // The generator tells the panel, which repaints the grid; here the test repaints it.
     ASSERT_TRUE(waitUntil([&] {
         m_table->refresh();
-        return image->proxies().version() != before
-               && m_table->thumbnailCache().find(image->proxies().version());
+        return ImageProxies(*image).version() != before
+               && m_table->thumbnailCache().find(ImageProxies(*image).version());
     }));
-    EXPECT_EQ(m_table->thumbnailCache().find(image->proxies().version())->size(), QSize(94, 125));
+    EXPECT_EQ(m_table->thumbnailCache().find(ImageProxies(*image).version())->size(), QSize(94, 125));
 }
 
 TEST_F(LightTableGridMenuTest, RenameOpensTheDialogForOneImageOrForSeveral)

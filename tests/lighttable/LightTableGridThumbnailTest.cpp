@@ -87,13 +87,13 @@ TEST_F(LightTableGridThumbnailTest, ARewrittenThumbnailIsLoadedAgain)
     LightTable &table = showTable(m_project->getList(), QSize(1600, 1000));
     ASSERT_TRUE(test::waitUntil([&] { return allVisibleCached(); }, 30000));
     const std::shared_ptr<ImageData> turned = table.getImages()[3];
-    const quint64 before = turned->proxies().version();
+    const quint64 before = ImageProxies(*turned).version();
     turned->rotate90(true);
-    ASSERT_NE(turned->proxies().version(), before);
+    ASSERT_NE(ImageProxies(*turned).version(), before);
     table.refresh();
     ASSERT_TRUE(
-        test::waitUntil([&] { return table.thumbnailCache().find(turned->proxies().version()); }, 30000));
-    EXPECT_EQ(table.thumbnailCache().find(turned->proxies().version())->size(), QSize(83, 125));
+        test::waitUntil([&] { return table.thumbnailCache().find(ImageProxies(*turned).version()); }, 30000));
+    EXPECT_EQ(table.thumbnailCache().find(ImageProxies(*turned).version())->size(), QSize(83, 125));
 }
 
 TEST_F(LightTableGridThumbnailTest, NamesShowUnderTheThumbnailsOrAsToolTips)

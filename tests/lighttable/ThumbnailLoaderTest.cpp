@@ -103,7 +103,7 @@ TEST_F(ThumbnailLoaderTest, TwoThousandThumbnailsCrossInAHandfulOfNoticesDecoded
     std::vector<std::shared_ptr<ImageData>> records;
     for (int i = 0; i < 2000; ++i) {
         records.push_back(record(QString::number(1000000 + i)));
-        loader.request(records.back(), records.back()->proxies().version(), i);
+        loader.request(records.back(), ImageProxies(*records.back()).version(), i);
     }
     // The GUI thread runs no events meanwhile, as while it paints: the first result's notice stays
     // pending and everything after it joins the same batch.
@@ -133,7 +133,7 @@ TEST_F(ThumbnailLoaderTest, TheNewestRequestIsDecodedFirst)
     std::vector<std::shared_ptr<ImageData>> records;
     const auto ask = [&](const QString &id, int tag) {
         records.push_back(record(id));
-        loader.request(records.back(), records.back()->proxies().version(), tag);
+        loader.request(records.back(), ImageProxies(*records.back()).version(), tag);
     };
     ask(QStringLiteral("busy1"), 100);
     ask(QStringLiteral("busy2"), 101);
@@ -157,13 +157,13 @@ TEST_F(ThumbnailLoaderTest, RequestsOfRowsScrolledAwayAreDroppedAndNoneIsAskedTw
     std::vector<std::shared_ptr<ImageData>> records;
     for (int tag = 0; tag <= 11; ++tag)
         records.push_back(record(QStringLiteral("r%1").arg(tag)));
-    loader.request(records[0], records[0]->proxies().version(), 100);
-    loader.request(records[11], records[11]->proxies().version(), 101);
+    loader.request(records[0], ImageProxies(*records[0]).version(), 100);
+    loader.request(records[11], ImageProxies(*records[11]).version(), 101);
     ASSERT_TRUE(gate.waitEntered(2));
     for (int tag = 1; tag <= 10; ++tag)
-        loader.request(records[std::size_t(tag)], records[std::size_t(tag)]->proxies().version(), tag);
-    loader.request(records[9], records[9]->proxies().version(), 9);
-    loader.request(records[11], records[11]->proxies().version(), 101);
+        loader.request(records[std::size_t(tag)], ImageProxies(*records[std::size_t(tag)]).version(), tag);
+    loader.request(records[9], ImageProxies(*records[9]).version(), 9);
+    loader.request(records[11], ImageProxies(*records[11]).version(), 101);
     EXPECT_EQ(loader.queuedCount(), 10);
 
     loader.keepOnly(8, 10);
@@ -176,7 +176,7 @@ TEST_F(ThumbnailLoaderTest, RequestsOfRowsScrolledAwayAreDroppedAndNoneIsAskedTw
     EXPECT_EQ(gate.entered().size(), 5);
 
     // Once taken, a version may be asked for again (its pixmap may have left the cache).
-    loader.request(records[9], records[9]->proxies().version(), 9);
+    loader.request(records[9], ImageProxies(*records[9]).version(), 9);
     EXPECT_EQ(collect(loader, 1).size(), 1u);
 }
 
@@ -188,15 +188,15 @@ TEST_F(ThumbnailLoaderTest, ARecordWhoseProjectClosedWhileQueuedIsStillLoaded)
     ThumbnailLoader loader([&gate](const QString &file) { return gate.decode(file); });
     const std::vector<std::shared_ptr<ImageData>> records{record(QStringLiteral("busy1")),
                                                           record(QStringLiteral("busy2"))};
-    loader.request(records[0], records[0]->proxies().version(), 0);
-    loader.request(records[1], records[1]->proxies().version(), 1);
+    loader.request(records[0], ImageProxies(*records[0]).version(), 0);
+    loader.request(records[1], ImageProxies(*records[1]).version(), 1);
     ASSERT_TRUE(gate.waitEntered(2));
 
     auto project = std::make_unique<ImageProject>(pathInHome(QStringLiteral("project")));
     auto late = std::make_shared<ImageData>(project->getProjectDir(), QStringLiteral("late.jpg"), QString(),
                                             1700000000000, project.get());
     late->setImageID(QStringLiteral("31700000000777"));
-    loader.request(late, late->proxies().version(), 2);
+    loader.request(late, ImageProxies(*late).version(), 2);
     late.reset();
     project.reset();
     gate.release(3);

@@ -11,9 +11,9 @@
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/ViewerPreferences.h"
-#include "image/ImageEvents.h"
 #include "project/ImportTestKit.h"
 #include "support/HostileImages.h"
+#include "support/RecordEvents.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -440,7 +440,7 @@ TEST_F(ImportDirectoryTest, TheQuickPassWritesEachThumbnailAndRecordOnceAndEachG
     ASSERT_EQ(m_project->getList().size(), 4u);
     for (const auto &image : m_project->getList()) {
         SCOPED_TRACE(image->getName().toStdString());
-        EXPECT_EQ(image->events().rotationCount(), 1);
+        EXPECT_EQ(test::rotationCount(*image), 1);
         EXPECT_EQ(counts.value(image->getThumbFile()), 1) << "the thumbnail, turned, written once";
         EXPECT_EQ(counts.value(image->getDataFile()), 1) << "the record written once, by the save";
         const auto record = readXml(image->getDataFile());

@@ -81,7 +81,7 @@ void ScreenshotsAlbumDesigner::shoot()
         test::waitUntil(
             [&strip] {
                 return !strip.getImages().empty()
-                       && strip.thumbnailCache().find(strip.getImages().front()->proxies().version());
+                       && strip.thumbnailCache().find(ImageProxies(*strip.getImages().front()).version());
             },
             ScreenshotRun::WINDOW_DEADLINE_MS);
         QCoreApplication::processEvents();

@@ -87,7 +87,7 @@ bool lightTableShotThumbnailsShown(const LightTable &table)
     if (table.getImages().empty())
         return false;
     for (const LightTable::ImagePtr &image : table.getImages()) {
-        const QPixmap *pixmap = table.thumbnailCache().find(image->proxies().version());
+        const QPixmap *pixmap = table.thumbnailCache().find(ImageProxies(*image).version());
         if (!pixmap || pixmap->isNull())
             return false;
     }

@@ -147,7 +147,7 @@ void ScreenshotsPortfolioDialogs::shootCoverDesigner()
             const auto &images = strip.getImages();
             const std::size_t shown = std::min(images.size(), std::size_t(last.value_or(int(images.size()) - 1) + 1));
             for (std::size_t i = 0; i < shown; ++i) {
-                if (!strip.thumbnailCache().find(images[i]->proxies().version()))
+                if (!strip.thumbnailCache().find(ImageProxies(*images[i]).version()))
                     return false;
             }
             return shown > 0;

@@ -134,7 +134,7 @@ void ScreenshotsProjection::shoot()
                 const int shown = std::min<int>(int(strip->getImages().size()), 8);
                 for (int index = 0; index < shown; ++index) {
                     const LightTable::ImagePtr &image = strip->getImages()[std::size_t(index)];
-                    if (!strip->thumbnailFor(image, image->proxies().version(), index))
+                    if (!strip->thumbnailFor(image, ImageProxies(*image).version(), index))
                         return false;
                 }
                 return projection->getProjectionArea()

@@ -89,7 +89,7 @@ public:
     // project's lowres and thumbs folders are made when missing.
     static void writeProxies(const ImageData &image, const QSize &proxySize, int index)
     {
-        const QString folder = image.fileNames().projectFolder();
+        const QString folder = ImageFileNames(image).projectFolder();
         EXPECT_TRUE(QDir().mkpath(DataHome::getLowResDir(folder)));
         EXPECT_TRUE(QDir().mkpath(DataHome::getThumbsDir(folder)));
         writePicture(DataHome::getLowResDir(folder) + QLatin1Char('/') + image.getID(), proxySize, index);

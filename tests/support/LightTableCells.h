@@ -36,7 +36,7 @@ inline std::vector<int> visibleIndexes(const LightTable &table)
 inline bool allVisibleCached(const LightTable &table)
 {
     for (const int index : visibleIndexes(table)) {
-        if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->proxies().version()))
+        if (!table.thumbnailCache().find(ImageProxies(*table.getImages()[std::size_t(index)]).version()))
             return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "base/XmlUtils.h"
 
 #include "support/LogCapture.h"
+#include "support/RecordExif.h"
 #include "support/TempHomeTest.h"
 
 #include <QDir>
@@ -54,7 +55,7 @@ protected:
         auto image = std::make_shared<ImageData>(m_folder, name, QString(), 1, m_project.get());
         image->setImageID(QStringLiteral("id-") + name);
         if (!dateShot.isNull())
-            image->setExifData({{QStringLiteral("DateTimeOriginal"), dateShot}});
+            test::giveExif(*image, {{QStringLiteral("DateTimeOriginal"), dateShot}});
         m_project->addImage(image, false);
         return image;
     }
