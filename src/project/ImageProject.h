@@ -116,9 +116,15 @@ public:
 
     // ---- Construction and opening (ImageProject_open.cpp) ----------------------------------
 
-    // A bare project over a folder: nothing read or written, no groups; for records that need a
-    // project and for tools.
-    explicit ImageProject(const QString &projectDir, double projectFileVersion = CURRENT_PROJECT_FILE_VERSION);
+    // Whether a bare project has the built-in groups (All Images, the Trash, Ungrouped) that making
+    // or opening a project starts with; it never has the others, nor listeners on them.
+    enum class Groups { None, BuiltIn };
+
+    // A bare project over a folder: nothing read or written; for records that need a project and
+    // for tools.
+    explicit ImageProject(const QString &projectDir,
+                          double projectFileVersion = CURRENT_PROJECT_FILE_VERSION,
+                          Groups groups = Groups::None);
     ~ImageProject();
     ImageProject(const ImageProject &) = delete;
     ImageProject &operator=(const ImageProject &) = delete;
@@ -167,6 +173,10 @@ public:
 
     // The running generator, made and started on first use. Any thread.
     PassiveImageImporter *getImageImporter();
+    // The generator, or null while none runs. Any thread.
+    PassiveImageImporter *getRunningImageImporter() const;
+    // True while the quick pass files its record.
+    bool isImporting() const;
     // The quick pass over one file: the record made from the file's embedded data and preview,
     // queued in the generator with its original (processed at once with loadNow) and added to
     // the project while the importing flag is set. Fails, adding nothing, when the file cannot
@@ -226,6 +236,7 @@ public:
     CompositeImagesGroup *getCompositeImagesGroup() const;
     OrderedImagesGroup *getOrderedImagesGroup() const;
     ImageGroup *getCurrentGroup() const;
+    void setCurrentGroup(ImageGroup *group);
     // Ungrouped recomputes itself.
     void groupUpdated();
     void addListener(ImageGroupListChanged *listener);
@@ -330,19 +341,14 @@ public:
     // ---- Collaborators -----------------------------------------------------------------------
 
     ProjectRecords &records() const { return *m_records; }
-    ProjectImports &imports() const { return *m_imports; }
-    ProjectGroups &groups() const { return *m_groupRegistry; }
-    ProjectOrders &orders() const { return *m_orders; }
     ProjectSaving &saving() const { return *m_saving; }
 
 private:
-    friend class ProjectGroups; // makes and holds the project's listeners on its groups
-    struct GroupListeners;
+    friend class ProjectImports; // its holds on the generator are taken from the project
+    friend class ProjectOpening; // makes a new project or reads one from its folder
 
-    // Creating and opening steps (ImageProject_open.cpp).
+    // The factories' project before it is made or opened (ImageProject_open.cpp).
     ImageProject();
-    bool create(const QString &name);
-    IoStatus openProject(const QString &projectFolder, TaskbarListener *progress, bool &halted);
     IoStatus loadComposites();
     // Lab binding; false when the opening is halted.
     bool loadLabFile(TaskbarListener *progress);

@@ -22,6 +22,7 @@ class ImageProject;
 struct ImportedFileFacts;
 class ImportInstance;
 class PassiveImageImporter;
+class ProjectRecords;
 class TaskbarListener;
 
 // What a project imports: the background generator (made and started on first use, ended once
@@ -60,8 +61,9 @@ public:
         PassiveImageImporter *m_importer; // not owned; null when none ran
     };
 
-    // The project is not owned; it owns this.
-    explicit ProjectImports(ImageProject &project);
+    // Neither is owned: the project owns this and its records, which the conversion of an old
+    // project files.
+    ProjectImports(ImageProject &project, ProjectRecords &records);
     ~ProjectImports();
     ProjectImports(const ProjectImports &) = delete;
     ProjectImports &operator=(const ProjectImports &) = delete;
@@ -129,6 +131,7 @@ private:
     void queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile);
 
     ImageProject &m_project;
+    ProjectRecords &m_records;
     std::unique_ptr<PassiveImageImporter> m_importer;
     // Holds on the generator, loadImageNow's own included; it is not ended under them. Guarded by
     // the importer-creation lock.
