@@ -64,7 +64,7 @@ ImageProject::ImageProject(const QString &projectDir, double projectFileVersion,
     , m_records(std::make_unique<ProjectRecords>(*this, *m_saving, projectFileVersion))
     , m_imports(std::make_unique<ProjectImports>(*this, *m_records))
     , m_orders(std::make_unique<ProjectOrders>(*this))
-    , m_groupRegistry(std::make_unique<ProjectGroups>(*this, *m_imports, *m_saving))
+    , m_groupRegistry(std::make_unique<ProjectGroups>(*this, *m_records, *m_imports, *m_saving))
     , m_labBinding(std::make_unique<ProjectLabBinding>(*this))
 {
     if (groups == Groups::BuiltIn)
@@ -138,6 +138,11 @@ std::vector<std::shared_ptr<ImageData>> ImageProject::getList() const
     std::vector<std::shared_ptr<ImageData>> list = allImages->getImageDataList();
     std::erase(list, nullptr);
     return list;
+}
+
+std::vector<std::shared_ptr<ImageData>> ImageProject::getImagesInOrder() const
+{
+    return m_records->getImagesInOrder();
 }
 
 std::vector<std::shared_ptr<ImageData>> ImageProject::getTrashed(bool trashed) const
@@ -384,6 +389,11 @@ QString ImageProject::getProjectID()
 double ImageProject::getProjectFileVersion() const
 {
     return m_records->getProjectLink()->getProjectFileVersion();
+}
+
+void ImageProject::setProjectFileVersion(double version)
+{
+    m_records->getProjectLink()->setProjectFileVersion(version);
 }
 
 bool ImageProject::checkRes() const

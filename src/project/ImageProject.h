@@ -52,8 +52,10 @@ class UnGroupedImageGroup;
 // Ownership: the project owns its records (shared with the groups, which hold them as shared
 // pointers), its groups, orders, import records, preferences and background generator, each job in
 // a collaborator of its own (ProjectRecords, ProjectImports, ProjectGroups, ProjectOrders,
-// ProjectLabBinding, ProjectSaving) that the calls below forward to; groups and orders point back
-// to it with plain pointers, records through the project's link (ProjectLink), which outlives it.
+// ProjectLabBinding, ProjectSaving) that the calls below forward to and that are handed the
+// siblings they work with; ProjectMaking makes or reads the project for the factories. Groups and
+// orders point back to it with plain pointers, records through the project's link (ProjectLink),
+// which outlives it.
 //
 // Threads: a project is made or opened on a worker, then used from the GUI thread, the import
 // thread and the background generator. The project lock (saving().getProjectLock(), re-entrant)
@@ -165,6 +167,8 @@ public:
     QStringList getAllImageNames() const;
     // All Images' records.
     std::vector<std::shared_ptr<ImageData>> getList() const;
+    // Every record ever added, in insertion order.
+    std::vector<std::shared_ptr<ImageData>> getImagesInOrder() const;
     // The records, in insertion order, whose trashed state equals the flag.
     std::vector<std::shared_ptr<ImageData>> getTrashed(bool trashed) const;
     std::vector<std::shared_ptr<ImageData>> getTrashList() const { return getTrashed(true); }
@@ -327,6 +331,7 @@ public:
     // Made from the clock and saved when missing.
     QString getProjectID();
     double getProjectFileVersion() const;
+    void setProjectFileVersion(double version);
     ProjectPreferences *getProjectPreferences() const { return m_preferences.get(); }
     const std::vector<std::shared_ptr<ImportInstance>> &getImportInstances() const;
     void addImportInstance(const std::shared_ptr<ImportInstance> &instance);
@@ -340,12 +345,15 @@ public:
 
     // ---- Collaborators -----------------------------------------------------------------------
 
+    // What a record holds of its project (its ProjectLink) is taken from here when it is made.
     ProjectRecords &records() const { return *m_records; }
+    // Waiting for the saves, the full save on the caller's thread, the project lock and the
+    // folder's lock that the main window takes over.
     ProjectSaving &saving() const { return *m_saving; }
 
 private:
     friend class ProjectImports; // its holds on the generator are taken from the project
-    friend class ProjectOpening; // makes a new project or reads one from its folder
+    friend class ProjectMaking;  // makes a new project or reads one from its folder
 
     // The factories' project before it is made or opened (ImageProject_open.cpp).
     ImageProject();

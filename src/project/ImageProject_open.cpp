@@ -7,7 +7,7 @@
 #include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "project/ProjectLabBinding.h"
-#include "project/ProjectOpening.h"
+#include "project/ProjectMaking.h"
 #include "project/ProjectSaving.h"
 #include "templates/CompositeUtils.h"
 
@@ -31,7 +31,7 @@ void ImageProject::setShowMismatchLabError(bool show)
 std::unique_ptr<ImageProject> ImageProject::createProject(const QString &name)
 {
     std::unique_ptr<ImageProject> project(new ImageProject());
-    if (!ProjectOpening(*project).create(name))
+    if (!ProjectMaking(*project).create(name))
         return nullptr;
     // This edition is never the production edition.
     project->m_createdWithNorlith = false;
@@ -55,7 +55,7 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
     bool halted = false;
     IoStatus opened = IoStatus::success();
     try {
-        opened = ProjectOpening(*project).open(projectFolder, progress, halted);
+        opened = ProjectMaking(*project).open(projectFolder, progress, halted);
     } catch (const std::bad_alloc &) {
         ProjectLabBinding::setShowMismatchLabError(previous);
         throw;

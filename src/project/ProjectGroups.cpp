@@ -124,8 +124,12 @@ struct ProjectGroups::Listeners
     Member member;
 };
 
-ProjectGroups::ProjectGroups(ImageProject &project, ProjectImports &imports, ProjectSaving &saving)
+ProjectGroups::ProjectGroups(ImageProject &project,
+                             ProjectRecords &records,
+                             ProjectImports &imports,
+                             ProjectSaving &saving)
     : m_project(project)
+    , m_records(records)
     , m_imports(imports)
     , m_saving(saving)
 {}
@@ -139,7 +143,7 @@ void ProjectGroups::createBuiltInGroups()
     m_listeners = std::make_unique<Listeners>(m_project, *this, m_imports, m_saving);
     m_allImages = std::make_shared<ImageGroup>(QString::fromLatin1(ImageGroup::ALL_IMAGES_NAME), &m_project);
     m_trash = std::make_shared<TrashGroup>(
-        &m_project, [&imports = m_imports](const std::shared_ptr<ImageData> &image) {
+        &m_project, &m_records, [&imports = m_imports](const std::shared_ptr<ImageData> &image) {
             if (PassiveImageImporter *importer = imports.getRunningImageImporter())
                 importer->remove(image);
         });

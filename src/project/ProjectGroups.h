@@ -20,6 +20,7 @@ class CompositeImagesGroup;
 class ImageGroup;
 class OrderedImagesGroup;
 class ProjectImports;
+class ProjectRecords;
 class ProjectSaving;
 class RankedImageGroup;
 class TaskbarListener;
@@ -38,9 +39,13 @@ class UnGroupedImageGroup;
 class ProjectGroups
 {
 public:
-    // None is owned: the project owns this and its siblings, the import (whose quick pass holds the
-    // Trash's saves back) and the saving (which writes a changed group's file when its batch ends).
-    ProjectGroups(ImageProject &project, ProjectImports &imports, ProjectSaving &saving);
+    // None is owned: the project owns this and its siblings, the records (whose files the Trash
+    // writes), the import (whose quick pass holds the Trash's saves back) and the saving (which
+    // writes a changed group's file when its batch ends).
+    ProjectGroups(ImageProject &project,
+                  ProjectRecords &records,
+                  ProjectImports &imports,
+                  ProjectSaving &saving);
     ~ProjectGroups();
     ProjectGroups(const ProjectGroups &) = delete;
     ProjectGroups &operator=(const ProjectGroups &) = delete;
@@ -92,6 +97,7 @@ private:
     void registerListeners();
 
     ImageProject &m_project;
+    ProjectRecords &m_records;
     ProjectImports &m_imports;
     ProjectSaving &m_saving;
     std::vector<std::shared_ptr<ImageGroup>> m_groups;

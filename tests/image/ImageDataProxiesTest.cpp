@@ -10,8 +10,6 @@
 #include "image/ImageFileNames.h"
 #include "image/ImageProxies.h"
 #include "image/ImageRecordFile.h"
-#include "project/ProjectLink.h"
-#include "project/ProjectRecords.h"
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
@@ -505,7 +503,7 @@ TEST_F(ImageDataProxiesTest, DerivedPictures)
 
 TEST_F(ImageDataProxiesTest, LegacyHighResCopyAppliesTheEventLines)
 {
-    m_project->records().getProjectLink()->setProjectFileVersion(1.2);
+    m_project->setProjectFileVersion(1.2);
     const QString file = original(QStringLiteral("IMG_0005.JPG"), quadrants(400, 300));
     std::unique_ptr<ImageData> image = record(file);
     writeFile(QDir(homePath()).relativeFilePath(image->fileNames().eventFile()),

@@ -22,11 +22,11 @@ class TaskbarListener;
 // anyone else holds it; it fills the project's own fields, as the project's friend, and its parts.
 //
 // Threads: runs on the thread that makes or opens the project.
-class ProjectOpening
+class ProjectMaking
 {
 public:
     // The project is not owned.
-    explicit ProjectOpening(ImageProject &project);
+    explicit ProjectMaking(ImageProject &project);
 
     // The new project's folder, registry line, first order "Order1", built-in groups and
     // preferences; false, with nothing registered, when its folder cannot be made.

@@ -1,4 +1,4 @@
-#include "project/ProjectOpening.h"
+#include "project/ProjectMaking.h"
 
 #include "base/AppState.h"
 #include "base/Console.h"
@@ -18,7 +18,6 @@
 #include "project/ProjectGroups.h"
 #include "project/ProjectImports.h"
 #include "project/ProjectLabBinding.h"
-#include "project/ProjectLink.h"
 #include "project/ProjectLock.h"
 #include "project/ProjectOrders.h"
 #include "project/ProjectPreferences.h"
@@ -110,7 +109,7 @@ IoStatus reportUnreadableFiles(const QStringList &records, const QStringList &or
 
 } // namespace
 
-ProjectOpening::ProjectOpening(ImageProject &project)
+ProjectMaking::ProjectMaking(ImageProject &project)
     : m_project(project)
     , m_saving(*project.m_saving)
     , m_records(*project.m_records)
@@ -122,10 +121,10 @@ ProjectOpening::ProjectOpening(ImageProject &project)
 
 // ---- Creating ----------------------------------------------------------------------------------
 
-bool ProjectOpening::create(const QString &name)
+bool ProjectMaking::create(const QString &name)
 {
     m_project.setName(name);
-    m_records.getProjectLink()->setProjectFileVersion(ImageProject::CURRENT_PROJECT_FILE_VERSION);
+    m_project.setProjectFileVersion(ImageProject::CURRENT_PROJECT_FILE_VERSION);
     m_project.m_projectId = QString::number(QDateTime::currentMSecsSinceEpoch());
     m_groups.createBuiltInGroups();
 
@@ -153,7 +152,7 @@ bool ProjectOpening::create(const QString &name)
 
 // ---- Opening -------------------------------------------------------------------------------------
 
-IoStatus ProjectOpening::open(const QString &projectFolder, TaskbarListener *progress, bool &halted)
+IoStatus ProjectMaking::open(const QString &projectFolder, TaskbarListener *progress, bool &halted)
 {
     m_project.m_projectDir = projectFolder;
     IoResult<std::unique_ptr<pugi::xml_document>> parsed
@@ -181,7 +180,7 @@ IoStatus ProjectOpening::open(const QString &projectFolder, TaskbarListener *pro
     m_project.m_projectId = attributes.projectId;
     m_labBinding.setLabID(attributes.labId);
     if (attributes.fileVersion)
-        m_records.getProjectLink()->setProjectFileVersion(*attributes.fileVersion);
+        m_project.setProjectFileVersion(*attributes.fileVersion);
     m_project.m_createdWithNorlith = attributes.createdWithNorlith;
     if (attributes.numberOfOrders)
         m_orders.setNumberOfOrders(*attributes.numberOfOrders);
