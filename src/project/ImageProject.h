@@ -327,7 +327,6 @@ public:
 
     const QString &getProjectName() const { return m_projectName; }
     void setName(const QString &name) { m_projectName = name; }
-    QString toString() const { return m_projectName; }
     // Made from the clock and saved when missing.
     QString getProjectID();
     double getProjectFileVersion() const;

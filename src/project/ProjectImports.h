@@ -91,10 +91,6 @@ public:
     void checkForNonGeneratedProxys();
     // Queues the given records again (their proxies are rebuilt), on a worker thread.
     void updateProxyImages(const std::vector<std::shared_ptr<ImageData>> &records);
-    // The check itself, on the caller's thread: each record (skipped when skipWithProxy and its
-    // low-resolution proxy exists) is queued when its original exists, else offered to the lost
-    // originals' search; then the generator shows its progress and resumes.
-    void runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &records, bool skipWithProxy);
     // Sorts the imported records by the sort settings and moves those still in Ungrouped, in that
     // order, to the end of Ungrouped and All Images; each of the two notifies once.
     void completeImport(const std::vector<std::shared_ptr<ImageData>> &records);
@@ -121,6 +117,10 @@ public:
     IoStatus loadImportInstances(const pugi::xml_node &root);
 
 private:
+    // The check itself, on the caller's thread: each record (skipped when skipWithProxy and its
+    // low-resolution proxy exists) is queued when its original exists, else offered to the lost
+    // originals' search; then the generator shows its progress and resumes.
+    void runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &records, bool skipWithProxy);
     // The locate dialog for one missing original of the conversion, with the thumbnail of
     // thumbs/<image name>. Answers the located file or null; a look-in folder becomes
     // locatedFolder; "Cancel remaining images" sets cancelRemaining.
