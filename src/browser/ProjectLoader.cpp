@@ -14,7 +14,6 @@
 #include "framework/ProjectSession.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
-#include "project/ProjectImports.h"
 #include "project/ui/ProjectOpening.h"
 #include "storefront/ui/WebAlbumManager.h"
 
@@ -129,7 +128,7 @@ void ProjectLoader::run()
         ProjectOpening::showLockWarning();
         reload(m_address);
     } else {
-        if (PassiveImageImporter *importer = project->imports().getRunningImageImporter())
+        if (PassiveImageImporter *importer = project->getRunningImageImporter())
             importer->terminate();
         showError(ProjectOpening::inUseText(lock));
     }

@@ -19,7 +19,6 @@
 #include "image/ImageData.h"
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
-#include "project/ProjectRecords.h"
 #include "templates/AllTemplatesGroup.h"
 #include "templates/CompositeUtils.h"
 #include "templates/DigitalTemplateThumb.h"
@@ -90,7 +89,7 @@ QString askCompositeName(const TemplateDesigner &designer)
                 QStringLiteral("Choose Different Name"));
         const QString stem = withoutExtension(name);
         const std::vector<std::shared_ptr<ImageData>> images
-            = project ? project->records().getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
+            = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
         const bool taken = std::any_of(images.begin(), images.end(), [&stem](const auto &image) {
             return image->getName().section(QLatin1Char('.'), 0, 0).compare(stem, Qt::CaseInsensitive) == 0;
         });

@@ -82,7 +82,7 @@ bool ImageEditorProxyLoader::isQueued(const ImageData *image, const ImageProject
 {
     if (!image || !project)
         return false;
-    const PassiveImageImporter *importer = project->imports().getRunningImageImporter();
+    const PassiveImageImporter *importer = project->getRunningImageImporter();
     return importer && importer->contains(*image);
 }
 

@@ -249,7 +249,8 @@ void ImageEditor::removeCropSet(int index)
     if (!m_image || !m_project || index < 0 || index >= crops.size())
         return;
     const std::shared_ptr<CropSet> crop = crops.at(index);
-    const std::map<int, Order *> orders = m_project->orders().getOrdersHoldingCropSet(*crop, *m_image);
+    const std::map<int, Order *> orders
+        = ProjectOrders::getOrdersHoldingCropSet(m_project->getAllOrders(), *crop, *m_image);
     const Order *current = m_project->getCurrentOrder();
     const bool onlyCurrent = orders.size() == 1 && orders.begin()->second == current;
     if (!orders.empty() && !onlyCurrent) {

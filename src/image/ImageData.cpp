@@ -14,7 +14,6 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
-#include "project/ProjectImports.h"
 #include "project/ProjectLink.h"
 #include "project/ProjectRecords.h"
 
@@ -188,7 +187,7 @@ QSize ImageData::loadDefaultHighResDim()
     ImageProject *project = m_highResSize ? nullptr : getProject();
     if (project && UiUtils::isGuiThread()) {
         // The generator builds it in its turn; until then the placeholder stands in.
-        const PassiveImageImporter *importer = project->imports().getRunningImageImporter();
+        const PassiveImageImporter *importer = project->getRunningImageImporter();
         if (importer && importer->contains(*this))
             return placeholderSizeOfRecords();
     } else if (project) {

@@ -72,7 +72,7 @@ void ImageCompare::ComparePanel::setImageData(const ImagePtr &image)
     ImageProject *project = m_view->getProject();
     if (!image || !project)
         return;
-    PassiveImageImporter *importer = project->imports().getRunningImageImporter();
+    PassiveImageImporter *importer = project->getRunningImageImporter();
     if (importer && importer->contains(*image))
         std::make_shared<ImageCompareProxyLoad>(image, *project, this)->start();
 }

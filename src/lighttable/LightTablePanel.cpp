@@ -20,7 +20,6 @@
 #include "lighttable/LightTableToolBox.h"
 #include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"
-#include "project/ProjectGroups.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/OrderedImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
@@ -196,7 +195,7 @@ LightTablePanel::ImageList LightTablePanel::getImageList()
     if (!m_project || !viewed)
         return {};
     listenToViewedGroup(viewed);
-    m_project->groups().setCurrentGroup(viewed);
+    m_project->setCurrentGroup(viewed);
     if (m_roles.grid.images) {
         if (ImagePreferences::getShowAllImagesInEditOrder())
             m_roles.grid.images->stepThroughImages(m_project->getList());

@@ -1,6 +1,5 @@
 #include "order/OrderServiceSwitch.h"
 
-#include "project/ImageProject.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -9,7 +8,7 @@
 #include "lab/Service.h"
 #include "order/ImageOrder.h"
 #include "order/Order.h"
-#include "project/ProjectRecords.h"
+#include "project/ImageProject.h"
 
 namespace orvella {
 
@@ -105,7 +104,7 @@ QStringList OrderServiceSwitch::getExclusiveToOrderedProducts(const ProductGroup
     const Order *order = project.getCurrentOrder();
     if (!order || !group.isExclusiveTo(otherGroup.getDescription()))
         return lines;
-    for (const std::shared_ptr<ImageData> &image : project.records().getImagesInOrder()) {
+    for (const std::shared_ptr<ImageData> &image : project.getImagesInOrder()) {
         const std::shared_ptr<ImageOrder> imageOrder = order->getImageOrder(*image);
         if (!imageOrder)
             continue;

@@ -35,9 +35,11 @@ namespace {
 
 // A new image is unranked: it belongs to the rank that starts with every image, unless a ranking
 // group holds it already.
-void offerToRankingGroups(ImageProject &project, const std::shared_ptr<ImageData> &image)
+void offerToRankingGroups(const ProjectGroups &groups,
+                          ProjectSaving &saving,
+                          const std::shared_ptr<ImageData> &image)
 {
-    const std::vector<std::shared_ptr<RankedImageGroup>> ranking = project.groups().getRankedImageGroups();
+    const std::vector<std::shared_ptr<RankedImageGroup>> ranking = groups.getRankedImageGroups();
     for (const auto &ranked : ranking) {
         if (ranked->contains(image))
             return;
@@ -46,7 +48,7 @@ void offerToRankingGroups(ImageProject &project, const std::shared_ptr<ImageData
         if (!ranked->isMaybeGroup())
             continue;
         ranked->addImage(image, false);
-        project.saving().writeGroupFileOrDefer(*ranked);
+        saving.writeGroupFileOrDefer(*ranked);
     }
 }
 
@@ -56,15 +58,18 @@ ImageProject::ImageProject()
     : ImageProject(QString(), 1.0)
 {}
 
-ImageProject::ImageProject(const QString &projectDir, double projectFileVersion)
+ImageProject::ImageProject(const QString &projectDir, double projectFileVersion, Groups groups)
     : m_saving(std::make_unique<ProjectSaving>(*this))
     , m_projectDir(projectDir)
-    , m_records(std::make_unique<ProjectRecords>(*this, projectFileVersion))
-    , m_imports(std::make_unique<ProjectImports>(*this))
+    , m_records(std::make_unique<ProjectRecords>(*this, *m_saving, projectFileVersion))
+    , m_imports(std::make_unique<ProjectImports>(*this, *m_records))
     , m_orders(std::make_unique<ProjectOrders>(*this))
-    , m_groupRegistry(std::make_unique<ProjectGroups>(*this))
+    , m_groupRegistry(std::make_unique<ProjectGroups>(*this, *m_records, *m_imports, *m_saving))
     , m_labBinding(std::make_unique<ProjectLabBinding>(*this))
-{}
+{
+    if (groups == Groups::BuiltIn)
+        m_groupRegistry->createBuiltInGroups();
+}
 
 ImageProject::~ImageProject()
 {
@@ -99,7 +104,7 @@ void ImageProject::addImage(const std::shared_ptr<ImageData> &image, bool notify
         ungrouped->addImage(image, notify);
     if (PassiveImageImporter *importer = m_imports->getRunningImageImporter())
         importer->clearFirstImageFlag();
-    offerToRankingGroups(*this, image);
+    offerToRankingGroups(*m_groupRegistry, *m_saving, image);
 }
 
 void ImageProject::removeImage(const std::shared_ptr<ImageData> &image)
@@ -135,6 +140,11 @@ std::vector<std::shared_ptr<ImageData>> ImageProject::getList() const
     return list;
 }
 
+std::vector<std::shared_ptr<ImageData>> ImageProject::getImagesInOrder() const
+{
+    return m_records->getImagesInOrder();
+}
+
 std::vector<std::shared_ptr<ImageData>> ImageProject::getTrashed(bool trashed) const
 {
     return m_records->getTrashed(trashed);
@@ -145,6 +155,16 @@ std::vector<std::shared_ptr<ImageData>> ImageProject::getTrashed(bool trashed) c
 PassiveImageImporter *ImageProject::getImageImporter()
 {
     return m_imports->getImageImporter();
+}
+
+PassiveImageImporter *ImageProject::getRunningImageImporter() const
+{
+    return m_imports->getRunningImageImporter();
+}
+
+bool ImageProject::isImporting() const
+{
+    return m_imports->isImporting();
 }
 
 ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
@@ -369,6 +389,11 @@ QString ImageProject::getProjectID()
 double ImageProject::getProjectFileVersion() const
 {
     return m_records->getProjectLink()->getProjectFileVersion();
+}
+
+void ImageProject::setProjectFileVersion(double version)
+{
+    m_records->getProjectLink()->setProjectFileVersion(version);
 }
 
 bool ImageProject::checkRes() const

@@ -52,8 +52,10 @@ class UnGroupedImageGroup;
 // Ownership: the project owns its records (shared with the groups, which hold them as shared
 // pointers), its groups, orders, import records, preferences and background generator, each job in
 // a collaborator of its own (ProjectRecords, ProjectImports, ProjectGroups, ProjectOrders,
-// ProjectLabBinding, ProjectSaving) that the calls below forward to; groups and orders point back
-// to it with plain pointers, records through the project's link (ProjectLink), which outlives it.
+// ProjectLabBinding, ProjectSaving) that the calls below forward to and that are handed the
+// siblings they work with; ProjectMaking makes or reads the project for the factories. Groups and
+// orders point back to it with plain pointers, records through the project's link (ProjectLink),
+// which outlives it.
 //
 // Threads: a project is made or opened on a worker, then used from the GUI thread, the import
 // thread and the background generator. The project lock (saving().getProjectLock(), re-entrant)
@@ -116,9 +118,15 @@ public:
 
     // ---- Construction and opening (ImageProject_open.cpp) ----------------------------------
 
-    // A bare project over a folder: nothing read or written, no groups; for records that need a
-    // project and for tools.
-    explicit ImageProject(const QString &projectDir, double projectFileVersion = CURRENT_PROJECT_FILE_VERSION);
+    // Whether a bare project has the built-in groups (All Images, the Trash, Ungrouped) that making
+    // or opening a project starts with; it never has the others, nor listeners on them.
+    enum class Groups { None, BuiltIn };
+
+    // A bare project over a folder: nothing read or written; for records that need a project and
+    // for tools.
+    explicit ImageProject(const QString &projectDir,
+                          double projectFileVersion = CURRENT_PROJECT_FILE_VERSION,
+                          Groups groups = Groups::None);
     ~ImageProject();
     ImageProject(const ImageProject &) = delete;
     ImageProject &operator=(const ImageProject &) = delete;
@@ -159,6 +167,8 @@ public:
     QStringList getAllImageNames() const;
     // All Images' records.
     std::vector<std::shared_ptr<ImageData>> getList() const;
+    // Every record ever added, in insertion order.
+    std::vector<std::shared_ptr<ImageData>> getImagesInOrder() const;
     // The records, in insertion order, whose trashed state equals the flag.
     std::vector<std::shared_ptr<ImageData>> getTrashed(bool trashed) const;
     std::vector<std::shared_ptr<ImageData>> getTrashList() const { return getTrashed(true); }
@@ -167,6 +177,10 @@ public:
 
     // The running generator, made and started on first use. Any thread.
     PassiveImageImporter *getImageImporter();
+    // The generator, or null while none runs. Any thread.
+    PassiveImageImporter *getRunningImageImporter() const;
+    // True while the quick pass files its record.
+    bool isImporting() const;
     // The quick pass over one file: the record made from the file's embedded data and preview,
     // queued in the generator with its original (processed at once with loadNow) and added to
     // the project while the importing flag is set. Fails, adding nothing, when the file cannot
@@ -226,6 +240,7 @@ public:
     CompositeImagesGroup *getCompositeImagesGroup() const;
     OrderedImagesGroup *getOrderedImagesGroup() const;
     ImageGroup *getCurrentGroup() const;
+    void setCurrentGroup(ImageGroup *group);
     // Ungrouped recomputes itself.
     void groupUpdated();
     void addListener(ImageGroupListChanged *listener);
@@ -312,10 +327,10 @@ public:
 
     const QString &getProjectName() const { return m_projectName; }
     void setName(const QString &name) { m_projectName = name; }
-    QString toString() const { return m_projectName; }
     // Made from the clock and saved when missing.
     QString getProjectID();
     double getProjectFileVersion() const;
+    void setProjectFileVersion(double version);
     ProjectPreferences *getProjectPreferences() const { return m_preferences.get(); }
     const std::vector<std::shared_ptr<ImportInstance>> &getImportInstances() const;
     void addImportInstance(const std::shared_ptr<ImportInstance> &instance);
@@ -329,20 +344,18 @@ public:
 
     // ---- Collaborators -----------------------------------------------------------------------
 
+    // What a record holds of its project (its ProjectLink) is taken from here when it is made.
     ProjectRecords &records() const { return *m_records; }
-    ProjectImports &imports() const { return *m_imports; }
-    ProjectGroups &groups() const { return *m_groupRegistry; }
-    ProjectOrders &orders() const { return *m_orders; }
+    // Waiting for the saves, the full save on the caller's thread, the project lock and the
+    // folder's lock that the main window takes over.
     ProjectSaving &saving() const { return *m_saving; }
 
 private:
-    friend class ProjectGroups; // makes and holds the project's listeners on its groups
-    struct GroupListeners;
+    friend class ProjectImports; // its holds on the generator are taken from the project
+    friend class ProjectMaking;  // makes a new project or reads one from its folder
 
-    // Creating and opening steps (ImageProject_open.cpp).
+    // The factories' project before it is made or opened (ImageProject_open.cpp).
     ImageProject();
-    bool create(const QString &name);
-    IoStatus openProject(const QString &projectFolder, TaskbarListener *progress, bool &halted);
     IoStatus loadComposites();
     // Lab binding; false when the opening is halted.
     bool loadLabFile(TaskbarListener *progress);

@@ -79,6 +79,11 @@ ImageGroup *ImageProject::getCurrentGroup() const
     return m_groupRegistry->getCurrentGroup();
 }
 
+void ImageProject::setCurrentGroup(ImageGroup *group)
+{
+    m_groupRegistry->setCurrentGroup(group);
+}
+
 void ImageProject::groupUpdated()
 {
     m_groupRegistry->groupUpdated();

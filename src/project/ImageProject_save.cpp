@@ -95,7 +95,7 @@ std::unique_ptr<pugi::xml_document> ImageProject::toXml()
 {
     std::lock_guard lock(m_saving->getProjectLock());
     std::unique_ptr<pugi::xml_document> document = toXmlOnly();
-    m_records->writeChangedRecords();
+    m_records->writeChangedRecords(m_groupRegistry->allImages(), m_groupRegistry->trash());
     return document;
 }
 

@@ -10,7 +10,6 @@
 #include "project/LocateCancelDialogText.h"
 #include "project/LocateImageQuestion.h"
 #include "project/PassiveImageImporter.h"
-#include "project/ProjectImports.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -210,7 +209,7 @@ bool ImageRenaming::rename(const ImagePtr &image, const QString &newName, const 
         image->saveData();
     }
     // Without a running generator nothing is queued that could follow the original.
-    if (PassiveImageImporter *importer = m_project.imports().getRunningImageImporter())
+    if (PassiveImageImporter *importer = m_project.getRunningImageImporter())
         importer->renameImageData(image);
     return true;
 }

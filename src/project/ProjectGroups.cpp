@@ -9,13 +9,13 @@
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
-#include "project/ImageProject_internal.h"
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectImports.h"
 #include "project/ProjectSaving.h"
 #include "project/group/AlbumGroup.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
+#include "project/group/ImageGroupListener.h"
 #include "project/group/OrderedImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
@@ -44,31 +44,94 @@ bool sortsBefore(const std::shared_ptr<ImageGroup> &a, const std::shared_ptr<Ima
 
 // ---- The project's listeners ---------------------------------------------------------------------
 
-void ImageProject::GroupListeners::Trash::groupChanged(ImageGroup &group)
+// Each is called on the thread that changed the group and touches no widget.
+struct ProjectGroups::Listeners
 {
-    if (m_project.imports().isImporting() || group.isChangePartOfLargerOperation())
-        return;
-    m_project.saveProject();
-}
+    // A change of the Trash saves the whole project, unless an import is adding the record or the
+    // change is one step of a larger operation.
+    class Trash : public ImageGroupListener
+    {
+    public:
+        Trash(ImageProject &project, const ProjectImports &imports)
+            : m_project(project)
+            , m_imports(imports)
+        {}
+        void groupChanged(ImageGroup &group) override
+        {
+            if (m_imports.isImporting() || group.isChangePartOfLargerOperation())
+                return;
+            m_project.saveProject();
+        }
 
-void ImageProject::GroupListeners::AllImages::groupChanged(ImageGroup &group)
-{
-    if (m_project.getProjectFileVersion() < CURRENT_PROJECT_FILE_VERSION) {
-        m_project.saveProjectXmlFile();
-        return;
-    }
-    m_project.groups().writeGroupFile(group);
-    m_project.groupUpdated();
-}
+    private:
+        ImageProject &m_project;
+        const ProjectImports &m_imports;
+    };
 
-void ImageProject::GroupListeners::Member::groupChanged(ImageGroup &group)
-{
-    m_project.saving().writeGroupFileOrDefer(group);
-    m_project.groupUpdated();
-}
+    // A change of All Images saves project.xml below version 1.3, else writes its group file.
+    class AllImages : public ImageGroupListener
+    {
+    public:
+        AllImages(ImageProject &project, ProjectGroups &groups)
+            : m_project(project)
+            , m_groups(groups)
+        {}
+        void groupChanged(ImageGroup &group) override
+        {
+            if (m_project.getProjectFileVersion() < ImageProject::CURRENT_PROJECT_FILE_VERSION) {
+                m_project.saveProjectXmlFile();
+                return;
+            }
+            m_groups.writeGroupFile(group);
+            m_groups.groupUpdated();
+        }
 
-ProjectGroups::ProjectGroups(ImageProject &project)
+    private:
+        ImageProject &m_project;
+        ProjectGroups &m_groups;
+    };
+
+    // A change of a user, album or ranking group writes its file and refreshes Ungrouped.
+    class Member : public ImageGroupListener
+    {
+    public:
+        Member(ProjectGroups &groups, ProjectSaving &saving)
+            : m_groups(groups)
+            , m_saving(saving)
+        {}
+        void groupChanged(ImageGroup &group) override
+        {
+            m_saving.writeGroupFileOrDefer(group);
+            m_groups.groupUpdated();
+        }
+
+    private:
+        ProjectGroups &m_groups;
+        ProjectSaving &m_saving;
+    };
+
+    Listeners(ImageProject &project,
+              ProjectGroups &groups,
+              const ProjectImports &imports,
+              ProjectSaving &saving)
+        : trash(project, imports)
+        , allImages(project, groups)
+        , member(groups, saving)
+    {}
+
+    Trash trash;
+    AllImages allImages;
+    Member member;
+};
+
+ProjectGroups::ProjectGroups(ImageProject &project,
+                             ProjectRecords &records,
+                             ProjectImports &imports,
+                             ProjectSaving &saving)
     : m_project(project)
+    , m_records(records)
+    , m_imports(imports)
+    , m_saving(saving)
 {}
 
 ProjectGroups::~ProjectGroups() = default;
@@ -77,11 +140,11 @@ ProjectGroups::~ProjectGroups() = default;
 
 void ProjectGroups::createBuiltInGroups()
 {
-    m_listeners = std::make_unique<ImageProject::GroupListeners>(m_project);
+    m_listeners = std::make_unique<Listeners>(m_project, *this, m_imports, m_saving);
     m_allImages = std::make_shared<ImageGroup>(QString::fromLatin1(ImageGroup::ALL_IMAGES_NAME), &m_project);
     m_trash = std::make_shared<TrashGroup>(
-        &m_project, [&project = m_project](const std::shared_ptr<ImageData> &image) {
-            if (PassiveImageImporter *importer = project.imports().getRunningImageImporter())
+        &m_project, &m_records, [&imports = m_imports](const std::shared_ptr<ImageData> &image) {
+            if (PassiveImageImporter *importer = imports.getRunningImageImporter())
                 importer->remove(image);
         });
     m_ungrouped = std::make_shared<UnGroupedImageGroup>(&m_project);

@@ -19,6 +19,9 @@ namespace orvella {
 class CompositeImagesGroup;
 class ImageGroup;
 class OrderedImagesGroup;
+class ProjectImports;
+class ProjectRecords;
+class ProjectSaving;
 class RankedImageGroup;
 class TaskbarListener;
 class TrashGroup;
@@ -36,8 +39,13 @@ class UnGroupedImageGroup;
 class ProjectGroups
 {
 public:
-    // The project is not owned; it owns this.
-    explicit ProjectGroups(ImageProject &project);
+    // None is owned: the project owns this and its siblings, the records (whose files the Trash
+    // writes), the import (whose quick pass holds the Trash's saves back) and the saving (which
+    // writes a changed group's file when its batch ends).
+    ProjectGroups(ImageProject &project,
+                  ProjectRecords &records,
+                  ProjectImports &imports,
+                  ProjectSaving &saving);
     ~ProjectGroups();
     ProjectGroups(const ProjectGroups &) = delete;
     ProjectGroups &operator=(const ProjectGroups &) = delete;
@@ -80,12 +88,18 @@ public:
     IoStatus writeGroupFile(ImageGroup &group);
 
 private:
+    // The project's own listeners on its groups.
+    struct Listeners;
+
     // Whether a file of the groups folder is a save's temporary that a kill left, not a group.
     bool isGroupSaveLeftover(const QFileInfo &file,
                              const IoResult<std::unique_ptr<pugi::xml_document>> &document) const;
     void registerListeners();
 
     ImageProject &m_project;
+    ProjectRecords &m_records;
+    ProjectImports &m_imports;
+    ProjectSaving &m_saving;
     std::vector<std::shared_ptr<ImageGroup>> m_groups;
     std::vector<std::shared_ptr<RankedImageGroup>> m_rankedGroups;
     std::vector<ImageProject::ImageGroupListChanged *> m_listListeners; // not owned
@@ -94,7 +108,7 @@ private:
     std::shared_ptr<ImageGroup> m_allImages;
     std::shared_ptr<OrderedImagesGroup> m_orderedImages;
     std::shared_ptr<CompositeImagesGroup> m_compositeImages;
-    std::unique_ptr<ImageProject::GroupListeners> m_listeners;
+    std::unique_ptr<Listeners> m_listeners;
     ImageGroup *m_currentGroup = nullptr; // not owned
     QString m_lastAccessedGroup;
 };

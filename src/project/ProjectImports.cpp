@@ -100,8 +100,9 @@ void relink(ImageData &image, const QString &file)
 
 } // namespace
 
-ProjectImports::ProjectImports(ImageProject &project)
+ProjectImports::ProjectImports(ImageProject &project, ProjectRecords &records)
     : m_project(project)
+    , m_records(records)
 {}
 
 ProjectImports::~ProjectImports() = default;
@@ -173,7 +174,7 @@ ImageResult<std::shared_ptr<ImageData>> ProjectImports::importImage(const QStrin
 }
 
 ProjectImports::ImporterHold::ImporterHold(ImageProject &project)
-    : m_imports(project.imports())
+    : m_imports(*project.m_imports)
 {
     std::lock_guard lock(importerCreation());
     m_importer = m_imports.m_importer.get();
@@ -465,7 +466,7 @@ IoStatus ProjectImports::convertLegacyImages(const pugi::xml_document &document,
         }
         record->setTrash(trashed);
         if (record->saveData(trashed))
-            m_project.records().noteRecordWritten(*record, trashed);
+            m_records.noteRecordWritten(*record, trashed);
         m_project.addImage(record);
         if (trashed)
             m_project.getTrash().addImageNoAlbumOrOrderChecks(record);

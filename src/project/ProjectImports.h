@@ -22,6 +22,7 @@ class ImageProject;
 struct ImportedFileFacts;
 class ImportInstance;
 class PassiveImageImporter;
+class ProjectRecords;
 class TaskbarListener;
 
 // What a project imports: the background generator (made and started on first use, ended once
@@ -60,8 +61,9 @@ public:
         PassiveImageImporter *m_importer; // not owned; null when none ran
     };
 
-    // The project is not owned; it owns this.
-    explicit ProjectImports(ImageProject &project);
+    // Neither is owned: the project owns this and its records, which the conversion of an old
+    // project files.
+    ProjectImports(ImageProject &project, ProjectRecords &records);
     ~ProjectImports();
     ProjectImports(const ProjectImports &) = delete;
     ProjectImports &operator=(const ProjectImports &) = delete;
@@ -89,10 +91,6 @@ public:
     void checkForNonGeneratedProxys();
     // Queues the given records again (their proxies are rebuilt), on a worker thread.
     void updateProxyImages(const std::vector<std::shared_ptr<ImageData>> &records);
-    // The check itself, on the caller's thread: each record (skipped when skipWithProxy and its
-    // low-resolution proxy exists) is queued when its original exists, else offered to the lost
-    // originals' search; then the generator shows its progress and resumes.
-    void runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &records, bool skipWithProxy);
     // Sorts the imported records by the sort settings and moves those still in Ungrouped, in that
     // order, to the end of Ungrouped and All Images; each of the two notifies once.
     void completeImport(const std::vector<std::shared_ptr<ImageData>> &records);
@@ -119,6 +117,10 @@ public:
     IoStatus loadImportInstances(const pugi::xml_node &root);
 
 private:
+    // The check itself, on the caller's thread: each record (skipped when skipWithProxy and its
+    // low-resolution proxy exists) is queued when its original exists, else offered to the lost
+    // originals' search; then the generator shows its progress and resumes.
+    void runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &records, bool skipWithProxy);
     // The locate dialog for one missing original of the conversion, with the thumbnail of
     // thumbs/<image name>. Answers the located file or null; a look-in folder becomes
     // locatedFolder; "Cancel remaining images" sets cancelRemaining.
@@ -129,6 +131,7 @@ private:
     void queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile);
 
     ImageProject &m_project;
+    ProjectRecords &m_records;
     std::unique_ptr<PassiveImageImporter> m_importer;
     // Holds on the generator, loadImageNow's own included; it is not ended under them. Guarded by
     // the importer-creation lock.

@@ -174,13 +174,14 @@ QMap<QString, int> ProjectOrders::getCropOrdersInAllOrders(const CropSet &crop, 
     return merged;
 }
 
-std::map<int, Order *> ProjectOrders::getOrdersHoldingCropSet(const CropSet &crop,
-                                                              const ImageData &image) const
+std::map<int, Order *> ProjectOrders::getOrdersHoldingCropSet(const std::vector<Order *> &orders,
+                                                              const CropSet &crop,
+                                                              const ImageData &image)
 {
     std::map<int, Order *> holding;
-    for (std::size_t index = 0; index < m_orders.size(); ++index) {
-        if (m_orders[index]->cropSetHasOrders(image, crop))
-            holding.emplace(static_cast<int>(index) + 1, m_orders[index].get());
+    for (std::size_t index = 0; index < orders.size(); ++index) {
+        if (orders[index]->cropSetHasOrders(image, crop))
+            holding.emplace(static_cast<int>(index) + 1, orders[index]);
     }
     return holding;
 }

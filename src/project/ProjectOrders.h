@@ -64,8 +64,9 @@ public:
     void removeAllCropSetsOrders(const CropSet &crop, const ImageData &image);
     // Every order's crop-order map for that crop mask merged, by print-size id.
     QMap<QString, int> getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const;
-    // The orders with a quantity of the crop mask, by order number.
-    std::map<int, Order *> getOrdersHoldingCropSet(const CropSet &crop, const ImageData &image) const;
+    // Of a project's orders (getAllOrders), those with a quantity of the crop mask, by order number.
+    static std::map<int, Order *>
+    getOrdersHoldingCropSet(const std::vector<Order *> &orders, const CropSet &crop, const ImageData &image);
     void addOrderChangedListener(ImageProject::OrderListener *listener);
     void removeOrderChangedListener(ImageProject::OrderListener *listener);
 

@@ -13,7 +13,6 @@
 #include "image/ImageFileNames.h"
 #include "image/ImageRecordFile.h"
 #include "project/ImageProject.h"
-#include "project/ProjectGroups.h"
 #include "project/ProjectLink.h"
 #include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
@@ -109,8 +108,9 @@ void readInParallel(qsizetype count,
 
 } // namespace
 
-ProjectRecords::ProjectRecords(ImageProject &project, double projectFileVersion)
+ProjectRecords::ProjectRecords(ImageProject &project, ProjectSaving &saving, double projectFileVersion)
     : m_project(project)
+    , m_saving(saving)
     , m_projectLink(std::make_shared<ProjectLink>(&project, projectFileVersion))
 {}
 
@@ -133,7 +133,7 @@ void ProjectRecords::fileRecord(const std::shared_ptr<ImageData> &image)
 
 void ProjectRecords::removeRecord(const std::shared_ptr<ImageData> &image)
 {
-    std::lock_guard projectLock(m_project.saving().getProjectLock());
+    std::lock_guard projectLock(m_saving.getProjectLock());
     std::lock_guard lock(m_tableMutex);
     std::erase(m_imagesInOrder, image);
     const QString key = recordKey(*image);
@@ -281,9 +281,9 @@ void ProjectRecords::removeSideFileLeftovers()
 
 // ---- Writing -----------------------------------------------------------------------------------
 
-void ProjectRecords::writeChangedRecords()
+void ProjectRecords::writeChangedRecords(const ImageGroup *allImages, const ImageGroup *trash)
 {
-    if (!m_project.groups().allImages() || !m_project.groups().trash())
+    if (!allImages || !trash)
         return;
     // A record's file is written when it was never written by the project, or when the trashed
     // state it holds differs from the group the record is in now. The records are taken here,
@@ -308,9 +308,9 @@ void ProjectRecords::writeChangedRecords()
         image->setTrash(trashed);
         changes.push_back({image, trashed, ImageRecordFile(*image).snapshot(trashed)});
     };
-    for (const auto &image : m_project.getAllGroup().getImageDataList())
+    for (const auto &image : allImages->getImageDataList())
         take(image, false);
-    for (const auto &image : m_project.getTrash().getImageDataList())
+    for (const auto &image : trash->getImageDataList())
         take(image, true);
     if (changes.empty())
         return;
@@ -334,7 +334,7 @@ void ProjectRecords::writeChangedRecords()
 
 void ProjectRecords::writeRecordsNow(const std::vector<std::shared_ptr<ImageData>> &records)
 {
-    std::lock_guard lock(m_project.saving().getProjectLock());
+    std::lock_guard lock(m_saving.getProjectLock());
     for (const auto &image : records) {
         const bool trashed = image->isTrash();
         if (image->saveData(trashed))
@@ -344,7 +344,7 @@ void ProjectRecords::writeRecordsNow(const std::vector<std::shared_ptr<ImageData
 
 void ProjectRecords::noteRecordWritten(const ImageData &image, bool trashed)
 {
-    std::lock_guard lock(m_project.saving().getProjectLock());
+    std::lock_guard lock(m_saving.getProjectLock());
     m_writtenTrashState.insert(&image, trashed);
 }
 

@@ -11,8 +11,10 @@
 namespace orvella {
 
 class ImageData;
+class ImageGroup;
 class ImageProject;
 class ProjectLink;
+class ProjectSaving;
 class TaskbarListener;
 
 // A project's image records: the table by key (the record's id, or its name when the id is
@@ -27,8 +29,9 @@ class TaskbarListener;
 class ProjectRecords
 {
 public:
-    // The project is not owned; it owns this. The link starts with that file version.
-    ProjectRecords(ImageProject &project, double projectFileVersion);
+    // Neither is owned: the project owns this and the saving, whose project lock guards the
+    // written trashed states. The link starts with that file version.
+    ProjectRecords(ImageProject &project, ProjectSaving &saving, double projectFileVersion);
     ~ProjectRecords();
     ProjectRecords(const ProjectRecords &) = delete;
     ProjectRecords &operator=(const ProjectRecords &) = delete;
@@ -60,8 +63,9 @@ public:
     void removeSideFileLeftovers();
 
     // Under the project lock, with a full save: writes each record of All Images and the Trash
-    // whose file does not hold its group's trashed state yet.
-    void writeChangedRecords();
+    // whose file does not hold its group's trashed state yet; nothing while either group is
+    // missing.
+    void writeChangedRecords(const ImageGroup *allImages, const ImageGroup *trash);
     // Writes each record's file now with its trash mark, under the project lock. Trashing and
     // restoring write the records before any group file: on opening, a record's own mark puts it
     // into All Images or the Trash, so a process ended between two of the writes loses no record.
@@ -73,6 +77,7 @@ private:
     static QString recordKey(const ImageData &image);
 
     ImageProject &m_project;
+    ProjectSaving &m_saving;
     // The file version lives in the link, so records read it on any thread.
     std::shared_ptr<ProjectLink> m_projectLink;
     mutable std::mutex m_tableMutex; // guards m_images and m_imagesInOrder

@@ -4,8 +4,8 @@
 #include "base/XmlDocumentWriter.h"
 #include "base/settings/DataHome.h"
 #include "project/ImageProject.h"
-#include "project/ProjectGroups.h"
 #include "project/SaveImageProject.h"
+#include "project/group/ImageGroup.h"
 #include "project/group/RankedImageGroup.h"
 
 #include <pugixml.hpp>
@@ -47,14 +47,13 @@ void ProjectSaving::endBatch()
     if (!m_groupFilesPending.isEmpty()) {
         // Only groups the project still holds are written.
         const QSet<const ImageGroup *> pending = std::exchange(m_groupFilesPending, {});
-        ProjectGroups &groups = m_project.groups();
-        for (const auto &ranked : groups.getRankedImageGroups()) {
+        for (const auto &ranked : m_project.getRankedImageGroups()) {
             if (pending.contains(ranked.get()))
-                groups.writeGroupFile(*ranked);
+                m_project.saveGroup(*ranked);
         }
-        for (const auto &group : groups.getGroups()) {
+        for (const auto &group : m_project.getGroups()) {
             if (pending.contains(group.get()))
-                groups.writeGroupFile(*group);
+                m_project.saveGroup(*group);
         }
     }
     if (m_savePending)
@@ -67,7 +66,7 @@ void ProjectSaving::writeGroupFileOrDefer(ImageGroup &group)
     if (m_batchDepth > 0)
         m_groupFilesPending.insert(&group);
     else
-        m_project.groups().writeGroupFile(group);
+        m_project.saveGroup(group);
 }
 
 // ---- Requests ----------------------------------------------------------------------------------

@@ -736,7 +736,7 @@ TEST_F(AlbumPlacingTest, TrashingAnImagePlacedTwiceTakesItOutOfBothOpenings)
     drop("m1", "1", twice);
     ASSERT_EQ(m_album->orders().getImagesInAlbum().size(), 2);
 
-    TrashGroup trash(m_albums->kit.project.get());
+    TrashGroup trash(m_albums->kit.project.get(), nullptr);
     EXPECT_TRUE(trash.checkAlbumAndOrders(twice));
 
     EXPECT_EQ(m_user->shownTitled("Trash image and remove orders?").size(), 1u);
@@ -759,7 +759,7 @@ TEST_F(AlbumPlacingTest, AFailedAlbumRemovalRefusesTheTrash)
     m_views.album = nullptr;
     m_views.removeAnswer = false;
 
-    TrashGroup trash(m_albums->kit.project.get());
+    TrashGroup trash(m_albums->kit.project.get(), nullptr);
     EXPECT_FALSE(trash.checkAlbumAndOrders(kept));
 }
 
@@ -773,7 +773,7 @@ TEST_F(AlbumPlacingTest, ATrashTheAlbumCannotSaveLeavesTheImagesOtherOrderLines)
     ASSERT_TRUE(QFile::remove(m_folder + QStringLiteral("/2.ap")));
     ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("/2.ap/taken")));
 
-    TrashGroup trash(m_albums->kit.project.get());
+    TrashGroup trash(m_albums->kit.project.get(), nullptr);
     EXPECT_FALSE(trash.checkAlbumAndOrders(kept));
 
     // The album let go of the image and of its album prints; the print ordered apart stays.

@@ -2,7 +2,6 @@
 #include "canvas/TemplateDesigner.h"
 #include "designer/FullScreenDesignerWindow.h"
 
-#include "project/ProjectRecords.h"
 #include "support/DesignerFixture.h"
 #include "support/OutsideTool.h"
 #include "base/settings/ImagePreferences.h"
@@ -31,7 +30,7 @@ protected:
 
     bool hasProjectImage(const QString &name) const
     {
-        const std::vector<std::shared_ptr<ImageData>> images = m_project->records().getImagesInOrder();
+        const std::vector<std::shared_ptr<ImageData>> images = m_project->getImagesInOrder();
         return std::any_of(images.begin(), images.end(), [&name](const auto &image) { return image->getName() == name; });
     }
 };

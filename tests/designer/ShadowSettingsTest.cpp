@@ -8,8 +8,6 @@
 #include "canvas/Layer.h"
 #include "canvas/TextLayer.h"
 #include "project/ImageProject.h"
-#include "project/ProjectLink.h"
-#include "project/ProjectRecords.h"
 #include "widgets/NumericField.h"
 
 #include "support/ColorChooserAnswer.h"
@@ -217,7 +215,7 @@ TEST_F(ShadowSettingsTest, TextShadowInAnOldProjectWarnsUntilTheBoxIsTicked)
         bool warns;
     };
     for (const Case &c : {Case{1.2, true}, Case{1.3, false}}) {
-        m_project->records().getProjectLink()->setProjectFileVersion(c.version);
+        m_project->setProjectFileVersion(c.version);
         m_text->setShadow(nullptr);
         select({m_text});
         open();
@@ -232,7 +230,7 @@ TEST_F(ShadowSettingsTest, TextShadowInAnOldProjectWarnsUntilTheBoxIsTicked)
     EXPECT_EQ(warning.message.checkBoxCaption, QStringLiteral("Don't show this to me again"));
 
     // Ticked: not again, in this run or after a restart.
-    m_project->records().getProjectLink()->setProjectFileVersion(1.2);
+    m_project->setProjectFileVersion(1.2);
     test::ScriptedUser::current().answer(title, {0, true, QString()});
     m_text->setShadow(nullptr);
     select({m_text});

@@ -9,8 +9,6 @@
 #include "image/ImageFileNames.h"
 #include "image/ImageProxies.h"
 #include "image/ImageRecordFile.h"
-#include "project/ProjectLink.h"
-#include "project/ProjectRecords.h"
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
 #include "support/RecordEvents.h"
@@ -504,7 +502,7 @@ TEST_F(ImageDataProxiesTest, DerivedPictures)
 
 TEST_F(ImageDataProxiesTest, LegacyHighResCopyAppliesTheEventLines)
 {
-    m_project->records().getProjectLink()->setProjectFileVersion(1.2);
+    m_project->setProjectFileVersion(1.2);
     const QString file = original(QStringLiteral("IMG_0005.JPG"), quadrants(400, 300));
     std::unique_ptr<ImageData> image = record(file);
     writeFile(QDir(homePath()).relativeFilePath(ImageFileNames(*image).eventFile()),

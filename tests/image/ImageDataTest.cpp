@@ -9,8 +9,6 @@
 
 #include "image/ImageFileNames.h"
 #include "image/ImageRecordFile.h"
-#include "project/ProjectLink.h"
-#include "project/ProjectRecords.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 #include "support/RecordEvents.h"
@@ -215,13 +213,13 @@ TEST_F(ImageDataTest, NamesAndIdentifiers)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        m_project->records().getProjectLink()->setProjectFileVersion(c.version);
+        m_project->setProjectFileVersion(c.version);
         const std::unique_ptr<ImageData> record = makeRecord(QLatin1String(c.name));
         EXPECT_EQ(record->getID(), QLatin1String(c.id));
         EXPECT_EQ(record->getImageNameForSavingFiles(), QLatin1String(c.saving));
         EXPECT_EQ(record->getImageNameNoExt(), QLatin1String(c.noExt));
     }
-    m_project->records().getProjectLink()->setProjectFileVersion(1.3);
+    m_project->setProjectFileVersion(1.3);
     const std::unique_ptr<ImageData> record = makeRecord(QStringLiteral("a\\b/c:d*e?f<g>h|i~j\"k.jpg"));
     EXPECT_EQ(record->getImageNameNoSpeicalChars(), QLatin1String("a-b-c-d-e-f-g-h-i-j-k.jpg"));
     EXPECT_EQ(record->getImageNameNoSpeicalChars().size(), record->getName().size());
@@ -274,7 +272,7 @@ TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothi
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString() + " id " + c.id.toStdString());
-        m_project->records().getProjectLink()->setProjectFileVersion(c.version);
+        m_project->setProjectFileVersion(c.version);
         const std::unique_ptr<ImageData> record = makeRecord(c.name);
         record->setImageID(c.id);
         record->setHighResSize(QSize(30, 20));
@@ -307,7 +305,7 @@ TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothi
 
     // A legacy name that is a file name while the part before its extension is not: the record
     // file is written, the side files made of that part are not.
-    m_project->records().getProjectLink()->setProjectFileVersion(1.2);
+    m_project->setProjectFileVersion(1.2);
     const std::unique_ptr<ImageData> record = makeRecord(QStringLiteral("...jpg"));
     record->setHighResSize(QSize(30, 20));
     EXPECT_TRUE(ImageFileNames(*record).hasFileNames());
@@ -337,7 +335,7 @@ TEST_F(ImageDataTest, SavingTheCropMasksAnswersWhetherTheyWereWritten)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        m_project->records().getProjectLink()->setProjectFileVersion(c.version);
+        m_project->setProjectFileVersion(c.version);
         const bool legacy = c.version < 1.3;
         const QString folder
             = m_folder + (legacy ? QStringLiteral("/crop-set") : QStringLiteral("/ImageData"));

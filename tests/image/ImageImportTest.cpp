@@ -8,8 +8,6 @@
 #include "image/ImageFileNames.h"
 #include "image/ImageImport.h"
 #include "image/ImportedFileFacts.h"
-#include "project/ProjectLink.h"
-#include "project/ProjectRecords.h"
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
@@ -267,7 +265,7 @@ TEST_F(ImageImportTest, EveryImportGetsItsOwnId)
 
 TEST_F(ImageImportTest, LegacyProjectsKeepTheSizesInSideFiles)
 {
-    m_project->records().getProjectLink()->setProjectFileVersion(1.2);
+    m_project->setProjectFileVersion(1.2);
     const std::unique_ptr<ImageData> record = import(photo(QStringLiteral("IMG_0011.JPG"), QSize(640, 480)));
     EXPECT_EQ(record->getID(), QStringLiteral("IMG_0011.JPG"));
     EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/thumbs/IMG_0011.JPG")));

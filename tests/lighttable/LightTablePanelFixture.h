@@ -5,8 +5,6 @@
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/LightTableToolBox.h"
 #include "project/ImageProject.h"
-#include "project/ProjectLink.h"
-#include "project/ProjectRecords.h"
 #include "project/group/ImageGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
 #include "widgets/OvComboBox.h"
@@ -33,7 +31,7 @@ protected:
         start();
         m_project = newProject(QStringLiteral("Light Table"));
         ASSERT_TRUE(m_project);
-        m_project->records().getProjectLink()->setProjectFileVersion(fileVersion);
+        m_project->setProjectFileVersion(fileVersion);
         int id = 1000;
         for (const QString &name : imageNames()) {
             auto image = std::make_shared<ImageData>(m_project->getProjectDir(), name,

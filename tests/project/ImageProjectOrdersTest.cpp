@@ -94,7 +94,8 @@ TEST_F(ImageProjectOrdersTest, TheOrdersHoldingACropMaskAreThoseWithAQuantityOnI
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(kit.project->orders().getOrdersHoldingCropSet(*c.crop, *c.image), c.orders);
+        EXPECT_EQ(ProjectOrders::getOrdersHoldingCropSet(kit.project->getAllOrders(), *c.crop, *c.image),
+                  c.orders);
         EXPECT_EQ(kit.project->getCropOrdersInAllOrders(*c.crop, *c.image).keys(), c.sizes);
     }
 }

@@ -1,10 +1,9 @@
 #include "project/ImportDirectory.h"
 
+#include "base/XmlUtils.h"
 #include "project/ImportInstance.h"
-#include "project/ProjectRecords.h"
 #include "project/ProjectSaving.h"
 #include "project/group/UnGroupedImageGroup.h"
-#include "base/XmlUtils.h"
 
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
@@ -598,7 +597,8 @@ TEST_F(ImportDirectoryTest, AProcessKilledDuringAnImportKeepsEverySavedRecordAnd
         SCOPED_TRACE(testing::Message() << "killed after " << killAt << " ms, " << saved << " records saved");
         ImageProject::OpenResult reopened = ImageProject::getProject(folder, nullptr);
         ASSERT_TRUE(reopened) << reopened.message.toStdString();
-        EXPECT_GE(reopened.project->records().getImagesInOrder().size(), std::size_t(saved)) << "a saved record was lost";
+        EXPECT_GE(reopened.project->getImagesInOrder().size(), std::size_t(saved))
+            << "a saved record was lost";
         reopened.project->terminateImport();
         // Every file the project reads is whole: its file, the records, the group files and
         // the records' proxies. (A temporary that a kill left beside a file is not read.)
@@ -613,7 +613,7 @@ TEST_F(ImportDirectoryTest, AProcessKilledDuringAnImportKeepsEverySavedRecordAnd
         }
         for (const QString &file : read)
             EXPECT_TRUE(XmlUtils::getDocument(file).ok()) << file.toStdString();
-        for (const auto &image : reopened.project->records().getImagesInOrder()) {
+        for (const auto &image : reopened.project->getImagesInOrder()) {
             const QString lowRes = DataHome::getLowResDir(folder) + QLatin1Char('/') + image->getID();
             for (const QString &proxy : {image->getThumbFile(), lowRes}) {
                 if (QFileInfo::exists(proxy)) {

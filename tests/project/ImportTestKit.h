@@ -1,12 +1,11 @@
 #pragma once
 
-#include "project/ImageProject.h"
-#include "project/PassiveImageImporter.h"
-#include "project/ProjectImports.h"
-#include "project/group/ImageGroup.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
-#include "base/settings/DataHome.h"
+#include "project/ImageProject.h"
+#include "project/PassiveImageImporter.h"
+#include "project/group/ImageGroup.h"
 
 #include "support/OutsideTool.h"
 #include "support/ProjectFixture.h"
@@ -76,7 +75,7 @@ protected:
     bool waitForGenerator()
     {
         return waitUntil([this] {
-            PassiveImageImporter *running = m_project->imports().getRunningImageImporter();
+            PassiveImageImporter *running = m_project->getRunningImageImporter();
             return !running || (running->isEmpty() && !running->isLoading());
         });
     }

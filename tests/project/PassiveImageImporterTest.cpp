@@ -1,6 +1,5 @@
 #include "project/PassiveImageImporter.h"
 
-#include "project/ProjectImports.h"
 #include "project/group/TrashGroup.h"
 #include "image/CropSet.h"
 #include "image/JpegCodec.h"
@@ -498,7 +497,7 @@ TEST_F(PassiveImageImporterTest, ClosingWhileTheGeneratorWaitsForAnAnswerEndsIts
     });
     importer().resumeImport();
     ASSERT_TRUE(waitUntil([&] { return closed; }));
-    EXPECT_FALSE(m_project->imports().getRunningImageImporter());
+    EXPECT_FALSE(m_project->getRunningImageImporter());
 }
 
 TEST_F(PassiveImageImporterTest, ACorruptOriginalQueuedByTheProxyCheckKeepsItsRecord)
@@ -510,7 +509,7 @@ TEST_F(PassiveImageImporterTest, ACorruptOriginalQueuedByTheProxyCheckKeepsItsRe
     m_project->addImage(image);
     truncate(file, 0.5);
 
-    m_project->imports().runProxyCheck(m_project->getList(), true);
+    m_project->checkForNonGeneratedProxys();
     ASSERT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("Image Is Corrupted!")) == 1; }));
     ASSERT_TRUE(waitForGenerator());
     EXPECT_TRUE(m_project->getAllGroup().contains(image));
@@ -581,7 +580,7 @@ TEST_F(PassiveImageImporterTest, OpeningMakesAgainTheProxiesAPowerCutLeftTorn)
         EXPECT_EQ(jpegSize(thumbnail), QSize(60, 45)) << id;
     }
     ASSERT_TRUE(waitUntil([&] {
-        const PassiveImageImporter *running = opened.project->imports().getRunningImageImporter();
+        const PassiveImageImporter *running = opened.project->getRunningImageImporter();
         return !running || (running->isEmpty() && !running->isLoading());
     }));
     EXPECT_EQ(QFileInfo(DataHome::getLowResDir(folder) + "/3003").lastModified(), untouched)
@@ -671,7 +670,7 @@ TEST_F(PassiveImageImporterTest, TerminatingStopsTheWorkerAndKeepsTheQueueForThe
 {
     const std::shared_ptr<ImageData> image = quickPass(photo(QStringLiteral("t.jpg")));
     m_project->terminateImport();
-    EXPECT_FALSE(m_project->imports().getRunningImageImporter());
+    EXPECT_FALSE(m_project->getRunningImageImporter());
     EXPECT_FALSE(QFileInfo::exists(lowResOf(*image)));
     EXPECT_EQ(shownWithTitle(QStringLiteral("Import Not Complete")), 0)
         << "a project of version 1.3 is not warned";

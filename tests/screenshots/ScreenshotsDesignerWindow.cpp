@@ -17,7 +17,6 @@
 #include "image/ImageData.h"
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
-#include "project/ProjectRecords.h"
 #include "shell/ImageMain.h"
 #include "shell/ImageMainTools.h"
 #include "support/EventWait.h"
@@ -81,7 +80,7 @@ bool screenshotFillComposite(ScreenshotRun &run, FullScreenDesignerWindow *windo
 {
     ImageProject *project = ImageMain::getProject();
     const std::vector<std::shared_ptr<ImageData>> images
-        = project ? project->records().getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
+        = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
     if (images.size() < 3) {
         for (const QString &shot : names)
             run.fail(shot, QStringLiteral("the project holds fewer than three images"));

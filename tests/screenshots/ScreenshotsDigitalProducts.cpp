@@ -22,7 +22,6 @@
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
-#include "project/ProjectRecords.h"
 #include "shell/ImageMain.h"
 #include "shell/ImageMainTools.h"
 #include "support/EventWait.h"
@@ -94,7 +93,7 @@ void ScreenshotsDigitalProducts::shootDigitalProducts()
     const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
     const QString library = AllLabTemplatesGroup::getLabTemplateDir(AppState::getLabID());
     const std::vector<std::shared_ptr<ImageData>> images
-        = project ? project->records().getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
+        = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
     if (!project || !tab || !lab || library.isEmpty() || lab->getAvailableSizes().empty() || images.size() < 3) {
         m_run.fail(dialogName, QStringLiteral("no project of a lab with sizes and three images is open"));
         m_run.fail(tabName, QStringLiteral("no project of a lab with sizes and three images is open"));

@@ -3,7 +3,6 @@
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
-#include "project/ProjectImports.h"
 #include "support/EventWait.h"
 #include "support/OutsideTool.h"
 #include "support/UiDriver.h"
@@ -173,9 +172,9 @@ void ScreenshotsLightTable::addCameraFolder(ScreenshotRun &run, const QString &n
             if (!note->fired())
                 return false;
             const ImageProject *project = ImageMain::getProject();
-            if (!project || project->imports().isImporting() || int(project->getList().size()) != lightTableShotPhotos)
+            if (!project || project->isImporting() || int(project->getList().size()) != lightTableShotPhotos)
                 return false;
-            if (const PassiveImageImporter *generator = project->imports().getRunningImageImporter();
+            if (const PassiveImageImporter *generator = project->getRunningImageImporter();
                 generator && !generator->isEmpty())
                 return false;
             for (const std::shared_ptr<ImageData> &image : project->getList()) {

@@ -3,7 +3,6 @@
 #include "framework/GuiThreadCheck.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
-#include "project/ProjectImports.h"
 #include "project/ProjectLock.h"
 #include "project/ui/ProjectOpening.h"
 
@@ -201,7 +200,7 @@ TEST_F(ImageMainWelcomeTest, ANewProjectGetsItsImagesAndOpensAgainFromTheHistory
         test::clickButton(dialog, QStringLiteral("Locate Image..."));
         imported = waitUntil([] {
             const ImageProject *project = ImageMain::getProject();
-            return project && project->getList().size() == 3 && !project->imports().isImporting();
+            return project && project->getList().size() == 3 && !project->isImporting();
         });
         test::clickButton(dialog, QStringLiteral("Close"));
     });

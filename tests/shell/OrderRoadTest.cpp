@@ -19,7 +19,6 @@
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/PassiveImageImporter.h"
-#include "project/ProjectImports.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/ui/ImageFiling.h"
@@ -337,9 +336,9 @@ TEST_F(OrderRoadTest, AnOrderReachesTheLabAsEnteredAndEverythingIsThereAfterARes
         imported = test::waitUntil(
             [] {
                 const ImageProject *project = ImageMain::getProject();
-                if (!project || project->imports().isImporting() || int(project->getList().size()) != roadPhotos)
+                if (!project || project->isImporting() || int(project->getList().size()) != roadPhotos)
                     return false;
-                const PassiveImageImporter *generator = project->imports().getRunningImageImporter();
+                const PassiveImageImporter *generator = project->getRunningImageImporter();
                 if (generator && !generator->isEmpty())
                     return false;
                 for (const std::shared_ptr<ImageData> &image : project->getList()) {

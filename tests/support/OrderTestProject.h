@@ -152,12 +152,14 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
 class OrderTestProject
 {
 public:
-    explicit OrderTestProject(const QString &folder, const TestLabOptions &options = {},
-                              double fileVersion = ImageProject::CURRENT_PROJECT_FILE_VERSION)
+    explicit OrderTestProject(const QString &folder,
+                              const TestLabOptions &options = {},
+                              double fileVersion = ImageProject::CURRENT_PROJECT_FILE_VERSION,
+                              ImageProject::Groups groups = ImageProject::Groups::None)
         : m_folder(folder)
     {
         QDir().mkpath(folder);
-        project = std::make_unique<ImageProject>(folder, fileVersion);
+        project = std::make_unique<ImageProject>(folder, fileVersion, groups);
         lab = makeTestLab(options);
         project->setLab(lab);
         project->addOrder(std::make_unique<Order>(1, QStringLiteral("Order1"), project.get()));

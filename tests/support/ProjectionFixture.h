@@ -7,7 +7,6 @@
 #include "image/ImageUtils.h"
 #include "lab/PriceList.h"
 
-#include "project/ProjectGroups.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectionFrames.h"
 #include "support/TempHomeTest.h"
@@ -42,8 +41,10 @@ protected:
             "<print><width>30.0</width><height>40.0</height><price>90.0</price><description>30x40</description>"
             "<id>30x40</id><order-multiple>1</order-multiple><is-standard-print-size>true</is-standard-print-size>"
             "<product-group>Standard Products</product-group></print>");
-        kit = std::make_unique<OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Wall")), options);
-        kit->project->groups().createBuiltInGroups();
+        kit = std::make_unique<OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Wall")),
+                                                 options,
+                                                 ImageProject::CURRENT_PROJECT_FILE_VERSION,
+                                                 ImageProject::Groups::BuiltIn);
         AppState::setLab(kit->lab, kit->lab->getLabID(), QStringLiteral("Test Lab"));
         AppState::setProject(kit->project.get());
         kit->addPackage(QStringLiteral("Family Pack"), QStringLiteral("P1"), {{QStringLiteral("5x7"), 2}});

@@ -116,8 +116,9 @@ private:
     std::vector<ImageGroup *> m_groups;
 };
 
-TrashGroup::TrashGroup(ImageProject *project, ImportLeaver leaveImport)
+TrashGroup::TrashGroup(ImageProject *project, ProjectRecords *records, ImportLeaver leaveImport)
     : ImageGroup(QString::fromLatin1(TRASH_NAME), project)
+    , m_records(records)
     , m_leaveImport(std::move(leaveImport))
 {}
 
@@ -272,7 +273,7 @@ void TrashGroup::trashImages(const ImageList &images)
         const std::lock_guard lock(membershipLock());
         for (const ImagePtr &image : collected)
             image->setTrash(true);
-        project->records().writeRecordsNow(collected);
+        m_records->writeRecordsNow(collected);
         notices.add(&project->getAllGroup(), project->getAllGroup().removeOwn(collected) > 0);
         // Every place of the image goes, also where an album holds it twice.
         for (const std::shared_ptr<ImageGroup> &group : project->getGroups()) {
@@ -387,7 +388,7 @@ void TrashGroup::remove(const QString &identifier)
     {
         const std::lock_guard lock(membershipLock());
         image->setTrash(false);
-        project->records().writeRecordsNow({image});
+        m_records->writeRecordsNow({image});
         ImageGroup &all = project->getAllGroup();
         if (all.isImageValid(image, 0)) {
             all.appendOwn(image);
@@ -416,7 +417,7 @@ void TrashGroup::removeImages(const ImageList &images)
         const std::lock_guard lock(membershipLock());
         for (const ImagePtr &image : restored)
             image->setTrash(false);
-        project->records().writeRecordsNow(restored);
+        m_records->writeRecordsNow(restored);
         ImageGroup &all = project->getAllGroup();
         bool appended = false;
         for (const ImagePtr &image : restored) {

@@ -13,6 +13,8 @@ class QThread;
 
 namespace orvella {
 
+class ProjectRecords;
+
 // "Trash": the trashed images, each with its trash mark set; permanent and protected. It owns
 // trashing (with the question when an image has orders or is used in albums), restoring and
 // deleting images from the project for good.
@@ -38,8 +40,10 @@ public:
     // generation, so that nothing writes its proxies once their files are gone.
     using ImportLeaver = std::function<void(const ImagePtr &)>;
 
-    // Without a leaver no deletion touches a proxy generation.
-    explicit TrashGroup(ImageProject *project, ImportLeaver leaveImport = {});
+    // The records (not owned) are the project's, whose files trashing and restoring write; a Trash
+    // that only asks (checkAlbumAndOrders) may go without. Without a leaver no deletion touches a
+    // proxy generation.
+    TrashGroup(ImageProject *project, ProjectRecords *records, ImportLeaver leaveImport = {});
     ~TrashGroup() override;
 
     bool isPermanent() const override;
@@ -112,6 +116,7 @@ private:
     void deleteCompositeTemplate(ImageData &image);
     std::shared_ptr<QThread> startWorker(std::function<void()> work);
 
+    ProjectRecords *const m_records; // not owned
     const ImportLeaver m_leaveImport;
     std::mutex m_workersMutex;
     std::vector<std::shared_ptr<QThread>> m_workers; // owned; guarded by m_workersMutex

@@ -4,10 +4,9 @@
 #include "framework/GuiThreadCheck.h"
 #include "project/ImageProject.h"
 
-#include "lab/ui/LabChooserTestKit.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/StudioPreferences.h"
-#include "project/ProjectImports.h"
+#include "base/settings/SystemPreferences.h"
+#include "lab/ui/LabChooserTestKit.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -235,7 +234,7 @@ TEST_F(ChooseLabTest, AFirstJobWithoutAnOwnLabFindsALabAndGetsItsImages)
         imported = test::waitUntil(
             [] {
                 const ImageProject *project = ImageMain::getProject();
-                return project && project->getList().size() == 3 && !project->imports().isImporting();
+                return project && project->getList().size() == 3 && !project->isImporting();
             },
             60000);
         test::clickButton(dialog, QStringLiteral("Close"));

@@ -2,7 +2,6 @@
 
 #include "image/CropSet.h"
 #include "project/PassiveImageImporter.h"
-#include "project/ProjectRecords.h"
 #include "project/ProjectSaving.h"
 #include "project/group/AlbumGroup.h"
 #include "project/group/CompositeImagesGroup.h"
@@ -472,7 +471,7 @@ TEST_F(TrashGroupTest, AProcessKilledWhileTrashingOrRestoringLosesNoRecord)
         ASSERT_TRUE(reopened) << reopened.message.toStdString();
         ImageGroup &reopenedAll = reopened.project->getAllGroup();
         TrashGroup &reopenedTrash = reopened.project->getTrash();
-        const ImageList records = reopened.project->records().getImagesInOrder();
+        const ImageList records = reopened.project->getImagesInOrder();
         ASSERT_EQ(records.size(), std::size_t(recordCount));
         for (const ImagePtr &record : records) {
             SCOPED_TRACE(record->getName().toStdString());

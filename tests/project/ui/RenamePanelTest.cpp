@@ -2,7 +2,6 @@
 
 #include "base/AppState.h"
 #include "framework/GuiThreadCheck.h"
-#include "project/ProjectGroups.h"
 #include "project/ProjectWork.h"
 #include "project/group/ImageGroup.h"
 #include "project/ui/ProjectImportViews.h"
@@ -349,7 +348,7 @@ TEST_F(RenamePanelTest, TheEmbeddedPanelRenamesTheCurrentGroupAsItIsAtOk)
     ASSERT_TRUE(wedding);
     wedding->addImage(images[1]);
     wedding->addImage(images[3]);
-    m_project->groups().setCurrentGroup(wedding);
+    m_project->setCurrentGroup(wedding);
 
     QWidget toolBox;
     auto *panel = new RenamePanel(images, RenamePanel::EMBEDDED, m_project.get(), nullptr, nullptr, &toolBox);
