@@ -8,7 +8,6 @@
 #include "project/ImageProject.h"
 #include "project/ProjectBackup.h"
 #include "project/ProjectFolderName.h"
-#include "project/ProjectSaving.h"
 #include "shell/ImageMain.h"
 
 #include "BenchProject.h"
@@ -73,6 +72,6 @@ int main(int argc, char **argv)
     std::cout << "restore " << extracted->size() << " files: extract " << extractMs << " ms ("
               << megabytesPerSecond(archiveBytes, extractMs) << " MB/s of archive), with opening " << restoreMs
               << " ms, " << opened.project->getList().size() << " images" << std::endl;
-    opened.project->saving().waitForSaves();
+    opened.project->waitForSaves();
     return 0;
 }

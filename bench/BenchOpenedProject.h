@@ -4,7 +4,6 @@
 // benchmarks that time work on an open project.
 
 #include "project/ImageProject.h"
-#include "project/ProjectSaving.h"
 #include "shell/ImageMain.h"
 
 #include "BenchProject.h"
@@ -39,7 +38,7 @@ inline std::unique_ptr<ImageProject> openGeneratedProject(int images,
         return nullptr;
     }
     std::unique_ptr<ImageProject> project = std::move(opened.project);
-    project->saving().waitForSaves();
+    project->waitForSaves();
     return project;
 }
 

@@ -5,7 +5,6 @@
 //
 //   orvella_project_bench [images]
 
-#include "project/ProjectSaving.h"
 #include "shell/ImageMain.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
@@ -87,7 +86,7 @@ int main(int argc, char **argv)
         return 1;
     }
     orvella::ImageProject &project = *opened.project;
-    project.saving().waitForSaves();
+    project.waitForSaves();
     std::cout << "open " << images << " images, " << kGroups << " groups, " << kOrders << " orders: " << openMs
               << " ms" << std::endl;
     std::cout << "cat of the " << images << " record files: " << catMs << " ms" << std::endl;
@@ -103,7 +102,7 @@ int main(int argc, char **argv)
     WriteCounter counter({folder, folder + QStringLiteral("/ImageData"), folder + QStringLiteral("/groups")});
     timer.restart();
     project.getTrash().trashImages(chosen);
-    project.saving().waitForSaves();
+    project.waitForSaves();
     const qint64 trashMs = timer.elapsed();
     counter.drain();
     std::cout << "trash " << kTrashed << " images: " << trashMs << " ms, " << counter.files() << " files written ("

@@ -19,7 +19,6 @@
 
 #include "BenchEvents.h"
 #include "UnattendedUser.h"
-#include "project/ProjectSaving.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,7 +126,7 @@ int run(const QDir &folder)
     std::unique_ptr<ImageProject> small = ImageProject::createProject(QStringLiteral("Import bench"));
     if (!small)
         return 1;
-    small->saving().saveProjectNow();
+    small->saveProjectNow();
     const Pass first = quickPass(*small, folder.path(), distinct);
     small->terminateImport();
     small.reset();
@@ -135,7 +134,7 @@ int run(const QDir &folder)
     std::unique_ptr<ImageProject> large = ImageProject::createProject(QStringLiteral("Import bench x10"));
     if (!large)
         return 1;
-    large->saving().saveProjectNow();
+    large->saveProjectNow();
     const Pass scaled = quickPass(*large, camera.path(), kScale * distinct);
 
     PassiveImageImporter *generator = large->getImageImporter();

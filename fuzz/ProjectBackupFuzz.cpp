@@ -2,7 +2,6 @@
 
 #include "project/ImageProject.h"
 #include "project/ProjectBackup.h"
-#include "project/ProjectSaving.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -60,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         ImageProject::OpenResult opened = ImageProject::getProject(target, nullptr, false);
         if (opened)
-            opened.project->saving().waitForSaves();
+            opened.project->waitForSaves();
         opened.project.reset();
     }
     QDir(target).removeRecursively();

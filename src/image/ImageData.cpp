@@ -73,7 +73,7 @@ ImageData::ImageData(const QString &projectFolder,
     : m_importTimeStamp(importTimeStamp)
     , m_projectFolder(projectFolder)
     , m_name(name)
-    , m_projectLink(project ? project->records().getProjectLink() : nullptr)
+    , m_projectLink(project ? project->m_records->getProjectLink() : nullptr)
     , m_originalFile(originalFile)
     , m_events(std::make_unique<ImageEvents>())
     , m_cropMasks(std::make_unique<ImageCropMasks>())

@@ -2,12 +2,15 @@
 
 #include "base/IoResult.h"
 #include "image/ImageResult.h"
+#include "project/ProjectLock.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace pugi {
@@ -58,7 +61,7 @@ class UnGroupedImageGroup;
 // which outlives it.
 //
 // Threads: a project is made or opened on a worker, then used from the GUI thread, the import
-// thread and the background generator. The project lock (saving().getProjectLock(), re-entrant)
+// thread and the background generator. The project lock (getProjectLock, re-entrant)
 // guards the membership changes of every group, removeImage, the saving flag and the whole of a
 // save; the save condition on it wakes those who wait for a save. The record table is guarded by
 // a mutex of its own, so getImageData may be called from any thread. The lists of groups, orders, packages
@@ -304,6 +307,17 @@ public:
     void saveProjectXmlFile();
     // True from the first request of a save until it has been written.
     bool isProjectSaving() const;
+    // Waits on the project's condition until no save is asked for or running (closing waits so).
+    void waitForSaves() const;
+    // The save thread's work done on the caller's thread; the failure of writing project.xml.
+    IoStatus saveProjectNow();
+    // The project's own lock (re-entrant): the saving flag, the save itself, removeImage and the
+    // membership changes of every group.
+    std::recursive_mutex &getProjectLock() const;
+    // The lock on the project's folder taken when it was opened, handed over once to whoever
+    // keeps the project open (its holder is empty when the file system gave no lock); none for
+    // a project that was not opened from its folder.
+    std::optional<ProjectLock::Attempt> takeOpeningLock();
     std::unique_ptr<pugi::xml_document> toXmlOnly();
     // toXmlOnly, and the changed records written under the project lock.
     std::unique_ptr<pugi::xml_document> toXml();
@@ -342,15 +356,9 @@ public:
     // The project's flag and the "check-res" setting both on.
     bool checkRes() const;
 
-    // ---- Collaborators -----------------------------------------------------------------------
-
-    // What a record holds of its project (its ProjectLink) is taken from here when it is made.
-    ProjectRecords &records() const { return *m_records; }
-    // Waiting for the saves, the full save on the caller's thread, the project lock and the
-    // folder's lock that the main window takes over.
-    ProjectSaving &saving() const { return *m_saving; }
-
 private:
+    friend class ImageData;      // a record takes the project's link (ProjectLink) as it is made
+    friend class ProjectSaving;  // a save batch holds back the saves of the project it is given
     friend class ProjectImports; // its holds on the generator are taken from the project
     friend class ProjectMaking;  // makes a new project or reads one from its folder
 

@@ -8,7 +8,6 @@
 #include "image/ImageData.h"
 #include "project/ProjectLabBinding.h"
 #include "project/ProjectMaking.h"
-#include "project/ProjectSaving.h"
 #include "templates/CompositeUtils.h"
 
 #include <QDir>

@@ -53,6 +53,26 @@ bool ImageProject::isProjectSaving() const
     return m_saving->isProjectSaving();
 }
 
+void ImageProject::waitForSaves() const
+{
+    m_saving->waitForSaves();
+}
+
+IoStatus ImageProject::saveProjectNow()
+{
+    return m_saving->saveProjectNow();
+}
+
+std::recursive_mutex &ImageProject::getProjectLock() const
+{
+    return m_saving->getProjectLock();
+}
+
+std::optional<ProjectLock::Attempt> ImageProject::takeOpeningLock()
+{
+    return m_saving->takeOpeningLock();
+}
+
 // ---- Writing -----------------------------------------------------------------------------------
 
 std::unique_ptr<pugi::xml_document> ImageProject::toXmlOnly()

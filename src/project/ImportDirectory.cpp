@@ -325,7 +325,7 @@ void ImportDirectory::finish(const std::vector<std::shared_ptr<ImageData>> &adde
     // The save runs on its own thread during the pause; the generator starts on the new records
     // only once they are on disk.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    m_project->saving().waitForSaves();
+    m_project->waitForSaves();
     m_project->getImageImporter()->resumeImport();
     if (!added.empty())
         showImportCompleteMessage();

@@ -22,7 +22,6 @@
 #include "project/ProjectOrders.h"
 #include "project/ProjectPreferences.h"
 #include "project/ProjectRecords.h"
-#include "project/ProjectSaving.h"
 #include "project/group/TrashGroup.h"
 
 #include <QDateTime>

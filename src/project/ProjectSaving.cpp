@@ -17,7 +17,7 @@ namespace orvella {
 // ---- Batches -----------------------------------------------------------------------------------
 
 ProjectSaving::SaveBatch::SaveBatch(ImageProject &project)
-    : m_saving(project.saving())
+    : m_saving(*project.m_saving)
 {
     m_saving.beginBatch();
 }

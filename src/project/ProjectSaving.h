@@ -21,7 +21,8 @@ class SaveImageProject;
 // thread (SaveImageProject); the batches that hold saves and group files back; the full save done
 // on the caller's thread; and the two locks that keep writers apart, the project lock in memory and
 // the lock file of the folder that the opening takes before it writes anything. ImageProject owns
-// it and forwards saveProject, saveProjectXmlFile and isProjectSaving here.
+// it and forwards saveProject, saveProjectXmlFile, isProjectSaving, waitForSaves, saveProjectNow,
+// getProjectLock and takeOpeningLock here.
 //
 // Threads: any thread may ask for a save, open a batch or wait for the saves. The project lock
 // (re-entrant) guards the membership changes of every group, the removal of a record, the saving

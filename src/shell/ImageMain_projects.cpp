@@ -239,7 +239,7 @@ ImageMainCloseOutcome imageMainCloseOpenProject()
         return ImageMainCloseOutcome::Refused;
 
     if (project->isProjectSaving())
-        imageMainPleaseWait([project] { project->saving().waitForSaves(); });
+        imageMainPleaseWait([project] { project->waitForSaves(); });
     // A deletion, or the task of the portfolio designer dropped above, may still ask its question
     // on the GUI thread, which a wait there keeps serving.
     if (TrashDeletion::isRunning())
@@ -276,7 +276,7 @@ QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
     const std::unique_lock command = imageMainCommandLock();
 
     // An opened project holds the lock its opening took; a created one takes it now.
-    std::optional<ProjectLock::Attempt> taken = project->saving().takeOpeningLock();
+    std::optional<ProjectLock::Attempt> taken = project->takeOpeningLock();
     ProjectLock::Attempt attempt = taken ? std::move(*taken) : ProjectLock::acquire(project->getProjectDir());
     if (!attempt.holder.isEmpty())
         return attempt.holder;

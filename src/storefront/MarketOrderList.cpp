@@ -5,7 +5,6 @@
 #include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
-#include "project/ProjectSaving.h"
 #include "proofing/ProjectManager.h"
 #include "proofing/StudioProject.h"
 #include "storefront/MarketOrder.h"
@@ -232,7 +231,7 @@ MarketOrderList::MarketOrderListReader::findProject(const QString &projectIden)
     // Read for the checks only: the lock the opening took is given back at once, so that the
     // project stays free for the main window and for the import, which opens it afresh.
     if (!wasLoaded)
-        listed->getImageProject()->saving().takeOpeningLock();
+        listed->getImageProject()->takeOpeningLock();
     return {listed, listed};
 }
 

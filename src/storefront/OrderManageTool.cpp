@@ -7,7 +7,6 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/PhotographerAccount.h"
 #include "project/ImageProject.h"
-#include "project/ProjectSaving.h"
 #include "proofing/ProjectManager.h"
 #include "proofing/StudioProject.h"
 #include "storefront/MarketOrder.h"
@@ -379,7 +378,7 @@ bool OrderManageTool::importOrder(const std::shared_ptr<MarketOrder> &order)
     }
     ImageProject &loaded = *opened.project;
     UiUtils::invokeAndWait([this, &order, &loaded, &booked] { booked = bookOrder(*order, loaded, false); });
-    loaded.saving().waitForSaves();
+    loaded.waitForSaves();
     return booked;
 }
 
@@ -397,8 +396,8 @@ bool OrderManageTool::bookOrder(MarketOrder &order, ImageProject &project, bool 
                           + QStringLiteral(" is incomplete: ") + incomplete->toString());
         return false;
     }
-    project.saving().waitForSaves();
-    const IoStatus saved = project.saving().saveProjectNow();
+    project.waitForSaves();
+    const IoStatus saved = project.saveProjectNow();
     if (!saved) {
         Console::errorLog(QStringLiteral("OrderManageTool.importMarkedOrders(): order ") + order.getOrderID()
                           + QStringLiteral(" not saved: ") + saved.errorMessage());

@@ -20,7 +20,6 @@
 #include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
-#include "project/ProjectSaving.h"
 #include "project/ui/ImageFiling.h"
 #include "project/ImageProject.h"
 #include "project/group/CompositeImagesGroup.h"
@@ -406,7 +405,7 @@ TEST_F(AlbumCompositeGeneratorTest, ARunMakesOneCompositeASideAndTellsHowItWent)
     EXPECT_EQ(warnings.seen(), 0);
 
     // Closed and opened again, the project lists them once more as its composites.
-    ASSERT_TRUE(kit->project->saving().saveProjectNow().ok());
+    ASSERT_TRUE(kit->project->saveProjectNow().ok());
     ASSERT_TRUE(ImageMain::closeProject());
     ImageProject::OpenResult reopened = ImageProject::getProject(kit->project->getProjectDir(), nullptr);
     ASSERT_TRUE(reopened) << reopened.message.toStdString();

@@ -1,7 +1,6 @@
 #include "browser/Browser.h"
 #include "browser/NativeBrowser.h"
 #include "project/ImageProject.h"
-#include "project/ProjectSaving.h"
 #include "shell/ImageMain.h"
 #include "storefront/ui/WebAlbumManager.h"
 
@@ -127,7 +126,7 @@ TEST_F(NativeBrowserTabTest, APageNamingAnotherProjectOpensItOverThePanelThatThe
     std::unique_ptr<ImageProject> other = ImageProject::createProject(QStringLiteral("Jones Wedding"));
     ASSERT_NE(other, nullptr);
     const QString id = other->getProjectID();
-    ASSERT_TRUE(other->saving().saveProjectNow().ok());
+    ASSERT_TRUE(other->saveProjectNow().ok());
     other.reset();
 
     WebAlbumManager &manager = clickStorefrontTab();

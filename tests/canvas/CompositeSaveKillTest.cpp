@@ -4,7 +4,6 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
 #include "project/ImageProject.h"
-#include "project/ProjectSaving.h"
 #include "templates/CompositeUtils.h"
 
 #include "support/ProjectFixture.h"
@@ -78,7 +77,7 @@ TEST_F(CompositeSaveKill, AKillDuringACompositeSaveLeavesNoTemporaryAfterTheNext
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Composites"));
     ASSERT_TRUE(project);
     project->saveProject();
-    project->saving().waitForSaves();
+    project->waitForSaves();
     const QString folder = project->getProjectDir();
     project.reset();
 

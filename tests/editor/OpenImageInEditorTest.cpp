@@ -8,7 +8,6 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
 #include "editor/OpenImageInEditorFixture.h"
-#include "project/ProjectSaving.h"
 #include "support/QtThreadWarnings.h"
 
 #include <QAbstractButton>
@@ -452,7 +451,7 @@ TEST_F(OpenImageInEditorTest, AReadOnlyOriginalIsCopiedToAFreeWritableFolder)
     EXPECT_EQ(fileBytes(occupied), "another file of that name");
     EXPECT_EQ(stubArguments(), (QStringList{QStringLiteral("1"), copy}));
     EXPECT_TRUE(fileBytes(image()->getDataFile()).contains(copy.toUtf8()));
-    kit->project->saving().waitForSaves();
+    kit->project->waitForSaves();
     EXPECT_GT(QFileInfo(projectFile).lastModified(), projectWritten);
 }
 

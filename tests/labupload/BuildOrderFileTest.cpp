@@ -13,7 +13,6 @@
 #include "order/OrderData.h"
 #include "project/ImageProject.h"
 #include "project/ImportInstance.h"
-#include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
 
 #include "support/EventWait.h"
@@ -754,7 +753,7 @@ protected:
     void TearDown() override
     {
         if (m_project)
-            m_project->saving().waitForSaves();
+            m_project->waitForSaves();
         AppState::resetForTests();
         m_project.reset();
         BuildOrderFileTest::TearDown();

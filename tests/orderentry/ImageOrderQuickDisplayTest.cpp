@@ -9,7 +9,6 @@
 #include "order/OrderFormFile.h"
 
 #include "editor/ImageEditorFixture.h"
-#include "project/ProjectSaving.h"
 #include "support/QuantityEntry.h"
 #include "support/TestFileReading.h"
 
@@ -437,7 +436,7 @@ TEST_F(ImageOrderQuickDisplayTest, TickingTheBoxTurnsTheProjectsCheckOffForTheNe
     ScriptedUser::current().answer(QStringLiteral("Print area too small"), {1, true, QString()});
     ASSERT_TRUE(type(QStringLiteral("8x10"), QStringLiteral("1")));
     ASSERT_EQ(shownTitled(QStringLiteral("Print area too small")).size(), 1u);
-    kit->project->saving().waitForSaves();
+    kit->project->waitForSaves();
     const QByteArray project = test::fileBytes(kit->project->getProjectDir() + QStringLiteral("/project.xml"));
     EXPECT_TRUE(project.contains("<check-resolution>false</check-resolution>")) << project.toStdString();
 

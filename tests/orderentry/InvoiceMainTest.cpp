@@ -16,7 +16,6 @@
 
 #include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditorFixture.h"
-#include "project/ProjectSaving.h"
 #include "support/QtThreadWarnings.h"
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
@@ -351,7 +350,7 @@ TEST_F(InvoiceMainTest, AddOrderAsksAgainForABlankNameAndMakesTheNamedOrderCurre
     EXPECT_EQ(editor()->getOrderDisplay()->getOrder(), kit->project->getCurrentOrder());
 
     // The project is saved with the new order current.
-    kit->project->saving().waitForSaves();
+    kit->project->waitForSaves();
     pugi::xml_document saved;
     ASSERT_TRUE(saved.load_file(
         (kit->project->getProjectDir() + QStringLiteral("/project.xml")).toLocal8Bit().constData()));

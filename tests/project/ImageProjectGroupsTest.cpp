@@ -1,6 +1,5 @@
 #include "project/ImageProject.h"
 
-#include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
@@ -172,7 +171,7 @@ TEST_F(ImageProjectGroupsTest, AGroupWhoseNameNamesNoFileIsLeftOutNamedAndNothin
     for (const auto &group : project.getGroups())
         group->addImage(project.getImageData("1001"));
     project.saveProject();
-    project.saving().waitForSaves();
+    project.waitForSaves();
     EXPECT_EQ(test::listingOutsideProject(homePath(), folder), before);
     EXPECT_EQ(ids(ImageGroup(readXml(folder + "/groups/....outside")->document_element(), &project)
                       .getImageDataList()),

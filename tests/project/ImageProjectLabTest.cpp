@@ -6,7 +6,6 @@
 #include "lab/Package.h"
 #include "base/settings/DataHome.h"
 
-#include "project/ProjectSaving.h"
 #include "support/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +73,7 @@ TEST_F(ImageProjectLabTest, AProjectWhoseLabIsNotInstalledOpensKeepsItsLabIdAndT
 
     opened.project->setName("Renamed");
     opened.project->saveProject();
-    opened.project->saving().waitForSaves();
+    opened.project->waitForSaves();
     const std::unique_ptr<pugi::xml_document> document = readXml(folder + "/project.xml");
     EXPECT_EQ(XmlUtils::getNodeValue(document->document_element(), "lab-id"), "77");
     EXPECT_EQ(XmlUtils::getNodeValue(document->document_element(), "project-name"), "Renamed");
@@ -95,7 +94,7 @@ TEST_F(ImageProjectLabTest, AProductionEditionProjectIsLinkedOnceAfterContinueAn
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     EXPECT_EQ(opened.project->getLabID(), "42");
-    opened.project->saving().waitForSaves();
+    opened.project->waitForSaves();
     EXPECT_EQ(XmlUtils::getNodeValue(readXml(folder + "/project.xml")->document_element(), "lab-id"), "42");
     EXPECT_EQ(fileBytes(pathInHome("Orvella/Projects/ProjectNameFiles/04042020040404")),
               QByteArray("Lab project|-|-|42|-|-|1.3|-|-|"));

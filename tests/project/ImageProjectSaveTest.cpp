@@ -56,7 +56,7 @@ TEST_F(ImageProjectSaveTest, ANewProjectSavedWritesItsFolderProjectFileFirstOrde
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Wedding"));
     ASSERT_TRUE(project);
     project->saveProject();
-    project->saving().waitForSaves();
+    project->waitForSaves();
 
     const QString folderName = QFileInfo(project->getProjectDir()).fileName();
     ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}$")).match(folderName).hasMatch()) << folderName.toStdString();
@@ -143,7 +143,7 @@ TEST_F(ImageProjectSaveTest, SavesInQuickSuccessionRunOneAfterTheOtherAndTheLast
     project->setName(QStringLiteral("Second"));
     project->saveProject();
     EXPECT_TRUE(project->isProjectSaving());
-    project->saving().waitForSaves();
+    project->waitForSaves();
     EXPECT_FALSE(project->isProjectSaving());
     EXPECT_EQ(value(projectFile, "project-name"), "Second");
 
@@ -159,7 +159,7 @@ TEST_F(ImageProjectSaveTest, SavesInQuickSuccessionRunOneAfterTheOtherAndTheLast
         thread.join();
     project->setName(QStringLiteral("Third"));
     project->saveProjectXmlFile();
-    project->saving().waitForSaves();
+    project->waitForSaves();
     expectLints(projectFile);
     EXPECT_EQ(value(projectFile, "project-name"), "Third");
 }
@@ -176,7 +176,7 @@ TEST_F(ImageProjectSaveTest, SavesAskedForInABatchMergeIntoOneAndCountAsSavingUn
         EXPECT_TRUE(project->isProjectSaving());
         EXPECT_FALSE(QFileInfo::exists(projectFile));
     }
-    project->saving().waitForSaves();
+    project->waitForSaves();
     EXPECT_TRUE(QFileInfo::exists(projectFile));
     EXPECT_FALSE(project->isProjectSaving());
 }
@@ -190,19 +190,19 @@ TEST_F(ImageProjectSaveTest, AFullSaveWritesOnlyTheRecordsWhoseStateChanged)
     record->setImageID(QStringLiteral("1001"));
     project->addImage(record);
     project->saveProject();
-    project->saving().waitForSaves();
+    project->waitForSaves();
     const QString recordFile = project->getProjectDir() + QStringLiteral("/ImageData/1001.xml");
     ASSERT_TRUE(QFileInfo::exists(recordFile));
     EXPECT_EQ(value(recordFile, "trash"), "false");
 
     QFile::remove(recordFile);
     project->saveProject();
-    project->saving().waitForSaves();
+    project->waitForSaves();
     EXPECT_FALSE(QFileInfo::exists(recordFile)) << "an unchanged record was written again";
 
     project->getTrash().addImageNoAlbumOrOrderChecks(record);
     project->saveProject();
-    project->saving().waitForSaves();
+    project->waitForSaves();
     ASSERT_TRUE(QFileInfo::exists(recordFile));
     EXPECT_EQ(value(recordFile, "trash"), "true");
 }
@@ -224,7 +224,7 @@ TEST_F(ImageProjectSaveTest, AFullSaveWritesEveryNewRecordAndTriesOneItCouldNotW
     const QString blocked = records + QString::number(2000 + kBlocked) + QStringLiteral(".xml");
     ASSERT_TRUE(QDir().mkpath(blocked));
     project->saveProject();
-    project->saving().waitForSaves();
+    project->waitForSaves();
     for (int i = 0; i < kRecords; ++i) {
         if (i == kBlocked)
             continue;
@@ -236,7 +236,7 @@ TEST_F(ImageProjectSaveTest, AFullSaveWritesEveryNewRecordAndTriesOneItCouldNotW
 
     ASSERT_TRUE(QDir(blocked).removeRecursively());
     project->saveProject();
-    project->saving().waitForSaves();
+    project->waitForSaves();
     ASSERT_TRUE(QFileInfo(blocked).isFile()) << "the record not written is written by the next save";
     EXPECT_EQ(value(blocked, "image-name"), QStringLiteral("i%1.jpg").arg(kBlocked));
 }
@@ -256,7 +256,7 @@ TEST(ImageProjectSaveLoop, SavesUntilKilled)
         for (const auto &image : opened.project->getList())
             image->setTrash(save % 2 == 1);
         opened.project->saveProject();
-        opened.project->saving().waitForSaves();
+        opened.project->waitForSaves();
     }
 }
 
@@ -271,7 +271,7 @@ TEST_F(ImageProjectSaveTest, AProcessKilledWhileSavingLeavesWhatThePreviousSaveW
         project->addImage(record);
     }
     project->saveProject();
-    project->saving().waitForSaves();
+    project->waitForSaves();
     const QString folder = project->getProjectDir();
     const QString projectFile = folder + QStringLiteral("/project.xml");
     project.reset();

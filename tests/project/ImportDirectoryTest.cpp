@@ -2,7 +2,6 @@
 
 #include "base/XmlUtils.h"
 #include "project/ImportInstance.h"
-#include "project/ProjectSaving.h"
 #include "project/group/UnGroupedImageGroup.h"
 
 #include "base/settings/DataHome.h"
@@ -272,7 +271,7 @@ TEST_F(ImportDirectoryTest, StoppingKeepsWhatWasAddedSavedAndResumesTheGenerator
     import->join();
     EXPECT_LT(names().size(), 5);
     EXPECT_TRUE(importer().isActive());
-    m_project->saving().waitForSaves();
+    m_project->waitForSaves();
     EXPECT_TRUE(QFileInfo::exists(m_project->getProjectDir() + QStringLiteral("/project.xml")));
 }
 
@@ -433,7 +432,7 @@ TEST_F(ImportDirectoryTest, TheQuickPassWritesEachThumbnailAndRecordOnceAndEachG
     const ClosedGenerator closed(importer());
 
     importFolder(QStringLiteral("turned"));
-    m_project->saving().waitForSaves();
+    m_project->waitForSaves();
 
     const QMap<QString, int> counts = writes.counts();
     ASSERT_EQ(m_project->getList().size(), 4u);
@@ -514,13 +513,13 @@ TEST(ImportKillLoop, ImportsUntilKilled)
         GTEST_SKIP() << "a child of AProcessKilledDuringAnImportKeepsEverySavedRecordAndNoUnreadableFile";
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Killed import"));
     ASSERT_TRUE(project);
-    project->saving().saveProjectNow();
+    project->saveProjectNow();
     std::cout << "project " << project->getProjectDir().toStdString() << std::endl;
     QStringList files = ImportDirectory::getFileList(camera, false);
     for (qsizetype start = 0; start < files.size(); start += kKillLoopChunk) {
         auto import = ImportDirectory::importFiles(files.mid(start, kKillLoopChunk), project.get(), nullptr, nullptr);
         import->join();
-        project->saving().waitForSaves();
+        project->waitForSaves();
         std::cout << "saved " << project->getList().size() << std::endl;
     }
     std::cout << "imported" << std::endl;

@@ -5,7 +5,6 @@
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 
-#include "project/ProjectSaving.h"
 #include "support/ProjectFixture.h"
 
 #include <QFile>
@@ -53,7 +52,7 @@ protected:
         EXPECT_TRUE(opened) << opened.message.toStdString();
         if (!opened)
             return opened;
-        opened.project->saving().waitForSaves();
+        opened.project->waitForSaves();
         EXPECT_EQ(fileBytes(orderFile), order) << "opening leaves the file as it was";
         EXPECT_TRUE(waitUntil([] { return shownWithTitle("Orders Removed") == 1; }));
         EXPECT_TRUE(lastShownText("Orders Removed").contains(removedLine))

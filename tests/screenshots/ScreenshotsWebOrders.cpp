@@ -4,7 +4,6 @@
 #include "ScreenshotRun.h"
 
 #include "base/crypto/MemoryKeyService.h"
-#include "project/ProjectSaving.h"
 #include "support/EventWait.h"
 #include "support/LockHolder.h"
 #include "support/PageLinkClick.h"
@@ -61,7 +60,7 @@ struct MadeProject
 MadeProject makeProject(const QString &name)
 {
     std::unique_ptr<ImageProject> made = ImageProject::createProject(name);
-    if (!made || !made->saving().saveProjectNow().ok())
+    if (!made || !made->saveProjectNow().ok())
         return {};
     return {made->getProjectDir(), made->getProjectID()};
 }

@@ -156,7 +156,7 @@ TEST_F(ImageMainOpenCloseTest, AClosingAskedForOnTheGuiThreadWaitsForAnOpeningOn
 
 TEST_F(ImageMainOpenCloseTest, AProjectHeldByAnotherInstallationStaysClosed)
 {
-    ASSERT_TRUE(project().saving().saveProjectNow().ok());
+    ASSERT_TRUE(project().saveProjectNow().ok());
     const QString folder = project().getProjectDir();
     QFile info(ProjectLock::infoFilePath(folder));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(info).absolutePath()));

@@ -1,7 +1,6 @@
 #include "storefront/WebOrder.h"
 
 #include "base/FileUtils.h"
-#include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
 #include "storefront/WebOrderFixture.h"
 #include "support/CreationModes.h"
@@ -32,7 +31,7 @@ protected:
         WebOrderFixture::SetUp();
         for (const char *name : {"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG"})
             publishedImage(QString::fromLatin1(name));
-        project().saving().saveProjectNow();
+        project().saveProjectNow();
     }
 
     WebOrder::ImportResult import(const QString &ids, const QString &name = QStringLiteral("Web order"))
@@ -250,7 +249,7 @@ TEST_F(WebOrderImportTest, TwoOrdersGetTheFirstOrdersDropShipDataAndAreMarkedPro
     EXPECT_EQ(recipient.value("drop-ship-zip"), addresses.shippingZip);
     EXPECT_EQ(recipient.value("drop-ship-phone"), addresses.shippingPhone);
 
-    project().saving().waitForSaves();
+    project().waitForSaves();
     const QString file = project().getOrderFile(order.getOrderNumber());
     const OutsideToolRun type = runOutsideTool(
         QStringLiteral("xmllint"),
@@ -266,7 +265,7 @@ TEST_F(WebOrderImportTest, AnImportedOrderNamingItsBuyerIsTheOwnersAloneFromItsF
     const QString file = project().getOrderFile(project().getNumberOfOrders() + 1);
     CreationModes modes(file);
     ASSERT_EQ(failureText(import(QStringLiteral("12"), QStringLiteral("Private"))), QStringLiteral("imported"));
-    project().saving().waitForSaves();
+    project().waitForSaves();
     const std::vector<mode_t> seen = modes.stop();
 
     ASSERT_EQ(project().getOrderFile(project().getCurrentOrder()->getOrderNumber()), file);

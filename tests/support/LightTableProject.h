@@ -1,7 +1,6 @@
 #pragma once
 
 #include "project/ImageProject.h"
-#include "project/ProjectSaving.h"
 #include "shell/ImageMain.h"
 
 #include "../../bench/BenchProject.h"
@@ -30,7 +29,7 @@ inline std::unique_ptr<ImageProject> openLightTableProject(int images, QString &
         message = opened.message;
         return nullptr;
     }
-    opened.project->saving().waitForSaves();
+    opened.project->waitForSaves();
     return std::move(opened.project);
 }
 

@@ -8,7 +8,6 @@
 #include "image/ExifSortKeys.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
-#include "project/ProjectSaving.h"
 #include "project/group/ImageGroupListener.h"
 
 #include <QFileInfo>
@@ -165,7 +164,7 @@ void ImageGroup::setGroupName(const QString &name)
 
 std::recursive_mutex &ImageGroup::membershipLock() const
 {
-    return m_project ? m_project->saving().getProjectLock() : m_ownLock;
+    return m_project ? m_project->getProjectLock() : m_ownLock;
 }
 
 // ---- The own list ----------------------------------------------------------------------------

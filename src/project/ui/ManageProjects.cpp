@@ -24,7 +24,6 @@
 #include "project/PassiveImageImporter.h"
 #include "project/ProjectBackup.h"
 #include "project/ProjectFolderName.h"
-#include "project/ProjectSaving.h"
 #include "project/ui/ProjectOpening.h"
 #include "widgets/OvFileChooser.h"
 #include "widgets/ResourcePack.h"
@@ -682,7 +681,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
             NameCheck(refusal));
         if (!named) {
             bar->setProgressText(QStringLiteral("Canceling Restore"));
-            project->saving().waitForSaves();
+            project->waitForSaves();
             project.reset();
             finish(false);
             return;
@@ -691,14 +690,14 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
     }
     if (name != original) {
         project->setName(name);
-        const IoStatus saved = project->saving().saveProjectNow();
+        const IoStatus saved = project->saveProjectNow();
         if (!saved) {
             Console::log(QStringLiteral(" error loading project ") + saved.errorMessage());
             UiUtils::showMessageLater(windowForMessages(m_mainWindow.messages),
                                       ProjectOpening::loadErrorText(saved.errorMessage()),
                                       QStringLiteral("Error Loading Project"),
                                       UserDialogs::ERROR_MESSAGE);
-            project->saving().waitForSaves();
+            project->waitForSaves();
             project.reset();
             finish(false);
             return;
@@ -711,7 +710,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
     }
     const double version = project->getProjectFileVersion();
     const bool norlith = project->getWasCreatedWithNorlith();
-    project->saving().waitForSaves();
+    project->waitForSaves();
     project.reset();
 
     const bool registered = OrvellaHistory::addProject(name, folderName, labId, version,

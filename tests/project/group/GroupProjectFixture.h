@@ -1,7 +1,6 @@
 #pragma once
 
 #include "project/ImageProject.h"
-#include "project/ProjectSaving.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/ImageGroupListener.h"
 #include "image/ImageData.h"
@@ -71,7 +70,7 @@ protected:
     void TearDown() override
     {
         if (m_project) {
-            m_project->saving().waitForSaves();
+            m_project->waitForSaves();
             m_project.reset();
         }
         TempHomeTest::TearDown();

@@ -2,7 +2,6 @@
 
 #include "image/CropSet.h"
 #include "project/PassiveImageImporter.h"
-#include "project/ProjectSaving.h"
 #include "project/group/AlbumGroup.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
@@ -173,7 +172,7 @@ TEST_F(TrashGroupTest, AnImageUsedInAnAlbumIsTrashedOnlyWhenThePersonAgrees)
     ASSERT_EQ(m_a->getCropSets().size(), 1);
     EXPECT_EQ(m_a->getCropSets().front()->getParent(), 1) << "the album's crop masks go";
 
-    m_project->saving().waitForSaves();
+    m_project->waitForSaves();
     QFile record(m_a->getDataFile());
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     const QByteArray written = record.readAll();
@@ -441,7 +440,7 @@ TEST_F(TrashGroupTest, AProcessKilledWhileTrashingOrRestoringLosesNoRecord)
     ImageGroup &family = addUserGroup(QStringLiteral("Family"));
     family.addImages(all().getImageDataList());
     m_project->saveProject();
-    m_project->saving().waitForSaves();
+    m_project->waitForSaves();
     const QString folder = m_project->getProjectDir();
     m_project.reset();
 

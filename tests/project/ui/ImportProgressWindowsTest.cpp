@@ -2,7 +2,6 @@
 #include "project/ImportInstance.h"
 #include "project/PassiveImageImporter.h"
 
-#include "project/ProjectSaving.h"
 #include "project/ui/ImportViewsTestKit.h"
 
 #include <QApplication>
@@ -55,7 +54,7 @@ TEST_F(ImportProgressWindowsTest, AFolderImportsItsJpegAndTiffFilesAndRecordsThe
     EXPECT_EQ(import->files().size(), 2);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.TIFF")}));
     ASSERT_TRUE(waitForGenerator());
-    m_project->saving().waitForSaves();
+    m_project->waitForSaves();
 
     ASSERT_EQ(m_project->getImportInstances().size(), 1u);
     const qint64 stamp = m_project->getImportInstances().front()->getTimeStamp();

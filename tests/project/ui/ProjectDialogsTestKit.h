@@ -8,7 +8,6 @@
 #include "lan/FileDispatcher.h"
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
-#include "project/ProjectSaving.h"
 #include "project/ui/OpenProjectPanel.h"
 #include "shell/ImageMain.h"
 
@@ -86,7 +85,7 @@ protected:
         EXPECT_TRUE(project);
         if (!project)
             return QString();
-        EXPECT_TRUE(project->saving().saveProjectNow().ok());
+        EXPECT_TRUE(project->saveProjectNow().ok());
         const QString folder = project->getProjectDir();
         project.reset();
         setRegistryTime(QFileInfo(folder).fileName(), QDateTime::currentDateTime().addSecs(-60 * minutesAgo));

@@ -12,7 +12,6 @@
 #include "lan/FileDispatcher.h"
 #include "order/Order.h"
 #include "project/ProjectLock.h"
-#include "project/ProjectSaving.h"
 #include "project/ui/ProjectOpening.h"
 #include "shell/ImageMain.h"
 #include "storefront/WebAlbumUtils.h"
@@ -58,7 +57,7 @@ protected:
                                                       project().getProjectDir())
                             .ok());
         }
-        ASSERT_TRUE(project().saving().saveProjectNow().ok());
+        ASSERT_TRUE(project().saveProjectNow().ok());
         store.setPage(71, FakeStorefront::Page{{}, {}, {}, QStringLiteral("Orders downloaded")});
         StudioPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
         FileDispatcher::setHostLookup([](const QString &name) {
@@ -142,7 +141,7 @@ protected:
         EXPECT_NE(made, nullptr);
         const QString id = made ? made->getProjectID() : QString();
         if (made) {
-            EXPECT_TRUE(made->saving().saveProjectNow().ok());
+            EXPECT_TRUE(made->saveProjectNow().ok());
             m_remoteFolder = made->getProjectDir();
         }
         made.reset();
