@@ -56,8 +56,7 @@ public:
     std::vector<CanvasPopupItem> getPopupMenu(const ImageArea *area) const;
     // A command of the pop-up; checked is the check item's new state.
     void actionPerformed(const QString &command, bool checked);
-    // A canvas that ignores every command of its pop-up and of the layer list (the lab products').
-    bool areActionsIgnored() const { return m_actionsIgnored; }
+    // Whether every command of the pop-up and of the layer list is ignored (the lab products').
     void setActionsIgnored(bool ignored) { m_actionsIgnored = ignored; }
 
     // Lets go of the pop-up's layer and area when they are the layer's, or in any case.

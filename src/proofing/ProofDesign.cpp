@@ -82,6 +82,19 @@ void fillUnchosenServices(const FolioProofCatalog *catalog, ProofDesign &design)
     }
 }
 
+// The folder's template.xml as a canvas; null, the failure logged, when it cannot be opened.
+std::unique_ptr<DigitalCanvas>
+openTemplate(const QString &folder, TemplateDesigner *designer, ImageProject *project)
+{
+    DigitalCanvas::Result opened
+        = DigitalCanvas::open(designer, project, QDir(folder).filePath(kTemplateFile));
+    if (!opened) {
+        Console::errorLog(QStringLiteral("FolioDesign: ") + opened.errorMessage());
+        return nullptr;
+    }
+    return std::move(opened).value();
+}
+
 // Sizes an opened canvas to the product: pixel size x 100, rounded, keeping the unscaled size.
 void sizeToProduct(DigitalCanvas &canvas, double width, double height)
 {
@@ -106,13 +119,9 @@ std::unique_ptr<DigitalCanvas> createCanvas(const QString &source,
     const QString target = QDir(parentFolder).filePath(name);
     if (!CatalogManager::wipeSystemFile(target) || !ProofDesign::copy(source, target))
         return nullptr;
-    DigitalCanvas::Result opened
-        = DigitalCanvas::open(designer, project, QDir(target).filePath(kTemplateFile));
-    if (!opened) {
-        Console::errorLog(QStringLiteral("FolioDesign: ") + opened.errorMessage());
+    std::unique_ptr<DigitalCanvas> canvas = openTemplate(target, designer, project);
+    if (!canvas)
         return nullptr;
-    }
-    std::unique_ptr<DigitalCanvas> canvas = std::move(opened).value();
     if (!canvas->getLayers().empty()) {
         canvas->getLayers().front()->setLayerPercentageLocation(QRectF(0, 0, 1, 1));
         canvas->getLayers().front()->setRoundedLocation(QRectF(0, 0, 1, 1));
@@ -136,13 +145,9 @@ std::unique_ptr<DigitalCanvas> openInPlace(const ProofDesign &design,
 {
     if (!hasTemplateXml(folder))
         return nullptr;
-    DigitalCanvas::Result opened
-        = DigitalCanvas::open(designer, project, QDir(folder).filePath(kTemplateFile));
-    if (!opened) {
-        Console::errorLog(QStringLiteral("FolioDesign: ") + opened.errorMessage());
+    std::unique_ptr<DigitalCanvas> canvas = openTemplate(folder, designer, project);
+    if (!canvas)
         return nullptr;
-    }
-    std::unique_ptr<DigitalCanvas> canvas = std::move(opened).value();
     sizeToProduct(*canvas, design.getTemplateWdt(), design.getTemplateHgt());
     canvas->setDescription(QStringLiteral("design.") + design.getDesignName() + QLatin1String(suffix));
     canvas->setCanvasId(QStringLiteral("design.") + design.getDesignIden() + QLatin1String(suffix));
