@@ -524,7 +524,8 @@ void ProofTabbedForm::refreshOrdersForm()
     if (m_designModified && m_tool) {
         m_mode = ModeMakeDesign;
         m_tool->generateDesign();
-        m_controls.orderViewer->loadFolioDesign(m_layout);
+        // The generator's worker writes the layout's pictures until layoutGenerated shows them.
+        m_controls.orderViewer->loadFolioDesign(nullptr);
         m_designModified = false;
     } else {
         m_controls.orderViewer->loadFolioDesign(m_layout);

@@ -402,6 +402,26 @@ TEST_F(ProofTabbedFormTest, TheOrderStepRunsTheLayoutFirstAndSwitchesTheSizeFiel
     EXPECT_EQ(m_form->controls().shipToButton->text(), QStringLiteral("Ship To: Bo Smith"));
 }
 
+TEST_F(ProofTabbedFormTest, TheOrderStepShowsNoPictureWhileTheChangedLayoutIsMadeAgain)
+{
+    openDesigner();
+    portfolioOnOrderStep();
+    const FolioViewerForm *viewer = m_form->controls().orderViewer;
+    ASSERT_FALSE(viewer->sheetLabel()->pixmap().isNull());
+
+    // The worker rewrites the layout's pictures while it runs: the step reads none of them until
+    // the layout is made, where it read them at once and could meet one half written.
+    m_driver->goToStep(1);
+    moveIn(QStringLiteral("Party"));
+    m_driver->goToStep(4);
+    ASSERT_EQ(m_form->mode(), ProofTabbedForm::ModeMakeDesign);
+    EXPECT_TRUE(viewer->sheetLabel()->pixmap().isNull());
+    EXPECT_TRUE(viewer->coverLabel()->pixmap().isNull());
+
+    ASSERT_TRUE(m_driver->waitForMode(ProofTabbedForm::ModeEditLayout));
+    EXPECT_FALSE(viewer->sheetLabel()->pixmap().isNull());
+}
+
 TEST_F(ProofTabbedFormTest, TheContactButtonsOpenTheirDialogsOnThePortfolio)
 {
     openDesigner();
