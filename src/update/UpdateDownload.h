@@ -31,8 +31,8 @@ public:
     static constexpr qint64 kMaxNameBytes = 255;
 
     // A manifest, description or list: its bytes, at most kMaxDocumentBytes. responseCode, when
-    // given, gets the server's HTTP status: 0 when the request went out and no answer came (the
-    // host unknown, no connection, nothing in time), -1 when the address was refused before. A
+    // given, gets the server's HTTP status: 0 when no answer came (the host unknown, no
+    // connection, nothing in time), -1 when the address is not one that is fetched. A
     // raised cancel flag ends the request within about a second, stalled or not, as a failure.
     static IoResult<QByteArray> fetchDocument(const QString &url,
                                               int *responseCode = nullptr,
