@@ -160,7 +160,9 @@ void Browser::setPage(const QUrl &address)
 void Browser::checkPageActionsThen(const QUrl &address, std::function<void()> loadUnchanged)
 {
     m_companion->post([this, address, loadUnchanged = std::move(loadUnchanged)] {
-        const IoResult<bool> check = checkPageActions(m_owner.getSessionURL(address));
+        const QUrl sessionAddress = m_owner.getSessionURL(address);
+        const IoResult<bool> check = checkPageActions(sessionAddress);
+        m_viewStep = ViewStep{sessionAddress, check && check.value()};
         if (!check)
             warnUser(check.errorMessage());
         else if (check.value())
@@ -175,7 +177,19 @@ void Browser::setPageWithParameters(const QString &pageKey, const QStringList &p
 
 void Browser::pageChanged(const QUrl &address)
 {
-    setPage(address);
+    m_companion->post([this, address] {
+        const QUrl sessionAddress = m_owner.getSessionURL(address);
+        // A link the view followed went through its own step first: the page-id step has run
+        // (and posted or enlarged what the page asks for); only the reading is left.
+        if (m_viewStep && m_viewStep->address == sessionAddress) {
+            const bool loadsUnchanged = m_viewStep->loadsUnchanged;
+            m_viewStep.reset();
+            if (loadsUnchanged)
+                readPage(sessionAddress);
+            return;
+        }
+        loadStep(address);
+    });
 }
 
 void Browser::showManageImages(const QString &query)
@@ -204,15 +218,24 @@ void Browser::loadStep(const QUrl &address)
         });
     }
     const IoResult<bool> check = checkPageActions(sessionAddress);
-    IoStatus loaded = check.status();
-    if (check && check.value())
-        loaded = m_companion->load(sessionAddress);
-    if (!loaded) {
-        Console::log(QLatin1String("Could not load the service page ")
-                     + URLConnector::diagnosticAddress(text(sessionAddress)) + QLatin1String(": ")
-                     + loaded.errorMessage());
-        warnUser(loaded.errorMessage());
-    }
+    if (!check)
+        warnNotLoaded(sessionAddress, check.status());
+    else if (check.value())
+        readPage(sessionAddress);
+}
+
+void Browser::readPage(const QUrl &address)
+{
+    const IoStatus loaded = m_companion->load(address);
+    if (!loaded)
+        warnNotLoaded(address, loaded);
+}
+
+void Browser::warnNotLoaded(const QUrl &address, const IoStatus &failure)
+{
+    Console::log(QLatin1String("Could not load the service page ") + URLConnector::diagnosticAddress(text(address))
+                 + QLatin1String(": ") + failure.errorMessage());
+    warnUser(failure.errorMessage());
 }
 
 QString Browser::projectId() const

@@ -4,11 +4,13 @@
 #include "browser/PageChangeListener.h"
 
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orvella {
 
@@ -85,6 +87,9 @@ public:
 
 private:
     void loadStep(const QUrl &address);
+    // Page-loading thread: reads the address into the page reader; a failure warns the person.
+    void readPage(const QUrl &address);
+    void warnNotLoaded(const QUrl &address, const IoStatus &failure);
     IoResult<bool> checkPageActions(const QUrl &address);
     bool addGroupNamesToPage(const QString &query, const QUrl &address);
     bool addLabIdProjectInfoAndPriceListsToForms(const QString &query, const QUrl &address);
@@ -97,6 +102,15 @@ private:
     std::unique_ptr<CompanionPage> m_companion;
     NavigableBrowser *m_navBrowser = nullptr;
     std::atomic<bool> m_settingURL{false};
+    // The address whose page-id step the view's own step ran last, and whether it is to load as it
+    // is: the view tells of the same address next, whose step must not run twice. Page-loading
+    // thread only.
+    struct ViewStep
+    {
+        QUrl address;
+        bool loadsUnchanged = false;
+    };
+    std::optional<ViewStep> m_viewStep;
 };
 
 } // namespace orvella

@@ -196,9 +196,11 @@ ImageMain::ImageMain()
     m_server->reportStartFailure();
     m_tools->loadOrderManageToolAtStart();
 
-    // A fresh installation brings itself up to date before its first use.
+    // A fresh installation brings itself up to date before its first use; the person may exit
+    // while it asks.
     if (!ServiceAddresses::getHasUserRunForcedHotFix()
-        && WebUpdate::runFirstRunCheck(this, m_lab->isMissing(), roles().screens))
+        && (WebUpdate::runFirstRunCheck(this, m_lab->isMissing(), roles().screens)
+            || ImageMainState::startUpExitStatus() >= 0))
         return;
 
     showWelcomeScreen();

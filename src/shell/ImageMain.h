@@ -58,15 +58,15 @@ public:
 
     // The start-up sequence: the local-network file server when enable-server is on, the splash,
     // the lab, the module panels, the tabs and menus, the window maximised, the Quick Tools
-    // palette, the server's failure to start if it failed, then, on a first start whose update
-    // check finds something, the forced update (which ends in the restart or the welcome dialog),
-    // else the welcome dialog, whose end it waits for with the events running, then the automatic
-    // update check. GUI thread; a QApplication must
-    // exist. When something escapes the lab's loading ("Error Loading Lab"; the window is then
-    // hidden and has no panels), or the user exits before the event loop runs (during the
-    // welcome), it returns early with ImageMainState::startUpExitStatus() set; the caller then
-    // ends the process with that status instead of running the event loop. The window lives
-    // until the process ends.
+    // palette, the server's failure to start if it failed, then, on a first start, the update
+    // check, whose answer it waits for with the events running, and when it finds something the
+    // forced update (which ends in the restart or the welcome dialog), else the welcome dialog,
+    // whose end it waits for with the events running too, then the automatic update check. GUI
+    // thread; a QApplication must exist. When something escapes the lab's loading ("Error Loading
+    // Lab"; the window is then hidden and has no panels), or the user exits before the event loop
+    // runs (during the first start's check or the welcome), it returns early with
+    // ImageMainState::startUpExitStatus() set; the caller then ends the process with that status
+    // instead of running the event loop. The window lives until the process ends.
     ImageMain();
     ~ImageMain() override;
 

@@ -65,9 +65,13 @@ UpdateChecker::Check UpdateChecker::checkForUpdates()
     const QString labId = AppState::getLabID();
     if (labId.isNull())
         return check;
-    const IoResult<QByteArray> reply = UpdateDownload::fetchDocument(programManifestAddress(labId), &check.notFound);
+    int responseCode = -1;
+    const IoResult<QByteArray> reply
+        = UpdateDownload::fetchDocument(programManifestAddress(labId), &responseCode, &cancelled);
+    check.notFound = responseCode == 404;
     if (!reply) {
         check.error = reply.errorMessage();
+        check.unreachable = responseCode == 0 && !reply.status().isSecureConnectionFailure() && !cancelled.load();
         return check;
     }
     const auto manifest = XmlUtils::parseDocument(reply.value(), QStringLiteral("UPDATE_LOG"));
@@ -93,7 +97,7 @@ int UpdateChecker::selectEntries(const pugi::xml_document &manifest, QList<Updat
         }
         if (!UpdateVersions::checkLocalFileVersion(fileName, file.fileLocation, file.version, file.labId))
             continue;
-        m_totalDownloadSize += UpdateDownload::announcedLength(file.downloadPath);
+        m_totalDownloadSize += UpdateDownload::announcedLength(file.downloadPath, &cancelled);
         list.append(file);
         ++taken;
     }
@@ -163,8 +167,8 @@ void UpdateChecker::checkForAlbumUpdates(QList<UpdateFile> &list, QString *descr
 std::unique_ptr<pugi::xml_document> UpdateChecker::getRemoteDocument(const QString &url)
 {
     IoResult<QByteArray> reply = IoStatus::failure(QString());
-    for (int attempt = 0; attempt < 3 && !reply; ++attempt)
-        reply = UpdateDownload::fetchDocument(url);
+    for (int attempt = 0; attempt < 3 && !reply && !cancelled.load(); ++attempt)
+        reply = UpdateDownload::fetchDocument(url, nullptr, &cancelled);
     if (!reply) {
         Console::log(QStringLiteral("Error parsing lab catalog version xml: ") + reply.errorMessage());
         return nullptr;
@@ -180,8 +184,8 @@ std::unique_ptr<pugi::xml_document> UpdateChecker::getRemoteDocument(const QStri
 QString UpdateChecker::getUpdateDescription(const QString &url)
 {
     IoResult<QByteArray> reply = IoStatus::failure(QString());
-    for (int attempt = 0; attempt < 3 && !reply; ++attempt)
-        reply = UpdateDownload::fetchDocument(url);
+    for (int attempt = 0; attempt < 3 && !reply && !cancelled.load(); ++attempt)
+        reply = UpdateDownload::fetchDocument(url, nullptr, &cancelled);
     if (!reply) {
         Console::log(QStringLiteral(" the error in downloading the description is ") + reply.errorMessage());
         return QString();

@@ -23,11 +23,13 @@ class UpdateChecker
 {
 public:
     // What the program check found: the update list (empty when nothing is to be updated), or
-    // the failure; notFound when the service has no manifest for this build.
+    // the failure; notFound when the service has no manifest for this build, unreachable when no
+    // answer came from it at all (its host unknown, no connection, nothing in time).
     struct Check
     {
         QList<UpdateFile> files;
         bool notFound = false;
+        bool unreachable = false;
         QString error;
     };
 
@@ -51,7 +53,7 @@ public:
     // A manifest, parsed; null when it cannot be fetched or parsed.
     std::unique_ptr<pugi::xml_document> getRemoteDocument(const QString &url);
     // The description text's lines joined; null when it cannot be fetched.
-    static QString getUpdateDescription(const QString &url);
+    QString getUpdateDescription(const QString &url);
 
     qint64 getTotalDownloadSize() const { return m_totalDownloadSize; }
     const QString &getUrgency() const { return m_urgency; }
@@ -62,6 +64,9 @@ public:
     std::atomic<bool> manual{false};
     std::atomic<bool> forced{false};
     std::atomic<bool> messagesShown{true};
+    // Once raised, every request of the check ends within about a second and fails; nothing is
+    // asked after it.
+    std::atomic<bool> cancelled{false};
 
 private:
     // The manifest's entries for this system whose version must be installed, appended with

@@ -80,16 +80,18 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 
 } // namespace
 
-IoResult<QByteArray> UpdateDownload::fetchDocument(const QString &url, bool *notFound)
+IoResult<QByteArray>
+UpdateDownload::fetchDocument(const QString &url, int *responseCode, const std::atomic<bool> *cancelled)
 {
-    if (notFound)
-        *notFound = false;
+    if (responseCode)
+        *responseCode = -1;
     if (!isHttps(QUrl(url)))
         return IoStatus::failure(URLConnector::diagnosticAddress(url), QStringLiteral("only https is fetched"));
     QByteArray body;
     bool tooLong = false;
     URLConnector connector;
     connector.setUrl(url);
+    connector.setCancelFlag(cancelled);
     connector.setReplySink([&](const QByteArray &piece, qint64 announced) {
         if (announced > kMaxDocumentBytes || body.size() + piece.size() > kMaxDocumentBytes) {
             tooLong = true;
@@ -99,8 +101,8 @@ IoResult<QByteArray> UpdateDownload::fetchDocument(const QString &url, bool *not
         return true;
     });
     const IoStatus status = connector.connect();
-    if (notFound)
-        *notFound = connector.getResponseCode() == 404;
+    if (responseCode)
+        *responseCode = connector.getResponseCode();
     if (!status)
         return status;
     if (tooLong)
@@ -205,13 +207,14 @@ UpdateDownload::Downloaded UpdateDownload::download(const QString &url,
     return Downloaded{temporary, QString(), false};
 }
 
-qint64 UpdateDownload::announcedLength(const QString &url)
+qint64 UpdateDownload::announcedLength(const QString &url, const std::atomic<bool> *cancelled)
 {
     if (!isHttps(QUrl(url)))
         return 0;
     qint64 length = 0;
     URLConnector connector;
     connector.setUrl(url);
+    connector.setCancelFlag(cancelled);
     connector.setReplySink([&](const QByteArray &, qint64 announced) {
         length = std::max<qint64>(announced, 0);
         return false;

@@ -30,9 +30,13 @@ public:
     static constexpr qint64 kMaxDownloadBytes = qint64(4) << 30;
     static constexpr qint64 kMaxNameBytes = 255;
 
-    // A manifest, description or list: its bytes, at most kMaxDocumentBytes. notFound, when given,
-    // tells whether the server answered 404.
-    static IoResult<QByteArray> fetchDocument(const QString &url, bool *notFound = nullptr);
+    // A manifest, description or list: its bytes, at most kMaxDocumentBytes. responseCode, when
+    // given, gets the server's HTTP status: 0 when no answer came (the host unknown, no
+    // connection, nothing in time), -1 when the address is not one that is fetched. A
+    // raised cancel flag ends the request within about a second, stalled or not, as a failure.
+    static IoResult<QByteArray> fetchDocument(const QString &url,
+                                              int *responseCode = nullptr,
+                                              const std::atomic<bool> *cancelled = nullptr);
 
     // A finished download: the file, or the failure. A refused one arrived (or was about to) but
     // failed a check; the others could not be fetched at all or were cancelled.
@@ -60,8 +64,8 @@ public:
     static QString sourceProblem(const QString &url, const QString &sha256);
 
     // The length the server announces for the address; 0 when it announces none or cannot be
-    // asked.
-    static qint64 announcedLength(const QString &url);
+    // asked. The cancel flag as for fetchDocument.
+    static qint64 announcedLength(const QString &url, const std::atomic<bool> *cancelled = nullptr);
 
     // Lowers the size bound of downloads for the test kit, which cannot send 4 GiB; empty, the
     // default: kMaxDownloadBytes.

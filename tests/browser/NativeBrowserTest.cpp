@@ -100,6 +100,31 @@ TEST_F(NativeBrowserTest, FollowedLinksPassThePageIdStepAndFormSubmissionsGoOnAs
     EXPECT_EQ(warnings.seen(), 0);
 }
 
+// The event page of a followed link posts the project's group names and then loads the page with
+// the stored groups: one post, and one request of the view and one of the page reader.
+TEST_F(NativeBrowserTest, AFollowedEventPagePostsItsGroupsOnceAndEachViewAsksOnce)
+{
+    const QString event = FakeStorefront::path(24);
+    store.setWelcomePage(linkPage({{"event", "/page24.php?id=24&PHPSESSID=s9&wedding_id=3"}}));
+    NativeBrowser &view = shownView();
+    ASSERT_TRUE(waitUntil([&] { return !store.engineRequests("/photographer_login_phov.phtml").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view.isLoading(); }));
+    const auto asked = [&](const QByteArray &method, const char *mark, bool byEngine) {
+        int count = 0;
+        for (const FakeWebServer::Request &request : byEngine ? store.engineRequests(event) : store.readerRequests(event))
+            count += request.method == method && request.query.contains(mark);
+        return count;
+    };
+    // The reader reads the stored groups' page after every step the link started has run.
+    ASSERT_TRUE(clickPageElementUntil(
+        view, "event", [&] { return asked("GET", "use_stored_groups=1", false) > 0; }, 90000));
+    ASSERT_TRUE(waitUntil([&] { return asked("GET", "use_stored_groups=1", true) > 0 && !view.isLoading(); }));
+    EXPECT_EQ(asked("POST", "store_groups=1", false), 1) << "the group names are posted once";
+    EXPECT_EQ(asked("GET", "use_stored_groups=1", false), 1);
+    EXPECT_EQ(asked("GET", "use_stored_groups=1", true), 1);
+    EXPECT_EQ(store.server.requests(event).size(), 3);
+}
+
 TEST_F(NativeBrowserTest, ANewWindowOpensPlainAndTheHttpsFakesPageIsRefused)
 {
     store.setWelcomePage(linkPage({}, QStringLiteral("/page41.php?id=41")));

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QSslCertificate>
@@ -173,6 +174,10 @@ public:
     ~Worker();
 
     void serve(QTcpSocket *socket);
+    // The scripted reply for a request of the path and function; under the mutex.
+    Reply replyFor(const QString &path, const QString &function, const QString &parameters);
+    // The head of the reply and then its body.
+    void answer(QTcpSocket *socket, const Reply &reply);
     // Writes the head and then the body, piece by piece after the reply's delay, and closes.
     void send(QTcpSocket *socket, const Reply &reply, const QByteArray &head);
     void writePieces(QTcpSocket *socket,
@@ -190,6 +195,16 @@ public:
     // By path, or by path and function: the replies still to come, the last one kept.
     QHash<QString, QList<Reply>> replies;
     QSet<QString> silentPaths;
+    // A request of a held path waits here, with what chooses its reply, until it is released.
+    struct Held
+    {
+        QPointer<QTcpSocket> socket; // on the server thread; gone once the client left
+        QString path;
+        QString function;
+        QString parameters;
+    };
+    QSet<QString> heldPaths;
+    QList<Held> held;
     QList<Request> received;
     int connections = 0;
     int endedConnections = 0;
@@ -366,40 +381,53 @@ void FakeWebServer::Worker::serve(QTcpSocket *socket)
         QString function = request->queryValue(QStringLiteral("function"));
         if (function.isNull())
             function = request->formValue(QStringLiteral("function"));
-        Reply reply{404, "no reply scripted for this path", "text/plain", {}};
-        bool silent = false;
+        QString parameters = request->queryValue(QStringLiteral("parameters"));
+        if (parameters.isNull())
+            parameters = request->formValue(QStringLiteral("parameters"));
+        Reply reply;
         {
             std::lock_guard lock(mutex);
             received.append(*request);
-            silent = silentPaths.contains(path);
-            const QString byFunction = functionKey(path, function);
-            QString parameters = request->queryValue(QStringLiteral("parameters"));
-            if (parameters.isNull())
-                parameters = request->formValue(QStringLiteral("parameters"));
-            const QString byParameters = parameterKey(path, function, parameters);
-            QList<Reply> *queue = replies.contains(byParameters) ? &replies[byParameters]
-                                  : replies.contains(byFunction) ? &replies[byFunction]
-                                  : replies.contains(path)       ? &replies[path]
-                                                                 : nullptr;
-            if (queue && !queue->isEmpty())
-                reply = queue->size() > 1 ? queue->takeFirst() : queue->constFirst();
+            if (silentPaths.contains(path))
+                return;
+            if (heldPaths.contains(path)) {
+                held.append({socket, path, function, parameters});
+                return;
+            }
+            reply = replyFor(path, function, parameters);
         }
-        if (silent)
-            return;
-        QByteArray head
-            = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-        head += "Content-Type: " + reply.contentType + "\r\n";
-        if (reply.chunked) {
-            head += "Transfer-Encoding: chunked\r\n";
-        } else {
-            const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
-            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
-        }
-        head += "Connection: close\r\n";
-        for (const auto &header : reply.headers)
-            head += header.first + ": " + header.second + "\r\n";
-        send(socket, reply, head + "\r\n");
+        answer(socket, reply);
     });
+}
+
+FakeWebServer::Reply
+FakeWebServer::Worker::replyFor(const QString &path, const QString &function, const QString &parameters)
+{
+    const QString byFunction = functionKey(path, function);
+    const QString byParameters = parameterKey(path, function, parameters);
+    QList<Reply> *queue = replies.contains(byParameters) ? &replies[byParameters]
+                          : replies.contains(byFunction) ? &replies[byFunction]
+                          : replies.contains(path)       ? &replies[path]
+                                                         : nullptr;
+    if (!queue || queue->isEmpty())
+        return Reply{404, "no reply scripted for this path", "text/plain", {}};
+    return queue->size() > 1 ? queue->takeFirst() : queue->constFirst();
+}
+
+void FakeWebServer::Worker::answer(QTcpSocket *socket, const Reply &reply)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    head += "Content-Type: " + reply.contentType + "\r\n";
+    if (reply.chunked) {
+        head += "Transfer-Encoding: chunked\r\n";
+    } else {
+        const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    }
+    head += "Connection: close\r\n";
+    for (const auto &header : reply.headers)
+        head += header.first + ": " + header.second + "\r\n";
+    send(socket, reply, head + "\r\n");
 }
 
 void FakeWebServer::Worker::send(QTcpSocket *socket, const Reply &reply, const QByteArray &head)
@@ -515,6 +543,40 @@ void FakeWebServer::setSilent(const QString &path)
 {
     std::lock_guard lock(m_worker->mutex);
     m_worker->silentPaths.insert(path);
+}
+
+void FakeWebServer::holdReplies(const QString &path)
+{
+    std::lock_guard lock(m_worker->mutex);
+    m_worker->heldPaths.insert(path);
+}
+
+void FakeWebServer::releaseHeld(const QString &path)
+{
+    {
+        std::lock_guard lock(m_worker->mutex);
+        m_worker->heldPaths.remove(path);
+    }
+    // The waiting sockets live on the server thread: they are answered there.
+    QMetaObject::invokeMethod(m_worker->context, [worker = m_worker.get(), path] {
+        QList<std::pair<QPointer<QTcpSocket>, Reply>> answers;
+        {
+            std::lock_guard lock(worker->mutex);
+            for (qsizetype index = 0; index < worker->held.size();) {
+                const Worker::Held waiting = worker->held.at(index);
+                if (waiting.path != path) {
+                    ++index;
+                    continue;
+                }
+                worker->held.removeAt(index);
+                answers.append({waiting.socket, worker->replyFor(waiting.path, waiting.function, waiting.parameters)});
+            }
+        }
+        for (const auto &[socket, reply] : answers) {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                worker->answer(socket, reply);
+        }
+    });
 }
 
 QList<FakeWebServer::Request> FakeWebServer::requests() const

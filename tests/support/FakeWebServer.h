@@ -96,6 +96,11 @@ public:
     // Requests for the path are read and recorded but never answered; the connection stays open
     // until the client gives up or the server ends.
     void setSilent(const QString &path);
+    // Requests for the path are read and recorded and then wait, unanswered, until releaseHeld
+    // answers every one still connected with the path's reply as scripted then: a service that
+    // stalls for as long as the test wants.
+    void holdReplies(const QString &path);
+    void releaseHeld(const QString &path);
 
     QList<Request> requests() const;
     // Of one path only.

@@ -37,6 +37,10 @@ OrderManagePane::OrderManagePane(std::shared_ptr<OrderManageTool> tool, QWidget 
                  QString())
     , m_tool(std::move(tool))
 {
+    // A window of the main window's, as the window manager is told, so it stays above when the
+    // main window is clicked.
+    if (owner)
+        setParent(owner, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("order-management"));
     WidgetUtils::addEscCloseListener(this);
 }

@@ -11,6 +11,7 @@
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/CloseSynchronizer.h"
 #include "framework/OpenLab.h"
 #include "framework/ProjectSession.h"
 #include "framework/ThreadDialogWithMessage.h"
@@ -229,15 +230,20 @@ void WebUpdate::manualRun()
     if (!m_checker.messagesShown.load())
         return;
     if (!check.error.isNull() && !check.notFound) {
-        UiUtils::showMessageLater(
-            m_mainWindow,
-            QStringLiteral("<html>PLEASE NOTE: There was an error when checking for updates. Please make sure you "
-                           "are logged <p>into this computer as a user who has permissions to modify program files "
-                           "(the computer's <p>administrator). If this problem persists, please report the "
-                           "following error to Orvella :<p><p>")
-                + check.error.toHtmlEscaped(),
-            QStringLiteral("Error Checking For Updates"),
-            UserDialogs::WARNING_MESSAGE);
+        // Permissions are no reason when the service never answered.
+        const QString reason
+            = check.unreachable
+                  ? QStringLiteral("<html>PLEASE NOTE: The update service could not be reached. Please make sure you "
+                                   "are connected <p>to the Internet, then try again later. If this problem persists, "
+                                   "please report the <p>following error to Orvella :<p><p>")
+                  : QStringLiteral("<html>PLEASE NOTE: There was an error when checking for updates. Please make sure "
+                                   "you are logged <p>into this computer as a user who has permissions to modify "
+                                   "program files (the computer's <p>administrator). If this problem persists, please "
+                                   "report the following error to Orvella :<p><p>");
+        UiUtils::showMessageLater(m_mainWindow,
+                                  reason + check.error.toHtmlEscaped(),
+                                  QStringLiteral("Error Checking For Updates"),
+                                  UserDialogs::WARNING_MESSAGE);
         return;
     }
     if (!check.files.isEmpty())
@@ -253,9 +259,16 @@ void WebUpdate::setupDialog(bool modal)
 {
     if (m_connecting)
         m_connecting->deleteLater();
-    m_connecting = new ConnectingDialog(m_mainWindow, modal, [this] {
-        m_checker.messagesShown.store(false);
-        notUpdated();
+    // The dialog may outlive the run; a close then has nothing left to end.
+    m_connecting = new ConnectingDialog(m_mainWindow, modal, [weakRun = weak_from_this()] {
+        const std::shared_ptr<WebUpdate> run = weakRun.lock();
+        if (!run)
+            return;
+        run->m_checker.messagesShown.store(false);
+        run->m_checker.cancelled.store(true);
+        if (run->m_installer)
+            run->m_installer->cancel();
+        run->notUpdated();
     });
 }
 
@@ -460,15 +473,26 @@ bool WebUpdate::runFirstRunCheck(QWidget *mainWindow,
     const std::shared_ptr<WebUpdate> run = create(mainWindow, startedWithoutLab);
     run->m_screens = std::move(screens);
     run->m_checker.forced.store(true);
-    const UpdateChecker::Check check = run->m_checker.checkForUpdates();
+    // The request runs on a worker while the events run here: the window already shown answers.
+    const auto checked = std::make_shared<CloseSynchronizer>();
+    const auto check = std::make_shared<UpdateChecker::Check>();
+    WebUpdateTask::start(0, [run, check, checked] {
+        *check = run->m_checker.checkForUpdates();
+        checked->close();
+    });
+    checked->waitForClose();
+    // Only the program's exit ends the wait early; its request then ends too.
+    const bool answered = checked->isClosed();
+    if (!answered)
+        run->m_checker.cancelled.store(true);
     if (borrowedLab)
         makeLabCurrent(nullptr);
     // A failed request counts as nothing to update: the program starts as usual.
-    if (check.files.isEmpty()) {
+    if (!answered || check->files.isEmpty()) {
         run->m_checker.forced.store(false);
         return false;
     }
-    run->forceUpdate(check.files);
+    run->forceUpdate(check->files);
     return true;
 }
 

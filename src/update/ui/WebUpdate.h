@@ -38,9 +38,11 @@ public:
     static void runAutoUpdate(QWidget *mainWindow, const std::shared_ptr<OpenLab> &lab);
     // The check of "Check for Updates"; returns at once.
     void runManualUpdate();
-    // The first start's check, before the welcome dialog, while the splash is up: blocks while it
-    // asks. True when it found something and the forced update now runs; it ends in the restart,
-    // or, when nothing needed installing, in the welcome dialog that the screens show.
+    // The first start's check, before the welcome dialog: asks on a worker and waits for its
+    // answer with the events running, so the window shown meanwhile answers; the program's exit
+    // ends the wait and the request. True when it found something and the forced update now runs;
+    // it ends in the restart, or, when nothing needed installing, in the welcome dialog that the
+    // screens show.
     static bool
     runFirstRunCheck(QWidget *mainWindow, bool startedWithoutLab, std::shared_ptr<WindowScreens> screens);
 

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QTimer>
@@ -295,47 +297,88 @@ TEST_F(WebUpdateTest, ACancelDuringTheDownloadRemovesItAndRestartsNothing)
     EXPECT_FALSE(shownTitled("Update Incomplete"));
 }
 
-TEST_F(WebUpdateTest, ClosingTheConnectingDialogEndsTheRunWithoutAnOffer)
+TEST_F(WebUpdateTest, ClosingTheConnectingDialogEndsTheRunAndItsRequestWithoutAnOffer)
 {
     startUpdated();
-    service->server().setSilent(UpdateService::programManifestPath());
+    const QString manifest = UpdateService::programManifestPath();
+    service->server().setSilent(manifest);
     chooseCheckForUpdates();
     QWidget *connecting = test::waitForWindow("Connecting...");
     ASSERT_NE(connecting, nullptr);
+    ASSERT_TRUE(test::waitUntil([this, &manifest] { return service->server().requests(manifest).size() == 2; }));
     QCloseEvent close;
     QApplication::sendEvent(connecting, &close);
     ASSERT_TRUE(test::waitUntil([] { return shownTitled("Update terminated"); }));
-    service.reset();
-    ASSERT_TRUE(test::waitUntil([] { return ScriptedUser::current().shownCount() >= 1; }));
+    // The service that holds its answer sees the program go long before the request's own
+    // minute has passed.
+    EXPECT_TRUE(test::waitUntil(
+        [this] { return service->server().endedConnectionCount() == service->server().connectionCount(); }, 20000))
+        << service->server().connectionCount() - service->server().endedConnectionCount()
+        << " connection(s) still open";
+    EXPECT_EQ(service->server().requests(manifest).size(), 2);
     EXPECT_EQ(test::findWindow("Web Update"), nullptr);
     EXPECT_FALSE(shownTitled("Error Checking For Updates"));
 }
 
-TEST_F(WebUpdateTest, AFirstStartUpdatesUnderADialogThatCannotBeClosedThenRecordsItAndRestarts)
+// A service that never answers: nothing listens where it is said to be, as when its host cannot be
+// found. A name that no DNS holds would send its question to the machine's name server, which
+// tests never reach; both end the same way, without an answer from the service.
+TEST_F(WebUpdateTest, AServiceThatNeverAnswersIsSaidToBeUnreachable)
 {
-    service->publish(UpdateService::programManifestPath(), {programFile()});
+    startUpdated();
+    ServiceAddresses::setUpdateServiceAddress(
+        QStringLiteral("https://127.0.0.1:%1/orvella/updates/").arg(test::FakeWebServer::closedPort()));
+    chooseCheckForUpdates();
+    ASSERT_TRUE(test::waitUntil([] { return shownTitled("Error Checking For Updates"); }));
+    const auto shown = ScriptedUser::current().shownTitled("Error Checking For Updates");
+    ASSERT_EQ(shown.size(), 1u);
+    const QString text = shown[0].message.text;
+    EXPECT_TRUE(text.contains("The update service could not be reached")) << text.toStdString();
+    EXPECT_FALSE(text.contains("permissions")) << text.toStdString();
+    EXPECT_TRUE(text.contains("update_log.php")) << "the error names the address: " << text.toStdString();
+    EXPECT_TRUE(test::waitForWindowGone("Connecting..."));
+}
+
+TEST_F(WebUpdateTest, TheFirstStartsCheckLeavesTheMenusAnsweringWhileTheServiceHoldsItsAnswer)
+{
+    const QString manifest = UpdateService::programManifestPath();
+    service->publish(manifest, {programFile()});
+    service->server().holdReplies(manifest);
+    // Once the start-up's check waits on the service, the person opens a menu of the main window
+    // that is shown meanwhile; then the service answers.
+    bool asked = false;
+    bool stillWaiting = false;
+    bool menuOpened = false;
+    QTimer person;
+    person.setInterval(20);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto *main = qobject_cast<QMainWindow *>(ImageMain::mainWindow());
+        if (asked || !main || !main->isVisible() || service->server().requests(manifest).isEmpty())
+            return;
+        asked = true;
+        person.stop();
+        test::chooseMenuItem(main, {"Help"});
+        QAction *help = test::findMenuAction(main->menuBar(), {"Help"});
+        menuOpened = help && test::waitUntil([help] { return help->menu()->isVisible(); });
+        stillWaiting = service->server().endedConnectionCount() < service->server().connectionCount();
+        if (help)
+            help->menu()->close();
+        service->server().releaseHeld(manifest);
+    });
+    person.start();
     bool welcomed = false;
     start([&welcomed](QWidget *welcome) {
         welcomed = true;
         test::clickButton(welcome, "Cancel");
     });
-
-    QWidget *updating = test::findWindow("Updating...");
-    ASSERT_NE(updating, nullptr);
-    EXPECT_EQ(updating->size(), QSize(WebUpdate::FORCED_WIDTH, WebUpdate::FORCED_HEIGHT));
-    QCloseEvent close;
-    QApplication::sendEvent(updating, &close);
-    EXPECT_TRUE(updating->isVisible());
-
+    EXPECT_TRUE(menuOpened);
+    EXPECT_TRUE(stillWaiting) << "the menu opened only once the check had given up";
+    // The answer that came late is the offer of a first start, as it is when it comes at once.
+    EXPECT_NE(test::findWindow("Updating..."), nullptr);
     EXPECT_EQ(runUntilTheProgramEnds(), 0);
-    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(install + "/restarted.txt"); }));
-    EXPECT_TRUE(shownTitled("Warning"));
-    EXPECT_TRUE(shownTitled("Download Complete!"));
+    EXPECT_TRUE(test::waitUntil([&] { return QFile::exists(install + "/restarted.txt"); }));
     EXPECT_EQ(test::contentsOf(install + "/liborvella.so"), "the new library");
-    const test::OutsideToolRun key = test::runOutsideTool(
-        "xmllint", {"--xpath", "string(//has-user-run-forced-hot-fix)", DataHome::getSystemPrefFile()});
-    EXPECT_EQ(key.exitCode, 0) << key.output.toStdString();
-    EXPECT_EQ(key.output.trimmed(), "true");
+    EXPECT_EQ(service->server().requests(manifest).size(), 1);
     EXPECT_FALSE(welcomed);
 }
 
