@@ -207,10 +207,13 @@ IoStatus TemplateDesigner::setCanvas(const QString &templateFile)
         return IoStatus::failure(m_canvas->getCanvasXmlFile(), QStringLiteral("could not be saved, so it stays open"));
     DigitalCanvas::Result opened = DigitalCanvas::open(this, AppState::getProject(), templateFile);
     if (!opened) {
+        // The file's path and the reader's words go to the log; the person is told what it means.
+        Console::errorLog(QStringLiteral("Could not load the composite ") + opened.status().errorMessage());
         if (m_windowLink.isInteractive())
             UiUtils::showMessageLater(m_windowLink.dialogParent(),
                                       QStringLiteral("There was an error loading your template:\n\n ")
-                                          + opened.status().errorMessage(),
+                                          + QStringLiteral("This composite's file is damaged or missing, so it "
+                                                           "cannot be opened."),
                                       QStringLiteral("Error"),
                                       UserDialogs::ERROR_MESSAGE);
         return opened.status();

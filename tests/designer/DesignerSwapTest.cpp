@@ -9,6 +9,7 @@
 
 #include "support/DesignerFixture.h"
 #include "support/EventWait.h"
+#include "support/LogCapture.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
@@ -144,14 +145,19 @@ TEST_F(DesignerSwapTest, ALayoutArrowToACompositeThatCannotBeLoadedSaysSoAndKeep
             arrow = button;
     }
     ASSERT_NE(arrow, nullptr) << "an arrow leads to the second composite";
+    const LogCapture log(std::cerr);
     click(arrow);
 
     ASSERT_TRUE(
         waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Error")).empty(); }));
     const QString text = ScriptedUser::current().shownTitled(QStringLiteral("Error")).front().message.text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error loading your template:\n\n ")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("ten"))) << text.toStdString();
+    EXPECT_EQ(text.toStdString(),
+              "There was an error loading your template:\n\n This composite's file is damaged or missing, so "
+              "it cannot be opened.");
+    // The path inside the project and the reader's words are the log's.
+    const QString logged = QString::fromStdString(log.text());
+    EXPECT_TRUE(logged.contains(second)) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("ten"))) << logged.toStdString();
     EXPECT_EQ(canvas(), shown);
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Error")).size(), 1u);
 }
