@@ -138,10 +138,12 @@ void TemplateDesigner::createNewDigitalCanvas(const QString &widthText, const QS
         return;
     if (getPreferences().getPreference(QStringLiteral("DefaultGuides")).toBool())
         addDefaultGuideLines();
-    // The new composite's first file; its state is the one snapshot of a fresh canvas.
+    // The new composite's first file; its state is the one snapshot of a fresh canvas. The saved
+    // composites' browser follows the project's composites by itself; the template library is
+    // unchanged, so its browser keeps its place and the person's next double click lands where
+    // they aim.
     saveCanvas();
     resetUndo();
-    m_windowLink.getViews()->templatesChanged();
     setWindowTitle(m_canvas->getDescription());
 }
 

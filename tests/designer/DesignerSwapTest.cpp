@@ -5,7 +5,10 @@
 #include "canvas/TemplateDesigner.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/QtUserDialogs.h"
+#include "templates/DigitalTemplateThumb.h"
+#include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/SavedCompositeThumbs.h"
+#include "templates/ui/ThumbFlowPanel.h"
 
 #include "support/DesignerFixture.h"
 #include "support/EventWait.h"
@@ -14,6 +17,9 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 namespace orvella::test {
 namespace {
@@ -100,6 +106,32 @@ TEST_F(DesignerSwapTest, AnotherAspectRatioAsksAndCancelKeepsEveryImage)
     EXPECT_EQ(asked.front().buttons, (QStringList{"Cancel", "Make Template Fit"}));
     EXPECT_EQ(shownImages(), (std::vector<QString>{"red", "green", "blue"}));
     EXPECT_EQ(designer().getUndoSnapshots().size(), snapshots);
+}
+
+TEST_F(DesignerSwapTest, ANewCompositeLeavesTheTemplateBrowserWhereThePersonScrolledIt)
+{
+    DigitalTemplateThumbs *browser = window().getTemplateThumbs();
+    ASSERT_NE(browser, nullptr);
+    window().resize(900, 700);
+    window().show();
+    ASSERT_TRUE(waitUntil([browser] { return browser->shownTemplates().size() > 1; }));
+    browser->panel()->setFixedWidth(ThumbFlowPanel::CELL + 2 * ThumbFlowPanel::GAP);
+    QScrollBar *bar = browser->findChild<QScrollArea *>()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([bar] { return bar->maximum() > 0; })) << "the browser shows all its templates at once";
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    const int last = int(browser->shownTemplates().size()) - 1;
+    QTest::mouseClick(browser->panel(), Qt::LeftButton, {}, browser->panel()->cellRect(last).center());
+    const DigitalTemplateThumb *aimed = browser->getSelectedTemplate();
+    ASSERT_EQ(aimed, browser->shownTemplates().back().get());
+
+    ASSERT_NE(newComposite(QStringLiteral("Portrait")), nullptr);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    // The next double click at the same place lands on the same template.
+    EXPECT_EQ(bar->value(), scrolled) << "the browser went back to its top";
+    EXPECT_EQ(browser->getSelectedTemplate(), aimed);
 }
 
 TEST_F(DesignerSwapTest, NextLayoutAfterTheLastCompositeOpensNewComposite)
