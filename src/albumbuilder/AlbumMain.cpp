@@ -195,10 +195,7 @@ void AlbumMain::startBuildAlbum(const QMap<QString, QString> &record, const QStr
         m_buildAlbum.reset();
         return;
     }
-    if (m_editAlbumItem)
-        m_editAlbumItem->setEnabled(true);
-    if (m_generateCompositesItem)
-        m_generateCompositesItem->setEnabled(true);
+    setAlbumItemsEnabled(true);
     m_stripView = new AlbumStripView(
         *m_buildAlbum, {m_roles->images, m_roles->ordering, m_roles->screens, m_roles->lightTable});
     m_stripView->installEventFilter(this);
@@ -227,10 +224,7 @@ void AlbumMain::closeAlbumFile()
     } else {
         setTitle(albumBuilderTitle());
     }
-    if (m_editAlbumItem)
-        m_editAlbumItem->setEnabled(false);
-    if (m_generateCompositesItem)
-        m_generateCompositesItem->setEnabled(false);
+    setAlbumItemsEnabled(false);
     closeBuildAlbum();
     m_albumOpen = false;
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -165,6 +166,8 @@ protected:
 private:
     void setTitle(const QString &title);
     void installMenuBar();
+    // The items that act on the open album follow it.
+    void setAlbumItemsEnabled(bool enabled);
     // The keys of the column's menus, taken by the main window for them.
     void addColumnMenuKeys();
     void followStripCursor();
@@ -189,8 +192,7 @@ private:
     QPointer<QMenu> m_fileMenu;     // these four owned by the menu bar
     QPointer<QMenu> m_viewMenu;
     QPointer<QMenu> m_settingsMenu;
-    QPointer<QAction> m_editAlbumItem;
-    QPointer<QAction> m_generateCompositesItem;
+    std::vector<QPointer<QAction>> m_albumItems; // Edit Album and Close Album; owned by the menu bar
     QPointer<QAction> m_fullScreenItem;
     QPointer<ImageDragAutoScrollPane> m_scrollPane; // owned by the frame; none before an album
     AlbumStripView *m_stripView = nullptr;          // owned by the scroll pane

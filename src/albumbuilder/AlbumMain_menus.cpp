@@ -19,6 +19,7 @@
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/PreferencesFile.h"
 #include "framework/MenuText.h"
+#include "framework/WaitingItemTip.h"
 #include "framework/WindowLayout.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
@@ -79,8 +80,14 @@ QMenuBar *AlbumMain::createMenuBar()
               {"Manage Albums", 'M', "managealbums", true, true},
               {"Print Album", 'P', "printalbum", true, true},
               {"Close Album Builder", 0, "closebuildalbum", true, false}});
-    m_editAlbumItem = m_fileMenu->findChild<QAction *>(QStringLiteral("editalbum"));
-    m_editAlbumItem->setEnabled(m_buildAlbum != nullptr);
+    // What acts on the open album is greyed without one, and says so on the pointer.
+    m_albumItems.clear();
+    for (const char *command : {"editalbum", "closealbum"}) {
+        QAction *item = m_fileMenu->findChild<QAction *>(QString::fromLatin1(command));
+        item->setEnabled(m_buildAlbum != nullptr);
+        WaitingItemTip::attach(item, QStringLiteral("Open an album first."));
+        m_albumItems.emplace_back(item);
+    }
 
     m_viewMenu = bar->addMenu(MenuText::menuText(QStringLiteral("View"), QLatin1Char('W')));
     m_viewMenu->setAccessibleDescription(QStringLiteral("Album View"));
@@ -93,8 +100,6 @@ QMenuBar *AlbumMain::createMenuBar()
     }
     m_viewMenu->addSeparator();
     addItems(m_viewMenu, {{"Composite Generator", 'G', "generatecomposites", true, false}});
-    m_generateCompositesItem = m_viewMenu->findChild<QAction *>(QStringLiteral("generatecomposites"));
-    m_generateCompositesItem->setEnabled(m_buildAlbum != nullptr);
 
     m_settingsMenu = bar->addMenu(MenuText::menuText(QStringLiteral("Settings"), QLatin1Char('T')));
     QAction *infoAbove = m_settingsMenu->addAction(
@@ -146,6 +151,14 @@ void AlbumMain::addColumnMenuKeys()
         connect(shortcut, &QShortcut::activated, m_menuBar, open);
         // With the focus inside the frame the bar's own key is live too, and the two take turns.
         connect(shortcut, &QShortcut::activatedAmbiguously, m_menuBar, open);
+    }
+}
+
+void AlbumMain::setAlbumItemsEnabled(bool enabled)
+{
+    for (const QPointer<QAction> &item : m_albumItems) {
+        if (item)
+            item->setEnabled(enabled);
     }
 }
 
@@ -205,7 +218,10 @@ void AlbumMain::actionPerformed(const QString &command)
             UiUtils::showMessageLater(getDialogParent(), QStringLiteral("Please open an album to print."),
                                       QStringLiteral("Open Album First"), UserDialogs::WARNING_MESSAGE);
     } else if (command == QLatin1String("generatecomposites")) {
-        if (m_buildAlbum && AppState::getProject())
+        if (!m_buildAlbum)
+            UiUtils::showMessageLater(m_mainWindow, QStringLiteral("Please open an album first!"),
+                                      QStringLiteral("Open Album"), UserDialogs::WARNING_MESSAGE);
+        else if (AppState::getProject())
             AlbumCompositeGenerator::open(getDialogParent(), *AppState::getProject(), *m_buildAlbum);
     } else if (command == QLatin1String("closesummarydialog")) {
         if (m_summaryDialog)

@@ -138,10 +138,12 @@ void TemplateDesigner::createNewDigitalCanvas(const QString &widthText, const QS
         return;
     if (getPreferences().getPreference(QStringLiteral("DefaultGuides")).toBool())
         addDefaultGuideLines();
-    // The new composite's first file; its state is the one snapshot of a fresh canvas.
+    // The new composite's first file; its state is the one snapshot of a fresh canvas. The saved
+    // composites' browser follows the project's composites by itself; the template library is
+    // unchanged, so its browser keeps its place and the person's next double click lands where
+    // they aim.
     saveCanvas();
     resetUndo();
-    m_windowLink.getViews()->templatesChanged();
     setWindowTitle(m_canvas->getDescription());
 }
 
@@ -207,10 +209,13 @@ IoStatus TemplateDesigner::setCanvas(const QString &templateFile)
         return IoStatus::failure(m_canvas->getCanvasXmlFile(), QStringLiteral("could not be saved, so it stays open"));
     DigitalCanvas::Result opened = DigitalCanvas::open(this, AppState::getProject(), templateFile);
     if (!opened) {
+        // The file's path and the reader's words go to the log; the person is told what it means.
+        Console::errorLog(QStringLiteral("Could not load the composite ") + opened.status().errorMessage());
         if (m_windowLink.isInteractive())
             UiUtils::showMessageLater(m_windowLink.dialogParent(),
                                       QStringLiteral("There was an error loading your template:\n\n ")
-                                          + opened.status().errorMessage(),
+                                          + QStringLiteral("This composite's file is damaged or missing, so it "
+                                                           "cannot be opened."),
                                       QStringLiteral("Error"),
                                       UserDialogs::ERROR_MESSAGE);
         return opened.status();

@@ -83,6 +83,8 @@ public:
     // The list index of the cell under a viewport point (the cell may be empty: index >= size);
     // none outside the laid-out rows and columns.
     std::optional<int> cellIndexAt(const QPoint &viewportPoint) const;
+    // The image of the cell under a viewport point; none over an empty cell or outside them.
+    ImagePtr imageAt(const QPoint &viewportPoint) const;
     // A drag of the selection is in progress: a release then keeps the selection as it is.
     bool isDragging() const { return m_dragging; }
     void setDragging(bool dragging) { m_dragging = dragging; }
@@ -118,7 +120,7 @@ protected:
     MyTableModel *getMyTableModel() const { return m_model; }
     // Lays out the list just given at once; never while Qt paints.
     void installPendingImages();
-    // The selection rules of a left-button press and of a release (a release with Shift, Control
+    // The selection rules of a press and of a left-button release (a release with Shift, Control
     // or Alt held, or ending a drag, changes nothing).
     void selectOnPress(const QMouseEvent &event);
     void selectOnRelease(const QMouseEvent &event);

@@ -10,20 +10,25 @@ namespace orvella {
 // Qt's own cell selection is never driven by the mouse here: the base class sees none of these
 // events but a move with no button down (tool tips, hover).
 
+// The pop-up's trigger is the right button's release, as file browsers have it: its press selects
+// the image under the pointer as a left press does, so that the menu acts on the image the person
+// clicked, and a press on one of several selected images keeps them all.
 void LightTable::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = true;
-    if (event->button() == Qt::RightButton) {
-        popup(event->globalPosition().toPoint());
-        return;
-    }
     selectOnPress(*event);
+}
+
+LightTable::ImagePtr LightTable::imageAt(const QPoint &point) const
+{
+    const std::optional<int> index = cellIndexAt(point);
+    return index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
 }
 
 void LightTable::selectOnPress(const QMouseEvent &event)
 {
     const std::optional<int> index = cellIndexAt(event.position().toPoint());
-    const ImagePtr clicked = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
+    const ImagePtr clicked = imageAt(event.position().toPoint());
     if (!clicked)
         return;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -59,8 +64,14 @@ void LightTable::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool pressed = m_pressed;
     m_pressed = false;
-    if (!pressed || event->button() == Qt::RightButton)
+    if (!pressed)
         return;
+    if (event->button() == Qt::RightButton) {
+        // Over no image there is nothing for the menu to act on.
+        if (imageAt(event->position().toPoint()))
+            popup(event->globalPosition().toPoint());
+        return;
+    }
     selectOnRelease(*event);
 }
 
@@ -70,7 +81,7 @@ void LightTable::selectOnRelease(const QMouseEvent &event)
     if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) || m_dragging)
         return;
     const std::optional<int> index = cellIndexAt(event.position().toPoint());
-    const ImagePtr under = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
+    const ImagePtr under = imageAt(event.position().toPoint());
     if (under) {
         setSelection({under});
         setCurrentCell(*index);

@@ -91,6 +91,7 @@ QWidget *ImageMainWelcome::buildOpenSection()
         = OpenProjectPanel::createButtons(open, [this](const QString &command) { actionPerformed(command); });
     layout->addWidget(buttons.cancel, QStringLiteral("2,4"));
     layout->addWidget(buttons.open, QStringLiteral("4,4"));
+    m_panel->setOpenButton(buttons.open);
     return open;
 }
 
@@ -164,6 +165,7 @@ void ImageMainWelcome::openProject()
 void ImageMainWelcome::reEnable()
 {
     WidgetUtils::enableEntireComponent(m_content, true);
+    m_panel->updateOpenButton();
     unsetCursor();
     setProjectOpening(false);
 }

@@ -154,7 +154,10 @@ void ImageMain::buildFileMenu(QMenu *file)
 {
     createMenuItem(file, QStringLiteral("New Project"), QLatin1Char('N'), QStringLiteral("newproject"));
     createMenuItem(file, QStringLiteral("Open Project"), QLatin1Char('O'), QStringLiteral("openproject"));
-    createMenuItem(file, QStringLiteral("Close Project"), QLatin1Char('C'), QStringLiteral("closeproject"));
+    QAction *closeProject
+        = createMenuItem(file, QStringLiteral("Close Project"), QLatin1Char('C'), QStringLiteral("closeproject"));
+    closeProject->setEnabled(getProject() != nullptr);
+    m_menus->addProjectItem(closeProject);
     createMenuItem(file, QStringLiteral("Manage Projects"), QLatin1Char('M'), QStringLiteral("manageprojects"));
     if (!SystemPlatform::isMac()) {
         file->addSeparator();

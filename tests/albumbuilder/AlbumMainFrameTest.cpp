@@ -90,7 +90,7 @@ TEST_F(AlbumMainFrameTest, TheViewMenuShowsTheColumnWithTheMaximisedFrameAndItsM
     const std::vector<Row> file{{"&New Album", "newalbum", true},
                                 {"&Open Album", "openalbum", true},
                                 {"&Edit Album", "editalbum", false},
-                                {"&Close Album", "closealbum", true},
+                                {"&Close Album", "closealbum", false},
                                 {"&Manage Albums", "managealbums", true},
                                 {"-", {}, true},
                                 {"&Print Album", "printalbum", true},
@@ -100,7 +100,7 @@ TEST_F(AlbumMainFrameTest, TheViewMenuShowsTheColumnWithTheMaximisedFrameAndItsM
                                 {"Album Summary", "showsummary", true},
                                 {"Full Screen Designer", "fullscreendesigner", true},
                                 {"-", {}, true},
-                                {"Composite &Generator", "generatecomposites", false}};
+                                {"Composite &Generator", "generatecomposites", true}};
     const std::vector<Row> settings{{"&Show Info Above Album Page", "showimageabovealbumpage", true},
                                     {"Image Size &Correlations", "imagesizecorrelations", true},
                                     {"Set &Default Mats", "setdefaultmats", true}};
@@ -111,9 +111,23 @@ TEST_F(AlbumMainFrameTest, TheViewMenuShowsTheColumnWithTheMaximisedFrameAndItsM
     EXPECT_TRUE(infoAbove->isCheckable());
     EXPECT_TRUE(infoAbove->isChecked()) << "the setting is on when absent";
 
-    // "Edit Album" follows the open album.
+    // A greyed item says, on the pointer, what it waits for.
+    for (const char *greyed : {"Edit Album", "Close Album"}) {
+        SCOPED_TRACE(greyed);
+        EXPECT_EQ(frameItem({"File", greyed})->toolTip(), QStringLiteral("Open an album first."));
+    }
+    EXPECT_TRUE(frameItem({"File", "Edit Album"})->associatedObjects().size() > 0);
+    for (QObject *shownIn : frameItem({"File", "Edit Album"})->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(shownIn)) {
+            EXPECT_TRUE(menu->toolTipsVisible());
+        }
+    }
+
+    // "Edit Album" and "Close Album" follow the open album.
     ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(AlbumFixture::record())));
     EXPECT_TRUE(frameItem({"File", "Edit Album"})->isEnabled());
+    EXPECT_TRUE(frameItem({"File", "Close Album"})->isEnabled());
+    EXPECT_EQ(frameItem({"File", "Close Album"})->toolTip(), QStringLiteral("Close Album"));
     ASSERT_NE(album().getScrollPane(), nullptr);
     EXPECT_EQ(frame()->centralWidget(), album().getScrollPane());
     EXPECT_EQ(album().getScrollPane()->widget(), album().getStripView());
@@ -122,6 +136,8 @@ TEST_F(AlbumMainFrameTest, TheViewMenuShowsTheColumnWithTheMaximisedFrameAndItsM
     chooseFrameItem({"File", "Close Album"});
     EXPECT_EQ(album().getBuildAlbum(), nullptr);
     EXPECT_FALSE(frameItem({"File", "Edit Album"})->isEnabled());
+    EXPECT_FALSE(frameItem({"File", "Close Album"})->isEnabled());
+    EXPECT_EQ(frameItem({"File", "Close Album"})->toolTip(), QStringLiteral("Open an album first."));
 }
 
 TEST_F(AlbumMainFrameTest, CommandsThatNeedAnAlbumSayOpenAlbumFirstWithoutOne)
@@ -130,26 +146,30 @@ TEST_F(AlbumMainFrameTest, CommandsThatNeedAnAlbumSayOpenAlbumFirstWithoutOne)
     struct Case
     {
         QStringList item;
+        QString title;
         QString text;
         int kind;
     };
     const Case cases[] = {
-        {{"File", "Print Album"}, "Please open an album to print.", UserDialogs::WARNING_MESSAGE},
+        {{"File", "Print Album"},
+         "Open Album First",
+         "Please open an album to print.",
+         UserDialogs::WARNING_MESSAGE},
         {{"Settings", "Set Default Mats"},
+         "Open Album First",
          "<html>Please open an album first. The default mats <p>will be reused on all albums of the same "
          "company <p>design, and size.",
          UserDialogs::INFORMATION_MESSAGE},
+        {{"View", "Composite Generator"}, "Open Album", "Please open an album first!", UserDialogs::WARNING_MESSAGE},
     };
-    std::size_t expected = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item.join(QLatin1Char('>')).toStdString());
+        ASSERT_TRUE(frameItem(c.item)->isEnabled());
+        const std::size_t before = ScriptedUser::current().shownTitled(c.title).size();
         chooseFrameItem(c.item);
-        ++expected;
-        ASSERT_TRUE(test::waitUntil([expected] {
-            return ScriptedUser::current().shownTitled(QStringLiteral("Open Album First")).size() == expected;
-        }));
-        const UserDialogs::Message shown
-            = ScriptedUser::current().shownTitled(QStringLiteral("Open Album First")).back().message;
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return ScriptedUser::current().shownTitled(c.title).size() == before + 1; }));
+        const UserDialogs::Message shown = ScriptedUser::current().shownTitled(c.title).back().message;
         EXPECT_EQ(shown.text, c.text);
         EXPECT_EQ(shown.messageKind, c.kind);
     }

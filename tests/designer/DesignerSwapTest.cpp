@@ -5,14 +5,21 @@
 #include "canvas/TemplateDesigner.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/QtUserDialogs.h"
+#include "templates/DigitalTemplateThumb.h"
+#include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/SavedCompositeThumbs.h"
+#include "templates/ui/ThumbFlowPanel.h"
 
 #include "support/DesignerFixture.h"
 #include "support/EventWait.h"
+#include "support/LogCapture.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 namespace orvella::test {
 namespace {
@@ -101,6 +108,32 @@ TEST_F(DesignerSwapTest, AnotherAspectRatioAsksAndCancelKeepsEveryImage)
     EXPECT_EQ(designer().getUndoSnapshots().size(), snapshots);
 }
 
+TEST_F(DesignerSwapTest, ANewCompositeLeavesTheTemplateBrowserWhereThePersonScrolledIt)
+{
+    DigitalTemplateThumbs *browser = window().getTemplateThumbs();
+    ASSERT_NE(browser, nullptr);
+    window().resize(900, 700);
+    window().show();
+    ASSERT_TRUE(waitUntil([browser] { return browser->shownTemplates().size() > 1; }));
+    browser->panel()->setFixedWidth(ThumbFlowPanel::CELL + 2 * ThumbFlowPanel::GAP);
+    QScrollBar *bar = browser->findChild<QScrollArea *>()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([bar] { return bar->maximum() > 0; })) << "the browser shows all its templates at once";
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    const int last = int(browser->shownTemplates().size()) - 1;
+    QTest::mouseClick(browser->panel(), Qt::LeftButton, {}, browser->panel()->cellRect(last).center());
+    const DigitalTemplateThumb *aimed = browser->getSelectedTemplate();
+    ASSERT_EQ(aimed, browser->shownTemplates().back().get());
+
+    ASSERT_NE(newComposite(QStringLiteral("Portrait")), nullptr);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    // The next double click at the same place lands on the same template.
+    EXPECT_EQ(bar->value(), scrolled) << "the browser went back to its top";
+    EXPECT_EQ(browser->getSelectedTemplate(), aimed);
+}
+
 TEST_F(DesignerSwapTest, NextLayoutAfterTheLastCompositeOpensNewComposite)
 {
     ASSERT_NE(newComposite(QStringLiteral("Only")), nullptr);
@@ -144,14 +177,19 @@ TEST_F(DesignerSwapTest, ALayoutArrowToACompositeThatCannotBeLoadedSaysSoAndKeep
             arrow = button;
     }
     ASSERT_NE(arrow, nullptr) << "an arrow leads to the second composite";
+    const LogCapture log(std::cerr);
     click(arrow);
 
     ASSERT_TRUE(
         waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Error")).empty(); }));
     const QString text = ScriptedUser::current().shownTitled(QStringLiteral("Error")).front().message.text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error loading your template:\n\n ")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("ten"))) << text.toStdString();
+    EXPECT_EQ(text.toStdString(),
+              "There was an error loading your template:\n\n This composite's file is damaged or missing, so "
+              "it cannot be opened.");
+    // The path inside the project and the reader's words are the log's.
+    const QString logged = QString::fromStdString(log.text());
+    EXPECT_TRUE(logged.contains(second)) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("ten"))) << logged.toStdString();
     EXPECT_EQ(canvas(), shown);
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Error")).size(), 1u);
 }

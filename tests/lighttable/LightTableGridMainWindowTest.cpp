@@ -84,8 +84,10 @@ TEST_F(LightTableGridMainWindowTest, ADoubleClickOpensTheImageInTheEditor)
 
 TEST_F(LightTableGridMainWindowTest, TheMenuHoldsThePanelsGroupMenuBeforeTheRanking)
 {
+    // The menu opens over an image.
+    ASSERT_TRUE(test::waitUntil([this] { return table->getImages().size() == project->getList().size(); }));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(0, 1));
-    QTest::mousePress(table->viewport(), Qt::RightButton, {}, centre(0, 1));
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, centre(0, 1));
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     QStringList texts;

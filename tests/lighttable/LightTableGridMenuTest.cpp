@@ -60,10 +60,10 @@ protected:
                               cellCentre(indexes[i]));
     }
 
-    // The menu a right press over the cell opens; none when none opened.
+    // The menu a right click over the cell opens; none when none opened.
     QMenu *openMenu(int cell)
     {
-        QTest::mousePress(m_table->viewport(), Qt::RightButton, {}, cellCentre(cell));
+        QTest::mouseClick(m_table->viewport(), Qt::RightButton, {}, cellCentre(cell));
         settle();
         return qobject_cast<QMenu *>(QApplication::activePopupWidget());
     }
@@ -113,17 +113,21 @@ TEST_F(LightTableGridMenuTest, TheMenuOffersWhatTheSelectionAllows)
 {
     const QStringList tools{"Rename", "Update Thumbnails From Originals"};
     const QStringList oneImageTools = tools + QStringList{"Open Containing Folder"};
+    // The right click selects the image under it unless it is one of the selection already.
     const struct
     {
         const char *what;
         std::vector<int> selected;
+        int clicked;
         bool composite;
         QStringList tools;
+        std::vector<int> acted;
     } cases[] = {
-        {"nothing selected", {}, false, tools},
-        {"one image", {4}, false, oneImageTools},
-        {"two images", {4, 5}, false, tools},
-        {"one composite", {4}, true, tools},
+        {"an image nobody selected", {}, 7, false, oneImageTools, {7}},
+        {"one image", {4}, 4, false, oneImageTools, {4}},
+        {"one of two images", {4, 5}, 5, false, tools, {4, 5}},
+        {"beside two images", {4, 5}, 7, false, oneImageTools, {7}},
+        {"one composite", {4}, 4, true, tools, {4}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,8 +135,12 @@ TEST_F(LightTableGridMenuTest, TheMenuOffersWhatTheSelectionAllows)
         m_table->setGroup(m_host.group);
         select(c.selected);
         m_project->getList()[4]->setIsCompositeImage(c.composite);
-        QMenu *menu = openMenu(7);
+        QMenu *menu = openMenu(c.clicked);
         ASSERT_NE(menu, nullptr);
+        LightTable::ImageList acted;
+        for (const int index : c.acted)
+            acted.push_back(m_project->getList()[std::size_t(index)]);
+        EXPECT_EQ(m_table->getSelectedImages(), acted);
         EXPECT_EQ(texts(*menu), (QStringList{"Rotate Left", "Rotate Right", "Tools", "Ranking"}));
         EXPECT_EQ(texts(*item(*menu, "Tools")->menu()), c.tools);
         EXPECT_EQ(texts(*item(*menu, "Ranking")->menu()),
@@ -154,12 +162,13 @@ TEST_F(LightTableGridMenuTest, NoMenuOverTheTrashOrTheOrderedImages)
     }
 }
 
-TEST_F(LightTableGridMenuTest, RotatingTurnsTheSelectedImagesOrAsksForASelection)
+TEST_F(LightTableGridMenuTest, RotatingTurnsTheSelectedImagesOrTheOneClicked)
 {
-    QMenu *menu = openMenu(0);
-    choose(menu, {"Rotate Left"});
-    ASSERT_TRUE(test::waitUntil([] { return shownWithTitle("Select image(s)") == 1; }));
-    EXPECT_EQ(lastShownText("Select image(s)"), "Please select image(s) to rotate.");
+    const LightTable::ImageList images = m_project->getList();
+    choose(openMenu(0), {"Rotate Left"});
+    EXPECT_EQ(test::rotationCount(*images[0]), -1) << "the image clicked, nobody having selected one";
+    choose(openMenu(0), {"Rotate Right"});
+    EXPECT_EQ(test::rotationCount(*images[0]), 0);
 
     // A right turn, then a left one back: the counts and the thumbnails' shapes follow.
     const struct
@@ -168,7 +177,6 @@ TEST_F(LightTableGridMenuTest, RotatingTurnsTheSelectedImagesOrAsksForASelection
         int count;
         QSize thumb;
     } turns[] = {{"Rotate Right", 1, {83, 125}}, {"Rotate Left", 0, {125, 83}}};
-    const LightTable::ImageList images = m_project->getList();
     select({1, 6});
     for (const auto &turn : turns) {
         SCOPED_TRACE(turn.item);
@@ -180,7 +188,7 @@ TEST_F(LightTableGridMenuTest, RotatingTurnsTheSelectedImagesOrAsksForASelection
             [&] { return m_table->thumbnailCache().find(ImageProxies(*images[6]).version()); }));
         EXPECT_EQ(m_table->thumbnailCache().find(ImageProxies(*images[6]).version())->size(), turn.thumb);
     }
-    EXPECT_EQ(shownWithTitle("Select image(s)"), 1);
+    EXPECT_EQ(shownWithTitle("Select image(s)"), 0);
 }
 
 TEST_F(LightTableGridMenuTest, OpenContainingFolderStartsTheDesktopsOpenerOnTheOriginalsFolder)

@@ -310,7 +310,7 @@ void ScreenshotsLightTable::shootRenameImages()
         return;
     }
     screenshotInLoop(
-        [table, cells] { QTest::mousePress(cells, Qt::RightButton, {}, lightTableShotCell(*table, 1)); });
+        [table, cells] { QTest::mouseClick(cells, Qt::RightButton, {}, lightTableShotCell(*table, 1)); });
     QMenu *menu = nullptr;
     test::waitUntil(
         [&menu] {
@@ -321,7 +321,7 @@ void ScreenshotsLightTable::shootRenameImages()
     QAction *tools = menu ? lightTableShotMenuItem(*menu, QStringLiteral("Tools")) : nullptr;
     QMenu *toolsMenu = tools ? tools->menu() : nullptr;
     if (!toolsMenu) {
-        m_run.fail(name, QStringLiteral("a right press on a selected image opened no menu with \"Tools\""));
+        m_run.fail(name, QStringLiteral("a right click on a selected image opened no menu with \"Tools\""));
         if (menu)
             screenshotInLoop([menu] { QTest::keyClick(menu, Qt::Key_Escape); });
         return;

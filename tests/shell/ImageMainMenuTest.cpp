@@ -185,7 +185,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         const std::vector<ImageMainMenuRow> file{
             {"&New Project", "newproject", true},
             {"&Open Project", "openproject", true},
-            {"&Close Project", "closeproject", true},
+            {"&Close Project", "closeproject", withProject.project},
             {"&Manage Projects", "manageprojects", true},
             kImageMainMenuSeparator,
             {"E&xit", "exit", true},

@@ -34,8 +34,14 @@ class ImageMainWelcomeTest : public test::ProjectDialogsTestKit
 protected:
     static bool isUsable(const QWidget *welcome)
     {
+        const QAbstractButton *cancel = test::findButton(welcome, QStringLiteral("Cancel"));
+        return welcome->isVisible() && cancel && cancel->isEnabled();
+    }
+    // "Open" is live only while a project of the list is selected.
+    static bool canOpen(const QWidget *welcome)
+    {
         const QAbstractButton *open = test::findButton(welcome, QStringLiteral("Open"));
-        return welcome->isVisible() && open && open->isEnabled();
+        return open && open->isEnabled();
     }
 };
 
@@ -92,16 +98,17 @@ INSTANTIATE_TEST_SUITE_P(Sizes,
                              return std::string(param.param.remoteHosts ? "WithRemoteComputers" : "LocalOnly");
                          });
 
-TEST_F(ImageMainWelcomeTest, WithoutProjectsTheListDoesNothing)
+TEST_F(ImageMainWelcomeTest, WithoutProjectsTheListDoesNothingAndOpenIsGreyed)
 {
     mainWindow([](QWidget *welcome) {
         QTableView *table = projectTable(welcome);
         EXPECT_EQ(rowTexts(table), QList<QStringList>({{"You have no projects.", ""}}));
-        test::clickButton(welcome, QStringLiteral("Open"));
+        EXPECT_FALSE(canOpen(welcome));
         test::pressKey(table, Qt::Key_Return);
         clickRow(table, 0, true);
         QCoreApplication::processEvents();
         EXPECT_TRUE(isUsable(welcome));
+        EXPECT_FALSE(canOpen(welcome)) << "the row that says there are none";
         EXPECT_EQ(ScriptedUser::current().shownCount(), 0u);
         test::clickButton(welcome, QStringLiteral("Cancel"));
     });
@@ -134,7 +141,9 @@ TEST_F(ImageMainWelcomeTest, EnterOnASelectedProjectOpensIt)
         test::pressKey(table, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_TRUE(isUsable(welcome)) << "nothing selected yet";
+        EXPECT_FALSE(canOpen(welcome)) << "nothing selected yet";
         clickRow(table, 0);
+        EXPECT_TRUE(canOpen(welcome));
         test::pressKey(table, Qt::Key_Return);
     });
     ASSERT_NE(ImageMain::getProject(), nullptr);
@@ -159,6 +168,7 @@ TEST_F(ImageMainWelcomeTest, AProjectHeldElsewhereLeavesTheWelcomeUsableAfterOne
         EXPECT_EQ(ScriptedUser::current().shown().front().message.text,
                   ProjectOpening::inUseText("front-desk"));
         EXPECT_TRUE(projectTable(welcome)->isEnabled());
+        EXPECT_TRUE(canOpen(welcome)) << "the project stays selected";
         test::clickButton(welcome, QStringLiteral("Cancel"));
     });
     EXPECT_EQ(ImageMain::getProject(), nullptr);

@@ -69,6 +69,7 @@ void OpenProject::buildDisplay()
         = OpenProjectPanel::createButtons(m_buttonRow, [this](const QString &command) { actionPerformed(command); });
     buttons->addWidget(row.cancel, QStringLiteral("0,0"));
     buttons->addWidget(row.open, QStringLiteral("2,0"));
+    m_panel->setOpenButton(row.open);
     layout->addWidget(m_buttonRow, QStringLiteral("1,5"));
 }
 
@@ -120,6 +121,7 @@ void OpenProject::reEnable()
     m_panel->hideProgBar();
     unsetCursor();
     WidgetUtils::enableEntireComponent(m_buttonRow, true);
+    m_panel->updateOpenButton();
     setProjectOpening(false);
 }
 

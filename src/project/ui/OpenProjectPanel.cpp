@@ -306,6 +306,13 @@ void OpenProjectPanel::buildDisplay()
             m_openAction();
     });
     layout->addWidget(m_table, QStringLiteral("0,1"));
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        updateOpenButton();
+    });
+    // A model that clears its rows drops the selection without telling.
+    for (const auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_table->model(), rowsChanged, this, [this] { updateOpenButton(); });
+    connect(m_table->model(), &QAbstractItemModel::modelReset, this, [this] { updateOpenButton(); });
 
     if (m_hasRemoteHosts)
         layout->addWidget(buildRemoteSection(), QStringLiteral("0,2"));
@@ -387,6 +394,18 @@ std::optional<Host> OpenProjectPanel::getSelectedProjectHost() const
     if (!entry)
         return std::nullopt;
     return entry->getHost();
+}
+
+void OpenProjectPanel::setOpenButton(QPushButton *open)
+{
+    m_openButton = open;
+    updateOpenButton();
+}
+
+void OpenProjectPanel::updateOpenButton()
+{
+    if (m_openButton)
+        m_openButton->setEnabled(getSelectedEntry() != nullptr);
 }
 
 void OpenProjectPanel::showProgBar()

@@ -3,6 +3,7 @@
 #include "project/OrvellaHistory.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -93,6 +94,10 @@ public:
 
     // What a double click on a row and the Enter key in the table do; nothing until set.
     void setOpenAction(std::function<void()> open) { m_openAction = std::move(open); }
+    // The dialog's "Open" is live only while a project's row is selected, as it opens nothing
+    // else; a dialog that enabled its buttons again calls updateOpenButton.
+    void setOpenButton(QPushButton *open);
+    void updateOpenButton();
 
     // The history's search thread: queues the result for the GUI thread.
     void fireSearchResult(const Host &host, int result) override;
@@ -119,6 +124,7 @@ private:
     int m_remoteAnswered = 0;
     bool m_hasProjects = false;
     std::function<void()> m_openAction;
+    QPointer<QPushButton> m_openButton; // the dialog's, not owned
     std::unique_ptr<LoadBarListener> m_progress;
 
     // Children of the panel.

@@ -56,8 +56,8 @@ protected:
 
     static bool isIdle(const QWidget *dialog)
     {
-        const QAbstractButton *open = test::findButton(dialog, QStringLiteral("Open"));
-        return open && open->isEnabled();
+        const QAbstractButton *cancel = test::findButton(dialog, QStringLiteral("Cancel"));
+        return cancel && cancel->isEnabled();
     }
 
     static QString folderName(const QString &folder) { return QFileInfo(folder).fileName(); }
@@ -96,15 +96,16 @@ TEST_F(OpenProjectTest, TheTableListsTheProjectsNewestFirst)
     EXPECT_EQ(ImageMain::getProject(), nullptr);
 }
 
-TEST_F(OpenProjectTest, WithoutProjectsOpenEnterAndADoubleClickDoNothing)
+TEST_F(OpenProjectTest, WithoutProjectsOpenIsGreyedAndEnterAndADoubleClickDoNothing)
 {
     OpenProject *dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     QTableView *table = projectTable(dialog);
     EXPECT_EQ(rowTexts(table), QList<QStringList>({{"You have no projects.", ""}}));
 
-    test::clickButton(dialog, QStringLiteral("Open"));
+    EXPECT_FALSE(test::findButton(dialog, QStringLiteral("Open"))->isEnabled());
     clickRow(table, 0);
+    EXPECT_FALSE(test::findButton(dialog, QStringLiteral("Open"))->isEnabled());
     test::pressKey(table, Qt::Key_Return);
     clickRow(table, 0, true);
     QCoreApplication::processEvents();

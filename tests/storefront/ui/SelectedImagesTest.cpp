@@ -59,9 +59,12 @@ protected:
         return QString();
     }
 
-    static QMenu *openPopup(LightTable &table, int cell)
+    // The pop-up over the cell with nothing selected: a right click selects the image it is made
+    // on, so only the pop-up's own call shows it so.
+    static QMenu *popupWithoutSelection(LightTable &table, int cell)
     {
-        QTest::mouseClick(table.viewport(), Qt::RightButton, Qt::NoModifier, inCell(table, cell));
+        EXPECT_TRUE(table.getSelectedImages().empty());
+        table.popup(table.viewport()->mapToGlobal(inCell(table, cell)));
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (auto *menu = qobject_cast<QMenu *>(widget); menu && menu->isVisible())
                 return menu;
@@ -280,13 +283,13 @@ TEST_F(SelectedImagesTest, EveryMissingSelectionOrGroupIsExplained)
     };
     const std::vector<Case> cases{
         {"add without a selection",
-         [this] { choosePopupItem(openPopup(*available(), 5), "Add image(s)"); },
+         [this] { choosePopupItem(popupWithoutSelection(*available(), 5), "Add image(s)"); },
          "Select image(s)", "Please select image(s) to add."},
         {"remove without a selection",
-         [this] { choosePopupItem(openPopup(*eventTable(), 5), "Remove image(s)"); },
+         [this] { choosePopupItem(popupWithoutSelection(*eventTable(), 5), "Remove image(s)"); },
          "Select image(s)", "Please select image(s) to remove."},
         {"compare without a selection",
-         [this] { choosePopupItem(openPopup(*available(), 5), "Compare Image(s)"); },
+         [this] { choosePopupItem(popupWithoutSelection(*available(), 5), "Compare Image(s)"); },
          "Select images", "Please select images to compare."},
         {"sequence one group", [this] { click(findByToolTip(&event(), "Sequence Groups")); }, "Add more groups",
          "<html>You must have two or more groups <p>before your can resequence them."},

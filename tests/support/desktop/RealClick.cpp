@@ -145,8 +145,14 @@ realMenuChoice(RealInput &input, QMainWindow &window, const QStringList &path, i
         = realClick(input, *bar, deadlineMs, bar->actionGeometry(title).center());
     if (!clicked)
         return clicked;
-    QMenu *menu = title->menu();
-    for (qsizetype step = 1; step < path.size() && menu; ++step) {
+    return realPopupChoice(input, *title->menu(), path.mid(1), deadlineMs);
+}
+
+::testing::AssertionResult
+realPopupChoice(RealInput &input, QMenu &popup, const QStringList &path, int deadlineMs)
+{
+    QMenu *menu = &popup;
+    for (qsizetype step = 0; step < path.size() && menu; ++step) {
         if (!waitUntil([menu] { return menu->isVisible(); }, deadlineMs))
             return ::testing::AssertionFailure()
                    << "the menu " << menu->title().toStdString() << " did not open";
@@ -156,10 +162,13 @@ realMenuChoice(RealInput &input, QMainWindow &window, const QStringList &path, i
             return ::testing::AssertionFailure()
                    << "the item " << path.at(step).toStdString() << " is " << (item ? "disabled" : "missing");
         }
-        clicked = realClick(input, *menu, deadlineMs, menu->actionGeometry(item).center());
+        // A chosen item closes its menu, which may go with its items.
+        QMenu *submenu = item->menu();
+        ::testing::AssertionResult clicked
+            = realClick(input, *menu, deadlineMs, menu->actionGeometry(item).center());
         if (!clicked)
             return clicked;
-        menu = item->menu();
+        menu = submenu;
     }
     return ::testing::AssertionSuccess();
 }

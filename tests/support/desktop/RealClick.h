@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 class QMainWindow;
+class QMenu;
 class QWidget;
 
 namespace orvella::test {
@@ -26,5 +27,10 @@ realClick(RealInput &input, QWidget &widget, int deadlineMs, QPoint at = QPoint(
 // by its text.
 ::testing::AssertionResult
 realMenuChoice(RealInput &input, QMainWindow &window, const QStringList &path, int deadlineMs);
+
+// Each item of the path clicked by real input in the pop-up menu as it shows, then in the submenu
+// the item before opened ({"Tools", "Rename"}); fails as realMenuChoice does.
+::testing::AssertionResult
+realPopupChoice(RealInput &input, QMenu &popup, const QStringList &path, int deadlineMs);
 
 } // namespace orvella::test

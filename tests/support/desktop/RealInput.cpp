@@ -62,6 +62,16 @@ void RealInput::click()
     release();
 }
 
+void RealInput::rightClick()
+{
+    if (!m_display)
+        return;
+    XTestFakeButtonEvent(m_display, Button3, True, CurrentTime);
+    sync();
+    XTestFakeButtonEvent(m_display, Button3, False, CurrentTime);
+    sync();
+}
+
 void RealInput::tapKey(unsigned long keysym)
 {
     if (!m_display)

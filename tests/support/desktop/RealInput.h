@@ -29,6 +29,8 @@ public:
     void release();
     // Press and release of the left button where the pointer is.
     void click();
+    // The same of the right button, which asks for a context menu.
+    void rightClick();
     // A key by its X keysym (XK_Return is 0xff0d), pressed and released.
     void tapKey(unsigned long keysym);
     // The key tapped while the modifier key (XK_Control_L) is held.
