@@ -17,6 +17,10 @@ class BenchCompositeProject
 {
 public:
     explicit BenchCompositeProject(const QTemporaryDir &home)
+        : BenchCompositeProject(home.path())
+    {}
+    // The project of the run whose home this is, in another process of that run.
+    explicit BenchCompositeProject(const QString &home)
         : m_project(makeFolder(home))
     {
         AppState::setProject(&m_project);
@@ -28,9 +32,9 @@ public:
     ImageProject &project() { return m_project; }
 
 private:
-    static QString makeFolder(const QTemporaryDir &home)
+    static QString makeFolder(const QString &home)
     {
-        const QString folder = home.filePath(QStringLiteral("Orvella/Projects/bench"));
+        const QString folder = QDir(home).filePath(QStringLiteral("Orvella/Projects/bench"));
         QDir().mkpath(folder + QStringLiteral("/Templates"));
         return folder;
     }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <sys/resource.h>
@@ -27,6 +30,16 @@ inline double medianOf(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The machine's 1-minute load average (the first field of /proc/loadavg); "unknown" where it
+// cannot be read.
+inline QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("unknown");
+    return file.readAll().split(' ').value(0);
+}
+
 // The program's times (A) and its anchor's (B), taken alternately A B A B ..., so that load that
 // comes and goes on a shared machine falls on both sides alike.
 struct AlternatedPairs
@@ -39,7 +52,7 @@ struct AlternatedPairs
     // The ratio of the medians; 0 when the anchor could not run.
     double ratio() const { return anchorMedian() > 0 ? programMedian() / anchorMedian() : 0; }
 
-    // One line: "label: program s / anchor s = ratio (goal)".
+    // One line: "label: program s / anchor s = ratio (goal)", then the machine's load.
     void print(const char *label, const char *anchorName, const char *goal) const
     {
         std::printf("%s: %.3f s / %s %.3f s = %.2fx, medians of %zu alternated pairs (goal %s)\n",
@@ -50,6 +63,9 @@ struct AlternatedPairs
                     ratio(),
                     program.size(),
                     goal);
+        std::printf("  1-minute load average at the end %s on %d cores\n",
+                    loadAverage().constData(),
+                    QThread::idealThreadCount());
         std::fflush(stdout);
     }
 };
@@ -71,21 +87,52 @@ alternate(int pairs, const std::function<double()> &program, const std::function
     return times;
 }
 
-// The seconds an outside command takes to its end; -1 when it could not start or failed (its
-// output is shown then).
-inline double commandSeconds(const QString &program, const QStringList &arguments)
+// An outside command run to its end: its wall seconds, negative when it could not start or failed
+// (its output is shown then), and its own peak resident memory in MB, 0 when GNU time is missing.
+struct CommandRun
 {
+    double seconds = -1;
+    double peakMegabytes = 0;
+};
+
+// The command runs under GNU time, which reports its peak. The kernel hands an exec'd program the
+// peak of the process it replaces, and a child forked from this process starts as a copy of all
+// of it, so the child's own usage (wait4, or this process's RUSAGE_CHILDREN) would count this
+// process's pages as well; GNU time is small, and what it reports of its child is the command's own.
+inline CommandRun runCommand(const QString &program, const QStringList &arguments)
+{
+    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
+    QTemporaryFile peak;
+    const bool measured = !time.isEmpty() && peak.open();
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    process.start(program, arguments);
+    if (measured)
+        process.start(
+            time,
+            QStringList{
+                QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peak.fileName(), program}
+                + arguments);
+    else
+        process.start(program, arguments);
     if (!process.waitForStarted(30000) || !process.waitForFinished(-1)
         || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAll().constData());
-        return -1;
+        return {};
     }
-    return double(clock.nsecsElapsed()) / 1e9;
+    CommandRun run;
+    run.seconds = double(clock.nsecsElapsed()) / 1e9;
+    // GNU time writes its lines after the command's end; the last one holds the kilobytes.
+    if (measured)
+        run.peakMegabytes = peak.readAll().trimmed().split('\n').last().toDouble() / 1024.0;
+    return run;
+}
+
+// The seconds an outside command takes to its end; -1 when it could not start or failed.
+inline double commandSeconds(const QString &program, const QStringList &arguments)
+{
+    return runCommand(program, arguments).seconds;
 }
 
 // ImageMagick's convert itself: its versioned name where installed, so that no wrapper on the

@@ -25,15 +25,22 @@
 
 namespace orvella::bench {
 
-// A benchmark runs offscreen unless a platform is named, in a home of its own that the caller keeps
-// for the run. False when no temporary folder could be made. Before the application is made.
-inline bool startInTemporaryHome(const QTemporaryDir &home)
+// A benchmark runs offscreen unless a platform is named, in a home of its own: a process of a
+// benchmark's run, in that run's home. Before the application is made.
+inline void startInHome(const QString &home)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("HOME", QFile::encodeName(home));
+}
+
+// The same in a home that the caller keeps for the run. False when no temporary folder could be
+// made.
+inline bool startInTemporaryHome(const QTemporaryDir &home)
+{
     if (!home.isValid())
         return false;
-    qputenv("HOME", QFile::encodeName(home.path()));
+    startInHome(home.path());
     return true;
 }
 

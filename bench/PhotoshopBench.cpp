@@ -2,7 +2,8 @@
 //  - a 20 x 30 inch composite of 25 layers written at 250 ppi (5000 x 7500), beside ImageMagick's
 //    convert writing the same layers (read from the file's pixels) and merged image into a layered
 //    file: the medians of alternated runs of each and their ratio, the writer's peak memory growth
-//    and convert's peak memory; run it under taskset -c 0 for the figures of one core;
+//    and convert's own process's peak memory; run it under taskset -c 0 for the figures of one
+//    core;
 //  - a layered file of 20 RLE layers of 6000 x 4000 read into a canvas: seconds and peak memory
 //    growth;
 //  - a 6000 x 4000 TIFF imported as one layer: seconds.
@@ -32,11 +33,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -123,19 +121,6 @@ QStringList convertArguments(const QString &written, const QString &folder, cons
     return arguments;
 }
 
-// Seconds of one convert run; negative when it failed.
-double timeConvert(const QStringList &arguments)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess convert;
-    convert.setProcessChannelMode(QProcess::ForwardedChannels);
-    convert.start(QStringLiteral("convert"), arguments);
-    if (!convert.waitForFinished(-1) || convert.exitStatus() != QProcess::NormalExit || convert.exitCode() != 0)
-        return -1.0;
-    return timer.nsecsElapsed() / 1e9;
-}
-
 std::unique_ptr<DigitalCanvas> newPage(ImageProject &project, TemplateDesigner &designer, double w, double h,
                                        const QSize &pixels)
 {
@@ -181,25 +166,28 @@ int main(int argc, char **argv)
         };
         const double before = bench::statusMegabytes("VmRSS");
         std::vector<double> writerSeconds = {timeWriter()};
-        const double writerGrowth = bench::statusMegabytes("VmHWM") - before;
+        const double writerPeak = bench::statusMegabytes("VmHWM");
+        const double writerGrowth = writerPeak - before;
         const QString anchorFolder = home.filePath(QStringLiteral("convert"));
         QDir().mkpath(anchorFolder);
         const QStringList arguments
             = convertArguments(file, anchorFolder, home.filePath(QStringLiteral("convert.psd")));
         std::vector<double> convertSeconds;
+        double convertPeak = 0;
         for (int pair = 0; pair < kPairs && !arguments.isEmpty(); ++pair) {
             if (pair > 0)
                 writerSeconds.push_back(timeWriter());
-            convertSeconds.push_back(timeConvert(arguments));
+            const bench::CommandRun convert = bench::runCommand(bench::imageMagickConvert(), arguments);
+            convertSeconds.push_back(convert.seconds);
+            convertPeak = std::max(convertPeak, convert.peakMegabytes);
         }
-        rusage children {};
-        getrusage(RUSAGE_CHILDREN, &children);
         const double writer = bench::medianOf(writerSeconds);
         const double anchor = bench::medianOf(convertSeconds);
         const bool measured = !arguments.isEmpty()
                               && std::all_of(writerSeconds.begin(), writerSeconds.end(), [](double s) { return s > 0; })
                               && std::all_of(convertSeconds.begin(), convertSeconds.end(), [](double s) { return s > 0; });
         std::printf("cores this run may use:                    %d\n", QThread::idealThreadCount());
+        std::printf("1-minute load average after the runs:      %s\n", bench::loadAverage().constData());
         std::printf("write 25 layers at 5000 x 7500 (s):        %.3f (median of %zu)\n", writer, writerSeconds.size());
         std::printf("convert writing the same layers (s):       %.3f (median of %zu)\n", anchor, convertSeconds.size());
         if (measured)
@@ -207,8 +195,13 @@ int main(int argc, char **argv)
                         writer / anchor);
         else
             std::printf("writer / convert:                          not measured (a run failed)\n");
-        std::printf("write peak memory growth (MB):             %.1f\n", writerGrowth);
-        std::printf("convert peak memory (MB):                  %.1f\n", children.ru_maxrss / 1024.0);
+        // convert's peak is its own process's whole; the writer's growth leaves out what this
+        // process held before (its libraries and the page), which the peak of the process shows.
+        std::printf("write peak memory growth (MB):             %.1f (this process's peak %.1f)\n",
+                    writerGrowth, writerPeak);
+        std::printf("convert's own peak memory (MB):            %.1f\n", convertPeak);
+        if (convertPeak > 0)
+            std::printf("writer's growth / convert's peak:          %.2f\n", writerGrowth / convertPeak);
         designer.setDigitalCanvas(nullptr);
         page->flush();
     }

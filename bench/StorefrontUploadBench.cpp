@@ -5,8 +5,9 @@
 // the first 10 and after all 50 of them: a few images' rasters at a time keep it flat. The run's
 // own rendering of the three sizes of the 500 proxies at "good" (to the bytes it would send), and
 // then the whole run with its requests, are each timed beside vipsthumbnail making the same three
-// sizes (700, 420 and 125 pixels) of the same proxies under xargs -P with a process a core, in
-// alternated pairs, with the cores each kept busy; with --load (or ORVELLA_BENCH_LOAD=1) once
+// sizes (700, 420 and 125 pixels) of the same proxies under xargs -P with a call a core, each
+// call given 50 files, in alternated pairs, with the cores each kept busy; the bench fails when
+// vipsthumbnail's pictures are not of the run's sizes; with --load (or ORVELLA_BENCH_LOAD=1) once
 // more while stress-ng keeps every core busy at normal priority.
 //
 //   orvella_storefront_upload_bench [proxy images] [originals] [--load]
@@ -32,11 +33,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -109,17 +113,23 @@ double run(ImageProject &project, const QString &quality, const QString &sharpen
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-// The shell command that makes the three sizes of every listed proxy with vipsthumbnail, one
-// process a core; its pictures go to the folder.
+// The files vipsthumbnail is given in one call: a process a file would time starting it more
+// than its work.
+constexpr int kVipsFilesPerCall = 50;
+
+// The shell command that makes the three sizes of every listed proxy with vipsthumbnail, each
+// call given many files, as many calls at once as there are cores; its pictures go to the
+// folder, named by the proxy and the size.
 QStringList vipsThreeSizes(const QString &list, const QString &folder)
 {
     return {QStringLiteral("-c"),
-            QStringLiteral("xargs -0 -r -P \"$(nproc)\" -n 1 sh -c 'for side in %1 %2 %3; do "
-                           "vipsthumbnail \"$1\" -s $side -o \"%4/%s-$side.jpg\" || exit 1; done' _ < \"%5\"")
+            QStringLiteral("xargs -0 -r -P \"$(nproc)\" -n %6 sh -c 'for side in %1 %2 %3; do "
+                           "vipsthumbnail \"$@\" -s $side -o \"%4/%s-$side.jpg\" || exit 1; done' _ < \"%5\"")
                 .arg(UploadStorefrontImages::ZOOM_SIDE)
                 .arg(UploadStorefrontImages::LOW_RES_SIDE)
                 .arg(UploadStorefrontImages::THUMB_SIDE)
-                .arg(folder, list)};
+                .arg(folder, list)
+                .arg(kVipsFilesPerCall)};
 }
 
 // The proxies of the images, NUL-separated, in a file of the home; its path.
@@ -141,9 +151,15 @@ QString proxyList(const QList<std::shared_ptr<ImageData>> &images, const QTempor
     return path;
 }
 
+// The zoom, low-resolution and thumbnail sizes of each image.
+using ThreeSizes = std::vector<std::array<QSize, 3>>;
+
 // Seconds of the run's own rendering of the three sizes of the images at "good", as the run
-// renders them ahead of its uploads, to the JPEG bytes it would send, which are dropped.
-double renderSeconds(ImageProject &project, const QList<std::shared_ptr<ImageData>> &images)
+// renders them ahead of its uploads, to the JPEG bytes it would send, which are dropped; their
+// sizes are kept when asked.
+double renderSeconds(ImageProject &project,
+                     const QList<std::shared_ptr<ImageData>> &images,
+                     ThreeSizes *sizes = nullptr)
 {
     const UploadStorefrontImages upload(&project,
                                         QStringLiteral("All Images"),
@@ -157,12 +173,49 @@ double renderSeconds(ImageProject &project, const QList<std::shared_ptr<ImageDat
     clock.start();
     const std::unique_ptr<StorefrontRenderAhead> ahead = upload.renderAhead(images);
     for (qsizetype index = 0; index < images.size(); ++index) {
-        if (!ahead->take(index).rendered()) {
+        const StorefrontImageSizes taken = ahead->take(index);
+        if (!taken.rendered()) {
             std::fprintf(stderr, "%s could not be rendered\n", qPrintable(images[index]->getName()));
             return -1;
         }
+        if (sizes)
+            sizes->push_back({taken.zoom.size(), taken.lowRes.size(), taken.thumb.size()});
     }
     return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// Whether vipsthumbnail's three pictures of every proxy in the folder have the sizes the run
+// renders: both sides make the same pictures. The first that differs is shown.
+bool sameSizesAsVips(ImageProject &project,
+                     const QList<std::shared_ptr<ImageData>> &images,
+                     const QString &folder)
+{
+    ThreeSizes ours;
+    if (renderSeconds(project, images, &ours) < 0)
+        return false;
+    const int sides[3] = {UploadStorefrontImages::ZOOM_SIDE,
+                          UploadStorefrontImages::LOW_RES_SIDE,
+                          UploadStorefrontImages::THUMB_SIDE};
+    for (qsizetype index = 0; index < images.size(); ++index) {
+        const QString name = QFileInfo(images[index]->getLowResImageFile()).completeBaseName();
+        for (int size = 0; size < 3; ++size) {
+            const QString file
+                = QDir(folder).filePath(QStringLiteral("%1-%2.jpg").arg(name).arg(sides[size]));
+            const QSize theirs = QImageReader(file).size();
+            if (theirs != ours[size_t(index)][size_t(size)]) {
+                std::printf(
+                    "  %s: vipsthumbnail %dx%d, the run %dx%d: not the same pictures, the bench fails\n",
+                    qPrintable(file),
+                    theirs.width(),
+                    theirs.height(),
+                    ours[size_t(index)][size_t(size)].width(),
+                    ours[size_t(index)][size_t(size)].height());
+                return false;
+            }
+        }
+    }
+    std::printf("  vipsthumbnail's %lld pictures have the run's sizes\n", 3 * qlonglong(images.size()));
+    return true;
 }
 
 // The program's side beside vipsthumbnail making the same three sizes, in alternated pairs, with
@@ -194,7 +247,7 @@ void compareWithVips(const QString &list,
             anchorWall += std::max(0.0, seconds);
             return seconds;
         });
-    pairs.print(label, "vipsthumbnail under xargs -P", goal);
+    pairs.print(label, "vipsthumbnail, 50 files a call, under xargs -P", goal);
     std::printf("  it kept %.1f of %d cores busy (goal at least %.1f), vipsthumbnail %.1f\n",
                 wall > 0 ? cpu / wall : 0.0,
                 QThread::idealThreadCount(),
@@ -204,15 +257,15 @@ void compareWithVips(const QString &list,
 }
 
 // The rendering of the three sizes, then the whole run at "good" with its requests, each beside
-// vipsthumbnail.
-void compareGoodWithVips(ImageProject &project,
+// vipsthumbnail; false when the two sides' pictures differ in size.
+bool compareGoodWithVips(ImageProject &project,
                          const QList<std::shared_ptr<ImageData>> &images,
                          const QTemporaryDir &home,
                          const char *load)
 {
     const QString list = proxyList(images, home);
     if (list.isNull())
-        return;
+        return false;
     const QString out = home.filePath(QStringLiteral("vips"));
     QDir().mkpath(out);
     compareWithVips(
@@ -221,12 +274,15 @@ void compareGoodWithVips(ImageProject &project,
         [&] { return renderSeconds(project, images); },
         qPrintable(QStringLiteral("the three sizes of the proxies rendered at \"good\", ") + load),
         "at most 0.7x");
+    if (!sameSizesAsVips(project, images, out))
+        return false;
     compareWithVips(
         list,
         out,
         [&] { return run(project, QStringLiteral("good"), QStringLiteral("donotsharpen")); },
         qPrintable(QStringLiteral("the whole run at \"good\" with its requests, ") + load),
         "none: its in-order requests to the service set its pace");
+    return true;
 }
 
 } // namespace
@@ -293,10 +349,12 @@ int main(int argc, char **argv)
 
     // Last, so that the peaks above are the runs' own.
     serve(web, proxyNames);
-    compareGoodWithVips(*project, proxyImages, home, "quiet");
+    if (!compareGoodWithVips(*project, proxyImages, home, "quiet"))
+        return 1;
     if (bench::loadAsked(argc, argv)) {
         const bench::MachineLoad load;
-        compareGoodWithVips(*project, proxyImages, home, "every core busy");
+        if (!compareGoodWithVips(*project, proxyImages, home, "every core busy"))
+            return 1;
     }
     return 0;
 }
