@@ -169,6 +169,9 @@ public:
         // None: every entry. Otherwise only the entries whose names it accepts are written; the
         // others are still counted against the budget's number of entries.
         NameFilter entries;
+        // Every file written is readable and writable by its owner alone from its first byte,
+        // for archives that hold customers' data; otherwise it takes the mode the umask leaves.
+        bool ownerOnly = false;
     };
 
     // Extracts every entry below the output folder and returns the files written, in archive

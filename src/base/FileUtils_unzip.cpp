@@ -208,7 +208,11 @@ private:
 
         const QString staged = m_stagingPath + QLatin1Char('/') + QString::number(index);
         QFile output(staged);
-        if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        const bool opened = m_options.ownerOnly
+                                ? output.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                                : output.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (!opened)
             return IoStatus::failure(staged, output.errorString());
         const IoStatus copied = m_archive.extractEntry(index, output, m_inflation);
         if (!copied)

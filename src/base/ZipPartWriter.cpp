@@ -20,7 +20,6 @@ namespace {
 struct OpenPart
 {
     QFile file;
-    bool ownerOnly = false;
     zipFile zip = nullptr;
 };
 
@@ -28,11 +27,8 @@ voidpf partOpen(voidpf opaque, const void *, int)
 {
     auto *part = static_cast<OpenPart *>(opaque);
     constexpr QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
-    // An owner's part is made with its mode, never narrowed after: no moment is open to others.
-    const bool opened = part->ownerOnly
-                            ? part->file.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                            : part->file.open(mode);
-    return opened ? &part->file : nullptr;
+    // Made with its mode, never narrowed after: no moment is open to others.
+    return part->file.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ? &part->file : nullptr;
 }
 
 uLong partRead(voidpf, voidpf stream, void *buffer, uLong size)
@@ -125,12 +121,11 @@ bool ZipPartWriter::worthDeflating(const char *head, qint64 size)
     return trial.isEmpty() || trial.size() < size - size / 32;
 }
 
-IoResult<std::unique_ptr<ZipPartWriter>> ZipPartWriter::create(const QString &zipPath, Access access)
+IoResult<std::unique_ptr<ZipPartWriter>> ZipPartWriter::create(const QString &zipPath)
 {
     std::unique_ptr<ZipPartWriter> writer(new ZipPartWriter(zipPath));
     auto part = std::make_unique<OpenPart>();
     part->file.setFileName(zipPath);
-    part->ownerOnly = access == Access::OwnerOnly;
     zlib_filefunc64_def functions{};
     functions.zopen64_file = partOpen;
     functions.zread_file = partRead;

@@ -22,12 +22,9 @@ class ZipPartWriter
 public:
     static constexpr qint64 BUFFER_SIZE = 64 * 1024;
 
-    // Who may read a part: an owner's part (it holds a password) is created readable and
-    // writable by its owner alone; a new shared part takes the mode the umask leaves.
-    enum class Access { Shared, OwnerOnly };
-
-    // Creates (or truncates) the file.
-    static IoResult<std::unique_ptr<ZipPartWriter>> create(const QString &zipPath, Access access = Access::Shared);
+    // Creates (or truncates) the file. A new part is created readable and writable by its owner
+    // alone: every part holds an order, its customers' addresses and the studio's account.
+    static IoResult<std::unique_ptr<ZipPartWriter>> create(const QString &zipPath);
     // Closes the archive when still open; a failure then is only logged.
     ~ZipPartWriter();
     ZipPartWriter(const ZipPartWriter &) = delete;

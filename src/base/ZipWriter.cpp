@@ -9,7 +9,9 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -99,19 +101,35 @@ zip_int64_t readFileSource(void *userData, void *data, zip_uint64_t length, zip_
 
 // What libzip writes for an archive without entries is nothing at all (it removes the file),
 // so the end record of an empty archive is written here.
-IoStatus writeEmptyArchive(const QString &path)
+IoStatus writeEmptyArchive(const QString &path, ZipWriter::Access access)
 {
     QByteArray endRecord(22, '\0');
     endRecord[0] = 'P';
     endRecord[1] = 'K';
     endRecord[2] = '\x05';
     endRecord[3] = '\x06';
-    return FileUtils::writeFile(path, endRecord);
+    return access == ZipWriter::Access::OwnerOnly ? FileUtils::writePrivateFile(path, endRecord)
+                                                  : FileUtils::writeFile(path, endRecord);
+}
+
+// Makes the file the owner's alone before libzip builds its temporary, which takes the mode of
+// the file it will replace: new and empty (true), or an existing one narrowed (false).
+IoResult<bool> makeOwnersFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int made = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made >= 0) {
+        ::close(made);
+        return true;
+    }
+    if (errno != EEXIST || ::chmod(native.constData(), 0600) != 0)
+        return IoStatus::failure(path, QString::fromLocal8Bit(strerror(errno)));
+    return false;
 }
 
 } // namespace
 
-IoResult<std::unique_ptr<ZipWriter>> ZipWriter::create(const QString &zipPath)
+IoResult<std::unique_ptr<ZipWriter>> ZipWriter::create(const QString &zipPath, Access access)
 {
     if (zipPath.isEmpty())
         return IoStatus::failure(QStringLiteral("The zip file is not named"));
@@ -121,11 +139,23 @@ IoResult<std::unique_ptr<ZipWriter>> ZipWriter::create(const QString &zipPath)
     if (!target.absoluteDir().exists())
         return IoStatus::failure(zipPath, QStringLiteral("No such file or directory"));
 
+    bool placeholder = false;
+    if (access == Access::OwnerOnly) {
+        const IoResult<bool> made = makeOwnersFile(zipPath);
+        if (!made)
+            return made.status();
+        placeholder = made.value();
+    }
     int errorCode = 0;
     zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
-    if (!archive)
+    if (!archive) {
+        if (placeholder)
+            QFile::remove(zipPath);
         return IoStatus::failure(zipPath, zipErrorText(errorCode));
-    return std::unique_ptr<ZipWriter>(new ZipWriter(zipPath, archive));
+    }
+    std::unique_ptr<ZipWriter> writer(new ZipWriter(zipPath, archive, access));
+    writer->m_placeholder = placeholder;
+    return writer;
 }
 
 IoResult<std::unique_ptr<ZipWriter>> ZipWriter::extend(const QString &zipPath)
@@ -136,20 +166,29 @@ IoResult<std::unique_ptr<ZipWriter>> ZipWriter::extend(const QString &zipPath)
     zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), 0, &errorCode);
     if (!archive)
         return IoStatus::failure(zipPath, zipErrorText(errorCode));
-    std::unique_ptr<ZipWriter> writer(new ZipWriter(zipPath, archive));
+    std::unique_ptr<ZipWriter> writer(new ZipWriter(zipPath, archive, Access::Shared));
     writer->m_entryCount = qint64(zip_get_num_entries(archive, 0));
     return writer;
 }
 
-ZipWriter::ZipWriter(const QString &zipPath, zip_t *archive)
+ZipWriter::ZipWriter(const QString &zipPath, zip_t *archive, Access access)
     : m_path(zipPath)
     , m_archive(archive)
+    , m_access(access)
 {}
 
 ZipWriter::~ZipWriter()
 {
     if (m_archive)
         zip_discard(m_archive);
+    dropPlaceholder();
+}
+
+void ZipWriter::dropPlaceholder()
+{
+    if (m_placeholder)
+        QFile::remove(m_path);
+    m_placeholder = false;
 }
 
 IoStatus ZipWriter::addFile(const QString &filePath, const QString &entryName, const ZipProgress &onWritten)
@@ -218,14 +257,20 @@ IoStatus ZipWriter::close()
 
     if (m_entryCount == 0) {
         zip_discard(archive);
-        return writeEmptyArchive(m_path);
+        const IoStatus written = writeEmptyArchive(m_path, m_access);
+        if (!written)
+            dropPlaceholder();
+        m_placeholder = false;
+        return written;
     }
     if (zip_close(archive) != 0) {
         const QString reason
             = m_sourceFailure.isNull() ? QString::fromUtf8(zip_strerror(archive)) : m_sourceFailure;
         zip_discard(archive);
+        dropPlaceholder();
         return IoStatus::failure(m_path, reason);
     }
+    m_placeholder = false;
     return IoStatus::success();
 }
 

@@ -24,9 +24,16 @@ using ZipProgress = std::function<void()>;
 class ZipWriter
 {
 public:
+    // Who may read the archive. An owner's archive (it holds customers' data) and the temporary
+    // it is built in are readable and writable by the owner alone from their first byte: the
+    // file is made so (or an existing one narrowed) before libzip builds its temporary, which
+    // takes the mode of the file it replaces. A shared one takes the mode the umask leaves.
+    enum class Access { Shared, OwnerOnly };
+
     // Fails when no archive can be made at that path (its folder is missing, or it is a folder).
     // An existing file there is replaced at close.
-    static IoResult<std::unique_ptr<ZipWriter>> create(const QString &zipPath);
+    static IoResult<std::unique_ptr<ZipWriter>> create(const QString &zipPath,
+                                                       Access access = Access::Shared);
     // An existing archive that keeps its entries; the files added go after them, and a name it
     // already holds is refused. Fails when the file there is missing or is no zip archive.
     static IoResult<std::unique_ptr<ZipWriter>> extend(const QString &zipPath);
@@ -47,10 +54,14 @@ public:
     IoStatus close();
 
 private:
-    ZipWriter(const QString &zipPath, struct zip *archive);
+    ZipWriter(const QString &zipPath, struct zip *archive, Access access);
+    // Removes the empty file that create made for an owner's archive, unless it was closed well.
+    void dropPlaceholder();
 
     QString m_path;
     struct zip *m_archive = nullptr; // owned; null once closed
+    Access m_access;
+    bool m_placeholder = false; // the empty file made for an owner's archive is still there
     qint64 m_entryCount = 0;
     // Why a file could not be read at close; libzip itself only knows an error code.
     QString m_sourceFailure;

@@ -188,7 +188,7 @@ bool savePrefs(OrvelLab &lab)
     }
     loadPrefs(lab);
     keepPassword(lab, labId);
-    const IoStatus written = XmlDocumentWriter::write(*toXml(lab), path);
+    const IoStatus written = XmlDocumentWriter::writePrivate(*toXml(lab), path);
     if (!written) {
         Console::log(written.errorMessage());
         return false;

@@ -16,7 +16,8 @@ class OrvelLab;
 
 // The photographer's account at a lab and the order management tool's settings, kept in a lab
 // record's preference table and fields and filed as PhotographerLabPrefs.xml in the folder of the
-// installation's own lab in the data home.
+// installation's own lab in the data home. The file holds the account number: it is the owner's
+// alone.
 //
 // The password never goes into the file: it lives in the credential store under the own lab's
 // id, and a password that an older file still holds in the clear is moved there at the first

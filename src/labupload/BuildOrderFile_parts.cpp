@@ -122,9 +122,7 @@ bool BuildOrderFile::setupOrderFileDir()
 
 bool BuildOrderFile::addOutputStreams(const QString &orderFile)
 {
-    // An uploaded part holds the account password: only the photographer reads it.
-    IoResult<std::unique_ptr<ZipPartWriter>> writer
-        = ZipPartWriter::create(orderFile, m_upload ? ZipPartWriter::Access::OwnerOnly : ZipPartWriter::Access::Shared);
+    IoResult<std::unique_ptr<ZipPartWriter>> writer = ZipPartWriter::create(orderFile);
     if (writer) {
         m_zipStreams.push_back(std::move(writer).value());
         return true;

@@ -216,8 +216,8 @@ public:
                                                        OrderData &orderData,
                                                        const QStringList &imageKeys,
                                                        const QString &jobType);
-    // The Quill Ex order file (QuillExOrderDocument), into QuillEx::getQuillExPath; the written
-    // file's path, or the failure (no folder set, or the write failed).
+    // The Quill Ex order file (QuillExOrderDocument), into QuillEx::getQuillExPath, the owner's
+    // alone; the written file's path, or the failure (no folder set, or the write failed).
     IoResult<QString> writeQuillExXml(ImageProject &project, OrderData &orderData);
 
     // Orders two image keys by the names of their images (case-sensitive); below 0, 0, above 0.

@@ -135,7 +135,7 @@ IoResult<QString> Order::writeQuillExXml(ImageProject &project, OrderData &order
                                                + QStringLiteral(".xml"));
     const std::unique_ptr<pugi::xml_document> document
         = QuillExOrderDocument::build(*this, project, orderData);
-    const IoStatus written = XmlDocumentWriter::write(*document, file);
+    const IoStatus written = XmlDocumentWriter::writePrivate(*document, file);
     if (!written)
         return written;
     return file;

@@ -52,7 +52,7 @@ IoStatus ProjectBackup::writeBackup(const QString &projectFolder, const QString 
     if (progress.started)
         progress.started(int(files.size()));
 
-    IoResult<std::unique_ptr<ZipWriter>> zip = ZipWriter::create(partial);
+    IoResult<std::unique_ptr<ZipWriter>> zip = ZipWriter::create(partial, ZipWriter::Access::OwnerOnly);
     if (!zip)
         return zip.status();
     IoStatus status = FileUtils::transAndZipDir(projectFolder, projectFolder, *zip.value(), progress.fileWritten);
@@ -72,10 +72,11 @@ IoResult<QStringList> ProjectBackup::extractBackup(const QString &archive,
                                                    const std::function<void(qint64 entries)> &started,
                                                    const std::function<void(qint64 done)> &entryDone)
 {
-    FileUtils::UnzipListener listener;
-    listener.entryCount = started;
-    listener.entryDone = entryDone;
-    return FileUtils::unzip(archive, folder, ArchiveKind::ProjectBackup, listener);
+    FileUtils::UnzipOptions options(ArchiveKind::ProjectBackup);
+    options.listener.entryCount = started;
+    options.listener.entryDone = entryDone;
+    options.ownerOnly = true;
+    return FileUtils::unzip(archive, folder, options);
 }
 
 } // namespace orvella

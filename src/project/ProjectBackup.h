@@ -12,7 +12,9 @@ namespace orvella {
 // The backup archive of a project: one zip archive (deflate) of every file below the project
 // folder, each named by its path relative to the folder with "/" between folders. The originals
 // live outside the folder and are never in it. Restoring extracts an archive into a new project
-// folder. Nothing here shows anything; the Manage Projects dialog and the benchmark drive it.
+// folder. A backup holds the orders, their customers and addresses: the archive and every file
+// restored from one are the owner's alone from their first byte. Nothing here shows anything; the
+// Manage Projects dialog and the benchmark drive it.
 //
 // Threads: any thread; one call works on its own files only.
 class ProjectBackup

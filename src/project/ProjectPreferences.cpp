@@ -79,7 +79,7 @@ bool ProjectPreferences::savePreferences()
 {
     std::lock_guard lock(m_mutex);
     const std::unique_ptr<pugi::xml_document> document = buildDocumentLocked();
-    const IoStatus written = XmlDocumentWriter::write(*document, getPreferencesFile());
+    const IoStatus written = XmlDocumentWriter::writePrivate(*document, getPreferencesFile());
     if (!written) {
         Console::log(QStringLiteral(" COULD NOT SAVE THE PROJECT PREFERENCES ") + written.errorMessage());
         return false;

@@ -36,7 +36,8 @@ public:
     // parse leaves the defaults, with a console line.
     void loadPrefs();
     void reloadPreferences();
-    // Writes the file; false, with a console line, when that failed (the values stay).
+    // Writes the file, the owner's alone (it holds the customer's phone number); false, with a
+    // console line, when that failed (the values stay).
     bool savePreferences();
     std::unique_ptr<pugi::xml_document> toXml() const;
     QString getPreferencesFile() const;

@@ -128,7 +128,7 @@ bool FolioOrder::loadOrderArchive(ProofLayout &layout)
     const qint64 index = qint64(m_partZips.size());
     const QString file = QDir(folder).filePath(getOrderName() + QStringLiteral("_Part")
                                                + QString::number(index) + QStringLiteral(".zip"));
-    IoResult<std::unique_ptr<ZipPartWriter>> part = ZipPartWriter::create(file, ZipPartWriter::Access::OwnerOnly);
+    IoResult<std::unique_ptr<ZipPartWriter>> part = ZipPartWriter::create(file);
     if (!part) {
         Console::errorLog(QStringLiteral(" COULD NOT OPEN ORDER PART ") + part.errorMessage());
         return false;

@@ -184,7 +184,7 @@ IoStatus ProofOrder::save() const
 {
     if (!QDir().mkpath(m_folder))
         return IoStatus::failure(QStringLiteral("Could not make the folder ") + m_folder);
-    return XmlDocumentWriter::write(*toXml(), proofOrderFile(*this));
+    return XmlDocumentWriter::writePrivate(*toXml(), proofOrderFile(*this));
 }
 
 QStringList ProofOrder::getOrderDescription(bool htmlHeadings, bool partnerLab, const ImageProject *project) const

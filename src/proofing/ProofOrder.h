@@ -40,7 +40,9 @@ public:
     // The order of the file, in its folder; the failure when it cannot be read or parsed.
     static IoResult<std::shared_ptr<ProofOrder>> load(const QString &file);
 
-    // The whole file, replacing an earlier one; the folder is made when missing.
+    // The whole file, replacing an earlier one; the folder is made when missing. It names the
+    // drop-ship customer and their address, so it is the owner's alone, an earlier file open to
+    // others included.
     IoStatus save() const;
     std::unique_ptr<pugi::xml_document> toXml() const;
     const QString &getId() const { return m_id; }

@@ -221,6 +221,39 @@ TEST_F(FileUtilsZip, FailedWriteLeavesThePreviousArchive)
     EXPECT_FALSE(ZipWriter::create(homePath()));
 }
 
+TEST_F(FileUtilsZip, AnOwnersArchiveAbandonedOrFailedLeavesNoFileAndAnEmptyOneIsTheOwnersAlone)
+{
+    const QString zipPath = pathInHome(QStringLiteral("owners.zip"));
+    {
+        IoResult<std::unique_ptr<ZipWriter>> abandoned
+            = ZipWriter::create(zipPath, ZipWriter::Access::OwnerOnly);
+        ASSERT_TRUE(abandoned);
+        const QString kept = writeFile(QStringLiteral("kept.txt"), "kept");
+        ASSERT_TRUE(abandoned.value()->addFile(kept, QStringLiteral("kept.txt")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(zipPath)) << "abandoned";
+    const QString vanishing = writeFile(QStringLiteral("vanishing.txt"), "gone by close");
+    {
+        IoResult<std::unique_ptr<ZipWriter>> failed
+            = ZipWriter::create(zipPath, ZipWriter::Access::OwnerOnly);
+        ASSERT_TRUE(failed);
+        ASSERT_TRUE(failed.value()->addFile(vanishing, QStringLiteral("vanishing.txt")));
+        ASSERT_TRUE(QFile::remove(vanishing));
+        EXPECT_FALSE(failed.value()->close());
+    }
+    EXPECT_FALSE(QFileInfo::exists(zipPath)) << "failed";
+
+    IoResult<std::unique_ptr<ZipWriter>> empty = ZipWriter::create(zipPath, ZipWriter::Access::OwnerOnly);
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(empty.value()->close());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(zipPath).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode_t(0600));
+    IoResult<std::unique_ptr<ZipReader>> read = ZipReader::open(zipPath);
+    ASSERT_TRUE(read) << read.errorMessage().toStdString();
+    EXPECT_EQ(read.value()->entryCount(), 0);
+}
+
 TEST_F(FileUtilsZip, UnzipRefusesEveryEntryThatWouldLandOutsideTheFolder)
 {
     const struct

@@ -120,7 +120,7 @@ std::unique_ptr<pugi::xml_document> documentOf(const ProjectionStore &s)
 IoStatus writeFile(const ProjectionStore &s, const QString &file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const IoStatus written = XmlDocumentWriter::write(*documentOf(s), file);
+    const IoStatus written = XmlDocumentWriter::writePrivate(*documentOf(s), file);
     if (!written)
         Console::log(QStringLiteral(" Could not output System Preferences because: ")
                      + written.errorMessage());

@@ -21,7 +21,9 @@ namespace orvella {
 // while projection sales are integrated.
 //
 // The table is loaded from ProjectionSalesPreferences.xml at first use; setters change only the
-// table, and savePreferences writes it back whole. Paths are absolute; null means none.
+// table, and savePreferences writes it back whole, the owner's alone as the settings files beside
+// it and saved with it are (its paths name the photographer's folders, price list and lab). Paths
+// are absolute; null means none.
 //
 // Thread-safe: one lock guards the table and is held while the file is built and written. The
 // screen operations (getDevice, getDisplay, getDeviceKey, setDisplay) belong to the GUI thread.
