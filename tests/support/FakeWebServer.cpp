@@ -1,9 +1,11 @@
 #include "FakeWebServer.h"
 
+#include "base/OrderedHandoff.h"
 #include "base/settings/ServiceAddresses.h"
 
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QSslCertificate>
@@ -190,6 +192,16 @@ public:
     // By path, or by path and function: the replies still to come, the last one kept.
     QHash<QString, QList<Reply>> replies;
     QSet<QString> silentPaths;
+    // Held back until released: by path, each waiting client's socket (server thread only) with
+    // the reply it is due.
+    struct HeldReply
+    {
+        QPointer<QTcpSocket> socket;
+        Reply reply;
+        QByteArray head;
+    };
+    QHash<QString, QString> heldPaths; // the field a held request carries; null for any
+    QHash<QString, QList<HeldReply>> held;
     QList<Request> received;
     int connections = 0;
     int endedConnections = 0;
@@ -354,6 +366,9 @@ void FakeWebServer::Worker::serve(QTcpSocket *socket)
         {
             std::lock_guard lock(mutex);
             ++endedConnections;
+            // A client that gave up waits for nothing more.
+            for (QList<HeldReply> &waiting : held)
+                waiting.removeIf([socket](const HeldReply &reply) { return reply.socket == socket; });
         }
         socket->deleteLater();
     });
@@ -398,6 +413,16 @@ void FakeWebServer::Worker::serve(QTcpSocket *socket)
         head += "Connection: close\r\n";
         for (const auto &header : reply.headers)
             head += header.first + ": " + header.second + "\r\n";
+        {
+            std::lock_guard lock(mutex);
+            const auto holding = heldPaths.constFind(path);
+            if (holding != heldPaths.constEnd()
+                && (holding->isNull() || !request->queryValue(*holding).isNull()
+                    || !request->formValue(*holding).isNull())) {
+                held[path].append({socket, reply, head + "\r\n"});
+                return;
+            }
+        }
         send(socket, reply, head + "\r\n");
     });
 }
@@ -515,6 +540,40 @@ void FakeWebServer::setSilent(const QString &path)
 {
     std::lock_guard lock(m_worker->mutex);
     m_worker->silentPaths.insert(path);
+}
+
+void FakeWebServer::holdReplies(const QString &path, const QString &field)
+{
+    std::lock_guard lock(m_worker->mutex);
+    m_worker->heldPaths.insert(path, field);
+}
+
+void FakeWebServer::releaseHeld(const QString &path)
+{
+    {
+        std::lock_guard lock(m_worker->mutex);
+        m_worker->heldPaths.remove(path);
+    }
+    Worker *worker = m_worker.get();
+    // The sockets live on the server thread: the replies go from there.
+    OrderedHandoff::post(worker->context, [worker, path] {
+        QList<Worker::HeldReply> released;
+        {
+            std::lock_guard lock(worker->mutex);
+            released = worker->held.take(path);
+        }
+        for (const Worker::HeldReply &waiting : released) {
+            if (waiting.socket)
+                worker->send(waiting.socket, waiting.reply, waiting.head);
+        }
+    });
+}
+
+int FakeWebServer::heldCount(const QString &path) const
+{
+    std::lock_guard lock(m_worker->mutex);
+    const auto found = m_worker->held.constFind(path);
+    return found == m_worker->held.constEnd() ? 0 : int(found->size());
 }
 
 QList<FakeWebServer::Request> FakeWebServer::requests() const
