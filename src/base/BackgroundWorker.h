@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,6 +77,18 @@ protected:
     virtual void finished();
 
     bool isInterrupted() const;
+
+    // The task's member as a handler that may outlive the task (a window's close box, the answer
+    // to a question): each call holds the task until it returns, so a question the member asks,
+    // which runs events, never sees the task released under it; once the task has gone the call
+    // does nothing. Made while the task is shared, from start on.
+    template<typename Task> std::function<void()> whileAlive(void (Task::*member)())
+    {
+        return [held = weak_from_this(), member] {
+            if (const std::shared_ptr<BackgroundWorker> task = held.lock())
+                (static_cast<Task &>(*task).*member)();
+        };
+    }
 
     // Begins the run of a started task; the default starts the task's thread.
     virtual void launch();

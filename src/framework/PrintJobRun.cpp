@@ -4,12 +4,13 @@
 #include "base/Console.h"
 #include "base/Question.h"
 #include "base/UiUtils.h"
+#include "framework/CloseToQuestion.h"
 #include "framework/Pageable.h"
 #include "framework/PrintPreview.h"
 #include "framework/ProgressBarDialog.h"
 
 #include <QDialog>
-#include <QEvent>
+#include <QPointer>
 #include <QPrinter>
 
 #include <algorithm>
@@ -18,28 +19,25 @@ namespace orvella {
 
 namespace {
 
-// Keeps the progress dialog open when its close box is pressed and asks instead.
-class PrintJobCloseFilter : public QObject
+// "Cancel Printing" over the progress; "Yes" cancels while the progress is still there. The print
+// may end while the question is open, and the run and its progress go with it: only what the
+// call was given is used.
+void askToCancelPrinting(const QPointer<QDialog> &progress, int kind, const std::function<void()> &cancel)
 {
-public:
-    PrintJobCloseFilter(QObject *parent, std::function<void()> closing)
-        : QObject(parent)
-        , m_closing(std::move(closing))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Close)
-            return QObject::eventFilter(watched, event);
-        event->ignore();
-        m_closing();
-        return true;
+    const IoResult<UserDialogs::Answer> answer
+        = Question(progress.data(),
+                   QStringLiteral("Cancel Printing"),
+                   QStringLiteral("<html><b>Do you want to cancel printing?"))
+              .kind(kind)
+              .buttons({QStringLiteral("Yes"), QStringLiteral("No")})
+              .ask();
+    if (!answer.ok()) {
+        Console::log(QStringLiteral("COULD NOT WAIT ") + answer.errorMessage());
+        return;
     }
-
-private:
-    std::function<void()> m_closing;
-};
+    if (answer.value().option == 0 && progress)
+        cancel();
+}
 
 } // namespace
 
@@ -82,27 +80,12 @@ void PrintJobRun::showProgress(int maximum, std::function<void()> cancel)
                                                          qobject_cast<QDialog *>(owner) != nullptr);
         m_progress->setTitle(QStringLiteral("Please Wait..."));
         m_progress->setStringPainted(true);
-        m_progress->dialog()->installEventFilter(
-            new PrintJobCloseFilter(m_progress->dialog(), [this, cancel] { askToCancel(cancel); }));
+        const QPointer<QDialog> progress = m_progress->dialog();
+        const int kind = m_texts.cancelQuestionKind;
+        progress->installEventFilter(new CloseToQuestion(
+            progress, [progress, kind, cancel] { askToCancelPrinting(progress, kind, cancel); }));
         m_progress->setVisible(true);
     });
-}
-
-void PrintJobRun::askToCancel(const std::function<void()> &cancel)
-{
-    const IoResult<UserDialogs::Answer> answer
-        = Question(m_progress->dialog(),
-                   QStringLiteral("Cancel Printing"),
-                   QStringLiteral("<html><b>Do you want to cancel printing?"))
-              .kind(m_texts.cancelQuestionKind)
-              .buttons({QStringLiteral("Yes"), QStringLiteral("No")})
-              .ask();
-    if (!answer.ok()) {
-        Console::log(QStringLiteral("COULD NOT WAIT ") + answer.errorMessage());
-        return;
-    }
-    if (answer.value().option == 0)
-        cancel();
 }
 
 void PrintJobRun::print(QPrinter &printer, const Pageable &document, const std::function<bool()> &cancelled)

@@ -44,8 +44,10 @@ public:
     IoResult<UserDialogs::Answer> ask(Question question);
     // The print dialog for the printer; false when it was cancelled (or could not be shown).
     bool choosePrinter(QPrinter &printer);
-    // The progress over the parent, modal when the parent is a dialog. Closing it asks "Cancel
-    // Printing"; "Yes" calls cancel, on the GUI thread.
+    // The progress over the parent, modal when the parent is a dialog. Closing it (or Escape) asks
+    // "Cancel Printing"; "Yes" calls cancel, on the GUI thread, while the progress is still there.
+    // The print may end, and its job go, while the question is open: cancel holds the job itself
+    // (BackgroundWorker::whileAlive).
     void showProgress(int maximum, std::function<void()> cancel);
     // Null until shown; its progress calls are accepted from any thread.
     ProgressBarDialog *progress() const { return m_progress.get(); }
@@ -57,7 +59,6 @@ public:
     void closeProgress();
 
 private:
-    void askToCancel(const std::function<void()> &cancel);
     void tellEnd(const IoStatus &printed);
 
     QPointer<QWidget> m_parent; // not owned; followed on the GUI thread only

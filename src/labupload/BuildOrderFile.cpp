@@ -93,8 +93,7 @@ QVariant BuildOrderFile::construct()
                 std::lock_guard lock(m_listenerMutex);
                 listeners = m_uploadListeners;
             }
-            if (m_progress)
-                m_progress->close();
+            closeProgress();
             for (OrderFileReadyForUpload *listener : listeners)
                 listener->orderFileReadyForUpload(m_currentOrderFile, m_orderData);
         } else {
@@ -143,8 +142,7 @@ void BuildOrderFile::stopBuild()
     m_orderData->clearOrderFileImageList();
     if (QFileInfo::exists(m_orderFileDir))
         FileUtils::deleteDir(m_orderFileDir);
-    if (m_progress)
-        m_progress->close();
+    closeProgress();
     if (m_upload)
         UiUtils::showMessageLater(m_mainWindow,
                                   QStringLiteral("Your upload was terminated."),
@@ -218,30 +216,43 @@ void BuildOrderFile::setupProgBar(int imageCount)
     const std::shared_ptr<OrderBuildWindows> windows = OrderBuildWindows::installed();
     if (!windows)
         return;
-    const std::weak_ptr<BackgroundWorker> weakSelf = weak_from_this();
     // Set on the GUI thread, where the close box reads it; the builder reads it only once this returns.
     UiUtils::invokeAndWait([&] {
-        m_progress = windows->showProgress(m_owner ? m_owner : m_mainWindow, imageCount, [this, weakSelf] {
-            const std::shared_ptr<BackgroundWorker> self = weakSelf.lock();
-            if (!self)
-                return;
-            setPriority(ThreadScheduling::SLOWEST);
-            const IoResult<UserDialogs::Answer> answer
-                = Question(m_progress ? m_progress->window() : nullptr,
-                           QStringLiteral("Cancel Order"),
-                           QStringLiteral(
-                               "<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
-                               "cancel the order, and pressing <p>No will continue creating the order."))
-                      .kind(UserDialogs::WARNING_MESSAGE)
-                      .buttons({QStringLiteral("Yes"), QStringLiteral("No")})
-                      .defaultButton(1)
-                      .ask();
-            if (answer && answer.value().option == 0)
-                cancelOrder();
-            else
-                setPriority(ThreadScheduling::FASTEST);
-        });
+        m_progress = windows->showProgress(
+            m_owner ? m_owner : m_mainWindow, imageCount, whileAlive(&BuildOrderFile::askToCancel));
     });
+}
+
+void BuildOrderFile::closeProgress()
+{
+    m_progressClosed = true;
+    if (m_progress)
+        m_progress->close();
+}
+
+void BuildOrderFile::askToCancel()
+{
+    // A close that reaches the window after the build closed it has nothing left to cancel.
+    if (m_progressClosed || getOrderCanceled())
+        return;
+    setPriority(ThreadScheduling::SLOWEST);
+    const IoResult<UserDialogs::Answer> answer
+        = Question(m_progress ? m_progress->window() : nullptr,
+                   QStringLiteral("Cancel Order"),
+                   QStringLiteral("<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
+                                  "cancel the order, and pressing <p>No will continue creating the order."))
+              .kind(UserDialogs::WARNING_MESSAGE)
+              .buttons({QStringLiteral("Yes"), QStringLiteral("No")})
+              .defaultButton(1)
+              .ask();
+    // The build may have ended while the question was open and taken the question away with its
+    // window: the answer then comes after the build and changes nothing.
+    if (m_progressClosed)
+        return;
+    if (answer && answer.value().option == 0)
+        cancelOrder();
+    else
+        setPriority(ThreadScheduling::FASTEST);
 }
 
 void BuildOrderFile::setProgressTitle(const QString &title)
@@ -338,8 +349,7 @@ void BuildOrderFile::showOrderFileCreated()
                 "you would like to save the order to a different location, press the <p>"
                 "\"Move Order\" button, and locate the folder you would like to save the order <p>"
                 "in. Press the \"Finish\" button if you do not wish to move the order file");
-    if (m_progress)
-        m_progress->close();
+    closeProgress();
 
     const IoResult<UserDialogs::Answer> answer
         = Question(m_owner, QStringLiteral("Order Created Successfully"), text)

@@ -214,6 +214,12 @@ protected:
     LabOrderLogin labOrderLogin();
     // The progress window, made over the owner on the GUI thread; none without installed windows.
     void setupProgBar(int imageCount);
+    // Closes the progress window for good; a close of it that comes afterwards asks nothing.
+    void closeProgress();
+    // The build held for the call: the "Cancel Order" question of a close of the progress
+    // window, over it. "Yes" cancels; any other answer gives the builder its full priority back;
+    // an answer that comes once the build has closed the window does nothing.
+    void askToCancel();
     void setProgressTitle(const QString &title);
     void setProgressMaximum(int maximum);
     void setProgressValue(int value, const QString &text);
@@ -242,6 +248,7 @@ protected:
     int m_chooserResult = -1;
 
     std::unique_ptr<WorkProgress> m_progress; // made on the GUI thread, closed by the builder
+    std::atomic<bool> m_progressClosed{false}; // set by the builder, read by the close's question
     std::atomic<bool> m_cancelled{false};
 
     // High-resolution copying (BuildOrderFile_copy.cpp): its fields go here.

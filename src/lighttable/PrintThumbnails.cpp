@@ -157,7 +157,7 @@ void PrintThumbnails::startPrinting()
     QPrinter printer(QPrinter::HighResolution);
     if (!m_run.choosePrinter(printer))
         return;
-    m_run.showProgress(std::min(m_count, int(PER_PAGE)), [this] { cancelPrinting(); });
+    m_run.showProgress(std::min(m_count, int(PER_PAGE)), whileAlive(&PrintThumbnails::cancelPrinting));
     m_run.print(printer, *this, [this] { return isCancelled(); });
 }
 

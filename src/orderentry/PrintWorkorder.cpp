@@ -94,7 +94,7 @@ void PrintWorkorder::startPrinting()
     if (!m_run.choosePrinter(printer))
         return;
     if (m_showProgress)
-        m_run.showProgress(getNumberOfPages(), [this] { cancelPrinting(); });
+        m_run.showProgress(getNumberOfPages(), whileAlive(&PrintWorkorder::cancelPrinting));
     m_run.print(printer, *this, [this] { return isCancelled(); });
 }
 

@@ -163,15 +163,12 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
             views->showInEditor(image);
     }
 
-    // GUI thread: the close box of the progress window.
+    // GUI thread: the close box of the progress window. The questions run events, in which the
+    // generator may go and the window with it: the lock is not held while they are open, and the
+    // generator is looked at again before it is suspended.
     void closeRequested()
     {
-        std::lock_guard lock(ownerMutex);
-        if (!owner) {
-            disposeWindow();
-            return;
-        }
-        if (owner->isEmpty() && !owner->isLoading()) {
+        if (!hasImportsLeft()) {
             disposeWindow();
             return;
         }
@@ -194,7 +191,14 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
                                       "the \n     Project->Add Images \nmenu option."))
                   .kind(UserDialogs::INFORMATION_MESSAGE);
         ImportDialogs::ask(info);
-        owner->suspendImport();
+        std::lock_guard lock(ownerMutex);
+        if (owner)
+            owner->suspendImport();
+    }
+    bool hasImportsLeft()
+    {
+        std::lock_guard lock(ownerMutex);
+        return owner && !(owner->isEmpty() && !owner->isLoading());
     }
 };
 

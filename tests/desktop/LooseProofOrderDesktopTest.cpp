@@ -11,6 +11,7 @@
 
 #include "base/settings/PreferencesFile.h"
 #include "desktop/DesktopFixture.h"
+#include "desktop/ProofWizardSteps.h"
 #include "framework/QtUserDialogs.h"
 #include "support/FileFixtures.h"
 #include "support/OrderPartReading.h"
@@ -23,18 +24,13 @@
 #include "support/desktop/XServerView.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-
-#include <algorithm>
 
 namespace orvella::test {
 namespace {
@@ -82,43 +78,6 @@ protected:
 
     bool isManaged(const QWidget &shown) const { return m_screen.isManaged(shown.winId()); }
 
-    // Whether the wizard's page shows a label with the text.
-    static bool pageShows(const QWidget &wizard, const QString &text)
-    {
-        const QList<QLabel *> labels = wizard.findChildren<QLabel *>();
-        return std::any_of(labels.begin(), labels.end(), [&text](const QLabel *label) {
-            return label->isVisible() && label->text().contains(text);
-        });
-    }
-
-    // The button of the text on the wizard's page clicked by the pointer, then the page that
-    // follows awaited by its title.
-    void clickTo(QWidget &wizard, const QString &button, const QString &page)
-    {
-        QAbstractButton *found = findButton(&wizard, button);
-        ASSERT_NE(found, nullptr) << button.toStdString();
-        ASSERT_TRUE(realClick(m_input, *found, looseDeadlineMs));
-        ASSERT_TRUE(test::waitUntil([&] { return pageShows(wizard, page); }, looseDeadlineMs))
-            << "after " << button.toStdString() << ", no page \"" << page.toStdString() << "\"";
-    }
-
-    // The group picked in the page's list by the pointer: the list opened, the group's row clicked.
-    void pickGroup(QWidget &wizard)
-    {
-        auto *groups = wizard.findChild<QComboBox *>(QStringLiteral("proofgroup"));
-        ASSERT_NE(groups, nullptr);
-        const int row = groups->findText(looseGroup);
-        ASSERT_GE(row, 0);
-        ASSERT_TRUE(realClick(m_input, *groups, looseDeadlineMs));
-        QAbstractItemView *list = groups->view();
-        ASSERT_TRUE(test::waitUntil([list] { return list->isVisible(); }, looseDeadlineMs));
-        const QModelIndex item = groups->model()->index(row, 0);
-        list->scrollTo(item);
-        ASSERT_TRUE(realClick(m_input, *list->viewport(), looseDeadlineMs, list->visualRect(item).center()));
-        ASSERT_TRUE(test::waitUntil([&] { return groups->currentText() == looseGroup && !list->isVisible(); },
-                                    looseDeadlineMs));
-    }
-
     // Complete pressed with the program's messages shown as real windows, the one of the title
     // answered by the button.
     void complete(QWidget &wizard, const QString &title, const QString &button, RealMessageSeen &seen)
@@ -149,6 +108,7 @@ protected:
     }
 
     std::shared_ptr<ImageProject> m_project;
+    ProofWizardSteps m_steps{m_input, looseDeadlineMs};
 };
 
 TEST_F(LooseProofOrderDesktopTest, CompleteAsksForAProofSizeThenWritesOneLineOfItForEveryPhoto)
@@ -170,13 +130,14 @@ TEST_F(LooseProofOrderDesktopTest, CompleteAsksForAProofSizeThenWritesOneLineOfI
         test::waitUntil([&] { return name->text() == QStringLiteral("Smith Proofs"); }, looseDeadlineMs))
         << name->text().toStdString();
     ASSERT_NO_FATAL_FAILURE(
-        clickTo(*wizard, QStringLiteral("Create Proof Order >"), QStringLiteral("Proofing Options")));
-    ASSERT_NO_FATAL_FAILURE(clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Options")));
+        m_steps.clickTo(*wizard, QStringLiteral("Create Proof Order >"), QStringLiteral("Proofing Options")));
     ASSERT_NO_FATAL_FAILURE(
-        clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Image Information")));
-    ASSERT_NO_FATAL_FAILURE(pickGroup(*wizard));
+        m_steps.clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Options")));
     ASSERT_NO_FATAL_FAILURE(
-        clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
+        m_steps.clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Image Information")));
+    ASSERT_NO_FATAL_FAILURE(m_steps.pickGroup(*wizard, looseGroup));
+    ASSERT_NO_FATAL_FAILURE(
+        m_steps.clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
 
     // Complete says what to tick; the wizard stays on its last page, shown whole again.
     RealMessageSeen told;
@@ -184,27 +145,30 @@ TEST_F(LooseProofOrderDesktopTest, CompleteAsksForAProofSizeThenWritesOneLineOfI
     EXPECT_TRUE(told.text.contains(QStringLiteral("proof size"))) << told.text.toStdString();
     EXPECT_TRUE(told.text.contains(QStringLiteral("Proofing Options"))) << told.text.toStdString();
     EXPECT_EQ(findWindow(looseWizard), wizard);
-    EXPECT_TRUE(pageShows(*wizard, QStringLiteral("Complete Proof Order")));
+    EXPECT_TRUE(ProofWizardSteps::pageShows(*wizard, QStringLiteral("Complete Proof Order")));
     m_input.moveTo(wizard->frameGeometry().bottomRight() + QPoint(40, 40));
     EXPECT_TRUE(showsWhatItPaints(m_screen, *wizard)) << "after the message went";
     EXPECT_TRUE(namesIn(mediaFolder()).isEmpty()) << namesIn(mediaFolder()).join(' ').toStdString();
 
     // Back on Proofing Options, the 4x6 proofs ticked on their box.
     ASSERT_NO_FATAL_FAILURE(
-        clickTo(*wizard, QStringLiteral("< Back"), QStringLiteral("Proof Image Information")));
-    ASSERT_NO_FATAL_FAILURE(clickTo(*wizard, QStringLiteral("< Back"), QStringLiteral("Proof Options")));
-    ASSERT_NO_FATAL_FAILURE(clickTo(*wizard, QStringLiteral("< Back"), QStringLiteral("Proofing Options")));
+        m_steps.clickTo(*wizard, QStringLiteral("< Back"), QStringLiteral("Proof Image Information")));
+    ASSERT_NO_FATAL_FAILURE(
+        m_steps.clickTo(*wizard, QStringLiteral("< Back"), QStringLiteral("Proof Options")));
+    ASSERT_NO_FATAL_FAILURE(
+        m_steps.clickTo(*wizard, QStringLiteral("< Back"), QStringLiteral("Proofing Options")));
     auto *size = wizard->findChild<QRadioButton *>(looseSize);
     ASSERT_NE(size, nullptr);
     ASSERT_TRUE(realClick(m_input, *size, looseDeadlineMs, QPoint(8, size->height() / 2)));
     ASSERT_TRUE(test::waitUntil([size] { return size->isChecked(); }, looseDeadlineMs));
     m_input.moveTo(wizard->frameGeometry().bottomRight() + QPoint(40, 40));
     EXPECT_TRUE(showsWhatItPaints(m_screen, *size)) << "the size ticked";
-    ASSERT_NO_FATAL_FAILURE(clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Options")));
     ASSERT_NO_FATAL_FAILURE(
-        clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Image Information")));
+        m_steps.clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Options")));
     ASSERT_NO_FATAL_FAILURE(
-        clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
+        m_steps.clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Image Information")));
+    ASSERT_NO_FATAL_FAILURE(
+        m_steps.clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
 
     // Complete writes the order for a disc, and the wizard goes.
     RealMessageSeen created;

@@ -1,5 +1,6 @@
 #include "FakeWebServer.h"
 
+#include "base/OrderedHandoff.h"
 #include "base/settings/ServiceAddresses.h"
 
 #include <QFile>
@@ -178,8 +179,6 @@ public:
     Reply replyFor(const QString &path, const QString &function, const QString &parameters);
     // The head of the reply and then its body.
     void answer(QTcpSocket *socket, const Reply &reply);
-    // Writes the head and then the body, piece by piece after the reply's delay, and closes.
-    void send(QTcpSocket *socket, const Reply &reply, const QByteArray &head);
     void writePieces(QTcpSocket *socket,
                      std::shared_ptr<QList<QByteArray>> pieces,
                      std::chrono::milliseconds delay,
@@ -203,7 +202,7 @@ public:
         QString function;
         QString parameters;
     };
-    QSet<QString> heldPaths;
+    QHash<QString, QString> heldPaths; // the field a held request carries; null for any
     QList<Held> held;
     QList<Request> received;
     int connections = 0;
@@ -369,6 +368,8 @@ void FakeWebServer::Worker::serve(QTcpSocket *socket)
         {
             std::lock_guard lock(mutex);
             ++endedConnections;
+            // A client that gave up waits for nothing more.
+            held.removeIf([socket](const Held &waiting) { return waiting.socket == socket; });
         }
         socket->deleteLater();
     });
@@ -390,7 +391,10 @@ void FakeWebServer::Worker::serve(QTcpSocket *socket)
             received.append(*request);
             if (silentPaths.contains(path))
                 return;
-            if (heldPaths.contains(path)) {
+            const auto holding = heldPaths.constFind(path);
+            if (holding != heldPaths.constEnd()
+                && (holding->isNull() || !request->queryValue(*holding).isNull()
+                    || !request->formValue(*holding).isNull())) {
                 held.append({socket, path, function, parameters});
                 return;
             }
@@ -427,12 +431,7 @@ void FakeWebServer::Worker::answer(QTcpSocket *socket, const Reply &reply)
     head += "Connection: close\r\n";
     for (const auto &header : reply.headers)
         head += header.first + ": " + header.second + "\r\n";
-    send(socket, reply, head + "\r\n");
-}
-
-void FakeWebServer::Worker::send(QTcpSocket *socket, const Reply &reply, const QByteArray &head)
-{
-    QList<QByteArray> pieces{head};
+    QList<QByteArray> pieces{head + "\r\n"};
     const qsizetype pieceSize
         = reply.pieceSize > 0 ? reply.pieceSize : std::max<qsizetype>(reply.body.size(), 1);
     for (qsizetype at = 0; at < reply.body.size(); at += pieceSize) {
@@ -545,10 +544,10 @@ void FakeWebServer::setSilent(const QString &path)
     m_worker->silentPaths.insert(path);
 }
 
-void FakeWebServer::holdReplies(const QString &path)
+void FakeWebServer::holdReplies(const QString &path, const QString &field)
 {
     std::lock_guard lock(m_worker->mutex);
-    m_worker->heldPaths.insert(path);
+    m_worker->heldPaths.insert(path, field);
 }
 
 void FakeWebServer::releaseHeld(const QString &path)
@@ -558,7 +557,7 @@ void FakeWebServer::releaseHeld(const QString &path)
         m_worker->heldPaths.remove(path);
     }
     // The waiting sockets live on the server thread: they are answered there.
-    QMetaObject::invokeMethod(m_worker->context, [worker = m_worker.get(), path] {
+    OrderedHandoff::post(m_worker->context, [worker = m_worker.get(), path] {
         QList<std::pair<QPointer<QTcpSocket>, Reply>> answers;
         {
             std::lock_guard lock(worker->mutex);
@@ -577,6 +576,13 @@ void FakeWebServer::releaseHeld(const QString &path)
                 worker->answer(socket, reply);
         }
     });
+}
+
+int FakeWebServer::heldCount(const QString &path) const
+{
+    std::lock_guard lock(m_worker->mutex);
+    return int(std::count_if(m_worker->held.cbegin(), m_worker->held.cend(),
+                             [&](const Worker::Held &waiting) { return waiting.path == path; }));
 }
 
 QList<FakeWebServer::Request> FakeWebServer::requests() const

@@ -13,9 +13,10 @@ namespace orvella::test {
 // A loopback stand-in for the maker's web services and any other web site a test talks to: an
 // HTTP/1.1 server on 127.0.0.1 and a free port, running on a thread of its own from construction
 // to destruction. Tests script a reply per path (anything else gets 404), ask what arrived, and
-// may make a path accept a request and never answer it. The Https form serves TLS with a
-// certificate for 127.0.0.1 made with the openssl tool and signed by a test authority of its own,
-// which no client trusts until a test names it in the settings (trustCertificateAuthority).
+// may make a path accept a request and never answer it, or hold its answer until they release it.
+// The Https form serves TLS with a certificate for 127.0.0.1 made with the openssl tool and signed
+// by a test authority of its own, which no client trusts until a test names it in the settings
+// (trustCertificateAuthority).
 //
 // Every request is recorded before its reply is sent, so a client that got its reply finds its
 // request in requests(). All calls are thread-safe.
@@ -96,11 +97,15 @@ public:
     // Requests for the path are read and recorded but never answered; the connection stays open
     // until the client gives up or the server ends.
     void setSilent(const QString &path);
-    // Requests for the path are read and recorded and then wait, unanswered, until releaseHeld
-    // answers every one still connected with the path's reply as scripted then: a service that
-    // stalls for as long as the test wants.
-    void holdReplies(const QString &path);
+    // Requests for the path are read and recorded, and their replies held back, the connection
+    // open, until releaseHeld: a service that stalls for as long as the test wants. With a field,
+    // only the requests that carry it in their query or form (a login, not a probe of the page).
+    void holdReplies(const QString &path, const QString &field = QString());
+    // Sends the held replies of the path to the clients still waiting for them; later requests
+    // are answered at once.
     void releaseHeld(const QString &path);
+    // Requests of the path whose reply is held back, the client still waiting.
+    int heldCount(const QString &path) const;
 
     QList<Request> requests() const;
     // Of one path only.

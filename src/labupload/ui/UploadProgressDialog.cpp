@@ -2,50 +2,19 @@
 
 #include "base/AppState.h"
 #include "base/UiUtils.h"
+#include "framework/CloseToQuestion.h"
 #include "framework/ProgressBarDialog.h"
 #include "labupload/UploadPresenter.h"
 
-#include <QCloseEvent>
 #include <QDialog>
-#include <QKeyEvent>
-
-#include <atomic>
 
 namespace orvella {
-
-class UploadProgressDialog::CloseFilter : public QObject
-{
-public:
-    CloseFilter(QObject *parent, std::function<void()> closeRequested)
-        : QObject(parent)
-        , m_closeRequested(std::move(closeRequested))
-    {}
-
-    void stop() { m_stopped = true; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const bool escape
-            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
-        if (event->type() != QEvent::Close && !escape)
-            return QObject::eventFilter(watched, event);
-        event->ignore();
-        if (!m_stopped && m_closeRequested)
-            m_closeRequested();
-        return true;
-    }
-
-private:
-    std::function<void()> m_closeRequested;
-    std::atomic<bool> m_stopped = false; // set on the upload's thread, read on the GUI thread
-};
 
 UploadProgressDialog::UploadProgressDialog(QWidget *owner, std::function<void()> closeRequested)
 {
     QWidget *window = owner ? owner : AppState::getDialogParent();
     m_dialog = std::make_unique<ProgressBarDialog>(window, 100, window ? window->frameGeometry() : QRect());
-    m_filter = new CloseFilter(m_dialog->dialog(), std::move(closeRequested));
+    m_filter = new CloseToQuestion(m_dialog->dialog(), std::move(closeRequested));
     m_dialog->dialog()->installEventFilter(m_filter);
     m_dialog->setStringPainted(true);
     m_dialog->setVisible(true);
@@ -85,7 +54,8 @@ void UploadProgressDialog::setString(const QString &text)
 
 void UploadProgressDialog::close()
 {
-    m_filter->stop();
+    if (m_filter)
+        m_filter->stop();
     m_dialog->dispose();
 }
 

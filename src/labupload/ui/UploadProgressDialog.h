@@ -2,13 +2,14 @@
 
 #include "base/WorkProgress.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
-class QObject;
-
 namespace orvella {
 
+class CloseToQuestion;
 class ProgressBarDialog;
 
 // The lab upload's progress dialog: a progress bar dialog that shows the text painted on its bar
@@ -36,10 +37,8 @@ public:
     QWidget *window() const override;
 
 private:
-    class CloseFilter;
-
     std::unique_ptr<ProgressBarDialog> m_dialog;
-    CloseFilter *m_filter = nullptr; // child of the dialog
+    QPointer<CloseToQuestion> m_filter; // child of the dialog
 };
 
 } // namespace orvella

@@ -66,8 +66,10 @@ void ImportProgressWindow::frameIsMinimized(bool minimized)
 void ImportProgressWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    if (m_closeRequested)
-        m_closeRequested();
+    // The request's questions run events, in which the window may be deleted: the call runs on a
+    // copy, and nothing of the window is touched afterwards.
+    if (const std::function<void()> request = m_closeRequested)
+        request();
 }
 
 void ImportProgressWindow::keyPressEvent(QKeyEvent *event)

@@ -5,48 +5,17 @@
 #include "base/BackgroundWorker.h"
 #include "base/Question.h"
 #include "base/UiUtils.h"
+#include "framework/CloseToQuestion.h"
 #include "framework/ThreadDialog.h"
 #include "storefront/HostedAlbumUpload.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/ui/WebAlbumManager.h"
-
-#include <QCloseEvent>
-#include <QKeyEvent>
 
 #include <atomic>
 
 namespace orvella {
 
 namespace {
-
-// Closing the progress window hides it and asks, on the GUI thread, whether to cancel.
-class HostingCloseAsksToCancel : public QObject
-{
-public:
-    HostingCloseAsksToCancel(QWidget *dialog, std::function<void()> asked)
-        : QObject(dialog)
-        , m_dialog(dialog)
-        , m_asked(std::move(asked))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const bool escape
-            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
-        if (event->type() == QEvent::Close || escape) {
-            event->ignore();
-            m_dialog->hide();
-            UiUtils::invokeLater(m_asked);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_dialog;
-    std::function<void()> m_asked;
-};
 
 // Runs one upload on its own thread.
 class HostingUploadRun final : public BackgroundWorker
@@ -116,8 +85,12 @@ public:
             dialog->move(centre.x() - 162, centre.y() - 50);
             const QPointer<ThreadDialog> shown = dialog;
             const std::weak_ptr<HostedAlbumUpload> upload = m_upload;
-            dialog->installEventFilter(
-                new HostingCloseAsksToCancel(dialog, [shown, upload] { askToCancel(shown, upload); }));
+            // Closing the progress hides it and asks, once the close is over, whether to cancel.
+            dialog->installEventFilter(new CloseToQuestion(dialog, [shown, upload] {
+                if (shown)
+                    shown->hide();
+                UiUtils::invokeLater([shown, upload] { askToCancel(shown, upload); });
+            }));
             dialog->show();
             m_dialog = dialog;
         });

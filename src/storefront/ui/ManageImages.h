@@ -60,8 +60,9 @@ public:
     void previewEvent();
     // Asks the run to stop before its next image.
     void cancelUpload();
-    // The progress dialog's close box: the stop question while the run goes on.
-    void progressCloseRequested();
+    // The progress dialog's close box: the stop question while the run goes on; true for "Yes".
+    // The question runs events: the caller looks at the editor again before acting on it.
+    bool askToStopUpload();
 
     ImageProject &getProject() const { return m_project; }
     const QString &getEventId() const { return m_eventId; }

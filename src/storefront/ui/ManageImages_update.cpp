@@ -5,6 +5,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/settings/ServiceAddresses.h"
+#include "framework/CloseToQuestion.h"
 #include "framework/ThreadDialog.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -18,8 +19,6 @@
 #include "storefront/ui/SelectedImages.h"
 #include "storefront/ui/WebAlbumGroup.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -75,34 +74,6 @@ QString serverProblemText(bool groupsSent)
            + QStringLiteral("<p><p>") + QStringLiteral("or calling us using the phone number provided on the contact page <p>")
            + QStringLiteral("on our web site. Sorry for the inconvenience.");
 }
-
-// Closing the progress dialog asks the editor instead; the dialog stays until the run closes it.
-class ProgressCloseToQuestion : public QObject
-{
-public:
-    ProgressCloseToQuestion(QWidget *dialog, ManageImages &editor)
-        : QObject(dialog)
-        , m_editor(&editor)
-    {
-        dialog->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const bool escape
-            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
-        if (event->type() != QEvent::Close && !escape)
-            return QObject::eventFilter(watched, event);
-        event->ignore();
-        if (m_editor)
-            m_editor->progressCloseRequested();
-        return true;
-    }
-
-private:
-    QPointer<ManageImages> m_editor;
-};
 
 } // namespace
 
@@ -384,7 +355,11 @@ void ManageImages::showProgBar()
     auto *progress = new ThreadDialog(frame, 100, frame->frameGeometry(), false);
     progress->setTitle(QString(""));
     progress->setStringPainted(true);
-    new ProgressCloseToQuestion(progress, *this);
+    // The question runs events, in which the editor may go: it is looked at again afterwards.
+    progress->installEventFilter(new CloseToQuestion(progress, [editor = QPointer<ManageImages>(this)] {
+        if (editor && editor->askToStopUpload() && editor)
+            editor->cancelUpload();
+    }));
     progress->show();
     m_progress = progress;
 }
@@ -396,18 +371,17 @@ void ManageImages::cancelUpload()
         m_progress->setString(QStringLiteral("Canceling upload. Please wait..."));
 }
 
-void ManageImages::progressCloseRequested()
+bool ManageImages::askToStopUpload()
 {
     if (m_cancelled->load()) {
         if (m_progress)
             m_progress->dispose();
         m_progress = nullptr;
-        return;
+        return false;
     }
     const Question question = StorefrontUploadQuestions::stopImageUpload(m_progress, -1);
     const IoResult<UserDialogs::Answer> answer = question.ask();
-    if (answer && answer.value().option == 0)
-        cancelUpload();
+    return answer && answer.value().option == 0;
 }
 
 } // namespace orvella
