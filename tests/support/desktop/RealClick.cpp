@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace orvella::test {
 
 namespace {
@@ -126,14 +128,16 @@ QAction *realClickActionIn(const QList<QAction *> &actions, const QString &text)
     const ReleaseWatch watch(widget);
     input.moveTo(widget.mapToGlobal(at.x() < 0 ? widget.rect().center() : at));
     input.click();
-    // A modal window that shows before the click arrives takes it from the widget's window.
-    const QWidget *blocking = nullptr;
+    // A modal window that shows before the click arrives takes it from the widget's window. Its
+    // title is kept, not the window: the wait's last events may answer and delete it.
+    std::optional<QString> blocking;
     const bool ended = waitUntil(
         [&] {
             if (watch.reachedTarget() && watch.released())
                 return true;
-            blocking = (target && !watch.reachedTarget()) ? realClickBlockedBy(*target) : nullptr;
-            return blocking != nullptr || !watch.keptBy().isNull();
+            const QWidget *modal = (target && !watch.reachedTarget()) ? realClickBlockedBy(*target) : nullptr;
+            blocking = modal ? std::optional<QString>(modal->windowTitle()) : std::nullopt;
+            return modal != nullptr || !watch.keptBy().isNull();
         },
         deadlineMs);
     if (ended && watch.released())
@@ -141,7 +145,7 @@ QAction *realClickActionIn(const QList<QAction *> &actions, const QString &text)
     if (blocking)
         return ::testing::AssertionFailure()
                << "the click on " << name.toStdString() << " was kept from it by the modal window \""
-               << blocking->windowTitle().toStdString() << '"';
+               << blocking->toStdString() << '"';
     if (!watch.keptBy().isNull())
         return ::testing::AssertionFailure()
                << "the release of the click on " << name.toStdString()
