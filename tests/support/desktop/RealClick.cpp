@@ -62,7 +62,8 @@ protected:
         case QEvent::WindowBlocked:
             if (m_reached && !m_released && widget == m_target->window()) {
                 const QWidget *modal = QApplication::activeModalWidget();
-                m_keptBy = modal ? modal->windowTitle() : QStringLiteral("(untitled)");
+                const QString title = modal ? modal->windowTitle() : QString();
+                m_keptBy = title.isEmpty() ? QStringLiteral("(untitled)") : title;
             }
             break;
         default:
