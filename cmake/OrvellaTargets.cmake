@@ -133,8 +133,13 @@ endfunction()
 # A test executable for one level: its tests, the test kit and GoogleTest. The tests' own code is
 # compiled without optimisation, which halves its compile time; the library code they call stays
 # optimised. Their precompiled header is their own (PCH) or another test executable's (PCH_FROM).
+# Every case carries the executable's tier as its CTest label (LABEL), so `ctest -L <tier>` runs
+# that tier alone.
 function(orvella_add_test name)
-    cmake_parse_arguments(ARG "RUNS_WEB_ENGINE" "PCH;PCH_FROM" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "RUNS_WEB_ENGINE" "PCH;PCH_FROM;LABEL" "SOURCES;LINK" ${ARGN})
+    if(NOT ARG_LABEL)
+        message(FATAL_ERROR "orvella_add_test(${name}) names no LABEL")
+    endif()
     orvella_order_for_unity(sources ${ARG_SOURCES})
     add_executable(${name} ${sources})
     orvella_set_warnings(${name})
@@ -146,7 +151,7 @@ function(orvella_add_test name)
     else()
         target_precompile_headers(${name} PRIVATE "${ARG_PCH}")
     endif()
-    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${ARG_LABEL})
     if(ARG_RUNS_WEB_ENGINE AND ORVELLA_SANITIZE)
         # The engine's own code deletes through mismatched types; scripts/sanitize says why only
         # this flag can spare it.

@@ -8,6 +8,7 @@
 #include "browser/WebEngineSetup.h"
 #include "framework/TableLayout.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineCertificateError>
@@ -79,6 +80,13 @@ QVariant waitForAnswer(const std::function<void(std::function<void(const QVarian
     });
     if (!answer->given) {
         QTimer::singleShot(MacWebView::ANSWER_WAIT_MS, &answer->loop, &QEventLoop::quit);
+        // Asked from a queued call (a worker's script), the loop below runs inside the pass over
+        // the GUI thread's queue, and Qt looks at that queue again only once something new is
+        // queued: the engine's own work, queued behind the call, would wait there, and the
+        // engine, its work still pending, queues nothing new. The wake-up has the loop go on
+        // with the queue.
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
         answer->loop.exec();
     }
     return answer->given ? answer->value : QVariant();

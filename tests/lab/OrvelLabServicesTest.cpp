@@ -4,6 +4,7 @@
 #include "lab/Service.h"
 #include "base/settings/DataHome.h"
 
+#include "support/BuiltInstallation.h"
 #include "support/CatalogueText.h"
 #include "support/TempHomeTest.h"
 
@@ -71,8 +72,9 @@ protected:
         TempHomeTest::SetUp();
         m_hadInstallDir = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
         m_previousInstallDir = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
-        qputenv(DataHome::INSTALL_DIR_VARIABLE,
-                QFile::encodeName(QCoreApplication::applicationDirPath()));
+        const QString install = pathInHome(QStringLiteral("install"));
+        ASSERT_TRUE(test::BuiltInstallation::copyInto(install, {test::BuiltInstallation::labArchive()}).ok());
+        qputenv(DataHome::INSTALL_DIR_VARIABLE, QFile::encodeName(install));
     }
 
     void TearDown() override

@@ -11,6 +11,7 @@
 #include "orderentry/FinishingServicesPanel.h"
 #include "orderentry/OrderServicesDisplay.h"
 
+#include "support/BuiltInstallation.h"
 #include "support/ModalDialogRun.h"
 #include "support/OrderDataBuilder.h"
 #include "support/OrderTestProject.h"
@@ -20,7 +21,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QListWidget>
@@ -66,8 +66,9 @@ protected:
         ProjectFixture::SetUp();
         m_hadInstallDir = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
         m_previousInstallDir = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
-        qputenv(DataHome::INSTALL_DIR_VARIABLE,
-                QFile::encodeName(QCoreApplication::applicationDirPath()));
+        const QString install = pathInHome(QStringLiteral("install"));
+        ASSERT_TRUE(test::BuiltInstallation::copyInto(install, {test::BuiltInstallation::labArchive()}).ok());
+        qputenv(DataHome::INSTALL_DIR_VARIABLE, QFile::encodeName(install));
         const IoResult<std::shared_ptr<OrvelLab>> loaded = OrvelLab::loadLab();
         ASSERT_TRUE(loaded.ok()) << loaded.errorMessage().toStdString();
         kit = std::make_unique<test::OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Demo")));

@@ -5,9 +5,9 @@
 
 #include "shell/MainWindowFixture.h"
 #include "support/AnnouncedInstallation.h"
+#include "support/BuiltInstallation.h"
 #include "support/UiDriver.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -40,8 +40,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         const QString folder = emptyInstallFolder();
-        QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lab.zip")),
-                    QDir(folder).filePath(QStringLiteral("lab.zip")));
+        ASSERT_TRUE(BuiltInstallation::copyInto(folder, {BuiltInstallation::labArchive()}).ok());
         m_installation.emplace(folder);
         m_installation->writeLaxFile(kDefaultLaxFile);
     }

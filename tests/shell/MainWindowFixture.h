@@ -6,11 +6,11 @@
 #include "shell/ImageMain.h"
 
 #include "shell/ImageMainState.h"
+#include "support/BuiltInstallation.h"
 #include "support/EventWait.h"
 #include "support/MainWindowStart.h"
 #include "support/ProjectFixture.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,9 +25,9 @@
 namespace orvella::test {
 
 // The main window started as the launcher starts it, from an installation folder the test
-// chooses: by default the folder of the built program, whose lab.zip holds the demo lab
-// ("Northbrook Demo Photo Lab", id "1"). An open project is closed and the window goes before the
-// next test.
+// chooses: by default a copy of the built installation's data (BuiltInstallation), whose lab.zip
+// holds the demo lab ("Northbrook Demo Photo Lab", id "1"). An open project is closed and the
+// window goes before the next test.
 class MainWindowFixture : public ProjectFixture
 {
 protected:
@@ -37,7 +37,10 @@ protected:
         ImageMainState::resetForTests();
         m_hadInstallFolder = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
         m_previousInstallFolder = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
-        setInstallFolder(QCoreApplication::applicationDirPath());
+        ASSERT_TRUE(m_builtCopy.isValid());
+        const IoStatus copied = BuiltInstallation::copyInto(m_builtCopy.path());
+        ASSERT_TRUE(copied.ok()) << copied.errorMessage().toStdString();
+        setInstallFolder(m_builtCopy.path());
     }
 
     void TearDown() override
@@ -146,6 +149,7 @@ protected:
 private:
     std::unique_ptr<ImageMain> m_window;
     QTemporaryDir m_install;
+    QTemporaryDir m_builtCopy;
     bool m_hadInstallFolder = false;
     QByteArray m_previousInstallFolder;
 };

@@ -12,6 +12,7 @@
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
 #include "support/AnnouncedInstallation.h"
+#include "support/BuiltInstallation.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
@@ -247,7 +248,11 @@ TEST_F(AlbumSetupTest, StepOneListsCompaniesAndDesignsByCharacterCodeAndSizesInC
 
 TEST_F(AlbumSetupTest, ALabWithoutAlbumCompaniesGetsTheDemoCompanyToMakeAnAlbumFrom)
 {
-    const test::AnnouncedInstallation installation(QCoreApplication::applicationDirPath());
+    const QString install = pathInHome(QStringLiteral("install"));
+    const IoStatus copied
+        = test::BuiltInstallation::copyInto(install, {test::BuiltInstallation::albumCompanies()});
+    ASSERT_TRUE(copied.ok()) << copied.errorMessage().toStdString();
+    const test::AnnouncedInstallation installation(install);
     ASSERT_TRUE(QDir(m_albums->catalogueFolder()).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(m_albums->catalogueFolder()));
     runNew([&](AlbumSetup &dialog) {

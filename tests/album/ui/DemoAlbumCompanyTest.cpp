@@ -4,9 +4,9 @@
 #include "album/MatInformation.h"
 
 #include "support/AnnouncedInstallation.h"
+#include "support/BuiltInstallation.h"
 #include "support/TempHomeTest.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -17,10 +17,20 @@ namespace {
 class DemoAlbumCompanyTest : public test::TempHomeTest
 {
 protected:
-    // The catalogue the build puts beside the program.
-    static QString builtSource()
+    void SetUp() override
     {
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("AlbumCompanies"));
+        TempHomeTest::SetUp();
+        const IoStatus copied
+            = test::BuiltInstallation::copyInto(installFolder(), {test::BuiltInstallation::albumCompanies()});
+        ASSERT_TRUE(copied.ok()) << copied.errorMessage().toStdString();
+    }
+
+    // The test's copy of the built installation, holding the catalogue the build puts beside the
+    // program.
+    QString installFolder() const { return pathInHome(QStringLiteral("install")); }
+    QString builtSource() const
+    {
+        return QDir(installFolder()).filePath(test::BuiltInstallation::albumCompanies());
     }
     static QStringList companies(const QString &folder)
     {
@@ -30,7 +40,7 @@ protected:
 
 TEST_F(DemoAlbumCompanyTest, OnlyAnEmptyCatalogueFolderGetsTheDemoCompany)
 {
-    const test::AnnouncedInstallation installation(QCoreApplication::applicationDirPath());
+    const test::AnnouncedInstallation installation(installFolder());
     ASSERT_EQ(DemoAlbumCompany::getSourceFolder(), builtSource());
     const QString empty = pathInHome(QStringLiteral("empty"));
     const QString taken = pathInHome(QStringLiteral("taken"));

@@ -13,12 +13,16 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace orvella::test {
 
 namespace {
 
-// Notes which widget the press of the button went to and whether its release arrived, through the
-// whole application. The release may go to a popup that the press opened.
+// Notes which widget the press of the button went to and whether its release arrived there,
+// through the whole application. The release may go to a popup that the press opened. A modal
+// window that blocks the widget's window between the press and the release takes the release:
+// Qt drops it, and the widget, pressed, never clicks. Another window's release is not this one's.
 class ReleaseWatch final : public QObject
 {
 public:
@@ -31,30 +35,53 @@ public:
 
     bool reachedTarget() const { return m_reached; }
     bool released() const { return m_released; }
+    // The modal window that blocked the widget's window after the press and before its release.
+    QString keptBy() const { return m_keptBy; }
     QString elsewhere() const { return m_elsewhere; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
-            m_released = true;
-        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (m_target && (widget == m_target || m_target->isAncestorOf(widget)))
+        if (!watched->isWidgetType() || !m_target)
+            return QObject::eventFilter(watched, event);
+        auto *widget = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (m_reached && (isTargetOrItsChild(*widget) || widget->window()->windowType() == Qt::Popup))
+                m_released = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (isTargetOrItsChild(*widget))
                 m_reached = true;
             else
                 m_elsewhere = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"")
                               + widget->objectName() + QStringLiteral("\" in the window \"")
                               + widget->window()->windowTitle() + QLatin1Char('"');
+            break;
+        case QEvent::WindowBlocked:
+            if (m_reached && !m_released && widget == m_target->window()) {
+                const QWidget *modal = QApplication::activeModalWidget();
+                const QString title = modal ? modal->windowTitle() : QString();
+                m_keptBy = title.isEmpty() ? QStringLiteral("(untitled)") : title;
+            }
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    bool isTargetOrItsChild(const QWidget &widget) const
+    {
+        return &widget == m_target || m_target->isAncestorOf(&widget);
+    }
+
     QPointer<QWidget> m_target;
     bool m_reached = false;
     bool m_released = false;
+    QString m_keptBy;
     QString m_elsewhere;
 };
 
@@ -102,22 +129,28 @@ QAction *realClickActionIn(const QList<QAction *> &actions, const QString &text)
     const ReleaseWatch watch(widget);
     input.moveTo(widget.mapToGlobal(at.x() < 0 ? widget.rect().center() : at));
     input.click();
-    // A modal window that shows before the click arrives takes it from the widget's window.
-    const QWidget *blocking = nullptr;
+    // A modal window that shows before the click arrives takes it from the widget's window. Its
+    // title is kept, not the window: the wait's last events may answer and delete it.
+    std::optional<QString> blocking;
     const bool ended = waitUntil(
         [&] {
             if (watch.reachedTarget() && watch.released())
                 return true;
-            blocking = (target && !watch.reachedTarget()) ? realClickBlockedBy(*target) : nullptr;
-            return blocking != nullptr;
+            const QWidget *modal = (target && !watch.reachedTarget()) ? realClickBlockedBy(*target) : nullptr;
+            blocking = modal ? std::optional<QString>(modal->windowTitle()) : std::nullopt;
+            return modal != nullptr || !watch.keptBy().isNull();
         },
         deadlineMs);
-    if (ended && !blocking)
+    if (ended && watch.released())
         return ::testing::AssertionSuccess();
     if (blocking)
         return ::testing::AssertionFailure()
                << "the click on " << name.toStdString() << " was kept from it by the modal window \""
-               << blocking->windowTitle().toStdString() << '"';
+               << blocking->toStdString() << '"';
+    if (!watch.keptBy().isNull())
+        return ::testing::AssertionFailure()
+               << "the release of the click on " << name.toStdString()
+               << " was kept from it by the modal window \"" << watch.keptBy().toStdString() << '"';
     if (watch.reachedTarget())
         return ::testing::AssertionFailure()
                << "the click on " << name.toStdString() << " was never released";

@@ -31,9 +31,10 @@ std::unique_ptr<WindowWatch> answerRealMessage(RealInput &input,
         const auto remaining = [&deadline] {
             return int(std::max<qint64>(1, deadline.remainingTime()));
         };
-        // Another message may come over this one between the look and the click: the click is
-        // kept from it then, and made again once this one is on top.
-        while (box && !seen.clicked && !deadline.hasExpired()) {
+        // Another message may come over this one between the look and the click, or between the
+        // press and the release: the click is kept from it then, and made again once this one is
+        // on top. It counts once the message has gone.
+        while (box && box->isVisible() && !deadline.hasExpired()) {
             const bool ready = waitUntil(
                 [&] {
                     return box && screen.isManaged(box->winId())
@@ -45,11 +46,14 @@ std::unique_ptr<WindowWatch> answerRealMessage(RealInput &input,
             if (!ready || !answer)
                 break;
             seen.painted = bool(showsWhatItPaints(screen, *box));
-            seen.clicked = bool(realClick(input, *answer, remaining()));
+            seen.clicked = realClick(input, *answer, remaining())
+                           && waitUntil([&box] { return !box || !box->isVisible(); }, remaining());
         }
         // A message the pointer could not answer is closed, so that the road goes on to fail.
-        if (box && !seen.clicked)
+        if (box && box->isVisible()) {
+            seen.clicked = false;
             box->close();
+        }
     });
 }
 

@@ -51,8 +51,8 @@ protected:
         ServiceAddresses::setInternetProbeNewsAddress(service->server().url("/"));
         ServiceAddresses::setInternetProbeTechAddress(service->server().url("/"));
         install = emptyInstallFolder();
-        QFile::copy(QCoreApplication::applicationDirPath() + "/lab.zip", install + "/lab.zip");
-        QFile::copy(QCoreApplication::applicationDirPath() + "/liborvella.so", install + "/liborvella.so");
+        ASSERT_TRUE(test::BuiltInstallation::copyInto(install, {test::BuiltInstallation::labArchive()}).ok());
+        QFile::copy(test::BuiltInstallation::builtFolder() + "/liborvella.so", install + "/liborvella.so");
         QFile restarter(install + "/Kestlow");
         ASSERT_TRUE(restarter.open(QIODevice::WriteOnly));
         restarter.write("#!/bin/sh\necho \"$1|$2\" >> \"$(dirname \"$0\")/restarted.txt\"\n");
