@@ -728,7 +728,8 @@ QStringList WindowCheck::faults(const QWidget *window)
 {
     return TextFit::overflowing(window) + cutHeaders(window) + overlapping(window) + faintIndicators(window)
            + withoutDefaultButton(window) + textOverPictures(window) + defaultOffMainAction(window)
-           + cutWithoutScrollBar(window) + overOwnerControls(window) + faintHandles(window);
+           + cutWithoutScrollBar(window) + overOwnerControls(window) + faintHandles(window)
+           + lookFaults(window);
 }
 
 } // namespace orvella::test
