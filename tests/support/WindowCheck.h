@@ -53,11 +53,11 @@ public:
     // The look's findings (WindowCheck_look.cpp). A push button whose face shows the surface around
     // it while a button beside it has a face of its own.
     static QStringList flatAmongButtons(const QWidget *window);
-    // A tab whose painting, its text or the picture that carries its words, stands for the most
-    // part under 4.5:1 against the tab, in either state; each tab is painted chosen for the look
+    // A tab of an enabled bar whose painting, its text or the picture that carries its words,
+    // stands for the most part under 4.5:1 against the tab, in either state; each tab is painted chosen for the look
     // and the bar's own choice is given back, its signals held meanwhile.
     static QStringList faintTabTexts(const QWidget *window);
-    // A shown list or table without rows, a chooser without entries or placeholder, or a scroll
+    // A shown, enabled list or table without rows, a chooser without entries or placeholder, or a scroll
     // pane that shows nothing, none of them with a text saying what goes there.
     static QStringList silentEmptyPanes(const QWidget *window);
     static QStringList lookFaults(const QWidget *window);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollArea>
 #include <QSet>
 #include <QSignalBlocker>
@@ -27,10 +28,8 @@ constexpr double kWindowLookLeastTextContrast = 4.5;
 // apart, and so does anything drawn on the surface.
 constexpr int kWindowLookSameColour = 1;
 // A pixel whose channels lie this far from its surface is something painted on it (a letter, a
-// line), not the surface's own shading.
-constexpr int kWindowLookInk = 24;
-// The share of a button's face that, in the surface's own colour, makes it a label with a frame.
-constexpr double kWindowLookBareFace = 0.85;
+// line), not the surface's own shading, which the middle of a tab keeps flat.
+constexpr int kWindowLookInk = 12;
 // The breadth of the slices across a tab's reading direction in which its words are measured:
 // about a letter's stroke, so that each slice over a letter holds a pixel of its core.
 constexpr int kWindowLookSlice = 3;
@@ -91,8 +90,9 @@ QImage windowLookPicture(const QWidget &widget)
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
-// A push button whose face shows the surface around it: a framed label to the eye. Flat buttons
-// are meant to be so and are left out.
+// A push button whose face shows the surface around it: a framed label to the eye. The face is the
+// colour most of the inside has, whatever the share of its text; a theme's face is a shade of its
+// own, even where it is a gradient.
 bool windowLookBareFace(const QImage &picture, const QRect &button)
 {
     QRect band = button.adjusted(-2, -2, 2, 2);
@@ -103,7 +103,8 @@ bool windowLookBareFace(const QImage &picture, const QRect &button)
                               QRect(band.right() - 1, band.top(), 2, band.height())})
         ++around[windowLookSurface(picture, side)];
     const QRgb surface = std::max_element(around.cbegin(), around.cend()).key();
-    return windowLookShareOf(picture, button.adjusted(3, 3, -3, -3), surface) >= kWindowLookBareFace;
+    return windowLookDistance(windowLookSurface(picture, button.adjusted(3, 3, -3, -3)), surface)
+           <= kWindowLookSameColour;
 }
 
 bool windowLookVertical(QTabBar::Shape shape)
@@ -113,10 +114,14 @@ bool windowLookVertical(QTabBar::Shape shape)
 }
 
 // How a tab's painting stands against the tab: the contrast of the slices across its reading
-// direction that hold something painted, each by its strongest pixel, lowest first.
-QList<double> windowLookTabInk(const QImage &picture, const QRect &tab, bool vertical)
+// direction that hold something painted, each by its strongest pixel, lowest first. Only the
+// middle of the tab's breadth counts, where its words stand, clear of the frame's lines; what the
+// bar's scroll buttons cover of a tab is theirs.
+QList<double> windowLookTabInk(const QImage &picture, const QRect &tab, bool vertical, const QRegion &covered)
 {
-    const QRect inside = tab.adjusted(3, 3, -3, -3) & picture.rect();
+    const int margin = (vertical ? tab.width() : tab.height()) / 5;
+    const QRect inside = (vertical ? tab.adjusted(margin, 3, -margin, -3) : tab.adjusted(3, margin, -3, -margin))
+                         & picture.rect();
     const QRgb surface = windowLookSurface(picture, inside);
     const QColor against = QColor::fromRgb(surface);
     QList<double> slices;
@@ -129,7 +134,7 @@ QList<double> windowLookTabInk(const QImage &picture, const QRect &tab, bool ver
         for (int y = slice.top(); y <= std::min(slice.bottom(), inside.bottom()); ++y) {
             for (int x = slice.left(); x <= std::min(slice.right(), inside.right()); ++x) {
                 const QRgb pixel = picture.pixel(x, y);
-                if (windowLookDistance(pixel, surface) <= kWindowLookInk)
+                if (windowLookDistance(pixel, surface) <= kWindowLookInk || covered.contains(QPoint(x, y)))
                     continue;
                 painted = true;
                 strongest = std::max(strongest, WindowCheck::contrast(QColor::fromRgb(pixel), against));
@@ -176,6 +181,7 @@ bool windowLookBlankContent(const QWidget &content)
 
 } // namespace
 
+// Flat buttons are meant to be so and are left out.
 QStringList WindowCheck::flatAmongButtons(const QWidget *window)
 {
     QStringList found;
@@ -211,9 +217,15 @@ QStringList WindowCheck::faintTabTexts(const QWidget *window)
     if (!window || !window->isVisible())
         return found;
     for (QTabBar *bar : window->findChildren<QTabBar *>()) {
-        if (!windowLookShown(*bar, window) || bar->count() == 0)
+        // A greyed text is not there to be read, and the contrast rule leaves it out.
+        if (!windowLookShown(*bar, window) || !bar->isEnabled() || bar->count() == 0)
             continue;
         const bool vertical = windowLookVertical(bar->shape());
+        QRegion covered;
+        for (const QWidget *button : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (button->isVisibleTo(bar))
+                covered += button->geometry();
+        }
         const int current = bar->currentIndex();
         QSet<QPair<int, bool>> measured;
         // Each tab painted chosen and not chosen: the bar shows one state of each at a time.
@@ -232,7 +244,7 @@ QStringList WindowCheck::faintTabTexts(const QWidget *window)
                 if (!bar->isTabVisible(tab) || measured.contains(state))
                     continue;
                 measured.insert(state);
-                const QList<double> slices = windowLookTabInk(picture, bar->tabRect(tab), vertical);
+                const QList<double> slices = windowLookTabInk(picture, bar->tabRect(tab), vertical, covered);
                 // Most of what the tab paints is its words; a picture beside them may stand out alone.
                 if (slices.isEmpty() || slices.at(slices.size() / 2) >= kWindowLookLeastTextContrast)
                     continue;
@@ -258,7 +270,8 @@ QStringList WindowCheck::silentEmptyPanes(const QWidget *window)
                      .arg(windowName(*window), widgetName(pane), what);
     };
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
-        if (!windowLookShown(*widget, window))
+        // A greyed pane waits on something the window shows elsewhere (no project open).
+        if (!windowLookShown(*widget, window) || !widget->isEnabled())
             continue;
         if (const auto *view = qobject_cast<const QAbstractItemView *>(widget)) {
             if (qobject_cast<const QHeaderView *>(view))

@@ -1,5 +1,6 @@
 #include "support/WindowCheck.h"
 #include "support/DarkLook.h"
+#include "support/EventWait.h"
 
 #include "widgets/EmptyNote.h"
 
@@ -77,6 +78,11 @@ QIcon lookWordPicture(const QString &word, const QColor &ink)
 std::unique_ptr<QWidget> lookTabs(const QIcon &frames, const QIcon &images)
 {
     auto window = lookWindow(QStringLiteral("Projection"));
+    // The projection's own dark grey, whatever the theme.
+    QPalette colours = window->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        colours.setColor(role, QColor(64, 64, 64));
+    window->setPalette(colours);
     auto *rows = new QHBoxLayout(window.get());
     auto *tabs = lookAdd<QTabWidget>(*rows, "templatePanel");
     tabs->setTabPosition(QTabWidget::West);
@@ -98,6 +104,8 @@ const LookBreak lookBreaks[] = {
          lookAdd<QPushButton>(*row, "bw", QStringLiteral("Black && White"))->setCheckable(true);
          lookAdd<QPushButton>(*row, "sepia", QStringLiteral("Sepia"))->setCheckable(true);
          lookAdd<QPushButton>(*row, "services", QStringLiteral("Services"));
+         // At their own sizes, as the editors lay them out: the text takes much of the face.
+         row->addStretch();
          return window;
      },
      [](QWidget &window) {
@@ -124,9 +132,11 @@ const LookBreak lookBreaks[] = {
          return window;
      },
      [](QWidget &window) {
-         lookChild<QTabWidget>(window, "levels")
-             ->tabBar()
-             ->setStyleSheet(QStringLiteral("QTabBar::tab:!selected { color: #3c3c46; }"));
+         QTabBar *bar = lookChild<QTabWidget>(window, "levels")->tabBar();
+         // A shade of the tab's own colour, on a light theme or a dark one.
+         const QColor tab = bar->palette().color(QPalette::Button);
+         const QColor faint = tab.lightness() > 128 ? tab.darker(150) : tab.lighter(170);
+         bar->setStyleSheet(QStringLiteral("QTabBar::tab:!selected { color: %1; }").arg(faint.name()));
      },
      QStringLiteral("\"Services\": QTabBar qt_tabwidget_tabbar tab \"Image Level Services\" (not chosen)")},
     {"a list whose rows went, with no note",
@@ -188,7 +198,8 @@ TEST(WindowCheckLookTest, eachLookRuleFailsTheWindowItBreaksAndPassesItWhole)
         EXPECT_TRUE(lookScreenFaults().isEmpty()) << lookScreenFaults().join('\n').toStdString();
 
         c.breakIt(*window);
-        QTRY_VERIFY_WITH_TIMEOUT(lookScreenFaults().join('\n').contains(c.finding), 5000);
+        EXPECT_TRUE(test::waitUntil([&c] { return lookScreenFaults().join('\n').contains(c.finding); }, 5000))
+            << lookScreenFaults().join('\n').toStdString();
         EXPECT_TRUE(WindowCheck::faults(window.get()).join('\n').contains(c.finding)) << "the screenshot run's check";
     }
 }
