@@ -1,26 +1,39 @@
 #pragma once
 
-#include <QSize>
-#include <QString>
+#include <QPushButton>
 
 namespace orvella {
 
 class CropSet;
 class Order;
 
-// The look of a "Services" button that tells whether services are chosen: a 2-pixel blue line
-// when they are, a 1-pixel gray one when not. The thinner line gets one more pixel of padding, so
-// the label stays where it is when the line changes.
-class ServicesBorder
+// The "Services" button of the image editors, which tells whether services are chosen: a button
+// of the theme like the toggles beside it, its edge a 2-pixel blue line when they are and a
+// 1-pixel gray one when not. Made flat (the projection's, which tells it by its picture) it draws
+// no line. GUI thread.
+class ServicesButton : public QPushButton
 {
+    Q_OBJECT
+
 public:
-    // The button's style sheet; padding is the vertical and horizontal padding beside the 2-pixel
-    // line.
-    static QString styleSheet(bool present, QSize padding);
+    explicit ServicesButton(const QString &text, QWidget *parent = nullptr);
+
+    void setServicesChosen(bool chosen);
+    bool servicesChosen() const { return m_chosen; }
+    // The colour and width of the line that the edge shows now.
+    QColor edgeColor() const;
+    int edgeWidth() const { return m_chosen ? 2 : 1; }
+
     // Whether the order books services for the image: its own services text when not empty;
     // otherwise the crop mask's (may be null), where a missing text asks whether the mask has
     // print services and an empty one counts as none.
     static bool servicesPresent(const Order &order, const QString &imageKey, const CropSet *crop);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_chosen = false;
 };
 
 } // namespace orvella
