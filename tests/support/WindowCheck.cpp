@@ -320,6 +320,11 @@ double WindowCheck::contrast(const QColor &one, const QColor &other)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+QColor WindowCheck::commonColour(const QImage &picture, const QRect &area)
+{
+    return windowCheckCommonColour(picture, windowCheckArea(area));
+}
+
 QString WindowCheck::widgetName(const QWidget &widget)
 {
     const QString kind = QString::fromLatin1(widget.metaObject()->className());

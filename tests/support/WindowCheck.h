@@ -3,6 +3,8 @@
 #include <QStringList>
 
 class QColor;
+class QImage;
+class QRect;
 
 class QWidget;
 
@@ -46,6 +48,9 @@ public:
 
     // The contrast ratio of two colours by their relative luminance: 1 to 21.
     static double contrast(const QColor &one, const QColor &other);
+    // The colour most pixels of the area of the picture have: the surface they lie on; invalid
+    // for an area off the picture.
+    static QColor commonColour(const QImage &picture, const QRect &area);
     // A window's or widget's name as the findings give it.
     static QString windowName(const QWidget &window);
     static QString widgetName(const QWidget &widget);

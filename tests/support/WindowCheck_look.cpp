@@ -46,24 +46,9 @@ bool windowLookShown(const QWidget &widget, const QWidget *window)
     return widget.window() == window && widget.isVisible() && widget.width() > 0 && widget.height() > 0;
 }
 
-// The colour most pixels of the area have.
 QRgb windowLookSurface(const QImage &picture, const QRect &area)
 {
-    QHash<QRgb, int> counts;
-    const QRect inside = area & picture.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[picture.pixel(x, y) | 0xff000000u];
-    }
-    QRgb common = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            common = it.key();
-        }
-    }
-    return common;
+    return WindowCheck::commonColour(picture, area).rgb();
 }
 
 // The share of the area's pixels that are the colour.
