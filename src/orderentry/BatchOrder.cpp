@@ -171,8 +171,8 @@ QWidget *BatchOrder::buildDisplay()
 QComboBox *BatchOrder::getSizesCombo(bool square, SizeList &sizes)
 {
     auto *combo = new QComboBox(m_panel);
-    combo->setPlaceholderText(square ? QStringLiteral("The lab offers no square sizes")
-                                     : QStringLiteral("The lab offers no rectangular sizes"));
+    // Beside its "Square crop mask:" or "Horizontal or Vertical crop mask:" caption.
+    combo->setPlaceholderText(QStringLiteral("None at this lab"));
     sizes.clear();
     ImageProject *project = AppState::getProject();
     if (!project)
