@@ -16,7 +16,7 @@
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "widgets/ServicesBorder.h"
+#include "widgets/ServicesButton.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -39,7 +39,7 @@ EditAlbumImage::EditAlbumImage(FullScreenDesigner &designer, QWidget *mainWindow
     , m_rotateLeftButton(makeRotateButton(false))
     , m_rotateRightButton(makeRotateButton(true))
     , m_angleField(new QLineEdit(QStringLiteral("0°")))
-    , m_servicesButton(new QPushButton(QStringLiteral("Services")))
+    , m_servicesButton(new ServicesButton(QStringLiteral("Services")))
     , m_returnButton(new QPushButton(QStringLiteral("<< Return To Designer")))
 {
     auto *layout
@@ -238,8 +238,8 @@ void EditAlbumImage::showServices()
 void EditAlbumImage::updateServicesBtn()
 {
     const Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    const bool present = order && m_image && ServicesBorder::servicesPresent(*order, m_image->getID(), m_crop.get());
-    m_servicesButton->setStyleSheet(ServicesBorder::styleSheet(present, QSize(0, 1)));
+    const bool present = order && m_image && ServicesButton::servicesPresent(*order, m_image->getID(), m_crop.get());
+    m_servicesButton->setServicesChosen(present);
 }
 
 // ---- Rotating the mask ----------------------------------------------------------------------------

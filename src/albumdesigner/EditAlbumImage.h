@@ -19,6 +19,7 @@ class FullScreenDesigner;
 class ImageData;
 class ImageDisplay;
 class ImageProject;
+class ServicesButton;
 
 // The pane in which the photographer works on one image placed in one opening: the opening's crop
 // mask (what shows and at which tilt), black and white or sepia for that crop, and the image's lab
@@ -100,7 +101,7 @@ private:
     QPushButton *m_rotateLeftButton;
     QPushButton *m_rotateRightButton;
     QLineEdit *m_angleField;
-    QPushButton *m_servicesButton;
+    ServicesButton *m_servicesButton;
     QPushButton *m_returnButton;
     QTimer m_rotateRepeat;
     bool m_editing = false;

@@ -17,7 +17,7 @@
 #include "lab/Service.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "widgets/ServicesBorder.h"
+#include "widgets/ServicesButton.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -81,7 +81,7 @@ EditImage::EditImage(QWidget *parent,
     , m_display(new ImageDisplay)
     , m_bwButton(new QPushButton(QStringLiteral("Black && White")))
     , m_sepiaButton(new QPushButton(QStringLiteral("Sepia")))
-    , m_servicesButton(new QPushButton(QStringLiteral("Services")))
+    , m_servicesButton(new ServicesButton(QStringLiteral("Services")))
     , m_editorButton(new QPushButton(QStringLiteral("Open in external editor")))
     , m_returnButton(new QPushButton(QStringLiteral("<< Return To Designer")))
 {
@@ -259,12 +259,12 @@ void EditImage::mergeAreaServicesIntoOrder()
 bool EditImage::hasServices() const
 {
     const Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    return order && m_image && ServicesBorder::servicesPresent(*order, m_image->getID(), m_crop.get());
+    return order && m_image && ServicesButton::servicesPresent(*order, m_image->getID(), m_crop.get());
 }
 
 void EditImage::updateServicesBtn()
 {
-    m_servicesButton->setStyleSheet(ServicesBorder::styleSheet(hasServices(), QSize(0, 1)));
+    m_servicesButton->setServicesChosen(hasServices());
 }
 
 void EditImage::showServices()

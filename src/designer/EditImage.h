@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ServicesButton.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -100,7 +102,7 @@ private:
     ImageDisplay *m_display;
     QPushButton *m_bwButton;
     QPushButton *m_sepiaButton;
-    QPushButton *m_servicesButton;
+    ServicesButton *m_servicesButton;
     QPushButton *m_editorButton;
     QPushButton *m_returnButton;
 };

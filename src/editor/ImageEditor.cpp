@@ -18,6 +18,7 @@
 #include "editor/ImageOrderThumbView.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
+#include "widgets/ServicesButton.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -104,14 +105,14 @@ QWidget *imageEditorLayoutOrderingHeader(QWidget *column, QLabel *label)
 QToolBar *imageEditorLayoutServicesBar(QWidget *editor,
                                        ImageEditorTones &tones,
                                        const std::function<void()> &show,
-                                       QPushButton *&services)
+                                       ServicesButton *&services)
 {
     auto *bar = new QToolBar(editor);
     bar->setObjectName(QStringLiteral("servicesToolBar"));
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->addWidget(imageEditorLayoutFlexibleGap(bar));
-    services = new QPushButton(QStringLiteral(" Services "), bar);
+    services = new ServicesButton(QStringLiteral(" Services "), bar);
     services->setObjectName(QStringLiteral("servicesButton"));
     services->setToolTip(QStringLiteral("Show lab image services"));
     QObject::connect(services, &QAbstractButton::clicked, editor, show);

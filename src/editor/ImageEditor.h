@@ -36,6 +36,7 @@ class ImageEditorTones;
 class ImageEditorToolBar;
 class ImageGroupDisplay;
 class ImageNavigation;
+class ServicesButton;
 class ImageOpening;
 class ImageOrderQuickDisplay;
 class ImageOrderThumbView;
@@ -253,7 +254,7 @@ private:
     QToolBar *m_toolBar = nullptr;
     std::unique_ptr<ImageEditorToolBar> m_toolControls;
     QToolButton *m_rankingButton = nullptr;
-    QPushButton *m_servicesButton = nullptr;
+    ServicesButton *m_servicesButton = nullptr;
     std::unique_ptr<ImageEditorTones> m_tones; // none in a view that lays itself out
 
     // Ordering header: the label, or the product-group chooser.

@@ -13,7 +13,7 @@
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
-#include "widgets/ServicesBorder.h"
+#include "widgets/ServicesButton.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -48,16 +48,8 @@ void ImageEditor::updateImageServices()
     Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
     if (!order || !m_image)
         return;
-    const QString imageKey = m_image->getID();
-    bool present = !order->getLabImageService(imageKey).isEmpty();
-    if (!present && m_currentCropSet) {
-        const QString cropId = QString::number(m_currentCropSet->getId());
-        const QString cropService = order->getLabImageService(imageKey + cropId);
-        // An empty crop service counts as none, even with print services.
-        present = cropService.isNull() ? order->cropSetHasPrintServices(imageKey, cropId)
-                                       : !cropService.isEmpty();
-    }
-    m_servicesButton->setStyleSheet(ServicesBorder::styleSheet(present, QSize(6, 2)));
+    m_servicesButton->setServicesChosen(
+        ServicesButton::servicesPresent(*order, m_image->getID(), m_currentCropSet.get()));
     if (m_currentCropSet && m_tones)
         m_tones->showTones(*m_currentCropSet);
 }

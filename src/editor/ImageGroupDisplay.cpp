@@ -8,9 +8,11 @@
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/LightSurface.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -32,6 +34,9 @@ ImageGroupDisplay::ImageGroupDisplay(ImageEditor *editor)
     LightSurface::apply(m_listPanel);
     m_listGrid = new TableLayout(
         {kGroupDisplayEdge, TableLayout::FILL, kGroupDisplayEdge}, {kGroupDisplayEdge}, m_listPanel);
+    m_emptyNote = EmptyNote::overPane(
+        m_listPanel, QStringLiteral("No groups in this project yet."), Qt::AlignTop | Qt::AlignLeft);
+    m_emptyNote->hide();
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(m_listPanel);
@@ -86,6 +91,7 @@ void ImageGroupDisplay::updateGroupList()
             box->show();
         }
     }
+    m_emptyNote->setVisible(m_project && m_boxes.isEmpty());
     m_listGrid->invalidate();
     m_listPanel->updateGeometry();
     update();

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 
 namespace orvella {
 
@@ -53,6 +54,7 @@ private:
     QMap<QString, QCheckBox *> m_boxes;   // children of the list panel
     QWidget *m_listPanel = nullptr;
     TableLayout *m_listGrid = nullptr;
+    QLabel *m_emptyNote = nullptr; // child of the list panel, outside the grid
     bool m_ready = false;
 };
 

@@ -16,6 +16,7 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "widgets/LightSurface.h"
 #include "widgets/SelectionLook.h"
+#include "widgets/EmptyNote.h"
 
 #include <QColor>
 #include <QLabel>
@@ -290,6 +291,13 @@ void ImageOrderThumbView::buildView()
     LightSurface::apply(this);
     ComponentBorder::applyLine(this, kOrderThumbGray);
     m_grid = new TableLayout({}, {TableLayout::FILL}, this);
+    m_emptyNote = EmptyNote::overPane(this, QStringLiteral("No prints of this image ordered yet."), Qt::AlignCenter);
+    showEmptyNote();
+}
+
+void ImageOrderThumbView::showEmptyNote()
+{
+    m_emptyNote->setVisible(m_thumbs.empty());
 }
 
 void ImageOrderThumbView::orderChanged(Order *order)
@@ -369,6 +377,7 @@ void ImageOrderThumbView::addOrder(OrderThumb *thumb)
     m_grid->addWidget(thumb, QString::number(column) + QStringLiteral(",0"));
     thumb->show();
     m_thumbs.push_back(thumb);
+    showEmptyNote();
     refreshLayout();
 }
 
@@ -386,6 +395,7 @@ void ImageOrderThumbView::removeAt(int index)
     m_grid->deleteColumn(2 * index + 1);
     m_grid->deleteColumn(2 * index);
     m_thumbs.erase(m_thumbs.begin() + index);
+    showEmptyNote();
     if (thumb == m_selected) {
         // The selected pair stays selected after its line went: the thumbnail becomes its key.
         thumb->hide();

@@ -133,6 +133,8 @@ public:
 
 private:
     void buildView();
+    // The note stands over the strip while no thumbnail does.
+    void showEmptyNote();
     // On the GUI thread.
     void applyOrder(Order *order);
     // The position of the shown thumbnail of the pair, -1 when none.
@@ -144,6 +146,7 @@ private:
     std::shared_ptr<ImageData> m_image;
     ImageProject *m_project; // not owned
     TableLayout *m_grid = nullptr;
+    QLabel *m_emptyNote = nullptr;             // child, outside the grid
     std::vector<OrderThumb *> m_thumbs;        // children, left to right
     bool m_thumbnailFailureTold = false;
     std::unique_ptr<OrderThumb> m_selectedKey; // the selected pair while it has no shown thumbnail

@@ -7,6 +7,7 @@
 #include "lighttable/LightTableModel.h"
 #include "lighttable/ThumbnailCache.h"
 #include "lighttable/ThumbnailLoader.h"
+#include "widgets/EmptyNote.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -40,6 +41,7 @@ LightTable::LightTable(LightTableDisplay *host, QWidget *parent, LightTableRoles
     applyCellSize();
     setItemDelegate(new LightTableCellRenderer(*this));
     setupColorAttributes();
+    EmptyNote::attach(this, QStringLiteral("No images in this group yet."));
     connect(m_loader.get(), &ThumbnailLoader::resultsAvailable, this, &LightTable::takeThumbnails);
     LightTableDnD::install(*this);
 }
@@ -58,6 +60,9 @@ void LightTable::setupColorAttributes()
     QPalette colours = palette();
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Text})
         colours.setColor(role, m_look.getBackgroundColor());
+    // The empty table's note reads in the names' colour; greyed, it keeps the theme's shade.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::WindowText, m_look.getTextColor());
     setPalette(colours);
     // The grid lines would be painted in the background colour: the cells simply touch.
     setShowGrid(false);

@@ -111,6 +111,8 @@ QWidget *LightTablePanel::buildToolBar()
     row->addWidget(new QLabel(QStringLiteral("View Group: "), bar));
     m_groupChooser = new OvComboBox(bar);
     m_groupChooser->setAccessibleName(QStringLiteral("View Group: "));
+    // The groups are a project's: the chooser is empty only while none is open.
+    m_groupChooser->setPlaceholderText(QStringLiteral("No project open"));
     // The box is first shown empty, before any project: it widens with the groups it is given.
     m_groupChooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_groupChooser, &QComboBox::currentIndexChanged, this, [this] { groupChosen(); });

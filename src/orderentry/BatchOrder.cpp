@@ -171,6 +171,8 @@ QWidget *BatchOrder::buildDisplay()
 QComboBox *BatchOrder::getSizesCombo(bool square, SizeList &sizes)
 {
     auto *combo = new QComboBox(m_panel);
+    // Beside its "Square crop mask:" or "Horizontal or Vertical crop mask:" caption.
+    combo->setPlaceholderText(QStringLiteral("None at this lab"));
     sizes.clear();
     ImageProject *project = AppState::getProject();
     if (!project)

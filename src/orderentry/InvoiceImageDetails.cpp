@@ -4,6 +4,7 @@
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "orderentry/InvoiceSnapshot.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/LightSurface.h"
 
 #include <QAbstractListModel>
@@ -106,6 +107,7 @@ InvoiceImageDetails::InvoiceImageDetails(QWidget *parent, std::shared_ptr<ImageO
 {
     auto *layout = new TableLayout({10, TableLayout::FILL, 10}, {10, TableLayout::FILL, 10}, this);
     m_view->setObjectName(QStringLiteral("invoiceImageTiles"));
+    EmptyNote::attach(m_view, QStringLiteral("The images of the order show here once prints are ordered."));
     m_view->setViewMode(QListView::IconMode);
     m_view->setFlow(QListView::LeftToRight);
     m_view->setWrapping(true);

@@ -111,6 +111,7 @@ void SetupPackages::buildDisplay()
     m_chooser = new QComboBox(buttonRow);
     m_chooser->setObjectName(QStringLiteral("selectpackage"));
     m_chooser->setPalette(LightSurface::palette());
+    m_chooser->setPlaceholderText(QStringLiteral("No packages yet: add one with +"));
     for (const std::shared_ptr<Package> &package : m_packages)
         m_chooser->addItem(package->getDescription());
     QObject::connect(m_chooser, &QComboBox::currentIndexChanged, m_dialog, [this] {

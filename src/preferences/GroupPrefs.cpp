@@ -8,6 +8,7 @@
 #include "framework/TableLayout.h"
 #include "project/group/GroupNameCheck.h"
 #include "project/group/ImageGroup.h"
+#include "widgets/EmptyNote.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -37,6 +38,7 @@ GroupPrefs::GroupPrefs(UserPreferences &dialog)
     m_list = new QListWidget;
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->addItems(SystemPreferences::getDefaultGroupNames());
+    EmptyNote::attach(m_list, QStringLiteral("No default groups yet."));
     ComponentBorder::applyEtched(m_list);
     layout->addWidget(m_list, QStringLiteral("2,3,7,6"));
 

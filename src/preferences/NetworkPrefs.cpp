@@ -11,6 +11,7 @@
 #include "lan/FileDispatcher.h"
 #include "lan/ui/AddRemoteHostPanel.h"
 #include "preferences/UserPreferences.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/OvFileChooser.h"
 #include "widgets/ResourcePack.h"
 
@@ -126,6 +127,7 @@ QWidget *NetworkPrefs::buildRemoteHostPanel()
     m_list = new QListWidget(panel);
     m_list->setObjectName(QStringLiteral("remoteHosts"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    EmptyNote::attach(m_list, QStringLiteral("No remote computers yet."));
     for (const RemoteHost &host : SystemPreferences::getRemoteHosts())
         addHost(host);
     layout->addWidget(m_list, QStringLiteral("1,3,4,3"));

@@ -11,6 +11,7 @@
 #include "framework/TableLayout.h"
 #include "lighttable/audio/AudioFileReader.h"
 #include "preferences/UserPreferences.h"
+#include "widgets/EmptyNote.h"
 #include "widgets/OvFileChooser.h"
 #include "widgets/spinner/SpinnerControl.h"
 #include "widgets/spinner/SpinnerNumberModel.h"
@@ -146,6 +147,7 @@ void SlideShowPrefs::buildMusicRows(TableLayout *grid)
     grid->addWidget(new QLabel(QStringLiteral("<html><b>Music</b>")), QStringLiteral("1,17,l,b"));
     m_music = new QListWidget;
     m_music->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    EmptyNote::attach(m_music, QStringLiteral("No music chosen: the slide show plays in silence."));
     refillMusicList();
     grid->addWidget(m_music, QStringLiteral("1,19,2,21"));
     auto *add = slideShowButton<QPushButton>(QStringLiteral("Add"), QStringLiteral("addSong"));

@@ -70,6 +70,32 @@ private:
     QPointer<QAbstractItemModel> m_model;
 };
 
+// Keeps the line across a plain pane, inside its contents and clear of its edge.
+class EmptyNotePaneKeeper : public QObject
+{
+public:
+    EmptyNotePaneKeeper(QWidget *pane, QLabel *note)
+        : QObject(note)
+        , m_note(note)
+    {
+        pane->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto *pane = static_cast<QWidget *>(watched);
+            m_note->setGeometry(pane->contentsRect().adjusted(
+                kEmptyNoteMargin, kEmptyNoteMargin, -kEmptyNoteMargin, -kEmptyNoteMargin));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel *m_note;
+};
+
 } // namespace
 
 QLabel *EmptyNote::make(const QString &text, QWidget *parent)
@@ -99,6 +125,16 @@ void EmptyNote::attach(QAbstractItemView *view, const QString &text)
     // Clicks reach the view under the line.
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
     new EmptyNoteKeeper(view, note);
+}
+
+QLabel *EmptyNote::overPane(QWidget *pane, const QString &text, Qt::Alignment alignment)
+{
+    QLabel *note = make(text, pane);
+    note->setAlignment(alignment);
+    // Clicks reach the pane under the line.
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    new EmptyNotePaneKeeper(pane, note);
+    return note;
 }
 
 QLabel *EmptyNote::shownOn(const QAbstractItemView *view)

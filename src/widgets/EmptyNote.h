@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QAbstractItemView;
 class QLabel;
@@ -19,6 +20,9 @@ public:
     // Shows the line inside the view while its model has no rows and hides it once it has some;
     // a second call gives the view's line a new text.
     static void attach(QAbstractItemView *view, const QString &text);
+    // The line over a pane that lays its items out itself, kept across it as it resizes, outside
+    // its layout; the pane shows and hides it.
+    static QLabel *overPane(QWidget *pane, const QString &text, Qt::Alignment alignment);
     // The line the view shows now; null when it shows none.
     static QLabel *shownOn(const QAbstractItemView *view);
 };

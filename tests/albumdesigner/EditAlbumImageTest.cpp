@@ -15,6 +15,7 @@
 #include "albumbuilder/AlbumMainFixture.h"
 #include "support/EventWait.h"
 #include "support/ScriptedUser.h"
+#include "widgets/ServicesButton.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -74,6 +75,13 @@ protected:
         auto *found = qobject_cast<QPushButton *>(findButton(&pane(), text));
         EXPECT_NE(found, nullptr) << text.toStdString();
         return found;
+    }
+    // Whether the "Services" button shows its blue line.
+    bool servicesChosen() const
+    {
+        auto *services = qobject_cast<ServicesButton *>(button(QStringLiteral("Services")));
+        EXPECT_NE(services, nullptr);
+        return services && services->servicesChosen();
     }
     QPushButton *rotateButton(bool right) const
     {
@@ -233,18 +241,16 @@ TEST_F(EditAlbumImageTest, BlackAndWhiteAndSepiaExcludeEachOtherAndTheOrderFollo
 
 TEST_F(EditAlbumImageTest, TheServicesBorderTellsWhetherTheImageHasServices)
 {
-    const QString thin = QStringLiteral("border: 1px solid #808080");
-    const QString thick = QStringLiteral("border: 2px solid #0000ff");
     const struct
     {
         const char *name;
         bool imageLevel;
         bool cropLevel;
-        const QString &border;
+        bool chosen;
     } cases[] = {
-        {"none", false, false, thin},
-        {"image level", true, false, thick},
-        {"crop level", false, true, thick},
+        {"none", false, false, false},
+        {"image level", true, false, true},
+        {"crop level", false, true, true},
     };
     const QString cropKey = m_image->getID() + QString::number(m_crop->getId());
     for (const auto &c : cases) {
@@ -256,7 +262,7 @@ TEST_F(EditAlbumImageTest, TheServicesBorderTellsWhetherTheImageHasServices)
         if (c.cropLevel)
             kit->order().addLabImageServices(cropKey, QStringLiteral("21"));
         ASSERT_NO_FATAL_FAILURE(openPane());
-        EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(c.border));
+        EXPECT_EQ(servicesChosen(), c.chosen);
         QTest::mouseClick(button(QStringLiteral("<< Return To Designer")), Qt::LeftButton);
     }
 }
@@ -277,12 +283,11 @@ TEST_F(EditAlbumImageTest, ServicesOpensTheLabsManagerOverTheDesignerAndTheBorde
         order->addLabImageServices(image->getID(), QStringLiteral("21"));
     });
     ASSERT_NO_FATAL_FAILURE(openPane());
-    ASSERT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(QStringLiteral("1px")));
+    ASSERT_FALSE(servicesChosen());
     QTest::mouseClick(button(QStringLiteral("Services")), Qt::LeftButton);
     EXPECT_EQ(owner, m_designer.get());
     EXPECT_EQ(asked, &kit->order());
-    EXPECT_TRUE(
-        button(QStringLiteral("Services"))->styleSheet().contains(QStringLiteral("2px solid #0000ff")));
+    EXPECT_TRUE(servicesChosen());
     EXPECT_TRUE(button(QStringLiteral("Sepia"))->isChecked());
     EXPECT_FALSE(button(QStringLiteral("Black & White"))->isChecked());
 }

@@ -24,6 +24,7 @@
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 #include "support/UiDriver.h"
+#include "widgets/ServicesButton.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -92,6 +93,13 @@ protected:
         EXPECT_NE(found, nullptr) << text.toStdString();
         return found;
     }
+    // Whether the "Services" button shows its blue line.
+    bool servicesChosen() const
+    {
+        auto *services = qobject_cast<ServicesButton *>(button(QStringLiteral("Services")));
+        EXPECT_NE(services, nullptr);
+        return services && services->servicesChosen();
+    }
     // The services the order holds for the crop's print of the zero size.
     QString zeroSizeServices() const
     {
@@ -147,17 +155,15 @@ TEST_F(EditImageTest, BlackAndWhiteBooksTheLabsServiceAtTheZeroSizeAndClearsSepi
 TEST_F(EditImageTest, TheServicesBorderIsBlueWithAServiceAndGrayWithout)
 {
     ASSERT_NO_FATAL_FAILURE(openPanel());
-    const QString blue = QStringLiteral("2px solid #0000ff");
-    const QString gray = QStringLiteral("1px solid #808080");
-    EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(gray));
+    EXPECT_FALSE(servicesChosen());
     m_kit->order().addLabImageServices(m_image->getID(), QStringLiteral("50"));
     m_panel->updateServicesBtn();
-    EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(blue)) << "an image service";
+    EXPECT_TRUE(servicesChosen()) << "an image service";
     m_kit->order().removeLabImageServices(m_image->getID());
     QTest::mouseClick(button(QStringLiteral("Sepia")), Qt::LeftButton);
-    EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(blue)) << "the crop's sepia";
+    EXPECT_TRUE(servicesChosen()) << "the crop's sepia";
     QTest::mouseClick(button(QStringLiteral("Sepia")), Qt::LeftButton);
-    EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(gray));
+    EXPECT_FALSE(servicesChosen());
 }
 
 TEST_F(EditImageTest, TheAreasServicesJoinTheOrderAndTheServicesDialogRebuildsThem)
@@ -186,7 +192,7 @@ TEST_F(EditImageTest, TheAreasServicesJoinTheOrderAndTheServicesDialogRebuildsTh
     EXPECT_TRUE(button(QStringLiteral("Black & White"))->isChecked());
     EXPECT_EQ(m_area->getImageServices(), (Services{{"50", "Retouch"}}));
     EXPECT_EQ(m_area->getCropServices(), (Services{{"20", "Black & White"}}));
-    EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(QStringLiteral("2px solid #0000ff")));
+    EXPECT_TRUE(servicesChosen());
 }
 
 TEST_F(EditImageTest, ReturningSavesTheCropEvenUnchangedAndMarksTheCanvasModified)

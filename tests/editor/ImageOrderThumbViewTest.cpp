@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectFixture.h"
+#include "support/WindowCheck.h"
 #include "widgets/SelectionLook.h"
 
 #include <QDir>
@@ -384,6 +385,34 @@ TEST_F(ImageOrderThumbViewTest, UpdatingCropsRedrawsOnlyTheThumbnailsOfThatMask)
         mask->setCropType(CropSet::CROP_HORIZONTAL);
     m_strip->updateAllCrops();
     EXPECT_EQ(pictureSizes(), (std::vector<QSize>{wide, wide, wide}));
+}
+
+// The strip beside the picture is never a blank white box: without ordered prints it says so,
+// and the first thumbnail takes the note's place until the last line goes again.
+TEST_F(ImageOrderThumbViewTest, AnEmptyStripSaysNoPrintsAreOrdered)
+{
+    m_scroll->setWindowTitle(QStringLiteral("Edit / Order"));
+    m_scroll->resize(260, 90);
+    m_scroll->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_scroll.get()));
+    const auto note = [this]() -> QString {
+        for (const QLabel *label : m_strip->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(m_strip) && label->text().contains(QLatin1String("No prints")))
+                return label->text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(note(), QStringLiteral("No prints of this image ordered yet."));
+    EXPECT_TRUE(test::WindowCheck::silentEmptyPanes(m_scroll.get()).isEmpty())
+        << test::WindowCheck::silentEmptyPanes(m_scroll.get()).join('\n').toStdString();
+
+    order(crop(), m_kit->size(QStringLiteral("4x6")), 2);
+    ASSERT_EQ(m_strip->getThumbs().size(), 1u);
+    EXPECT_TRUE(note().isEmpty());
+    order(crop(), m_kit->size(QStringLiteral("4x6")), 0);
+    EXPECT_FALSE(note().isEmpty());
+    EXPECT_TRUE(test::WindowCheck::faults(m_scroll.get()).isEmpty())
+        << test::WindowCheck::faults(m_scroll.get()).join('\n').toStdString();
 }
 
 TEST_F(ImageOrderThumbViewTest, OrderWithoutLinesForTheImageEmptiesTheStrip)

@@ -13,6 +13,7 @@
 #include "support/QtThreadWarnings.h"
 #include "support/QuantityEntry.h"
 #include "support/UiDriver.h"
+#include "support/WindowCheck.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -308,6 +309,10 @@ TEST_F(SetupPackagesTest, DeletingTheOnlyPackageLeavesNothingToEdit)
         EXPECT_EQ(fours->text(), QStringLiteral("2"));
         clickTool(dialog, QStringLiteral("delpackage"));
         EXPECT_EQ(dialog.findChild<QComboBox *>()->count(), 0);
+        // The empty chooser says what to do rather than stand blank.
+        EXPECT_EQ(dialog.findChild<QComboBox *>()->placeholderText(), QStringLiteral("No packages yet: add one with +"));
+        EXPECT_TRUE(test::WindowCheck::silentEmptyPanes(&dialog).isEmpty())
+            << test::WindowCheck::silentEmptyPanes(&dialog).join('\n').toStdString();
         for (QLineEdit *quantity : dialog.findChildren<QLineEdit *>()) {
             if (quantity->parent() == dialog.findChild<QComboBox *>())
                 continue;

@@ -320,6 +320,11 @@ double WindowCheck::contrast(const QColor &one, const QColor &other)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+QColor WindowCheck::commonColour(const QImage &picture, const QRect &area)
+{
+    return windowCheckCommonColour(picture, windowCheckArea(area));
+}
+
 QString WindowCheck::widgetName(const QWidget &widget)
 {
     const QString kind = QString::fromLatin1(widget.metaObject()->className());
@@ -728,7 +733,8 @@ QStringList WindowCheck::faults(const QWidget *window)
 {
     return TextFit::overflowing(window) + cutHeaders(window) + overlapping(window) + faintIndicators(window)
            + withoutDefaultButton(window) + textOverPictures(window) + defaultOffMainAction(window)
-           + cutWithoutScrollBar(window) + overOwnerControls(window) + faintHandles(window);
+           + cutWithoutScrollBar(window) + overOwnerControls(window) + faintHandles(window)
+           + lookFaults(window);
 }
 
 } // namespace orvella::test

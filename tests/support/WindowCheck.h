@@ -3,6 +3,8 @@
 #include <QStringList>
 
 class QColor;
+class QImage;
+class QRect;
 
 class QWidget;
 
@@ -20,7 +22,10 @@ namespace orvella::test {
 //   (OK, Save, Generate, ...), unless that action destroys something (a delete, a removal);
 // - a text, list or pane that runs past what shows of it with no scroll bar to reach the rest;
 // - a palette or progress window that lies over a control of the window it serves;
-// - a slider handle, a spin box's arrow or a colour swatch's frame under 3:1 against its surface.
+// - a slider handle, a spin box's arrow or a colour swatch's frame under 3:1 against its surface;
+// - the look's faults (lookFaults): a push button painted as a framed label among buttons, a
+//   tab's words under 4.5:1 against their tab, chosen or not, and a list, chooser or pane with
+//   nothing in it and no text saying what goes there.
 // Hidden widgets are left out, and so are indicators and fields not wholly on the screen (a row
 // scrolled partly out of its list). GUI thread.
 class WindowCheck
@@ -43,9 +48,24 @@ public:
 
     // The contrast ratio of two colours by their relative luminance: 1 to 21.
     static double contrast(const QColor &one, const QColor &other);
+    // The colour most pixels of the area of the picture have: the surface they lie on; invalid
+    // for an area off the picture.
+    static QColor commonColour(const QImage &picture, const QRect &area);
     // A window's or widget's name as the findings give it.
     static QString windowName(const QWidget &window);
     static QString widgetName(const QWidget &widget);
+
+    // The look's findings (WindowCheck_look.cpp). A push button whose face shows the surface around
+    // it while a button beside it has a face of its own.
+    static QStringList flatAmongButtons(const QWidget *window);
+    // A tab of an enabled bar whose painting, its text or the picture that carries its words,
+    // stands for the most part under 4.5:1 against the tab, in either state; each tab is painted chosen for the look
+    // and the bar's own choice is given back, its signals held meanwhile.
+    static QStringList faintTabTexts(const QWidget *window);
+    // A shown, enabled list or table without rows, a chooser without entries or placeholder, or a scroll
+    // pane that shows nothing, none of them with a text saying what goes there.
+    static QStringList silentEmptyPanes(const QWidget *window);
+    static QStringList lookFaults(const QWidget *window);
 };
 
 } // namespace orvella::test

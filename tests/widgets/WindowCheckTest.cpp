@@ -277,7 +277,7 @@ const BrokenWindow brokenWindows[] = {
     {"a pane cut by its window's edge",
      [] {
          auto window = brokenWindowFrame(QStringLiteral("Image Information"), {200, 200});
-         brokenWindowAdd<QListWidget>(*window, "rows", QRect(0, 0, 200, 200));
+         brokenWindowAdd<QListWidget>(*window, "rows", QRect(0, 0, 200, 200))->addItem(QStringLiteral("FNumber"));
          return window;
      },
      [](QWidget &window) { window.resize(200, 120); },
@@ -287,7 +287,7 @@ const BrokenWindow brokenWindows[] = {
      [] {
          auto window = brokenWindowFrame(QStringLiteral("Image Information"), {200, 100});
          window->move(100, 100);
-         brokenWindowAdd<QListWidget>(*window, "rows", QRect(0, 0, 200, 100));
+         brokenWindowAdd<QListWidget>(*window, "rows", QRect(0, 0, 200, 100))->addItem(QStringLiteral("FNumber"));
          return window;
      },
      [](QWidget &window) { window.move(100, window.screen()->availableGeometry().bottom() - 40); },

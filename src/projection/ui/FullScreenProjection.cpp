@@ -283,15 +283,16 @@ QWidget *FullScreenProjection::buildTemplatePanel()
     tabs->tabBar()->setDrawBase(false);
     tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px; }"));
     // The tab bar on the left turns its labels upright itself, so the level pictures serve
-    // everywhere; the pre-turned ones would come out upside down.
+    // everywhere; the pre-turned ones would come out upside down. The projection's own pictures
+    // carry their words in a light ink, read on the projection's background.
     m_frames = new ProjectionTemplateThumbs(*this, tabs);
     m_browserRows.push_back(&m_frames->controls());
-    tabs->addTab(m_frames, ResourcePack::getImageIcon(QStringLiteral("templates.gif")),
+    tabs->addTab(m_frames, ResourcePack::getImageIcon(QStringLiteral("proj_templates.gif")),
                  QString());
     tabs->setTabToolTip(0, QStringLiteral("Frames"));
     m_images = new ProjectionLightTablePanel(*this, partRoles(), tabs);
     m_browserRows.push_back(&m_images->controls());
-    tabs->addTab(m_images, ResourcePack::getImageIcon(QStringLiteral("images.gif")),
+    tabs->addTab(m_images, ResourcePack::getImageIcon(QStringLiteral("proj_images.gif")),
                  QString());
     tabs->setTabToolTip(1, QStringLiteral("Images"));
     tabs->setIconSize(QSize(80, 20));
