@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -113,7 +112,7 @@ protected:
             test::waitUntil([&] { return name->text() == QStringLiteral("Smith Proofs"); }, loginDeadlineMs));
         ASSERT_NO_FATAL_FAILURE(m_steps.clickTo(
             *m_wizard, QStringLiteral("Create Proof Order >"), QStringLiteral("Proofing Options")));
-        ASSERT_NO_FATAL_FAILURE(tick(QStringLiteral("5x7?12")));
+        ASSERT_NO_FATAL_FAILURE(m_steps.tick(*m_wizard, QStringLiteral("5x7?12")));
         ASSERT_NO_FATAL_FAILURE(
             m_steps.clickTo(*m_wizard, QStringLiteral("Next >"), QStringLiteral("Proof Options")));
         ASSERT_NO_FATAL_FAILURE(
@@ -121,20 +120,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(m_steps.pickGroup(*m_wizard, loginGroup));
         ASSERT_NO_FATAL_FAILURE(
             m_steps.clickTo(*m_wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
-        ASSERT_NO_FATAL_FAILURE(tick(QStringLiteral("uploadorder")));
+        ASSERT_NO_FATAL_FAILURE(m_steps.tick(*m_wizard, QStringLiteral("uploadorder")));
         QAbstractButton *complete = findButton(m_wizard, QStringLiteral("Complete"));
         ASSERT_NE(complete, nullptr);
         ASSERT_TRUE(realClick(m_input, *complete, loginDeadlineMs));
-    }
-
-    // The wizard's radio button of the name ticked by a click on its round box.
-    void tick(const QString &name)
-    {
-        auto *button = m_wizard->findChild<QRadioButton *>(name);
-        ASSERT_NE(button, nullptr) << name.toStdString();
-        ASSERT_TRUE(realClick(m_input, *button, loginDeadlineMs, QPoint(8, button->height() / 2)));
-        ASSERT_TRUE(test::waitUntil([button] { return button->isChecked(); }, loginDeadlineMs))
-            << name.toStdString();
     }
 
     // The held request of the lab service is no longer waited for: its client closed the
