@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <atomic>
+#include <memory>
+
 namespace orvella {
 
 namespace {
@@ -75,7 +78,8 @@ void showContactDialog(QDialog *login, const QStringList &lines)
     contact->show();
 }
 
-// Fetches the contact details off the GUI thread and shows them, or the trouble, on it.
+// Fetches the contact details off the GUI thread and shows them, or the trouble, on it; the login
+// dialog's close ends the request at once and shows nothing.
 class ContactInfoRequest final : public BackgroundWorker
 {
 public:
@@ -85,16 +89,19 @@ public:
         , m_button(button)
     {}
 
+    // Any thread.
+    void abandon() { m_abandoned.store(true); }
+
 protected:
     QVariant construct() override
     {
-        m_reply.emplace(WebUtils::getServerResponse(m_url));
+        m_reply.emplace(WebUtils::getServerResponse(m_url, &m_abandoned));
         return QVariant();
     }
 
     void finished() override
     {
-        if (!m_login)
+        if (!m_login || m_abandoned.load())
             return;
         if (m_button)
             m_button->setEnabled(true);
@@ -110,6 +117,7 @@ private:
     QPointer<QDialog> m_login;
     QPointer<QPushButton> m_button;
     std::optional<IoResult<QStringList>> m_reply; // written by construct, read by finished
+    std::atomic<bool> m_abandoned{false};
 };
 
 // Asks the credential store off the GUI thread whether it can keep the password; when it cannot,
@@ -287,7 +295,12 @@ void PromptUserAccountInfo::requestContactInfo()
     const QString url = WebUtils::getLabApiPath() + QLatin1String("function=get_lab_contact_info&parameters=")
                         + WebUtils::encode(lab->getLabID());
     m_contactButton->setEnabled(false);
-    std::make_shared<ContactInfoRequest>(url, m_dialog, m_contactButton)->start();
+    const auto request = std::make_shared<ContactInfoRequest>(url, m_dialog, m_contactButton);
+    QObject::connect(m_dialog, &QDialog::finished, m_dialog, [held = std::weak_ptr(request)] {
+        if (const std::shared_ptr<ContactInfoRequest> running = held.lock())
+            running->abandon();
+    });
+    request->start();
 }
 
 } // namespace orvella

@@ -21,7 +21,7 @@ class OrvelLab;
 // A task used once: the caller makes it on its own thread, hands run to the GUI thread and waits
 // (UiUtils::invokeAndWait), then reads the outcome; the hand-over orders those accesses. run, the
 // buttons and everything that touches the dialog belong to the GUI thread. The contact request
-// runs on a worker, with its button disabled until the answer arrives.
+// runs on a worker, with its button disabled until the answer arrives; closing the dialog ends it.
 class PromptUserAccountInfo
 {
 public:

@@ -302,6 +302,7 @@ LabOrderLogin BuildOrderFile::labOrderLogin()
 {
     LabOrderLogin::Task task;
     task.stopped = [this] { return getOrderCanceled(); };
+    task.cancelled = &m_cancelled;
     task.owner = [this] { return promptOwner(); };
     task.ask = [this](const std::shared_ptr<OrvelLab> &lab,
                       QString &accountNumber,

@@ -81,7 +81,7 @@ bool LabOrderLogin::checkLabLogin()
     }
     if (!m_lab)
         return false;
-    const QStringList reply = WebUtils::checkPasswordRequired(m_lab->getLabID());
+    const QStringList reply = WebUtils::checkPasswordRequired(m_lab->getLabID(), m_task.cancelled);
     if (reply.isEmpty())
         return false;
     const QString verdict = reply.first();
@@ -93,8 +93,8 @@ bool LabOrderLogin::checkLabLogin()
 bool LabOrderLogin::verifyLabLogin()
 {
     const QString labId = m_lab->getLabID();
-    return verifyLogin(false, [&labId](const QString &, const QString &password) {
-        return isAccepted(WebUtils::checkPhotographerLabLogin(labId, password));
+    return verifyLogin(false, [this, &labId](const QString &, const QString &password) {
+        return isAccepted(WebUtils::checkPhotographerLabLogin(labId, password, m_task.cancelled));
     });
 }
 
@@ -109,8 +109,8 @@ bool LabOrderLogin::verifyAccountLogin(const QString &address)
         tellServerUnreachable();
         return false;
     }
-    return verifyLogin(true, [&address](const QString &account, const QString &password) {
-        return isAccepted(WebUtils::checkPassword(address, account, password));
+    return verifyLogin(true, [this, &address](const QString &account, const QString &password) {
+        return isAccepted(WebUtils::checkPassword(address, account, password, m_task.cancelled));
     });
 }
 
@@ -150,6 +150,9 @@ bool LabOrderLogin::verifyLogin(bool accountVariant, const LoginCheck &check)
     while (!isStopped()) {
         if (check(account, password))
             return true;
+        // A check ended by the stop is no refusal to ask about.
+        if (isStopped())
+            return false;
         if (!ask(m_lab,
                  account,
                  password,

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,9 @@ public:
     {
         // True once the task was stopped; none never stops.
         std::function<bool()> stopped;
+        // The task's own stop flag (not owned), raised from any thread: it ends a request of the
+        // login at once. None leaves each request to its time-out.
+        const std::atomic<bool> *cancelled = nullptr;
         // The window the questions stand over; none or null for the main window.
         std::function<QWidget *()> owner;
         // The prompt; none gives askForPassword over the owner.

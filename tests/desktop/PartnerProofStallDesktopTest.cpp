@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -138,7 +137,7 @@ protected:
                                         stallDeadlineMs));
             ASSERT_NO_FATAL_FAILURE(m_steps.clickTo(
                 *wizard, QStringLiteral("Create Proof Order >"), QStringLiteral("Proofing Options")));
-            ASSERT_NO_FATAL_FAILURE(tick(*wizard, QStringLiteral("5x7proofs")));
+            ASSERT_NO_FATAL_FAILURE(m_steps.tick(*wizard, QStringLiteral("5x7proofs")));
             ASSERT_NO_FATAL_FAILURE(
                 m_steps.clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Proof Options")));
             ASSERT_NO_FATAL_FAILURE(m_steps.clickTo(
@@ -146,20 +145,10 @@ protected:
             ASSERT_NO_FATAL_FAILURE(m_steps.pickGroup(*wizard, stallGroup));
             ASSERT_NO_FATAL_FAILURE(
                 m_steps.clickTo(*wizard, QStringLiteral("Next >"), QStringLiteral("Complete Proof Order")));
-            ASSERT_NO_FATAL_FAILURE(tick(*wizard, QStringLiteral("uploadorder")));
+            ASSERT_NO_FATAL_FAILURE(m_steps.tick(*wizard, QStringLiteral("uploadorder")));
         };
         walked();
         return ::testing::Test::HasFatalFailure() ? nullptr : wizard;
-    }
-
-    // The wizard's radio button of the name ticked by a click on its round box.
-    void tick(QWidget &wizard, const QString &name)
-    {
-        auto *button = wizard.findChild<QRadioButton *>(name);
-        ASSERT_NE(button, nullptr) << name.toStdString();
-        ASSERT_TRUE(realClick(m_input, *button, stallDeadlineMs, QPoint(8, button->height() / 2)));
-        ASSERT_TRUE(test::waitUntil([button] { return button->isChecked(); }, stallDeadlineMs))
-            << name.toStdString();
     }
 
     // The login prompt, when it shows, answered as the person does: the account number typed and

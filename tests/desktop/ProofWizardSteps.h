@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@
 namespace orvella::test {
 
 // The proof ordering wizard walked by the person's hands: its buttons clicked by the pointer, each
-// page awaited by the title it shows, the group picked from its list. Every wait has the deadline
+// page awaited by the title it shows, its choices ticked, the group picked from its list. Every wait has the deadline
 // given, which only guards against a hang. GUI thread only.
 class ProofWizardSteps
 {
@@ -46,6 +47,15 @@ public:
         ASSERT_TRUE(realClick(m_input, *found, m_deadlineMs));
         ASSERT_TRUE(waitUntil([&] { return pageShows(wizard, page); }, m_deadlineMs))
             << "after " << button.toStdString() << ", no page \"" << page.toStdString() << "\"";
+    }
+
+    // The page's radio button of the object name ticked by a click on its round box.
+    void tick(QWidget &wizard, const QString &name)
+    {
+        auto *button = wizard.findChild<QRadioButton *>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        ASSERT_TRUE(realClick(m_input, *button, m_deadlineMs, QPoint(8, button->height() / 2)));
+        ASSERT_TRUE(waitUntil([button] { return button->isChecked(); }, m_deadlineMs)) << name.toStdString();
     }
 
     // The group picked in the page's list by the pointer: the list opened, the group's row clicked.

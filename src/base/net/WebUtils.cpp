@@ -30,10 +30,11 @@ struct Lines
 };
 
 // The reply's lines, or after a failure those that had arrived whole.
-Lines fetchLines(const QString &url)
+Lines fetchLines(const QString &url, const std::atomic<bool> *cancelled = nullptr)
 {
     URLConnector connector;
     connector.setUrl(url);
+    connector.setCancelFlag(cancelled);
     const IoStatus status = connector.connect();
     if (status.ok())
         return {connector.getReplyLines(), status};
@@ -53,9 +54,12 @@ QString serviceAddress(const QString &base, const QString &function, const QStri
     return address;
 }
 
-QStringList serviceRequest(const QString &base, const QString &function, const QStringList &parameters)
+QStringList serviceRequest(const QString &base,
+                           const QString &function,
+                           const QStringList &parameters,
+                           const std::atomic<bool> *cancelled = nullptr)
 {
-    const Lines reply = fetchLines(serviceAddress(base, function, parameters));
+    const Lines reply = fetchLines(serviceAddress(base, function, parameters), cancelled);
     if (!reply.status.ok())
         Console::log(kServiceFailure + reply.status.errorMessage());
     return reply.lines;
@@ -106,9 +110,9 @@ QString WebUtils::encode(const QString &text)
     return URLConnector::encode(text);
 }
 
-IoResult<QStringList> WebUtils::getServerResponse(const QString &url)
+IoResult<QStringList> WebUtils::getServerResponse(const QString &url, const std::atomic<bool> *cancelled)
 {
-    Lines reply = fetchLines(url);
+    Lines reply = fetchLines(url, cancelled);
     if (!reply.status.ok())
         return reply.status;
     return std::move(reply.lines);
@@ -130,15 +134,18 @@ QStringList WebUtils::setUploadCompleted(const QString &registrationId)
         getStatsApiPath(), QStringLiteral("set_upload_completed"), {encode(registrationId)});
 }
 
-QStringList WebUtils::checkPasswordRequired(const QString &labId)
-{
-    return serviceRequest(getLabApiPath(), QStringLiteral("check_user_password_required"), {encode(labId)});
-}
-
-QStringList WebUtils::checkPhotographerLabLogin(const QString &labId, const QString &password)
+QStringList WebUtils::checkPasswordRequired(const QString &labId, const std::atomic<bool> *cancelled)
 {
     return serviceRequest(
-        getLabApiPath(), QStringLiteral("photographer_login"), {encode(labId), encode(password)});
+        getLabApiPath(), QStringLiteral("check_user_password_required"), {encode(labId)}, cancelled);
+}
+
+QStringList WebUtils::checkPhotographerLabLogin(const QString &labId,
+                                                const QString &password,
+                                                const std::atomic<bool> *cancelled)
+{
+    return serviceRequest(
+        getLabApiPath(), QStringLiteral("photographer_login"), {encode(labId), encode(password)}, cancelled);
 }
 
 QStringList WebUtils::getLabInfo(const QString &labId)
@@ -176,10 +183,13 @@ QStringList WebUtils::setLabOrderProcessed(const QString &first,
                            encode(pairTexts.join(QLatin1Char(',')))});
 }
 
-QStringList WebUtils::checkPassword(const QString &address, const QString &userId, const QString &password)
+QStringList WebUtils::checkPassword(const QString &address,
+                                   const QString &userId,
+                                   const QString &password,
+                                   const std::atomic<bool> *cancelled)
 {
-    const Lines reply = fetchLines(address + QLatin1String("?uid=") + encode(userId) + QLatin1String("&ps=")
-                                   + encode(password));
+    const Lines reply = fetchLines(
+        address + QLatin1String("?uid=") + encode(userId) + QLatin1String("&ps=") + encode(password), cancelled);
     if (!reply.status.ok())
         Console::log(kServiceFailure + reply.status.errorMessage());
     return reply.lines;

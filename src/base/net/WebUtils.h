@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace orvella {
 
 class ProgressReceiver;
@@ -22,7 +24,8 @@ class ProgressReceiver;
 // each call.
 //
 // Stateless; every operation blocks its thread for the whole request, so callers run them on
-// worker threads. Log lines never show a query or a body.
+// worker threads. Log lines never show a query or a body. An operation given a cancel flag (not
+// owned) ends its request within about a second of the flag being raised, as a failure.
 class WebUtils
 {
 public:
@@ -42,14 +45,17 @@ public:
     // An HTTP GET of the complete address; the reply's lines without their line ends, in order.
     // Fails when the address is malformed, when the request cannot be made or read, and on an HTTP
     // status of 400 or more.
-    static IoResult<QStringList> getServerResponse(const QString &url);
+    static IoResult<QStringList> getServerResponse(const QString &url,
+                                                   const std::atomic<bool> *cancelled = nullptr);
 
     // The service operations. Each returns the reply lines; after a failure, which is logged, the
     // complete lines read before it, possibly none.
     static QStringList setUploadStarted(const QString &accountId, qint64 fileLength, const QString &labId);
     static QStringList setUploadCompleted(const QString &registrationId);
-    static QStringList checkPasswordRequired(const QString &labId);
-    static QStringList checkPhotographerLabLogin(const QString &labId, const QString &password);
+    static QStringList checkPasswordRequired(const QString &labId, const std::atomic<bool> *cancelled = nullptr);
+    static QStringList checkPhotographerLabLogin(const QString &labId,
+                                                 const QString &password,
+                                                 const std::atomic<bool> *cancelled = nullptr);
     static QStringList getLabInfo(const QString &labId);
     static QStringList getLabs();
     static QStringList getLabLiteLabs();
@@ -61,7 +67,10 @@ public:
                                             const QString &fifth,
                                             const QList<QPair<QString, QString>> &pairs);
     // A GET of address?uid=<user id>&ps=<password>, both encoded.
-    static QStringList checkPassword(const QString &address, const QString &userId, const QString &password);
+    static QStringList checkPassword(const QString &address,
+                                     const QString &userId,
+                                     const QString &password,
+                                     const std::atomic<bool> *cancelled = nullptr);
 
     // Copies the resource into the file, reporting progress to the receiver when one is given (not
     // owned). The file is replaced only when the whole resource arrived; after a failure the file
