@@ -222,10 +222,10 @@ void AlignmentVerifier::buildAV(const std::vector<AlignmentModel::LayerModOption
         {TableLayout::FILL, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, TableLayout::FILL},
         {5, TableLayout::PREFERRED, 5},
         buttons);
-    buttonLayout->addWidget(
-        alignmentButton(
-            QStringLiteral("Apply changes and continue"), QStringLiteral("continue"), this, buttons),
-        QStringLiteral("1,1"));
+    QPushButton *apply = alignmentButton(
+        QStringLiteral("Apply changes and continue"), QStringLiteral("continue"), this, buttons);
+    apply->setDefault(true);
+    buttonLayout->addWidget(apply, QStringLiteral("1,1"));
     buttonLayout->addWidget(
         alignmentButton(
             QStringLiteral("Cancel changes and continue"), QStringLiteral("cancel"), this, buttons),

@@ -27,6 +27,20 @@ bool clearPlacementIsControl(const QWidget *widget)
            || qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QTabBar *>(widget);
 }
 
+// A picture the served window paints itself (a photograph's pane, a strip of thumbnails): a widget
+// of the program's own, not the toolkit's, that holds no shown widget of its own.
+bool clearPlacementIsPicture(const QWidget *widget)
+{
+    if (QByteArray(widget->metaObject()->className()).startsWith('Q'))
+        return false;
+    for (const QObject *child : widget->children()) {
+        const auto *inner = qobject_cast<const QWidget *>(child);
+        if (inner && !inner->isWindow() && inner->isVisible())
+            return false;
+    }
+    return true;
+}
+
 bool clearPlacementHidesNone(const QRect &frame, const QList<QRect> &controls)
 {
     for (const QRect &control : controls) {
@@ -44,7 +58,8 @@ QList<QPair<const QWidget *, QRect>> ClearPlacement::controlWidgetsOf(const QWid
     if (!served)
         return controls;
     for (const QWidget *child : served->findChildren<QWidget *>()) {
-        if (child->window() != served || !child->isVisibleTo(served) || !clearPlacementIsControl(child))
+        if (child->window() != served || !child->isVisibleTo(served)
+            || !(clearPlacementIsControl(child) || clearPlacementIsPicture(child)))
             continue;
         // A tab bar is as wide as its tabs only where it lies in a tab widget; elsewhere its tabs.
         QRect local = child->rect();

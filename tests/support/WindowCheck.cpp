@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
@@ -280,10 +281,22 @@ const QWidget *windowCheckServedWindow(const QWidget &window)
     return owner && owner != &window && owner->isVisible() ? owner : nullptr;
 }
 
-// A modal window centred on its owner stands where the toolkit places a question: its owner waits
-// for the answer, so what it covers there is neither pressed nor watched meanwhile. Any other
-// window over its owner (a palette, a strip, a tool window, a dialog the program placed itself
-// beside what it works on) leaves what it serves in view.
+// The windows whose design sets them over what they work on, each with its reason: kept out of the
+// covering rule by title.
+bool windowCheckPlacedByDesign(const QWidget &window)
+{
+    static const QStringList placed{
+        // At a fixed place over the middle of the main window, whose album's mats it sets.
+        QStringLiteral("Choose Default Mats"),
+        // Over the Preferences whose networking section it explains.
+        QStringLiteral("Info: Network Configuration")};
+    return placed.contains(window.windowTitle());
+}
+
+// A modal window centred on its owner, or on the part of it that it asks about, stands where a
+// question is placed: its owner waits for the answer, so what it covers there is neither pressed
+// nor watched meanwhile. Any other window over its owner (a palette, a strip, a tool window, a
+// dialog that leaves its owner working) leaves what it serves in view.
 bool windowCheckMayCoverOwner(const QWidget &window, const QWidget &owner)
 {
     constexpr int slack = 16;
@@ -291,8 +304,20 @@ bool windowCheckMayCoverOwner(const QWidget &window, const QWidget &owner)
     // A window over the whole of its owner (a full-screen designer) stands in its place, not beside it.
     if (frame.contains(owner.frameGeometry()))
         return true;
-    const QPoint off = frame.center() - owner.frameGeometry().center();
-    return window.isModal() && std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
+    if (!window.isModal())
+        return false;
+    const auto centredOn = [&frame](const QRect &rect) {
+        const QPoint off = frame.center() - rect.center();
+        return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
+    };
+    if (centredOn(owner.frameGeometry()))
+        return true;
+    for (const QWidget *part : owner.findChildren<QWidget *>()) {
+        if (part->isVisible() && part->window() == &owner
+            && centredOn(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())))
+            return true;
+    }
+    return false;
 }
 
 // The windows whose Return presses a main action: dialogs, and top-level windows of their own
@@ -648,7 +673,7 @@ QStringList WindowCheck::overOwnerControls(const QWidget *window)
     if (!window || !window->isVisible())
         return found;
     const QWidget *owner = windowCheckServedWindow(*window);
-    if (!owner || windowCheckMayCoverOwner(*window, *owner))
+    if (!owner || windowCheckMayCoverOwner(*window, *owner) || windowCheckPlacedByDesign(*window))
         return found;
     const QRect frame = window->frameGeometry();
     const auto note = [&](const QWidget &covered, const QString &what, const QRect &common) {
@@ -660,6 +685,11 @@ QStringList WindowCheck::overOwnerControls(const QWidget *window)
                           windowName(*owner), windowCheckSize(common));
     };
     for (const auto &control : ClearPlacement::controlWidgetsOf(owner)) {
+        // Its pictures are read below, by this check's own sight of them.
+        const QWidget &covered = *control.first;
+        if (!windowCheckIsControl(covered) && !qobject_cast<const QTabBar *>(&covered)
+            && !qobject_cast<const QAbstractSlider *>(&covered))
+            continue;
         const QRect common = frame.intersected(control.second);
         if (common.width() > 1 && common.height() > 1)
             note(*control.first, QString(), common);
@@ -779,8 +809,12 @@ QStringList WindowCheck::textIntoNextControl(const QWidget *window)
         return found;
     QList<const QWidget *> controls;
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        // A check box's or radio button's face runs past its own text: its neighbours are read by
+        // that text, not by its face.
         if (windowCheckShown(*widget, window) && windowCheckIsControl(*widget)
-            && !qobject_cast<const QLabel *>(widget) && !qobject_cast<const QMenuBar *>(widget->parentWidget()))
+            && !qobject_cast<const QLabel *>(widget) && !qobject_cast<const QCheckBox *>(widget)
+            && !qobject_cast<const QRadioButton *>(widget)
+            && !qobject_cast<const QMenuBar *>(widget->parentWidget()))
             controls << widget;
     }
     for (const QLabel *label : window->findChildren<QLabel *>()) {

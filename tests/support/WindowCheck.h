@@ -21,7 +21,8 @@ namespace orvella::test {
 //   action, unless that action destroys something (a delete, a removal);
 // - a text, list or pane that runs past what shows of it with no scroll bar to reach the rest;
 // - a window that opens over another (a dialog, a tool window, a palette, a strip) and lies over
-//   a control or the picture of the window it serves, unless it is a modal window centred on it;
+//   a control or the picture of the window it serves, unless it is a modal window centred on it
+//   or on the part of it that it asks about, or covers it whole;
 // - a slider handle, a spin box's arrow or a colour swatch's frame under 3:1 against its surface;
 // - a label's text that runs into the control after it on its row;
 // - a spin box whose arrows stand off its field.

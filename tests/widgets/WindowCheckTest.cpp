@@ -340,7 +340,7 @@ const BrokenWindow brokenWindows[] = {
          return window;
      },
      [](QWidget &window) {
-         brokenWindowChild<QDialog>(window, "sequence")->move(window.mapToGlobal(QPoint(260, 0)));
+         brokenWindowChild<QDialog>(window, "sequence")->move(window.mapToGlobal(QPoint(200, 0)));
      },
      QStringLiteral("\"Sequence Groups\": lies over QPushButton preview \"Preview Event\" of \"Photaria\"")},
     {"a strip over its owner's picture",

@@ -204,7 +204,10 @@ QWidget *StorefrontOptionsPanel::addressSection(QWidget *parent)
     layout->addWidget(
         label(QStringLiteral("<html><font size=3><strong>Storefront Address:</strong>"), section),
         QStringLiteral("0,2"));
-    layout->addWidget(label(QStringLiteral("<html><font size=3>www."), section), QStringLiteral("2,2,r,c"));
+    // The prefix reads with the field as one address, a little apart from it as from the domain.
+    QLabel *prefix = label(QStringLiteral("<html><font size=3>www."), section);
+    prefix->setContentsMargins(0, 0, 3, 0);
+    layout->addWidget(prefix, QStringLiteral("2,2,r,c"));
     m_address = field(m_controller.proposedAddress(), QString(), false, section);
     m_address->setObjectName(QStringLiteral("storefrontaddress"));
     layout->addWidget(m_address, QStringLiteral("3,2"));
@@ -214,8 +217,9 @@ QWidget *StorefrontOptionsPanel::addressSection(QWidget *parent)
         label(QStringLiteral("<html><font size=3 color=gray><strong><i>Example</i> Address:</strong>"),
               section),
         QStringLiteral("0,4"));
-    layout->addWidget(label(QStringLiteral("<html><font size=3 color=gray>www."), section),
-                      QStringLiteral("2,4,r,c"));
+    QLabel *examplePrefix = label(QStringLiteral("<html><font size=3 color=gray>www."), section);
+    examplePrefix->setContentsMargins(0, 0, 3, 0);
+    layout->addWidget(examplePrefix, QStringLiteral("2,4,r,c"));
     auto *example = new QLineEdit(QStringLiteral("mystudio"), section);
     example->setReadOnly(true);
     example->setFocusPolicy(Qt::NoFocus);
