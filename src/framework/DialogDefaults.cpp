@@ -8,9 +8,9 @@ namespace orvella {
 
 namespace {
 
-// A dialog learns its main button when the button is marked default inside it. A button marked
-// while its panel is still being built, outside any dialog, is marked again each time it shows,
-// by then in its dialog: else the first button to take the focus would take the mark for good.
+// A dialog learns its main button when the button is marked default inside it. A button is marked
+// again each time it shows: one marked while its panel was still being built, outside any dialog,
+// is by then in its dialog, and one on a page of tabs takes the mark back from another page's.
 class DialogDefaultsMainMark final : public QObject
 {
 public:
@@ -40,8 +40,7 @@ void DialogDefaults::setMainAction(QPushButton *main)
 {
     main->setAutoDefault(true);
     main->setDefault(true);
-    if (!qobject_cast<QDialog *>(main->window()))
-        new DialogDefaultsMainMark(main);
+    new DialogDefaultsMainMark(main);
 }
 
 void DialogDefaults::keepOffReturn(QPushButton *button)

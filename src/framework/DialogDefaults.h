@@ -13,7 +13,8 @@ class DialogDefaults
 public:
     // Return presses `main` while no other push button holds the focus; a dialog whose first
     // focusable widget is a push button opens with the focus on `main`. `main` may still be
-    // outside its dialog (a panel being built): it becomes the dialog's main action when it shows.
+    // outside its dialog (a panel being built) or on one of its pages of tabs: it becomes the
+    // dialog's main action each time it shows.
     static void setMainAction(QPushButton *main);
     // Return never presses `button`, not even while it holds the focus (Space and a click still
     // do): a button that destroys what the person has is pressed on purpose only, and one that

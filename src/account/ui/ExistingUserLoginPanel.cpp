@@ -5,6 +5,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/ServiceAddresses.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "widgets/HyperLinkButton.h"
@@ -202,11 +203,13 @@ void ExistingUserLoginPanel::showForgotPasswordDialog()
               window),
         QStringLiteral("1,1,3,1"));
     layout->addWidget(label(QStringLiteral("<html><font size=3>Username: "), window), QStringLiteral("1,3"));
-    m_resetUserName = field(QString(), QLatin1String(kResetPassword), false, window);
+    // Return in the field reaches the window's default button, which asks for the new password once.
+    m_resetUserName = field(QString(), QString(), false, window);
     m_resetUserName->setObjectName(QStringLiteral("resetusername"));
     layout->addWidget(m_resetUserName, QStringLiteral("3,3"));
-    layout->addWidget(button(QStringLiteral("Set Password"), QLatin1String(kResetPassword), window),
-                      QStringLiteral("3,5,r,c"));
+    QPushButton *reset = button(QStringLiteral("Set Password"), QLatin1String(kResetPassword), window);
+    DialogDefaults::setMainAction(reset);
+    layout->addWidget(reset, QStringLiteral("3,5,r,c"));
     placeOverOwner(window);
 }
 
