@@ -10,6 +10,7 @@
 #include "canvas/TemplateDesigner.h"
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/NumberPanel.h"
+#include "framework/ClearPlacement.h"
 #include "framework/TableLayout.h"
 #include "labproducts/DesignerPreferences.h"
 #include "labproducts/SavePrefsModel.h"
@@ -129,6 +130,12 @@ void AlignmentVerifier::spawnAlignmentVerifier(DigitalCanvas &canvas, QWidget *w
         verifier.show();
         verifier.m_dialog = &dialog;
         dialog.adjustSize();
+        // The photographer watches the composite follow each choice: the dialog stands clear of it
+        // and of the designer's tools, as near the middle as they leave room.
+        if (window) {
+            dialog.move(UiUtils::getLocationRelativeTo(dialog.size(), window->frameGeometry()));
+            ClearPlacement::moveClear(&dialog, window);
+        }
         dialog.exec();
         verifier.m_dialog = nullptr;
         layout->removeWidget(&verifier);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QWidget>
 
@@ -17,6 +18,8 @@ namespace {
 
 // Candidate places are tried on a grid this fine.
 constexpr int kClearPlacementStep = 8;
+// A place beside a control keeps this far off it, so the two read apart.
+constexpr int kClearPlacementGap = 2;
 
 bool clearPlacementIsControl(const QWidget *widget)
 {
@@ -86,10 +89,30 @@ QPoint ClearPlacement::clearPlace(const QSize &size, const QPoint &preferred, co
 {
     if (clearPlacementHidesNone(QRect(preferred, size), controls))
         return preferred;
+    // Besides a grid, the places just beside each control: the band that fits between two may
+    // be narrower than the grid's step.
+    QList<int> xs;
+    QList<int> ys;
+    for (int x = area.left(); x + size.width() <= area.right() + 1; x += kClearPlacementStep)
+        xs.append(x);
+    for (int y = area.top(); y + size.height() <= area.bottom() + 1; y += kClearPlacementStep)
+        ys.append(y);
+    for (const QRect &control : controls) {
+        for (const int x :
+             {control.right() + 1 + kClearPlacementGap, control.left() - size.width() - kClearPlacementGap}) {
+            if (x >= area.left() && x + size.width() <= area.right() + 1)
+                xs.append(x);
+        }
+        for (const int y : {control.bottom() + 1 + kClearPlacementGap,
+                            control.top() - size.height() - kClearPlacementGap}) {
+            if (y >= area.top() && y + size.height() <= area.bottom() + 1)
+                ys.append(y);
+        }
+    }
     QPoint best;
     qint64 bestDistance = std::numeric_limits<qint64>::max();
-    for (int y = area.top(); y + size.height() <= area.bottom() + 1; y += kClearPlacementStep) {
-        for (int x = area.left(); x + size.width() <= area.right() + 1; x += kClearPlacementStep) {
+    for (const int y : ys) {
+        for (const int x : xs) {
             const QPoint place(x, y);
             const QPoint away = place - preferred;
             const qint64 distance = qint64(away.x()) * away.x() + qint64(away.y()) * away.y();
@@ -112,7 +135,30 @@ void ClearPlacement::moveClear(QWidget *window, const QWidget *served)
     if (!window || !served)
         return;
     const QRect frame = window->frameGeometry();
-    const QPoint place = clearPlace(frame.size(), frame.topLeft(), served->geometry(), controlsOf(served));
+    const QList<QRect> controls = controlsOf(served);
+    QPoint place = clearPlace(frame.size(), frame.topLeft(), served->geometry(), controls);
+    const QRect placed(place, frame.size());
+    // With no room over the served window, a place beside it on its screen hides nothing of it.
+    const bool noRoom = place != frame.topLeft() && !served->geometry().contains(placed);
+    if ((noRoom || !clearPlacementHidesNone(placed, controls)) && served->screen()) {
+        const QRect free = served->screen()->availableGeometry();
+        // Nowhere clear on the screen either: it stays where it stands rather than off the screen.
+        if (!free.contains(placed))
+            place = frame.topLeft();
+        const QRect outer = served->frameGeometry();
+        const QSize size = frame.size();
+        const int y = qBound(free.top(), frame.top(), free.bottom() + 1 - size.height());
+        const int x = qBound(free.left(), frame.left(), free.right() + 1 - size.width());
+        for (const QPoint &beside : {QPoint(outer.right() + 1 + kClearPlacementGap, y),
+                                     QPoint(outer.left() - size.width() - kClearPlacementGap, y),
+                                     QPoint(x, outer.bottom() + 1 + kClearPlacementGap),
+                                     QPoint(x, outer.top() - size.height() - kClearPlacementGap)}) {
+            if (free.contains(QRect(beside, size))) {
+                place = beside;
+                break;
+            }
+        }
+    }
     window->move(window->pos() + (place - frame.topLeft()));
 }
 

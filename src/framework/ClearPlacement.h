@@ -12,7 +12,8 @@ namespace orvella {
 // Keeps a small window that serves another (a progress window, a palette) off what it serves: of
 // the places over the served window where it hides none of its controls (buttons, texts, fields,
 // tabs) and none of its pictures (a photograph's pane), the one nearest to where it stands; with
-// none, just below the served window's content. GUI thread.
+// none, beside the served window where its screen has room, else just below the served window's
+// content. GUI thread.
 class ClearPlacement
 {
 public:

@@ -289,7 +289,14 @@ bool windowCheckPlacedByDesign(const QWidget &window)
         // At a fixed place over the middle of the main window, whose album's mats it sets.
         QStringLiteral("Choose Default Mats"),
         // Over the Preferences whose networking section it explains.
-        QStringLiteral("Info: Network Configuration")};
+        QStringLiteral("Info: Network Configuration"),
+        // At a fixed place a little left of the main window's middle, also over the album designer.
+        QStringLiteral("Select Mat"),
+        // Docked at the designer's right edge, beside the canvas whose layers they set.
+        QStringLiteral("Shadow Settings"),
+        QStringLiteral("Mask Settings"),
+        // At the image selector, whose image it describes.
+        QStringLiteral("Image Information")};
     return placed.contains(window.windowTitle());
 }
 
@@ -301,8 +308,9 @@ bool windowCheckMayCoverOwner(const QWidget &window, const QWidget &owner)
 {
     constexpr int slack = 16;
     const QRect frame = window.frameGeometry();
-    // A window over the whole of its owner (a full-screen designer) stands in its place, not beside it.
-    if (frame.contains(owner.frameGeometry()))
+    // A window over the whole of its owner (a full-screen designer), or maximised on its screen,
+    // stands in its place, not beside it.
+    if (frame.contains(owner.frameGeometry()) || window.isMaximized() || window.isFullScreen())
         return true;
     if (!window.isModal())
         return false;
