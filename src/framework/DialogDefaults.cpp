@@ -1,7 +1,9 @@
 #include "framework/DialogDefaults.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace orvella {
@@ -34,7 +36,33 @@ private:
     QPushButton *m_main; // not owned: the button owns this mark
 };
 
+// Marks the main button of a form default whenever the focus goes into the form.
+class DialogDefaultsFormMark final : public QObject
+{
+public:
+    DialogDefaultsFormMark(QWidget *form, QPushButton *main)
+        : QObject(main)
+        , m_form(form)
+        , m_main(main)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && m_form && m_form->isAncestorOf(now))
+                m_main->setDefault(true);
+        });
+    }
+
+private:
+    QPointer<QWidget> m_form;
+    QPushButton *m_main; // not owned: the button owns this mark
+};
+
 } // namespace
+
+void DialogDefaults::setMainActionOf(QWidget *form, QPushButton *main)
+{
+    setMainAction(main);
+    new DialogDefaultsFormMark(form, main);
+}
 
 void DialogDefaults::setMainAction(QPushButton *main)
 {

@@ -116,8 +116,9 @@ QWidget *ExistingUserLoginPanel::getLoginPanel()
     layout->addWidget(
         link(QStringLiteral("Forgot your password?"), QString(), QLatin1String(kForgotPassword), panel),
         QStringLiteral("3,8,l,c"));
-    layout->addWidget(button(QStringLiteral("<html><font size=4>Login"), QLatin1String(kLoginUser), panel),
-                      QStringLiteral("3,10,r,c"));
+    QPushButton *login = button(QStringLiteral("<html><font size=4>Login"), QLatin1String(kLoginUser), panel);
+    DialogDefaults::setMainActionOf(panel, login);
+    layout->addWidget(login, QStringLiteral("3,10,r,c"));
     return panel;
 }
 
@@ -203,8 +204,7 @@ void ExistingUserLoginPanel::showForgotPasswordDialog()
               window),
         QStringLiteral("1,1,3,1"));
     layout->addWidget(label(QStringLiteral("<html><font size=3>Username: "), window), QStringLiteral("1,3"));
-    // Return in the field reaches the window's default button, which asks for the new password once.
-    m_resetUserName = field(QString(), QString(), false, window);
+    m_resetUserName = field(QString(), QLatin1String(kResetPassword), false, window);
     m_resetUserName->setObjectName(QStringLiteral("resetusername"));
     layout->addWidget(m_resetUserName, QStringLiteral("3,3"));
     QPushButton *reset = button(QStringLiteral("Set Password"), QLatin1String(kResetPassword), window);

@@ -87,9 +87,10 @@ QWidget *StorefrontOptionsPanel::getBillingAndHomepagePanel(
     auto *buttons = new QWidget(panel);
     if (m_homepageOnly) {
         auto *row = new TableLayout({TableLayout::FILL, TableLayout::PREFERRED}, {30}, buttons);
-        row->addWidget(
-            button(QStringLiteral("<html><font size=4>Save & Close"), QLatin1String(kOptionsSubmit), buttons),
-            QStringLiteral("1,0"));
+        QPushButton *save = button(
+            QStringLiteral("<html><font size=4>Save & Close"), QLatin1String(kOptionsSubmit), buttons);
+        DialogDefaults::setMainAction(save);
+        row->addWidget(save, QStringLiteral("1,0"));
     } else {
         auto *row = new TableLayout(
             {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED}, {30}, buttons);
