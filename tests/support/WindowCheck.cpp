@@ -297,7 +297,10 @@ bool windowCheckPlacedByDesign(const QWidget &window)
         QStringLiteral("Mask Settings"),
         // At the image selector, whose image it describes.
         QStringLiteral("Image Information")};
-    return placed.contains(window.windowTitle());
+    // An order's detail ("No. " and its number, then the customer) stands centred over the order
+    // list, as every dialog of its window framework does over its owner.
+    const QString title = window.windowTitle();
+    return placed.contains(title) || title.startsWith(QLatin1String("No. "));
 }
 
 // A modal window centred on its owner, or on the part of it that it asks about, stands where a
