@@ -9,6 +9,7 @@
 #include "base/Question.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/DialogDefaults.h"
 #include "framework/DisposableDialog.h"
 #include "framework/TableLayout.h"
 #include "framework/WidgetUtils.h"
@@ -258,8 +259,11 @@ void AlbumMain::showSummary()
               button->setAutoDefault(false);
               connect(button, &QPushButton::clicked, this, [this, command] { actionPerformed(command); });
               layout->addWidget(button, cell);
+              return button;
           };
-    addButton(QStringLiteral("Save To File"), QStringLiteral("savetotextfile"), QStringLiteral("2,5"));
+    // Return keeps the summary, the one thing the window does besides showing it.
+    DialogDefaults::setMainAction(
+        addButton(QStringLiteral("Save To File"), QStringLiteral("savetotextfile"), QStringLiteral("2,5")));
     addButton(QStringLiteral("Close"), QStringLiteral("closesummarydialog"), QStringLiteral("4,5"));
     dialog->setSize(400, 410);
     dialog->setResizable(false);

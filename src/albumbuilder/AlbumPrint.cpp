@@ -64,6 +64,7 @@ void AlbumPrint::buildPanel()
     auto *printButton = new QPushButton(QStringLiteral("Print"));
     connect(printButton, &QPushButton::clicked, this, [this] { print(); });
     layout->addWidget(printButton, QStringLiteral("1,8"));
+    printButton->setDefault(true);
     auto *previewButton = new QPushButton(QStringLiteral("Print Preview"));
     connect(previewButton, &QPushButton::clicked, this, [this] { preview(); });
     layout->addWidget(previewButton, QStringLiteral("3,8"));

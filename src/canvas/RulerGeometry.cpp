@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvella {
 
@@ -136,8 +137,10 @@ void RulerGeometry::paint(QPainter &g) const
     const double h = m_measured.height();
     const double cx = w / 2.0;
     const double cy = h / 2.0;
+    // A 9-point type on a display of 72 points an inch: 9 pixels. The toolkit's points are larger
+    // and would reach into the ticks beside each label.
     QFont font(QStringLiteral("Ariel"));
-    font.setPointSize(9);
+    font.setPixelSize(9);
     g.setFont(font);
     const QFontMetrics metrics(font);
     const auto textWidth = [&metrics](const QString &text) {
@@ -148,16 +151,22 @@ void RulerGeometry::paint(QPainter &g) const
         g.setPen(QPen(Qt::black, stroke));
         g.drawLine(from, to);
     };
+    // Labels go on last, each on a patch of the band's white: where the ticks beside a label stand
+    // closer than its width, they stop at its digits instead of crossing them.
+    std::vector<std::pair<QPointF, QString>> labels;
+    const auto text = [&labels](QPointF baseline, const QString &label) {
+        labels.emplace_back(baseline, label);
+    };
 
     // The zero marks at the centre, across the whole band.
     line(1.0, {cx, -1.0}, {cx, -double(RULER_SIZE)});
     line(1.0, {cx, h + 1.0}, {cx, h + RULER_SIZE});
     line(1.0, {-1.0, cy}, {-double(RULER_SIZE), cy});
     line(1.0, {w + 1.0, cy}, {w + RULER_SIZE, cy});
-    g.drawText(QPointF(cx - 2 - textWidth(zero), -11), zero);
-    g.drawText(QPointF(cx - 2 - textWidth(zero), h + RULER_SIZE), zero);
-    g.drawText(QPointF(-RULER_SIZE, cy - 2), zero);
-    g.drawText(QPointF(w + RULER_SIZE - textWidth(zero), cy - 2), zero);
+    text(QPointF(cx - 2 - textWidth(zero), -11), zero);
+    text(QPointF(cx - 2 - textWidth(zero), h + RULER_SIZE), zero);
+    text(QPointF(-RULER_SIZE, cy - 2), zero);
+    text(QPointF(w + RULER_SIZE - textWidth(zero), cy - 2), zero);
 
     // Left of the centre, then right of it; the left half counts negative.
     for (int side : {-1, 1}) {
@@ -174,8 +183,8 @@ void RulerGeometry::paint(QPainter &g) const
             double left = x - 2 - textWidth(label);
             if (left < 0.0)
                 left = x + 2;
-            g.drawText(QPointF(left, 9 - tick.length), label);
-            g.drawText(QPointF(left, h + tick.length), label);
+            text(QPointF(left, 9 - tick.length), label);
+            text(QPointF(left, h + tick.length), label);
         }
     }
     // Below the centre, then above it; the upper half counts negative.
@@ -192,9 +201,15 @@ void RulerGeometry::paint(QPainter &g) const
             double baseline = y - 2;
             if (baseline - metrics.ascent() < 0.0)
                 baseline = y + 2 + metrics.ascent();
-            g.drawText(QPointF(-tick.length, baseline), label);
-            g.drawText(QPointF(w + tick.length - textWidth(label), baseline), label);
+            text(QPointF(-tick.length, baseline), label);
+            text(QPointF(w + tick.length - textWidth(label), baseline), label);
         }
+    }
+    g.setPen(Qt::black);
+    for (const auto &[baseline, label] : labels) {
+        const QRect ink = metrics.tightBoundingRect(label).translated(baseline.toPoint());
+        g.fillRect(ink.adjusted(-1, -1, 0, 1), Qt::white);
+        g.drawText(baseline, label);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "canvas/TemplateDesigner.h"
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/NumberPanel.h"
+#include "framework/ClearPlacement.h"
 #include "framework/TableLayout.h"
 #include "labproducts/DesignerPreferences.h"
 #include "labproducts/SavePrefsModel.h"
@@ -129,6 +130,12 @@ void AlignmentVerifier::spawnAlignmentVerifier(DigitalCanvas &canvas, QWidget *w
         verifier.show();
         verifier.m_dialog = &dialog;
         dialog.adjustSize();
+        // The photographer watches the composite follow each choice: the dialog stands clear of it
+        // and of the designer's tools, as near the middle as they leave room.
+        if (window) {
+            dialog.move(UiUtils::getLocationRelativeTo(dialog.size(), window->frameGeometry()));
+            ClearPlacement::moveClear(&dialog, window);
+        }
         dialog.exec();
         verifier.m_dialog = nullptr;
         layout->removeWidget(&verifier);
@@ -222,10 +229,10 @@ void AlignmentVerifier::buildAV(const std::vector<AlignmentModel::LayerModOption
         {TableLayout::FILL, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, TableLayout::FILL},
         {5, TableLayout::PREFERRED, 5},
         buttons);
-    buttonLayout->addWidget(
-        alignmentButton(
-            QStringLiteral("Apply changes and continue"), QStringLiteral("continue"), this, buttons),
-        QStringLiteral("1,1"));
+    QPushButton *apply = alignmentButton(
+        QStringLiteral("Apply changes and continue"), QStringLiteral("continue"), this, buttons);
+    apply->setDefault(true);
+    buttonLayout->addWidget(apply, QStringLiteral("1,1"));
     buttonLayout->addWidget(
         alignmentButton(
             QStringLiteral("Cancel changes and continue"), QStringLiteral("cancel"), this, buttons),

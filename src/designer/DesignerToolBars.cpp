@@ -256,7 +256,7 @@ QWidget *DesignerToolBars::buildLayersPanel()
     }
     auto *tilt = new QWidget(panel);
     auto *tiltGrid = new TableLayout(
-        {TableLayout::PREFERRED, 2, TableLayout::PREFERRED, 2, TableLayout::PREFERRED, 2, TableLayout::FILL},
+        {TableLayout::PREFERRED, 6, TableLayout::PREFERRED, 2, TableLayout::PREFERRED, 2, TableLayout::FILL},
         {TableLayout::PREFERRED},
         tilt);
     tiltGrid->addWidget(designerLabel(tilt, QStringLiteral("Tilt"), true), QStringLiteral("0,0"));

@@ -23,6 +23,8 @@ ClearPlacementKeeper::ClearPlacementKeeper(QWidget *window, QWidget *served)
     , m_served(served)
 {
     watch(served);
+    // A window that grows once placed (a longer title, another row) may reach what it kept off.
+    window->installEventFilter(this);
 }
 
 void ClearPlacementKeeper::watch(QWidget *widget)
@@ -34,8 +36,13 @@ void ClearPlacementKeeper::watch(QWidget *widget)
     }
 }
 
-bool ClearPlacementKeeper::eventFilter(QObject *, QEvent *event)
+bool ClearPlacementKeeper::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            placeSoon();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::ChildAdded:
     case QEvent::ChildPolished: {

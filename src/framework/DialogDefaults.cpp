@@ -1,16 +1,18 @@
 #include "framework/DialogDefaults.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace orvella {
 
 namespace {
 
-// A dialog learns its main button when the button is marked default inside it. A button marked
-// while its panel is still being built, outside any dialog, is marked again each time it shows,
-// by then in its dialog: else the first button to take the focus would take the mark for good.
+// A dialog learns its main button when the button is marked default inside it. A button is marked
+// again each time it shows: one marked while its panel was still being built, outside any dialog,
+// is by then in its dialog, and one on a page of tabs takes the mark back from another page's.
 class DialogDefaultsMainMark final : public QObject
 {
 public:
@@ -34,14 +36,39 @@ private:
     QPushButton *m_main; // not owned: the button owns this mark
 };
 
+// Marks the main button of a form default whenever the focus goes into the form.
+class DialogDefaultsFormMark final : public QObject
+{
+public:
+    DialogDefaultsFormMark(QWidget *form, QPushButton *main)
+        : QObject(main)
+        , m_form(form)
+        , m_main(main)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && m_form && m_form->isAncestorOf(now))
+                m_main->setDefault(true);
+        });
+    }
+
+private:
+    QPointer<QWidget> m_form;
+    QPushButton *m_main; // not owned: the button owns this mark
+};
+
 } // namespace
+
+void DialogDefaults::setMainActionOf(QWidget *form, QPushButton *main)
+{
+    setMainAction(main);
+    new DialogDefaultsFormMark(form, main);
+}
 
 void DialogDefaults::setMainAction(QPushButton *main)
 {
     main->setAutoDefault(true);
     main->setDefault(true);
-    if (!qobject_cast<QDialog *>(main->window()))
-        new DialogDefaultsMainMark(main);
+    new DialogDefaultsMainMark(main);
 }
 
 void DialogDefaults::keepOffReturn(QPushButton *button)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "framework/ClearPlacementKeeper.h"
 #include "framework/GuiThreadCheck.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/ThreadSafeProgressBar.h"
@@ -39,6 +40,9 @@ ProgressBarDialog::ProgressBarDialog(QWidget *owner, int maximum, const QRect &r
     m_dialog->move(locationOver(reference));
     m_dialog->setFixedSize(WIDTH, HEIGHT);
     layout->activate();
+    // Once shown it moves off what its owner shows, where it covers any of it, and stays off.
+    if (owner)
+        ClearPlacementKeeper::keep(m_dialog, owner->window());
 }
 
 ProgressBarDialog::~ProgressBarDialog()

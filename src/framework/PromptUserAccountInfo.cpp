@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +45,7 @@ protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
 
-// A push button that never becomes the dialog's default, so Enter in a field presses nothing.
+// A push button that never takes the default by having the focus, so Return presses only the chosen one.
 QPushButton *plainButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -52,6 +53,33 @@ QPushButton *plainButton(const QString &text, QWidget *parent)
     button->setDefault(false);
     return button;
 }
+
+// Return in the account field leads on to the password rather than logging in without one.
+class ReturnLeadsOn final : public QObject
+{
+public:
+    ReturnLeadsOn(QLineEdit *field, QWidget *next)
+        : QObject(field)
+        , m_next(next)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QWidget *m_next;
+};
 
 void showContactDialog(QDialog *login, const QStringList &lines)
 {
@@ -221,6 +249,7 @@ QDialog *PromptUserAccountInfo::buildDialog()
         actionPerformed(m_passwordField->objectName());
     });
     layout->addWidget(m_passwordField, QStringLiteral("3,5"));
+    new ReturnLeadsOn(m_userField, m_passwordField);
 
     m_rememberBox = new QCheckBox(QStringLiteral("Remember my user name and password."), dialog);
     m_rememberBox->setChecked(m_remember);
@@ -236,6 +265,8 @@ QDialog *PromptUserAccountInfo::buildDialog()
     cancel->setObjectName(QStringLiteral("cancel"));
     QPushButton *login = plainButton(QStringLiteral("Log in"), buttonRow);
     login->setObjectName(QStringLiteral("login"));
+    // Return logs in, from the password field as from the dialog itself.
+    login->setDefault(true);
     for (QPushButton *button : {cancel, login})
         QObject::connect(
             button, &QPushButton::clicked, dialog, [this, button] { actionPerformed(button->objectName()); });

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orvella {
 
@@ -34,6 +35,17 @@ void centreWhenShown(QDialog *dialog, const QRect &area)
         dialog->move(area.x() + (area.width() - size.width()) / 2,
                      area.y() + (area.height() - size.height()) / 2);
     });
+}
+
+// Where a modal box stands: centred in the rectangle asked for, else on its owner's window. Left to
+// the toolkit, a box stands centred on the owner only where a window manager frames the windows.
+std::optional<QRect> modalArea(const UserDialogs::Message &message)
+{
+    if (message.screen)
+        return message.screen;
+    if (message.parent && message.parent->window()->isVisible())
+        return message.parent->window()->frameGeometry();
+    return std::nullopt;
 }
 
 // A message box wraps a text wider than half the screen at that width by itself; a text that
@@ -135,8 +147,8 @@ UserDialogs::Answer QtUserDialogs::showModal(const Message &message)
         QAbstractButton *clicked = nullptr;
         QObject::connect(
             box, &QMessageBox::buttonClicked, box, [&clicked](QAbstractButton *button) { clicked = button; });
-        if (message.screen)
-            centreWhenShown(box, *message.screen);
+        if (const std::optional<QRect> area = modalArea(message))
+            centreWhenShown(box, *area);
         box->exec();
         if (box) {
             answer.option = int(box->buttons().indexOf(clicked));
@@ -146,8 +158,8 @@ UserDialogs::Answer QtUserDialogs::showModal(const Message &message)
     }
 
     QPointer<OptionDialog> dialog = buildOptionDialog(message).release();
-    if (message.screen)
-        centreWhenShown(dialog, *message.screen);
+    if (const std::optional<QRect> area = modalArea(message))
+        centreWhenShown(dialog, *area);
     dialog->exec();
     if (dialog) {
         answer.option = dialog->chosenOption();

@@ -15,6 +15,8 @@
 
 #include <QCloseEvent>
 #include <QIODevice>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextEdit>
@@ -519,6 +521,22 @@ bool WindowPane::dropWindow()
     const bool dropped = dropWindowPane();
     mWindowPaneLoaded = !dropped;
     return dropped;
+}
+
+void WindowPane::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        for (QPushButton *button : findChildren<QPushButton *>()) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled()
+                && button->window() == window()) {
+                button->click();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace orvella

@@ -146,6 +146,8 @@ public:
     QIcon windowPaneIcon() const { return mWindowIcon; }
 
 protected:
+    // Return or Enter that no field took presses the window's default button, as in a dialog.
+    void keyPressEvent(QKeyEvent *event) override;
     void construct(QWidget *parentPane, const QString &title, const QString &iconName);
 
     // Marks the pane busy for its lifetime and restores the previous state after, so that a load or

@@ -8,7 +8,6 @@
 #include "framework/WindowForm.h"
 #include "framework/TableLayout.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace orvella {
@@ -105,6 +104,10 @@ WindowForm *WizardPane::loadConsoleForm()
     mWizardPaneNextBtn = console->loadBtnComponent(
         WizardPaneBtnNextText, WizardPaneBtnNextCTag, QStringLiteral("7,1"), WindowForm::BaseButtonConfig);
     mConsoleForm = console;
+    for (QPushButton *button : {mWizardPaneNextBtn, mWizardPaneMakeBtn}) {
+        if (button)
+            button->installEventFilter(this);
+    }
     // A new wizard starts on its first tab.
     hideWizardBack();
     return console;
@@ -344,19 +347,26 @@ void WizardPane::showWizardNext(bool focus)
         mWizardPaneNextBtn->setFocus();
 }
 
-void WizardPane::keyPressEvent(QKeyEvent *event)
+QPushButton *WizardPane::returnButton() const
 {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    for (QPushButton *button : {mWizardPaneNextBtn, mWizardPaneMakeBtn}) {
+        if (button && button->isVisibleTo(button->window()) && button->isEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
+bool WizardPane::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::EnabledChange || type == QEvent::ShowToParent || type == QEvent::HideToParent) {
+        const QPushButton *chosen = returnButton();
         for (QPushButton *button : {mWizardPaneNextBtn, mWizardPaneMakeBtn}) {
-            if (button && button->isVisible() && button->isEnabled()) {
-                button->click();
-                event->accept();
-                return;
-            }
+            if (button)
+                button->setDefault(button == chosen);
         }
     }
-    WindowPane::keyPressEvent(event);
+    return WindowPane::eventFilter(watched, event);
 }
 
 void WizardPane::showWizardStop(const QString &text, const QString &tip)

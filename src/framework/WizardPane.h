@@ -127,11 +127,12 @@ protected:
     virtual void construct();
     // The content side's task bar.
     void pass(const std::function<void(TaskbarListener &)> &call) override;
-    // Return or Enter that no field took presses the default button: Next while it can be pressed,
-    // otherwise Create.
-    void keyPressEvent(QKeyEvent *event) override;
+    // Keeps the default on the button Return presses, Next while it can be pressed, otherwise
+    // Create, as the two come and go.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QPushButton *returnButton() const;
     WindowForm *loadConsoleForm();
     void dropConsolePane();
     void dropContentPane();

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/UiUtils.h"
+#include "framework/DialogDefaults.h"
 #include "framework/PrintPreview.h"
 #include "framework/WidgetUtils.h"
 #include "lighttable/LightTablePanel.h"
@@ -83,6 +84,9 @@ void PrintLightTable::buildDisplay()
         auto *button = new QPushButton(text, this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, command = command] { actionPerformed(command); });
+        // Return prints, the page's purpose; the preview is a look before it.
+        if (command == QLatin1String("print"))
+            DialogDefaults::setMainAction(button);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);

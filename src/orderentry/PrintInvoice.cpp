@@ -45,6 +45,7 @@ PrintInvoice::PrintInvoice(std::shared_ptr<MessageParent> mainWindow, ImageProje
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, command = command] { actionPerformed(command); });
         buttonLayout->addWidget(button, QString::number(column) + QStringLiteral(",0"));
+        button->setDefault(command == QLatin1String("print"));
         column += 2;
     }
     layout->addWidget(buttons, QStringLiteral("1,5"));

@@ -45,12 +45,15 @@ ImagesPrefs::ImagesPrefs(UserPreferences &dialog)
             "resolution images by changing the value below. <b>PLEASE NOTE: changes will not take "
             "place until you add more images.</b>")),
         QStringLiteral("1,1,8,1"));
-    grid->addWidget(
-        imagesPrefsLabel(QStringLiteral("<html>Low-Res Proxy Image Size<br>(pixels on longest side)")),
-        QStringLiteral("1,2,r,c"));
+    // The label's column ends where the field's begins: its own margin keeps the text off the field.
+    QLabel *sizeLabel
+        = imagesPrefsLabel(QStringLiteral("<html>Low-Res Proxy Image Size<br>(pixels on longest side)"));
+    sizeLabel->setContentsMargins(0, 0, 8, 0);
+    grid->addWidget(sizeLabel, QStringLiteral("1,2,r,c"));
     auto *size = new SpinnerControl(std::make_unique<SpinnerNumberModel>(600, 400, 1200, 10));
     size->setValue(ImagePreferences::getLowResSize());
-    grid->addWidget(size, QStringLiteral("2,2,3,2"));
+    // At its own height in the tall row, so its arrows stand beside the field they step.
+    grid->addWidget(size, QStringLiteral("2,2,3,2,f,c"));
     dialog.setProxySizeSpinner(size);
 
     // Never shown: it only puts a stored quality off the 0.01 grid onto it at Save & Close. A

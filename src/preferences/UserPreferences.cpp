@@ -146,7 +146,7 @@ void UserPreferences::addMenu()
 
 QWidget *UserPreferences::addNavigation()
 {
-    auto *bar = new QWidget;
+    auto *bar = new QWidget(this);
     auto *layout = new TableLayout(
         {TableLayout::FILL, 85, 5, SystemPlatform::isMac() ? 130.0 : 110.0}, {TableLayout::FILL}, bar);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
@@ -155,6 +155,9 @@ QWidget *UserPreferences::addNavigation()
     saveAndClose->setAutoDefault(false);
     layout->addWidget(cancel, QStringLiteral("1,0"));
     layout->addWidget(saveAndClose, QStringLiteral("3,0"));
+    // Made default once inside the dialog, which then gives it back whenever a section's own button
+    // lets go of the focus.
+    saveAndClose->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &UserPreferences::closePreferences);
     connect(saveAndClose, &QPushButton::clicked, this, &UserPreferences::save);
     return bar;

@@ -7,7 +7,9 @@
 #include "support/CanvasFixture.h"
 #include "support/QtThreadWarnings.h"
 
+#include <QImage>
 #include <QScrollArea>
+#include <QTransform>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -16,6 +18,62 @@
 
 namespace orvella {
 namespace {
+
+// What the top band of a ruler shows, read from its pixels with the canvas edge along the bottom
+// row: the ticks stand on that row, the labels are the dark pixels off the ticks.
+struct RulerBandReading
+{
+    QList<QRect> labels;  // each label's box: its dark pixels, a few pixels apart at most
+    QList<QRect> ticks;   // each tick's column from its outer end to the canvas edge
+};
+
+bool rulerPanelDark(const QImage &band, int x, int y)
+{
+    return qGray(band.pixel(x, y)) < 160;
+}
+
+RulerBandReading rulerPanelRead(const QImage &band)
+{
+    RulerBandReading reading;
+    const int edge = band.height() - 1;
+    QList<int> tickTop(band.width(), band.height());
+    for (int x = 0; x < band.width(); ++x) {
+        int y = edge;
+        while (y >= 0 && rulerPanelDark(band, x, y))
+            --y;
+        if (y < edge) {
+            tickTop[x] = y + 1;
+            reading.ticks << QRect(QPoint(x, y + 1), QPoint(x, edge));
+        }
+    }
+    for (int y = 0; y <= edge; ++y) {
+        for (int x = 0; x < band.width(); ++x) {
+            if (!rulerPanelDark(band, x, y) || y >= tickTop[x])
+                continue;
+            const QRect pixel(x, y, 1, 1);
+            bool joined = false;
+            for (QRect &label : reading.labels) {
+                if (label.adjusted(-3, -3, 3, 3).intersects(pixel)) {
+                    label |= pixel;
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined)
+                reading.labels << pixel;
+        }
+    }
+    return reading;
+}
+
+// The pixels of the panel's top band and of its left band turned so its canvas edge is below.
+QList<QImage> rulerPanelBands(RulerPanel &panel)
+{
+    const QImage shown = panel.grab().toImage();
+    const int band = RulerGeometry::RULER_SIZE;
+    const QImage left = shown.copy(0, band, band, shown.height() - 2 * band);
+    return {shown.copy(band, 0, shown.width() - 2 * band, band), left.transformed(QTransform().rotate(90))};
+}
 
 // A 10 x 8 inch composite at 800 x 640 pixels in a ruler panel with its rulers shown, in a small
 // host window, worked by the mouse.
@@ -62,6 +120,28 @@ protected:
     std::unique_ptr<QWidget> m_host;
     RulerPanel *m_ruler = nullptr; // owned by its scroll pane in the host
 };
+
+// No tick crosses a label: every label's box, read from the painted pixels, stays clear of the
+// ticks beside it, at the sizes the designer shows a page in.
+TEST_F(RulerPanelTest, NoTickCrossesALabelOfTheRulers)
+{
+    for (const QSize pixels : {QSize(800, 640), QSize(560, 448), QSize(480, 384)}) {
+        SCOPED_TRACE(pixels.width());
+        m_page->setSize(pixels);
+        m_ruler->resetRuler();
+        for (const QImage &band : rulerPanelBands(*m_ruler)) {
+            const RulerBandReading reading = rulerPanelRead(band);
+            ASSERT_GE(reading.labels.size(), 9);
+            for (const QRect &label : reading.labels) {
+                for (const QRect &tick : reading.ticks) {
+                    EXPECT_FALSE(label.intersects(tick))
+                        << "a tick at " << tick.x() << " reaches " << band.height() - tick.top()
+                        << " pixels out into the label from " << label.left() << " to " << label.right();
+                }
+            }
+        }
+    }
+}
 
 TEST_F(RulerPanelTest, TheRulersFrameTheCanvasAndFollowItsSize)
 {

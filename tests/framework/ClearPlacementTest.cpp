@@ -33,6 +33,10 @@ TEST_F(ClearPlacementTest, APlaceOverAControlGivesWayToTheNearestClearOneOrBelow
         {"clear already", {QRect(300, 0, 100, 30)}, QPoint(0, 100), QPoint(0, 100)},
         {"over a button at the top right", {QRect(300, 0, 100, 30)}, QPoint(280, 10), QPoint(280, 32)},
         {"nowhere clear", {QRect(0, 0, 400, 290)}, QPoint(100, 100), QPoint(100, 290)},
+        {"in a band between two rows narrower than the grid's step",
+         {QRect(0, 0, 400, 33), QRect(0, 76, 400, 224)},
+         QPoint(0, 100),
+         QPoint(0, 35)},
     };
     for (const Case &c : cases) {
         const QPoint place = ClearPlacement::clearPlace(size, c.preferred, area, c.controls);

@@ -4,6 +4,7 @@
 #include "framework/ComponentBorder.h"
 #include "preferences/PreferencesColorButton.h"
 #include "support/TextFit.h"
+#include "widgets/spinner/SpinnerControl.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
@@ -18,6 +19,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,10 +30,12 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +47,8 @@ namespace {
 // The least contrast a control's indicator or frame needs against its surface to be seen, and a
 // check mark against its box to tell a marked box from an empty one.
 constexpr double kWindowCheckLeastContrast = 3.0;
+// The least room between a label's text and the control after it on its row, so the two read apart.
+constexpr int kWindowCheckLeastGap = 4;
 
 bool windowCheckShown(const QWidget &widget, const QWidget *window)
 {
@@ -262,26 +269,81 @@ QRect windowCheckShownPart(const QWidget &widget, const QRect &rect, const QWidg
     return shown;
 }
 
-// A palette (a tool window, or one that shows without taking the focus from its owner) or a
-// progress window: a progress bar with texts and at most one button.
-bool windowCheckServesOwner(const QWidget &window)
+// The window a top-level window opens over and serves: its owner's window. Menus, tool tips and
+// the splash stand over what they belong to by their nature and serve none.
+const QWidget *windowCheckServedWindow(const QWidget &window)
 {
-    if (window.windowType() == Qt::Tool || window.testAttribute(Qt::WA_ShowWithoutActivating)
-        || window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+    const Qt::WindowType kind = window.windowType();
+    if (!window.isWindow() || !window.parentWidget() || kind == Qt::Popup || kind == Qt::ToolTip
+        || kind == Qt::SplashScreen)
+        return nullptr;
+    const QWidget *owner = window.parentWidget()->window();
+    return owner && owner != &window && owner->isVisible() ? owner : nullptr;
+}
+
+// The windows whose design sets them over what they work on, each with its reason: kept out of the
+// covering rule by title.
+bool windowCheckPlacedByDesign(const QWidget &window)
+{
+    static const QStringList placed{
+        // At a fixed place over the middle of the main window, whose album's mats it sets.
+        QStringLiteral("Choose Default Mats"),
+        // Over the Preferences whose networking section it explains.
+        QStringLiteral("Info: Network Configuration"),
+        // At a fixed place a little left of the main window's middle, also over the album designer.
+        QStringLiteral("Select Mat"),
+        // Docked at the designer's right edge, beside the canvas whose layers they set.
+        QStringLiteral("Shadow Settings"),
+        QStringLiteral("Mask Settings"),
+        // At the image selector, whose image it describes.
+        QStringLiteral("Image Information")};
+    // An order's detail ("No. " and its number, then the customer) stands centred over the order
+    // list, as every dialog of its window framework does over its owner.
+    const QString title = window.windowTitle();
+    return placed.contains(title) || title.startsWith(QLatin1String("No. "));
+}
+
+// A modal window centred on its owner, or on the part of it that it asks about, stands where a
+// question is placed: its owner waits for the answer, so what it covers there is neither pressed
+// nor watched meanwhile. Any other window over its owner (a palette, a strip, a tool window, a
+// dialog that leaves its owner working) leaves what it serves in view.
+bool windowCheckMayCoverOwner(const QWidget &window, const QWidget &owner)
+{
+    constexpr int slack = 16;
+    const QRect frame = window.frameGeometry();
+    // A window over the whole of its owner (a full-screen designer), or maximised on its screen,
+    // stands in its place, not beside it.
+    if (frame.contains(owner.frameGeometry()) || window.isMaximized() || window.isFullScreen())
         return true;
-    bool progress = false;
-    int buttons = 0;
-    for (const QWidget *child : window.findChildren<QWidget *>()) {
-        if (!windowCheckShown(*child, &window))
-            continue;
-        if (qobject_cast<const QProgressBar *>(child))
-            progress = true;
-        else if (qobject_cast<const QAbstractButton *>(child))
-            ++buttons;
-        else if (windowCheckIsControl(*child) && !qobject_cast<const QLabel *>(child))
+    if (!window.isModal())
+        return false;
+    const auto centredOn = [&frame](const QRect &rect) {
+        const QPoint off = frame.center() - rect.center();
+        return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
+    };
+    if (centredOn(owner.frameGeometry()))
+        return true;
+    for (const QWidget *part : owner.findChildren<QWidget *>()) {
+        if (part->isVisible() && part->window() == &owner
+            && centredOn(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())))
+            return true;
+    }
+    return false;
+}
+
+// The windows whose Return presses a main action: dialogs, and top-level windows of their own
+// with push buttons. A main window's Return, or that of a window with its own menu bar (an
+// editor's), belongs to the field that has the focus.
+bool windowCheckHasMainActionScope(const QWidget *window)
+{
+    if (!window || !window->isVisible() || !window->isWindow() || qobject_cast<const QMainWindow *>(window))
+        return false;
+    for (const QMenuBar *bar : window->findChildren<QMenuBar *>()) {
+        if (bar->window() == window && bar->isVisible())
             return false;
     }
-    return progress && buttons <= 1;
+    return qobject_cast<const QDialog *>(window) || window->windowType() == Qt::Window
+           || window->windowType() == Qt::Tool;
 }
 
 // Whether a scroll area's content is rows or text a person reads to its end; a picture larger than
@@ -304,6 +366,23 @@ bool windowCheckHoldsText(const QAbstractScrollArea &area)
 bool windowCheckIsSwatch(const QWidget &widget)
 {
     return widget.property("swatch").isValid() || dynamic_cast<const PreferencesColorButton *>(&widget);
+}
+
+// The box of what a label's text paints, in the label's coordinates: the pixels that stand out of
+// its background. Nothing for a label that paints no text.
+QRect windowCheckInk(const QLabel &label)
+{
+    const QImage picture = const_cast<QLabel &>(label).grab().toImage();
+    const QColor background = windowCheckCommonColour(picture, windowCheckArea(picture.rect()));
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (WindowCheck::contrast(QColor::fromRgb(picture.pixel(x, y)), background) >= 1.5)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    const qreal ratio = picture.devicePixelRatio();
+    return ratio == 1.0 ? ink : QRect((QRectF(ink).topLeft() / ratio).toPoint(), (QSizeF(ink.size()) / ratio).toSize());
 }
 
 QString windowCheckSize(const QRect &rect)
@@ -465,19 +544,15 @@ QStringList WindowCheck::faintIndicators(const QWidget *window)
 QStringList WindowCheck::withoutDefaultButton(const QWidget *window)
 {
     QStringList found;
-    if (!qobject_cast<const QDialog *>(window) || !window->isVisible())
+    if (!windowCheckHasMainActionScope(window))
         return found;
-    const QStringList mainActions{QStringLiteral("OK"),
-                                  QStringLiteral("Save"),
-                                  QStringLiteral("Continue"),
-                                  QStringLiteral("Next")};
     const QPushButton *main = nullptr;
     for (const QPushButton *button : window->findChildren<QPushButton *>()) {
         if (!windowCheckShown(*button, window))
             continue;
         if (button->isDefault())
             return found;
-        if (!main && mainActions.contains(windowCheckPlainText(button->text()), Qt::CaseInsensitive))
+        if (!main && button->isEnabled() && windowCheckIsMainAction(windowCheckPlainText(button->text())))
             main = button;
     }
     if (main)
@@ -529,7 +604,7 @@ QStringList WindowCheck::textOverPictures(const QWidget *window)
 QStringList WindowCheck::defaultOffMainAction(const QWidget *window)
 {
     QStringList found;
-    if (!qobject_cast<const QDialog *>(window) || !window->isVisible())
+    if (!windowCheckHasMainActionScope(window))
         return found;
     const QPushButton *chosen = nullptr;
     const QPushButton *main = nullptr;
@@ -611,26 +686,40 @@ QStringList WindowCheck::cutWithoutScrollBar(const QWidget *window)
 QStringList WindowCheck::overOwnerControls(const QWidget *window)
 {
     QStringList found;
-    if (!window || !window->isVisible() || !window->isWindow() || !window->parentWidget()
-        || !windowCheckServesOwner(*window))
+    if (!window || !window->isVisible())
         return found;
-    const QWidget *owner = window->parentWidget()->window();
-    if (!owner || owner == window || !owner->isVisible())
+    const QWidget *owner = windowCheckServedWindow(*window);
+    if (!owner || windowCheckMayCoverOwner(*window, *owner) || windowCheckPlacedByDesign(*window))
         return found;
     const QRect frame = window->frameGeometry();
-    for (const auto &control : ClearPlacement::controlWidgetsOf(owner)) {
-        const QRect common = frame.intersected(control.second);
-        if (common.width() <= 1 || common.height() <= 1)
-            continue;
-        found << QStringLiteral("%1: lies over %2%3 of %4 (%5 pixels)")
-                     .arg(windowName(*window),
-                          widgetName(*control.first),
-                          windowCheckTextOf(*control.first).isEmpty()
+    const auto note = [&](const QWidget &covered, const QString &what, const QRect &common) {
+        found << QStringLiteral("%1: lies over %2%3%4 of %5 (%6 pixels)")
+                     .arg(windowName(*window), what, widgetName(covered),
+                          windowCheckTextOf(covered).isEmpty()
                               ? QString()
-                              : QStringLiteral(" \"%1\"").arg(
-                                  windowCheckTextOf(*control.first).simplified().left(80)),
-                          windowName(*owner),
-                          windowCheckSize(common));
+                              : QStringLiteral(" \"%1\"").arg(windowCheckTextOf(covered).simplified().left(80)),
+                          windowName(*owner), windowCheckSize(common));
+    };
+    for (const auto &control : ClearPlacement::controlWidgetsOf(owner)) {
+        // Its pictures are read below, by this check's own sight of them.
+        const QWidget &covered = *control.first;
+        if (!windowCheckIsControl(covered) && !qobject_cast<const QTabBar *>(&covered)
+            && !qobject_cast<const QAbstractSlider *>(&covered))
+            continue;
+        const QRect common = frame.intersected(control.second);
+        if (common.width() > 1 && common.height() > 1)
+            note(*control.first, QString(), common);
+    }
+    for (const QWidget *widget : owner->findChildren<QWidget *>()) {
+        if (!windowCheckShown(*widget, owner))
+            continue;
+        const QRegion painted = windowCheckPicture(*widget) & widget->visibleRegion();
+        if (painted.isEmpty())
+            continue;
+        const QRect common
+            = (painted.translated(widget->mapToGlobal(QPoint(0, 0))) & frame).boundingRect();
+        if (common.width() > 1 && common.height() > 1)
+            note(*widget, QStringLiteral("the picture of "), common);
     }
     return found;
 }
@@ -729,12 +818,86 @@ QStringList WindowCheck::faintHandles(const QWidget *window)
     return found;
 }
 
+QStringList WindowCheck::textIntoNextControl(const QWidget *window)
+{
+    QStringList found;
+    if (!window || !window->isVisible())
+        return found;
+    QList<const QWidget *> controls;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        // A check box's or radio button's face runs past its own text: its neighbours are read by
+        // that text, not by its face.
+        if (windowCheckShown(*widget, window) && windowCheckIsControl(*widget)
+            && !qobject_cast<const QLabel *>(widget) && !qobject_cast<const QCheckBox *>(widget)
+            && !qobject_cast<const QRadioButton *>(widget)
+            && !qobject_cast<const QMenuBar *>(widget->parentWidget()))
+            controls << widget;
+    }
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (!windowCheckShown(*label, window) || windowCheckTextOf(*label).trimmed().isEmpty())
+            continue;
+        const QRect ink = windowCheckInk(*label);
+        if (ink.isEmpty())
+            continue;
+        const QRect text = windowCheckShownPart(*label, ink, window);
+        const QWidget *next = nullptr;
+        QRect nextRect;
+        for (const QWidget *control : controls) {
+            if (control->isAncestorOf(label) || label->isAncestorOf(control))
+                continue;
+            const QRect rect(control->mapTo(window, QPoint(0, 0)), control->size());
+            const int common = std::min(rect.bottom(), text.bottom()) - std::max(rect.top(), text.top());
+            if (common < 2 || rect.left() <= text.left() || (next && rect.left() >= nextRect.left()))
+                continue;
+            next = control;
+            nextRect = rect;
+        }
+        if (!next || nextRect.left() - text.right() - 1 >= kWindowCheckLeastGap)
+            continue;
+        found << QStringLiteral("%1: %2 \"%3\" runs into %4 (%5 pixels between them)")
+                     .arg(windowName(*window), widgetName(*label),
+                          windowCheckTextOf(*label).simplified().left(80), widgetName(*next))
+                     .arg(nextRect.left() - text.right() - 1);
+    }
+    return found;
+}
+
+QStringList WindowCheck::arrowsOffField(const QWidget *window)
+{
+    QStringList found;
+    if (!window || !window->isVisible())
+        return found;
+    for (const SpinnerControl *spinner : window->findChildren<SpinnerControl *>()) {
+        const QWidget *field = spinner->getEditor();
+        if (!windowCheckShown(*spinner, window) || !field || !windowCheckShown(*field, window))
+            continue;
+        const QRect edit(field->mapTo(window, QPoint(0, 0)), field->size());
+        QRect arrows;
+        for (const QToolButton *arrow : spinner->findChildren<QToolButton *>()) {
+            if (windowCheckShown(*arrow, window))
+                arrows |= QRect(arrow->mapTo(window, QPoint(0, 0)), arrow->size());
+        }
+        if (arrows.isEmpty())
+            continue;
+        // The arrows belong to the field they step: at its side, as tall as it is.
+        const int apart = arrows.left() - edit.right() - 1;
+        const int taller = std::max(std::abs(arrows.top() - edit.top()), std::abs(arrows.bottom() - edit.bottom()));
+        if (apart <= 1 && apart >= -1 && taller <= 2)
+            continue;
+        found << QStringLiteral("%1: %2 arrows stand off its field (%3 pixels beside it, %4 above or below it)")
+                     .arg(windowName(*window), widgetName(*spinner))
+                     .arg(apart)
+                     .arg(taller);
+    }
+    return found;
+}
+
 QStringList WindowCheck::faults(const QWidget *window)
 {
     return TextFit::overflowing(window) + cutHeaders(window) + overlapping(window) + faintIndicators(window)
            + withoutDefaultButton(window) + textOverPictures(window) + defaultOffMainAction(window)
            + cutWithoutScrollBar(window) + overOwnerControls(window) + faintHandles(window)
-           + lookFaults(window);
+           + textIntoNextControl(window) + arrowsOffField(window) + lookFaults(window);
 }
 
 } // namespace orvella::test

@@ -16,13 +16,18 @@ namespace orvella::test {
 // - two sibling controls (labels, buttons, fields, boxes) that lie over each other;
 // - a check box, radio button or field whose indicator or frame stands under 3:1 in contrast
 //   with the surface around it;
-// - a dialog that shows OK, Save, Continue or Next and has no default button;
+// - a dialog, or a top-level window of its own with push buttons, that shows a main action (OK,
+//   Save, Open, Create, Send, Apply, Print, Yes, ...) and has no default button;
 // - a text whose box lies over a picture or over another widget's painted area;
-// - a dialog whose default button is Cancel, Close or a help button while it shows a main action
-//   (OK, Save, Generate, ...), unless that action destroys something (a delete, a removal);
+// - such a window whose default button is Cancel, Close or a help button while it shows a main
+//   action, unless that action destroys something (a delete, a removal);
 // - a text, list or pane that runs past what shows of it with no scroll bar to reach the rest;
-// - a palette or progress window that lies over a control of the window it serves;
+// - a window that opens over another (a dialog, a tool window, a palette, a strip) and lies over
+//   a control or the picture of the window it serves, unless it is a modal window centred on it
+//   or on the part of it that it asks about, or covers it whole;
 // - a slider handle, a spin box's arrow or a colour swatch's frame under 3:1 against its surface;
+// - a label's text that runs into the control after it on its row;
+// - a spin box whose arrows stand off its field.
 // - the look's faults (lookFaults): a push button painted as a framed label among buttons, a
 //   tab's words under 4.5:1 against their tab, chosen or not, and a list, chooser or pane with
 //   nothing in it and no text saying what goes there.
@@ -43,6 +48,8 @@ public:
     static QStringList cutWithoutScrollBar(const QWidget *window);
     static QStringList overOwnerControls(const QWidget *window);
     static QStringList faintHandles(const QWidget *window);
+    static QStringList textIntoNextControl(const QWidget *window);
+    static QStringList arrowsOffField(const QWidget *window);
     // Every finding above and TextFit's, as the screenshot run asks of each window it shows.
     static QStringList faults(const QWidget *window);
 

@@ -1,6 +1,9 @@
 #include "support/WindowCheck.h"
 #include "support/DarkLook.h"
+#include "support/EventWait.h"
 #include "support/TextFit.h"
+#include "widgets/spinner/SpinnerControl.h"
+#include "widgets/spinner/SpinnerNumberModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -325,6 +328,72 @@ const BrokenWindow brokenWindows[] = {
          progress->move(window.mapToGlobal(QPoint(250, 0)));
      },
      QStringLiteral("\"Uploading\": lies over QPushButton logout \"Logout\" of \"Photaria\"")},
+    {"a dialog placed over its owner's button, off its centre",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Photaria"), {400, 300});
+         window->move(100, 100);
+         brokenWindowAdd<QPushButton>(*window, "preview", QRect(300, 10, 90, 24), QStringLiteral("Preview Event"));
+         auto *sequence = new QDialog(window.get());
+         sequence->setObjectName(QStringLiteral("sequence"));
+         sequence->setWindowTitle(QStringLiteral("Sequence Groups"));
+         sequence->setModal(true);
+         sequence->setGeometry(220, 250, 120, 80);
+         return window;
+     },
+     [](QWidget &window) {
+         brokenWindowChild<QDialog>(window, "sequence")->move(window.mapToGlobal(QPoint(200, 0)));
+     },
+     QStringLiteral("\"Sequence Groups\": lies over QPushButton preview \"Preview Event\" of \"Photaria\"")},
+    {"a strip over its owner's picture",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Photaria"), {400, 300});
+         window->move(100, 100);
+         QPixmap photo(200, 150);
+         photo.fill(QColor(0x30, 0x80, 0xc0));
+         brokenWindowAdd<QLabel>(*window, "photo", QRect(100, 100, 200, 150))->setPixmap(photo);
+         auto *strip = new QWidget(window.get(), Qt::Tool);
+         strip->setObjectName(QStringLiteral("quickTools"));
+         strip->setWindowTitle(QStringLiteral("Quick Tools"));
+         strip->setGeometry(110, 110, 100, 30);
+         return window;
+     },
+     [](QWidget &window) {
+         brokenWindowChild<QWidget>(window, "quickTools")->move(window.mapToGlobal(QPoint(150, 150)));
+     },
+     QStringLiteral("\"Quick Tools\": lies over the picture of QLabel photo of \"Photaria\"")},
+    {"a label's text running into its field",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Preferences"), {300, 60});
+         auto *label = brokenWindowAdd<QLabel>(*window, "sizeLabel", QRect(10, 10, 150, 24), QStringLiteral("Proxy Size"));
+         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+         brokenWindowAdd<QLineEdit>(*window, "size", QRect(170, 10, 100, 24));
+         return window;
+     },
+     [](QWidget &window) { brokenWindowChild<QLineEdit>(window, "size")->move(161, 10); },
+     QStringLiteral("\"Preferences\": QLabel sizeLabel \"Proxy Size\" runs into QLineEdit size")},
+    {"a spin box's arrows standing off its field",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Preferences"), {300, 80});
+         auto *size = new SpinnerControl(std::make_unique<SpinnerNumberModel>(600, 400, 1200, 10), window.get());
+         size->setObjectName(QStringLiteral("size"));
+         size->setGeometry(10, 10, 120, size->sizeHint().height());
+         return window;
+     },
+     [](QWidget &window) {
+         auto *size = brokenWindowChild<SpinnerControl>(window, "size");
+         size->getEditor()->setFixedHeight(size->getEditor()->height() - 10);
+     },
+     QStringLiteral("\"Preferences\": orvella::SpinnerControl size arrows stand off its field")},
+    {"a window of its own with Open and no default button",
+     [] {
+         auto window = brokenWindowFrame(QStringLiteral("Welcome"), {220, 60});
+         auto *open = brokenWindowAdd<QPushButton>(*window, "open", QRect(10, 10, 90, 28), QStringLiteral("Open"));
+         brokenWindowAdd<QPushButton>(*window, "close", QRect(110, 10, 90, 28), QStringLiteral("Close"));
+         open->setDefault(true);
+         return window;
+     },
+     [](QWidget &window) { brokenWindowChild<QPushButton>(window, "open")->setDefault(false); },
+     QStringLiteral("\"Welcome\": no default button beside QPushButton open \"Open\"")},
     {"a slider handle in its surface's colour",
      [] {
          auto window = brokenWindowFrame(QStringLiteral("Slide Show"), {200, 60});
@@ -389,7 +458,9 @@ TEST(WindowCheckTest, eachRuleFailsTheWindowItBreaksAndPassesItWhole)
         EXPECT_TRUE(screenFaults().isEmpty()) << screenFaults().join('\n').toStdString();
 
         c.breakIt(*window);
-        QTRY_VERIFY_WITH_TIMEOUT(screenFaults().join('\n').contains(c.finding), 5000);
+        // QTest's own waits report to QTest, not to this test: a miss would pass unseen.
+        EXPECT_TRUE(test::waitUntil([&] { return screenFaults().join('\n').contains(c.finding); }, 5000))
+            << "no finding \"" << c.finding.toStdString() << "\" in:\n" << screenFaults().join('\n').toStdString();
     }
 }
 

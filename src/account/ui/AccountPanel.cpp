@@ -6,12 +6,33 @@
 #include "framework/WindowEventBridge.h"
 #include "widgets/HyperLinkButton.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace orvella {
+
+namespace {
+
+// A field whose Return does its own command keeps the key from its dialog, so the dialog's default
+// button does not act a second time.
+class AccountCommandField final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
+
+} // namespace
 
 AccountPanel::AccountPanel(QWidget *parent)
     : QWidget(parent)
@@ -67,7 +88,7 @@ QPushButton *AccountPanel::button(const QString &text, const QString &command, Q
 
 QLineEdit *AccountPanel::field(const QString &text, const QString &command, bool masked, QWidget *parent)
 {
-    auto *field = new QLineEdit(text, parent);
+    QLineEdit *field = command.isNull() ? new QLineEdit(text, parent) : new AccountCommandField(text, parent);
     if (masked)
         field->setEchoMode(QLineEdit::Password);
     WindowEventBridge::connectAction(field, command, this);

@@ -2,6 +2,7 @@
 
 #include "account/BillingInfoController.h"
 #include "base/SystemResources.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 
 #include <QComboBox>
@@ -123,9 +124,10 @@ QWidget *BillingInfoPanel::getBillingPanel()
     layout->addWidget(
         button(QStringLiteral("<html><font size=4>&lt;&nbsp;Back"), QLatin1String(kBack), panel),
         QStringLiteral("1,16,l,c"));
-    layout->addWidget(
-        button(QStringLiteral("<html><font size=4>Submit Securely >"), QLatin1String(kSubmit), panel),
-        QStringLiteral("3,16,5,16,r,c"));
+    QPushButton *submit
+        = button(QStringLiteral("<html><font size=4>Submit Securely >"), QLatin1String(kSubmit), panel);
+    DialogDefaults::setMainAction(submit);
+    layout->addWidget(submit, QStringLiteral("3,16,5,16,r,c"));
     return panel;
 }
 

@@ -5,6 +5,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/ServiceAddresses.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "widgets/HyperLinkButton.h"
@@ -115,8 +116,9 @@ QWidget *ExistingUserLoginPanel::getLoginPanel()
     layout->addWidget(
         link(QStringLiteral("Forgot your password?"), QString(), QLatin1String(kForgotPassword), panel),
         QStringLiteral("3,8,l,c"));
-    layout->addWidget(button(QStringLiteral("<html><font size=4>Login"), QLatin1String(kLoginUser), panel),
-                      QStringLiteral("3,10,r,c"));
+    QPushButton *login = button(QStringLiteral("<html><font size=4>Login"), QLatin1String(kLoginUser), panel);
+    DialogDefaults::setMainActionOf(panel, login);
+    layout->addWidget(login, QStringLiteral("3,10,r,c"));
     return panel;
 }
 
@@ -205,8 +207,9 @@ void ExistingUserLoginPanel::showForgotPasswordDialog()
     m_resetUserName = field(QString(), QLatin1String(kResetPassword), false, window);
     m_resetUserName->setObjectName(QStringLiteral("resetusername"));
     layout->addWidget(m_resetUserName, QStringLiteral("3,3"));
-    layout->addWidget(button(QStringLiteral("Set Password"), QLatin1String(kResetPassword), window),
-                      QStringLiteral("3,5,r,c"));
+    QPushButton *reset = button(QStringLiteral("Set Password"), QLatin1String(kResetPassword), window);
+    DialogDefaults::setMainAction(reset);
+    layout->addWidget(reset, QStringLiteral("3,5,r,c"));
     placeOverOwner(window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "account/NewAccountSetupController.h"
 #include "account/RegistrationDataModel.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 
 #include <QFrame>
@@ -102,9 +103,10 @@ void NewAccountSetupPanel::buildDisplay()
     for (const FieldRow &entry : kLoginRows)
         addRow(entry);
     row += 1;
-    layout->addWidget(
-        button(QStringLiteral("<html><font size=4>Continue Orvella Setup >"), QLatin1String(kSend), this),
-        QStringLiteral("1,%1,3,%1,r,c").arg(row));
+    QPushButton *send
+        = button(QStringLiteral("<html><font size=4>Continue Orvella Setup >"), QLatin1String(kSend), this);
+    DialogDefaults::setMainActionOf(this, send);
+    layout->addWidget(send, QStringLiteral("1,%1,3,%1,r,c").arg(row));
 }
 
 QMap<QString, QString> NewAccountSetupPanel::fieldTexts() const

@@ -87,9 +87,10 @@ QWidget *StorefrontOptionsPanel::getBillingAndHomepagePanel(
     auto *buttons = new QWidget(panel);
     if (m_homepageOnly) {
         auto *row = new TableLayout({TableLayout::FILL, TableLayout::PREFERRED}, {30}, buttons);
-        row->addWidget(
-            button(QStringLiteral("<html><font size=4>Save & Close"), QLatin1String(kOptionsSubmit), buttons),
-            QStringLiteral("1,0"));
+        QPushButton *save = button(
+            QStringLiteral("<html><font size=4>Save & Close"), QLatin1String(kOptionsSubmit), buttons);
+        DialogDefaults::setMainAction(save);
+        row->addWidget(save, QStringLiteral("1,0"));
     } else {
         auto *row = new TableLayout(
             {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED}, {30}, buttons);
@@ -204,7 +205,10 @@ QWidget *StorefrontOptionsPanel::addressSection(QWidget *parent)
     layout->addWidget(
         label(QStringLiteral("<html><font size=3><strong>Storefront Address:</strong>"), section),
         QStringLiteral("0,2"));
-    layout->addWidget(label(QStringLiteral("<html><font size=3>www."), section), QStringLiteral("2,2,r,c"));
+    // The prefix reads with the field as one address, a little apart from it as from the domain.
+    QLabel *prefix = label(QStringLiteral("<html><font size=3>www."), section);
+    prefix->setContentsMargins(0, 0, 3, 0);
+    layout->addWidget(prefix, QStringLiteral("2,2,r,c"));
     m_address = field(m_controller.proposedAddress(), QString(), false, section);
     m_address->setObjectName(QStringLiteral("storefrontaddress"));
     layout->addWidget(m_address, QStringLiteral("3,2"));
@@ -214,8 +218,9 @@ QWidget *StorefrontOptionsPanel::addressSection(QWidget *parent)
         label(QStringLiteral("<html><font size=3 color=gray><strong><i>Example</i> Address:</strong>"),
               section),
         QStringLiteral("0,4"));
-    layout->addWidget(label(QStringLiteral("<html><font size=3 color=gray>www."), section),
-                      QStringLiteral("2,4,r,c"));
+    QLabel *examplePrefix = label(QStringLiteral("<html><font size=3 color=gray>www."), section);
+    examplePrefix->setContentsMargins(0, 0, 3, 0);
+    layout->addWidget(examplePrefix, QStringLiteral("2,4,r,c"));
     auto *example = new QLineEdit(QStringLiteral("mystudio"), section);
     example->setReadOnly(true);
     example->setFocusPolicy(Qt::NoFocus);

@@ -128,6 +128,7 @@ QWidget *AlbumDefaultMats::buildControlPane()
     auto *save = new QPushButton(QStringLiteral("Save and Close"), buttons);
     cancel->setAutoDefault(false);
     save->setAutoDefault(false);
+    save->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &AlbumDefaultMats::cancelSelection);
     connect(save, &QPushButton::clicked, this, &AlbumDefaultMats::saveSelection);
     buttonLayout->addWidget(cancel, QStringLiteral("1,0"));

@@ -100,6 +100,7 @@ void ChooseLab::build(const QString &nextText)
     auto *nextButton = new QPushButton(nextText, buttons);
     for (QPushButton *button : {findButton, cancelButton, nextButton})
         button->setAutoDefault(false);
+    nextButton->setDefault(true);
     QObject::connect(findButton, &QPushButton::clicked, &dialog, [this] { findMoreLabs(); });
     QObject::connect(cancelButton, &QPushButton::clicked, &dialog, [this] { cancel(); });
     QObject::connect(nextButton, &QPushButton::clicked, &dialog, [this] { next(); });

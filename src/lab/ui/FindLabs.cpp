@@ -128,6 +128,7 @@ FindLabs::Dialog::Dialog(LabAdded labAdded, QWidget *parent)
     m_addButton = new QPushButton(QStringLiteral("Add Selected Lab"), buttons);
     for (QPushButton *button : {m_cancelButton, m_addButton})
         button->setAutoDefault(false);
+    m_addButton->setDefault(true);
     QObject::connect(m_cancelButton, &QPushButton::clicked, this, [this] { reject(); });
     QObject::connect(m_addButton, &QPushButton::clicked, this, [this] { addSelectedLab(); });
     QObject::connect(m_stateBox, &QComboBox::currentIndexChanged, this, [this] { updateList(); });

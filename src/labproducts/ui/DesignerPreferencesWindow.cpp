@@ -113,6 +113,7 @@ void DesignerPreferencesWindow::displayWindow(QWidget *owner)
     saveButton->setAutoDefault(false);
     buttonRow->addWidget(cancelButton, QStringLiteral("1,0"));
     buttonRow->addWidget(saveButton, QStringLiteral("3,0"));
+    saveButton->setDefault(true);
     connect(cancelButton, &QPushButton::clicked, &dialog, [this] { cancel(); });
     connect(saveButton, &QPushButton::clicked, &dialog, [this] { saveAndClose(); });
 

@@ -71,6 +71,7 @@ void ExportGroup::buildDisplay(ImageGroup *group)
     for (const auto &[text, command] : commands) {
         auto *button = new QPushButton(text, m_dialog);
         button->setAutoDefault(false);
+        button->setDefault(command == QLatin1String("exportto"));
         connect(button, &QPushButton::clicked, this, [this, command = command] { actionPerformed(command); });
         buttons->addWidget(button);
     }

@@ -223,6 +223,7 @@ void ImageProjectCreateProject::buildNewProject()
         = new QPushButton(hasLab ? QStringLiteral("Add Images >") : QStringLiteral("Choose Lab >"), buttons);
     for (QPushButton *button : {cancelButton, m_nextButton})
         button->setAutoDefault(false);
+    m_nextButton->setDefault(true);
     QObject::connect(cancelButton, &QPushButton::clicked, &dialog, [this] { cancel(); });
     QObject::connect(m_nextButton, &QPushButton::clicked, &dialog, [this] { next(); });
     buttonLayout->addWidget(cancelButton, QStringLiteral("0,0"));

@@ -249,6 +249,8 @@ OpenProjectPanel::Buttons OpenProjectPanel::createButtons(QWidget *parent,
     buttons.open->setToolTip(QStringLiteral("Open the selected project in the list above"));
     for (QPushButton *button : {buttons.cancel, buttons.open})
         button->setAutoDefault(false);
+    // Return opens the project chosen, wherever the focus is, as it does in the list.
+    buttons.open->setDefault(true);
     QObject::connect(buttons.cancel, &QPushButton::clicked, parent, [actionPerformed] {
         actionPerformed(QStringLiteral("cancel"));
     });

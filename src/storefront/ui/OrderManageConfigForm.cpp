@@ -1,6 +1,7 @@
 #include "storefront/ui/OrderManageConfigForm.h"
 
 #include "base/DoubleFormat.h"
+#include "framework/DialogDefaults.h"
 #include "framework/WindowEvent.h"
 #include "storefront/OrderManageTool.h"
 
@@ -62,6 +63,7 @@ bool OrderManageConfigForm::loadWindowView()
     m_save = save->loadBtnComponent(QStringLiteral("Save Preferences"), QStringLiteral("save-config"),
                                     QStringLiteral("0,1"), 0);
     m_save->setObjectName(QStringLiteral("save-config"));
+    DialogDefaults::setMainAction(m_save);
     grid().addComponent(save, QStringLiteral("1,7"));
     return true;
 }

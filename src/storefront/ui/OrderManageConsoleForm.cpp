@@ -1,5 +1,6 @@
 #include "storefront/ui/OrderManageConsoleForm.h"
 
+#include "framework/DialogDefaults.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowViewListener.h"
 #include "storefront/OrderManageTool.h"
@@ -73,6 +74,8 @@ bool OrderManageConsoleForm::loadWindowView()
                                           QLatin1String(button.cell), 0);
         (*button.button)->setObjectName(QLatin1String(button.command));
     }
+    // Return brings the marked orders in for a look; the upload sends them on to the lab for good.
+    DialogDefaults::setMainAction(m_import);
     return true;
 }
 

@@ -125,6 +125,7 @@ void CreateNewComposite::buildDisplay(const QString &widthText, const QString &h
     auto *create = new QPushButton(QStringLiteral("Create Composite"), buttons);
     create->setAutoDefault(false);
     cancel->setAutoDefault(false);
+    create->setDefault(true);
     connect(create, &QPushButton::clicked, this, &CreateNewComposite::createComposite);
     buttonLayout->addWidget(create, QStringLiteral("3,0"));
     layout->addWidget(buttons, QStringLiteral("1,9,10,9"));

@@ -182,6 +182,7 @@ void ImportPSDFile::buildDisplay()
     layout->addWidget(buttons, QStringLiteral("1,7,4,7"));
     for (QPushButton *button : {locateButton, cancel, import})
         button->setAutoDefault(false);
+    import->setDefault(true);
 
     connect(locateButton, &QPushButton::clicked, this, &ImportPSDFile::locate);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -9,6 +9,7 @@
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/ServiceAddresses.h"
 #include "canvas/TemplateDesigner.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "templates/AllTemplatesGroup.h"
 #include "templates/CompositeUtils.h"
@@ -133,6 +134,8 @@ ManageTemplates::ManageTemplates(TemplateDesigner &designer, QWidget *owner)
     layout->addWidget(bottom, QStringLiteral("1,7,5,7"));
     for (QPushButton *button : {add, remove, plus, minus, close, importButton, exportButton})
         button->setAutoDefault(false);
+    // Return brings templates in; the moves between groups and the export act on a selection.
+    DialogDefaults::setMainAction(importButton);
 
     fillRightCombo();
     connect(m_leftCombo, &QComboBox::currentIndexChanged, this, &ManageTemplates::updateLists);
