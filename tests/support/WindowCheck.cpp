@@ -315,6 +315,13 @@ bool windowCheckMayCoverOwner(const QWidget &window, const QWidget &owner)
     // stands in its place, not beside it.
     if (frame.contains(owner.frameGeometry()) || window.isMaximized() || window.isFullScreen())
         return true;
+    // A window that leaves its owner working and is at least half its owner's size both ways
+    // (Order Management over the main window) is a window of its own, not a palette beside its
+    // work: it stands where the window manager puts a new window, and the person moves between the
+    // two by the window manager.
+    const QSize ownerSize = owner.frameGeometry().size();
+    if (!window.isModal() && frame.width() * 2 >= ownerSize.width() && frame.height() * 2 >= ownerSize.height())
+        return true;
     if (!window.isModal())
         return false;
     const auto centredOn = [&frame](const QRect &rect) {
@@ -703,6 +710,9 @@ QStringList WindowCheck::overOwnerControls(const QWidget *window)
     for (const auto &control : ClearPlacement::controlWidgetsOf(owner)) {
         // Its pictures are read below, by this check's own sight of them.
         const QWidget &covered = *control.first;
+        // An empty pane's note says only that nothing is there: covering it hides nothing to work.
+        if (covered.objectName() == QLatin1String("emptyNote"))
+            continue;
         if (!windowCheckIsControl(covered) && !qobject_cast<const QTabBar *>(&covered)
             && !qobject_cast<const QAbstractSlider *>(&covered))
             continue;

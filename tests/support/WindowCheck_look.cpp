@@ -166,7 +166,8 @@ bool windowLookBlankContent(const QWidget &content)
 
 } // namespace
 
-// Flat buttons are meant to be so and are left out.
+// Flat buttons are meant to be so and are left out, and so is a default button: its face is the
+// theme's mark of the default, which would make its plain neighbours look bare beside it.
 QStringList WindowCheck::flatAmongButtons(const QWidget *window)
 {
     QStringList found;
@@ -174,7 +175,7 @@ QStringList WindowCheck::flatAmongButtons(const QWidget *window)
         return found;
     QHash<const QWidget *, QList<const QPushButton *>> byParent;
     for (const QPushButton *button : window->findChildren<QPushButton *>()) {
-        if (windowLookShown(*button, window) && button->isEnabled() && !button->isFlat()
+        if (windowLookShown(*button, window) && button->isEnabled() && !button->isFlat() && !button->isDefault()
             && !button->text().trimmed().isEmpty())
             byParent[button->parentWidget()] << button;
     }
