@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -302,11 +301,8 @@ TEST_F(PromptUserAccountInfoTest, LabContactInfoShowsTheLabsReplyOneLinePerParag
 
 TEST_F(PromptUserAccountInfoTest, LabContactInfoWithTheServerDownTellsOfTheTroubleAndTheDialogStaysUsable)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    ServiceAddresses::setLabApiAddress("http://127.0.0.1:" + QString::number(closed.serverPort())
+    ServiceAddresses::setLabApiAddress("http://127.0.0.1:" + QString::number(FakeWebServer::closedPort())
                                         + "/lab_api.php?");
-    closed.close();
     PromptUserAccountInfo prompt("A-100", QString(), nullptr, lab, false, true, false);
     QDialog *dialog = open(prompt);
     QPushButton *contact = button(dialog, "Lab Contact Info");

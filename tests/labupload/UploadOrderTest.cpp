@@ -523,7 +523,7 @@ TEST_F(UploadOrderTest, TheLabsClientPortIsBoundWhenFree)
 {
     QTcpServer busy;
     ASSERT_TRUE(busy.listen(QHostAddress::Any, 0));
-    const quint16 freePort = FakeWebServer::closedPort();
+    const quint16 freePort = FakeWebServer::freePort();
     struct Case
     {
         const char *name;

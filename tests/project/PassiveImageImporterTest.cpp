@@ -311,7 +311,11 @@ TEST_F(PassiveImageImporterTest, TerminatingJoinsEveryDecoderWhileADecodeIsHeld)
     const test::ProgramThreadScheduling scheduling;
     const std::shared_ptr<ImageData> first = quickPass(photo(QStringLiteral("j0.jpg")));
     const std::shared_ptr<ImageData> second = quickPass(photo(QStringLiteral("j1.jpg")));
-    const size_t before = policiesOfThreadsNamed(QStringLiteral("ProxyDecoder")).size();
+    // The quick pass started the project's own generator, whose decoders name themselves only once
+    // they run: counted before all have, the later count would hold them as this generator's.
+    const size_t before = size_t(PassiveImageImporter::defaultDecoderCount());
+    ASSERT_TRUE(
+        waitUntil([&] { return policiesOfThreadsNamed(QStringLiteral("ProxyDecoder")).size() == before; }));
     auto generator = std::make_unique<PassiveImageImporter>(m_project.get(), 3);
     HeldDecodes decodes;
     decodes.hold(first.get());

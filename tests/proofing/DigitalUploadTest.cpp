@@ -187,11 +187,8 @@ TEST_F(DigitalUploadTest, CancelOrStopKeepsTheOrderFolder)
         {"Cancel in Lab server offline", true, {"Lab server offline"}},
         {"Stop while sending", false, {"Upload Terminated"}},
     };
-    // A port nobody listens on: the lab's server gone offline.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QByteArray offline = QStringLiteral("127.0.0.1_%1_1\n").arg(closed.serverPort()).toUtf8();
-    closed.close();
+    // The lab's server gone offline.
+    const QByteArray offline = QStringLiteral("127.0.0.1_%1_1\n").arg(FakeWebServer::closedPort()).toUtf8();
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
         m_user = ScriptedUser::install();

@@ -18,6 +18,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -143,6 +148,25 @@ QString FakeWebServer::Request::formValue(const QString &name) const
 }
 
 quint16 FakeWebServer::closedPort()
+{
+    // Without SO_REUSEADDR, unlike a server of Qt's, so that no listener of any process shares it.
+    // The socket stays open until the process ends.
+    const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (held < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(held, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::getsockname(held, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
+        ::close(held);
+        return 0;
+    }
+    return ntohs(address.sin_port);
+}
+
+quint16 FakeWebServer::freePort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);

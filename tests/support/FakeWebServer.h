@@ -124,8 +124,12 @@ public:
     // path, the maker's site at "/" and the update service at "/orvella/updates/".
     void serveMakerServices() const;
 
-    // A loopback port on which nothing listens: taken, then given back.
+    // A loopback port that refuses every connection while this process lives: held by a socket
+    // bound to it that never listens, so no other process (another test run beside this one) can
+    // listen there and count this program's connections as its own.
     static quint16 closedPort();
+    // A loopback port free a moment ago, for the program itself to bind: taken, then given back.
+    static quint16 freePort();
 
     // Decodes a form-encoded text of name=value pairs joined by "&".
     static QList<QPair<QString, QString>> decodeForm(const QByteArray &text);

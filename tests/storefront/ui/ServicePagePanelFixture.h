@@ -9,6 +9,7 @@
 #include "support/EventWait.h"
 #include "support/RecordingPageView.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <memory>
@@ -48,6 +49,7 @@ protected:
     qsizetype showPage(int id, const FakeStorefront::Page &page, const QString &query = QString())
     {
         store.setPage(id, page);
+        runHandedOver();
         const qsizetype mark = view->loaded().size();
         const qsizetype before = store.readerRequests(FakeStorefront::path(id)).size();
         panel->setPage(store.pageUrl(id, query + QStringLiteral("&n=%1").arg(++m_loads)));
@@ -63,7 +65,12 @@ protected:
             panel->setPage(store.pageUrl(0, QStringLiteral("&n=%1").arg(++m_loads)));
             EXPECT_TRUE(test::waitUntil([&] { return store.readerRequests(FakeStorefront::path(0)).size() > welcome; }, 60000));
         }
+        runHandedOver();
     }
+    // The reader hands each address it sends the visible view to the GUI thread's queue before it
+    // reads the page, so a read the server has seen may leave that address waiting there: a wait
+    // that found its condition at once ran no events. Runs what was handed over so far.
+    static void runHandedOver() { QCoreApplication::sendPostedEvents(); }
 
     QWidget window;
     WaitClock clock{WaitClock::Kind::Manual};
