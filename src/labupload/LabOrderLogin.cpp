@@ -41,9 +41,12 @@ LabOrderLogin::LabOrderLogin(std::shared_ptr<OrvelLab> lab, Task task)
     , m_task(std::move(task))
 {}
 
-LabOrderLogin LabOrderLogin::forListener(std::shared_ptr<OrvelLab> lab, TaskbarListener &listener)
+LabOrderLogin LabOrderLogin::forListener(std::shared_ptr<OrvelLab> lab,
+                                         TaskbarListener &listener,
+                                         const std::atomic<bool> *cancelled)
 {
     Task task;
+    task.cancelled = cancelled;
     task.stopped = [&listener] {
         return !listener.continueProcessing();
     };

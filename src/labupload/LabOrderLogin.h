@@ -55,8 +55,11 @@ public:
     // nothing is logged into).
     LabOrderLogin(std::shared_ptr<OrvelLab> lab, Task task);
     // A task reporting to the listener (not owned, must outlive the login): stopped once it says not
-    // to go on, questions over its window.
-    static LabOrderLogin forListener(std::shared_ptr<OrvelLab> lab, TaskbarListener &listener);
+    // to go on, questions over its window. cancelled (not owned, may be null) is the task's own stop
+    // flag, the one that turns the listener's answer false, lent to end a request at once.
+    static LabOrderLogin forListener(std::shared_ptr<OrvelLab> lab,
+                                     TaskbarListener &listener,
+                                     const std::atomic<bool> *cancelled = nullptr);
 
     // The whole login; true when the lab accepted it.
     bool checkLabLogin();

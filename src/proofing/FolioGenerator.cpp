@@ -426,23 +426,26 @@ bool FolioGenerator::generateLayout(ProofLayout &layout, ProofDesign &design, Ta
     return !layout.getSheetCanvasNail().isNull();
 }
 
-bool FolioGenerator::logIntoLab(TaskbarListener &listener, ProofLayout &)
+bool FolioGenerator::logIntoLab(TaskbarListener &listener, ProofLayout &, const std::atomic<bool> *stopped)
 {
     if (!m_lab || !m_lab->getRequreUploadLogin())
         return true;
     const ImageProject *project = m_project.getImageProject();
     std::shared_ptr<OrvelLab> lab = project && project->getLab() ? project->getLab() : m_lab;
-    return LabOrderLogin::forListener(std::move(lab), listener).checkLabLogin();
+    return LabOrderLogin::forListener(std::move(lab), listener, stopped).checkLabLogin();
 }
 
-bool FolioGenerator::generateOrders(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener)
+bool FolioGenerator::generateOrders(ProofLayout &layout,
+                                    ProofDesign &design,
+                                    TaskbarListener &listener,
+                                    const std::atomic<bool> *stopped)
 {
     if (m_componentItems.empty())
         return false;
     m_order = std::make_shared<FolioOrder>(
         layout.getOrderCount(), layout.getLayoutName(), layout.getOrderMethod(), &m_project);
     if (layout.getOrderMethod() != ProofLayout::ORDER_METHOD_FILES
-        && !listener.continueProcessing(logIntoLab(listener, layout)))
+        && !listener.continueProcessing(logIntoLab(listener, layout, stopped)))
         return false;
 
     listener.updateBriefingText(QStringLiteral("Preparing order - inspecting images"));

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -70,10 +71,16 @@ public:
     bool generatePrints(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener);
     // The portfolio order of the generated pages, after the lab login when the order is sent:
     // true when it was sealed, and then added to the portfolio's orders. A failed order is wiped.
-    bool generateOrders(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener);
+    // stopped (not owned, may be null): the task's stop flag, which ends a login request at once.
+    bool generateOrders(ProofLayout &layout,
+                        ProofDesign &design,
+                        TaskbarListener &listener,
+                        const std::atomic<bool> *stopped = nullptr);
     // True at once when the lab wants no upload login; otherwise the lab login (LabOrderLogin),
     // which answers false for anything left unverified.
-    bool logIntoLab(TaskbarListener &listener, ProofLayout &layout);
+    bool logIntoLab(TaskbarListener &listener,
+                    ProofLayout &layout,
+                    const std::atomic<bool> *stopped = nullptr);
 
     // The placing list from the portfolio's groups, without touching any image file; true when
     // the canvas names could be made.

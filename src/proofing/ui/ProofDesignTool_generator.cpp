@@ -184,6 +184,8 @@ private:
         {}
 
         void stop() { m_stopped = true; }
+        // Raised by stop; lent to the task's requests, which end at once on it.
+        const std::atomic<bool> &stopFlag() const { return m_stopped; }
 
         bool continueProcessing() override { return TaskbarRelay::continueProcessing() && !m_stopped; }
         bool continueProcessing(bool flag) override
@@ -215,7 +217,7 @@ private:
         case GenerateLayout:
             return generator.generatePrints(layout, design, m_taskbar);
         case GenerateOrders:
-            if (!generator.generateOrders(layout, design, m_taskbar))
+            if (!generator.generateOrders(layout, design, m_taskbar, &m_taskbar.stopFlag()))
                 return false;
             if (layout.getOrderMethod() == DigitalLayout::ORDER_METHOD_FILES)
                 saveLayoutIn(m_work.layoutsFolder, layout);

@@ -3,11 +3,13 @@
 
 #include "proofing/ui/ProofTabbedForm.h"
 
+#include "base/AppState.h"
 #include "base/settings/PreferencesFile.h"
 #include "framework/WindowEvent.h"
 #include "framework/WizardPane.h"
 #include "framework/TaskbarForm.h"
 #include "image/ImageData.h"
+#include "lab/OrvelLab.h"
 #include "project/group/ImageGroup.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
@@ -679,6 +681,38 @@ TEST_F(ProofTabbedFormUploadTest, StopDuringTheUploadCancelsItAndReturnsToEditin
     server().release();
     ASSERT_TRUE(m_driver->waitForMode(ProofTabbedForm::ModeEditLayout, 120000));
     EXPECT_TRUE(told.contains(QStringLiteral("Failed to upload order!"))) << told.toStdString();
+    EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->makeButton()));
+    EXPECT_EQ(m_driver->stopButton()->text(), QStringLiteral("Cancel"));
+}
+
+TEST_F(ProofTabbedFormUploadTest, StopDuringAStalledLabLoginEndsItsRequestAndReturnsToEditing)
+{
+    // A lab that wants its upload login, whose login check stalls.
+    test::TestLabOptions options;
+    options.labId = QStringLiteral("5");
+    const std::shared_ptr<OrvelLab> loginLab = test::makeTestLab(options);
+    ASSERT_TRUE(loginLab->getRequreUploadLogin());
+    AppState::setLab(loginLab, loginLab->getLabID(), QStringLiteral("Login Lab"));
+    openDesigner();
+    portfolioOnOrderStep();
+    test::click(m_form->controls().uploadOrderButton);
+    const auto watch = test::whenWindowShows(QStringLiteral("Generation Error"), [&](QWidget *message) {
+        test::clickButton(message, QStringLiteral("OK"));
+    });
+    const QString labApi = QStringLiteral("/lab_api.php");
+    m_web.holdReplies(labApi);
+    m_driver->pressMake();
+    ASSERT_TRUE(test::waitUntil([&] { return m_web.heldCount(labApi) == 1; }, 120000));
+
+    m_driver->pressStop();
+    // Well within the request's own time-out, and with the answer never let go.
+    const bool ended = test::waitUntil(
+        [&] { return m_web.heldCount(labApi) == 0 && m_web.endedConnectionCount() == m_web.connectionCount(); },
+        30000);
+    const int stillHeld = m_web.heldCount(labApi);
+    m_web.releaseHeld(labApi);
+    EXPECT_TRUE(ended) << stillHeld << " login check still waits for its held answer";
+    ASSERT_TRUE(m_driver->waitForMode(ProofTabbedForm::ModeEditLayout, 120000));
     EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->makeButton()));
     EXPECT_EQ(m_driver->stopButton()->text(), QStringLiteral("Cancel"));
 }
