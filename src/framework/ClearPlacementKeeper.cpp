@@ -17,6 +17,13 @@ void ClearPlacementKeeper::keep(QWidget *window, QWidget *served)
     new ClearPlacementKeeper(window, served);
 }
 
+bool ClearPlacementKeeper::isPlaced(const QWidget *window)
+{
+    const auto *keeper
+        = window ? window->findChild<ClearPlacementKeeper *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return !keeper || !keeper->m_pending;
+}
+
 ClearPlacementKeeper::ClearPlacementKeeper(QWidget *window, QWidget *served)
     : QObject(window)
     , m_window(window)

@@ -19,6 +19,9 @@ class ClearPlacementKeeper : public QObject
 public:
     // Starts keeping `window` (a top-level window) clear of the controls of `served`.
     static void keep(QWidget *window, QWidget *served);
+    // Whether `window` stands where its keeper last placed it: no change in what it serves waits
+    // to be placed for. A window no keeper keeps has none waiting.
+    static bool isPlaced(const QWidget *window);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -97,10 +97,14 @@ TEST_F(ClearPlacementTest, AKeptPaletteMovesOffAControlThatTheOwnersLayoutBrings
             QRect(toolBox->mapToGlobal(QPoint(0, 0)), toolBox->size()));
     };
     ASSERT_FALSE(hidesToolBox());
+    EXPECT_TRUE(ClearPlacementKeeper::isPlaced(palette));
 
     bar->setGeometry(0, 0, 600, 40);
+    // Placed a turn later, as a shot of the owner must wait for.
+    EXPECT_FALSE(ClearPlacementKeeper::isPlaced(palette));
     EXPECT_TRUE(test::waitUntil([&] { return !hidesToolBox(); }))
         << "the palette stays over the toggle its owner's toolbar moved under it";
+    EXPECT_TRUE(test::waitUntil([palette] { return ClearPlacementKeeper::isPlaced(palette); }));
     EXPECT_TRUE(owner.geometry().contains(palette->frameGeometry()));
 }
 

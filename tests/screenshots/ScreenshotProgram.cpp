@@ -11,6 +11,7 @@
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/settings/ServiceAddresses.h"
+#include "framework/ClearPlacementKeeper.h"
 #include "shell/ImageMain.h"
 
 #include <QAbstractItemView>
@@ -25,6 +26,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace orvella::screenshots {
 
@@ -171,7 +174,12 @@ void ScreenshotProgram::shootMainWindow(const QString &name)
         return;
     }
     QCoreApplication::processEvents();
-    m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
+    // A palette is placed a turn after the layout it keeps clear of: the tab just shown lays out
+    // its picture in the turn above.
+    const QWidgetList above = screenshotOtherWindows(m_window);
+    test::waitUntil([&above] { return std::all_of(above.begin(), above.end(), ClearPlacementKeeper::isPlaced); },
+                    screenshotProgramDeadlineMs);
+    m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, above));
 }
 
 bool ScreenshotProgram::typeProjectName(const QString &name, QWidget *newProject, const QString &projectName)

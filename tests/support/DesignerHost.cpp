@@ -16,23 +16,25 @@
 namespace orvella::test {
 
 DesignerHost::DesignerHost(ImageProject &project, QWidget *parent)
-    : QWidget(parent)
+    : QMainWindow(parent)
     , m_project(project)
     , m_designer(std::make_unique<TemplateDesigner>(parent, QSize(600, 400)))
 {
     setWindowTitle(QStringLiteral("Composite Designer"));
     m_designer->setContainer(this);
-    auto *layout = new TableLayout({0.6, TableLayout::FILL}, {0.55, TableLayout::FILL}, this);
-    m_canvasPlace = new QWidget(this);
+    auto *content = new QWidget(this);
+    setCentralWidget(content);
+    auto *layout = new TableLayout({0.6, TableLayout::FILL}, {0.55, TableLayout::FILL}, content);
+    m_canvasPlace = new QWidget(content);
     m_canvasPlace->setAutoFillBackground(true);
     m_canvasPlace->setPalette(QPalette(QColor(0x50, 0x50, 0x50)));
     auto *centre = new QGridLayout(m_canvasPlace);
     m_view = new DigitalCanvasView(m_canvasPlace);
     centre->addWidget(m_view, 0, 0, Qt::AlignCenter);
     layout->addWidget(m_canvasPlace, QStringLiteral("0,0"));
-    m_composites = new SavedCompositeThumbs(*m_designer, this);
+    m_composites = new SavedCompositeThumbs(*m_designer, content);
     layout->addWidget(m_composites, QStringLiteral("1,0"));
-    m_templates = new DigitalTemplateThumbs(*m_designer, this);
+    m_templates = new DigitalTemplateThumbs(*m_designer, content);
     layout->addWidget(m_templates, QStringLiteral("0,1,1,1"));
     resize(WIDTH, HEIGHT);
     m_composites->setProject(&m_project);

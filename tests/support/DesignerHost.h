@@ -2,7 +2,7 @@
 
 #include "canvas/DesignerViews.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <memory>
 
@@ -17,11 +17,13 @@ class TemplateDesigner;
 namespace orvella::test {
 
 // A small window standing in for the composite designer's: the designer's core, the template
-// browser, the saved-composites browser and the canvas view of the designer's current composite. It is the core's views, and opens New Composite over itself. Tests
-// and the screenshot driver open the library's views in it over a real project.
+// browser, the saved-composites browser and the canvas view of the designer's current composite.
+// It is the core's views, and opens New Composite over itself. Tests and the screenshot driver open
+// the library's views in it over a real project. A main window as the designer's own is, so an edit
+// panel laid over its browsers stands where the designer lays it.
 //
 // GUI thread; the views' calls may come from any thread and are handed to it.
-class DesignerHost : public QWidget, public DesignerViews
+class DesignerHost : public QMainWindow, public DesignerViews
 {
 public:
     static constexpr int WIDTH = 1000;
